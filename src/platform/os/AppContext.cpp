@@ -1,0 +1,79 @@
+#include "platform/os/AppContext.h"
+
+#include "platform/os/Launcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+AppContext* g_current = nullptr;
+}
+
+AppContext::AppContext(const QString& appDir, const QString& tempDir, std::unique_ptr<Launcher> launcher)
+    : m_appDir(QDir::cleanPath(appDir))
+    , m_tempDir(QDir::cleanPath(tempDir))
+    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_launcher(std::move(launcher))
+{
+}
+
+AppContext::~AppContext()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+std::unique_ptr<AppContext> AppContext::createForProcess(const QStringList& arguments)
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QString error;
+    QString tempDir = makePrivateTempDir(QDir::tempPath(), &error);
+    if (tempDir.isEmpty())
+        qFatal("%s", qPrintable(error));
+    auto context = std::make_unique<AppContext>(appDir, tempDir, std::make_unique<DesktopLauncher>());
+    context->setCommandLineArg(arguments.mid(1).join(QLatin1Char(' ')));
+    const QLocale locale = QLocale::system();
+    context->setChineseTaiwanLocale(locale.language() == QLocale::Chinese && locale.territory() == QLocale::Taiwan);
+    return context;
+}
+
+AppContext& AppContext::current()
+{
+    Q_ASSERT(g_current);
+    return *g_current;
+}
+
+void AppContext::setCurrent(AppContext* context)
+{
+    g_current = context;
+}
+
+void AppContext::processEvents() const
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString AppContext::makePrivateTempDir(const QString& base, QString* error)
+{
+    const QString dir = QDir(base).filePath(QStringLiteral("quellon-%1").arg(getuid()));
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("無法建立暫存資料夾:") + dir;
+        return {};
+    }
+    // A folder someone else made (or a link planted there) is not private: refuse it.
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
+        || (info.st_mode & 077) != 0) {
+        if (error)
+            *error = QStringLiteral("暫存資料夾不屬於目前使用者:") + dir;
+        return {};
+    }
+    return dir;
+}

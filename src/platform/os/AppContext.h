@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/os/RandomSource.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Launcher;
+
+/// What the system takes from its surroundings: the application folder, the private temporary folder,
+/// the command-line argument, the locale, the clock, the random source, the event pump and the launcher.
+/// One instance is current; production builds it from the process, tests install their own.
+class AppContext
+{
+public:
+    /// The production context: folders from the executable, the real clock, the desktop launcher.
+    static std::unique_ptr<AppContext> createForProcess(const QStringList& arguments);
+    /// A context for tests: the given application folder, a fresh private temp folder, no launching.
+    AppContext(const QString& appDir, const QString& tempDir, std::unique_ptr<Launcher> launcher);
+    ~AppContext();
+
+    static AppContext& current();
+    /// Makes `context` current; the caller keeps ownership. Pass null to clear.
+    static void setCurrent(AppContext* context);
+
+    /// The application folder without a trailing separator (the original's executable folder).
+    QString appDir() const { return m_appDir; }
+    void setAppDir(const QString& dir) { m_appDir = dir; }
+    /// The private per-user temporary folder (mode 0700) without a trailing separator.
+    QString tempDir() const { return m_tempDir; }
+    /// The text after the program name, the arguments joined by one space.
+    QString commandLineArg() const { return m_commandLineArg; }
+    void setCommandLineArg(const QString& arg) { m_commandLineArg = arg; }
+    /// True when the system locale is Chinese (Taiwan).
+    bool isChineseTaiwanLocale() const { return m_chineseTaiwan; }
+    void setChineseTaiwanLocale(bool value) { m_chineseTaiwan = value; }
+
+    QDateTime now() const { return m_clock(); }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    RandomSource& random() { return m_random; }
+    Launcher& launcher() { return *m_launcher; }
+
+    /// Lets the GUI repaint between the steps of a long job.
+    void processEvents() const;
+
+    /// Creates the private temporary folder `base`/quellon-<user> with mode 0700 (or checks it is ours).
+    static QString makePrivateTempDir(const QString& base, QString* error = nullptr);
+
+private:
+    QString m_appDir;
+    QString m_tempDir;
+    QString m_commandLineArg;
+    bool m_chineseTaiwan = false;
+    std::function<QDateTime()> m_clock;
+    RandomSource m_random;
+    std::unique_ptr<Launcher> m_launcher;
+};
