@@ -1,0 +1,250 @@
+#pragma once
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/XmlElement.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// Shared, immutable properties element (w:rPr of a run, w:sectPr of a section, ...).
+using PropsPtr = std::shared_ptr<const XmlElement>;
+
+/// What one position of the main story holds. Every atom counts one Word character position.
+enum class AtomKind : quint8
+{
+    Char,            ///< one UTF-16 unit of text (field codes included)
+    Tab,             ///< w:tab
+    Break,           ///< w:br / w:cr: `ch` is 0x0B (line), 0x0C (page) or 0x0E (column)
+    Object,          ///< run content kept as XML (w:drawing, w:object, w:pict, w:sym, ...): `xml`
+    ParagraphObject, ///< paragraph content outside runs kept as XML (m:oMath, w:del, ...): `xml`
+    FieldBegin,      ///< w:fldChar begin; `field` is shared by the begin, separator and end of one field
+    FieldSeparator,
+    FieldEnd,
+    ParagraphEnd, ///< a paragraph mark: `mark` (paragraph properties, section properties); `rp` is the mark's
+    CellEnd,      ///< the mark of a cell's last paragraph: `mark` (its paragraph and cell properties)
+    RowEnd,       ///< the end of a table row: `row` (row and table properties)
+    Block,        ///< a body-level element kept as XML (nested table, ...), standing where a paragraph starts
+};
+
+/// The state of one complex field, shared by its begin, separator and end atoms.
+struct FieldState
+{
+    bool showCodes = false; ///< the field's own "show codes" flag (Fields.ToggleShowCodes)
+    XmlElement fldChar;     ///< the begin's w:fldChar as read (w:fldLock, w:dirty, w:ffData, ...)
+};
+
+/// Paragraph and cell marks.
+struct MarkInfo
+{
+    XmlElement pPr{QStringLiteral("w:pPr")}; ///< without w:rPr (the atom's rp) and w:sectPr
+    PropsPtr sectPr;                         ///< set on the mark that ends a section; the final mark holds the body's
+    XmlElement tcPr{QStringLiteral("w:tcPr")}; ///< CellEnd only
+};
+
+struct TableInfo
+{
+    XmlElement tblPr{QStringLiteral("w:tblPr")};
+    XmlElement tblGrid{QStringLiteral("w:tblGrid")};
+};
+
+/// A row end. Rows that follow each other directly form one table, which takes its properties from
+/// its first row's `table`.
+struct RowInfo
+{
+    XmlElement trPr{QStringLiteral("w:trPr")};
+    PropsPtr tblPrEx;
+    std::shared_ptr<const TableInfo> table;
+};
+
+struct Atom
+{
+    AtomKind kind = AtomKind::Char;
+    /// The character Word's Text gives for the atom: the unit itself, '\t', 0x0B/0x0C/0x0E for breaks,
+    /// 0x01 for objects, 0x13/0x14/0x15 for field begin/separator/end, '\r' for a paragraph mark, 0x07 for
+    /// cell and row ends.
+    char16_t ch = 0;
+    PropsPtr rp; ///< run properties (a w:rPr element, possibly without children); never null
+    PropsPtr xml;
+    std::shared_ptr<const MarkInfo> mark;
+    std::shared_ptr<const RowInfo> row;
+    std::shared_ptr<FieldState> field;
+
+    static Atom character(char16_t c, PropsPtr runProps);
+    static Atom tab(PropsPtr runProps);
+    static Atom lineBreak(char16_t kindChar, PropsPtr runProps); ///< 0x0B, 0x0C or 0x0E
+    static Atom object(XmlElement element, PropsPtr runProps);
+    static Atom paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps);
+
+    bool isMark() const { return kind == AtomKind::ParagraphEnd || kind == AtomKind::CellEnd; }
+    /// True for the atoms that end a paragraph-like unit (marks and row ends).
+    bool endsParagraph() const { return isMark() || kind == AtomKind::RowEnd; }
+};
+
+/// A range that follows every edit of the story (bookmarks, Range objects, the selection).
+struct LiveRange
+{
+    int start = 0;
+    int end = 0;
+};
+
+struct Bookmark
+{
+    QString name;
+    std::shared_ptr<LiveRange> range;
+};
+
+/// A table of the story as positions: each row lists the positions of its cell ends, then its row end.
+struct TableLayout
+{
+    struct Row
+    {
+        int start = 0;
+        std::vector<int> cellEnds;
+        int rowEnd = 0;
+    };
+    int start = 0;
+    int end = 0; ///< one past the last row end
+    std::vector<Row> rows;
+};
+
+/// The text of part of the story in Word's form, with the position of the atom behind each unit.
+struct StoryText
+{
+    QString text;
+    std::vector<int> positions;
+};
+
+/// A Word document: the main story as a flat sequence of atoms plus the side structures (styles,
+/// numbering, relationships, media and every other part of the package, kept as read).
+///
+/// Editing keeps the story well formed: it always ends with the final paragraph mark, table structure
+/// (cell and row ends) is never deleted, and every LiveRange handed out follows each insertion and deletion.
+class DocModel
+{
+public:
+    DocModel();
+    ~DocModel();
+    DocModel(const DocModel&) = delete;
+    DocModel& operator=(const DocModel&) = delete;
+
+    /// A new document as Word's blank document: one empty paragraph, A4 portrait section, minimal styles.
+    static std::unique_ptr<DocModel> createBlank();
+
+    // ----- the story
+    int size() const { return int(m_atoms.size()); }
+    /// The position of the final paragraph mark; selections never pass it.
+    int storyEnd() const { return size() - 1; }
+    const Atom& atom(int pos) const { return m_atoms[size_t(pos)]; }
+    const std::vector<Atom>& atoms() const { return m_atoms; }
+    /// The shared empty run properties.
+    static PropsPtr emptyRunProps();
+
+    // ----- edits (every LiveRange follows)
+    /// Inserts atoms before `pos`. A range boundary after `pos` moves; at `pos`, a start moves, the end of a
+    /// non-empty range stays and a collapsed range moves.
+    void insert(int pos, std::vector<Atom> atoms);
+    /// Deletes [from, to): cell and row ends and the final paragraph mark stay; a field cut at either side
+    /// is deleted whole. A deleted paragraph mark merges its paragraph with the next: the merged paragraph
+    /// keeps the first one's properties when text of it remains, else the second's. A non-empty bookmark
+    /// wholly inside the span goes. Returns the position where the deletion happened (from, or earlier when
+    /// a field was widened).
+    int erase(int from, int to);
+    /// A paragraph mark to insert before `pos` that splits the paragraph holding `pos`: it copies that
+    /// paragraph's properties and mark format but not its section properties (those stay with the original).
+    Atom splitMarkFor(int pos) const;
+    /// Replaces the run properties of the atoms in [from, to) by transform(old); equal inputs share one result.
+    void transformRunProps(int from, int to, const std::function<XmlElement(const XmlElement&)>& transform);
+    void setRunProps(int pos, PropsPtr rp);
+    /// Replaces the mark (paragraph/cell properties) of the mark atom at `markPos`.
+    void setMark(int markPos, std::shared_ptr<const MarkInfo> mark);
+    void setRow(int rowEndPos, std::shared_ptr<const RowInfo> row);
+
+    // ----- structure
+    /// The first position of the paragraph holding `pos` (a row end is a paragraph of its own).
+    int paragraphStart(int pos) const;
+    /// The position of the mark (or row end) that ends the paragraph holding `pos`.
+    int paragraphEnd(int pos) const;
+    /// The marks of every paragraph from the one holding `from` to the one holding `to` (inclusive; an
+    /// empty range touches one paragraph). Row ends are skipped.
+    std::vector<int> paragraphMarks(int from, int to) const;
+    /// The positions of the section-ending marks of the sections from `from` to `to` (the final mark ends the last).
+    std::vector<int> sectionMarks(int from, int to) const;
+    /// The cell end closing the cell holding `pos`, or -1 outside tables.
+    int cellEnd(int pos) const;
+    std::vector<TableLayout> tables() const;
+    /// The other ends of a field: for any of its begin, separator or end positions.
+    int fieldBegin(int pos) const;
+    int fieldSeparator(int pos) const; ///< -1 when the field has none
+    int fieldEnd(int pos) const;
+    /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
+    /// else the paragraph mark's.
+    PropsPtr formatAt(int pos) const;
+
+    // ----- text
+    /// Word's text of [from, to): '\r' for a paragraph mark, "\r\a" for a cell or row end, a field's code
+    /// between U+0013 and U+0015 while codes show (`showAllCodes` or the field's flag), else its result.
+    StoryText text(int from, int to, bool showAllCodes) const;
+
+    // ----- ranges and bookmarks
+    /// A range that follows edits for as long as someone holds it.
+    std::shared_ptr<LiveRange> track(int start, int end);
+    /// Bookmarks in document order of their start.
+    std::vector<Bookmark> bookmarks() const;
+    std::shared_ptr<LiveRange> bookmark(const QString& name) const; ///< case-insensitive, as Word's
+    /// Adds a bookmark, replacing one of the same name.
+    void addBookmark(const QString& name, int start, int end);
+    void removeBookmark(const QString& name);
+
+    // ----- side structures
+    /// The package as read; the main part, styles, numbering and main relationships are rewritten on save.
+    OpcPackage& package() { return *m_package; }
+    const OpcPackage& package() const { return *m_package; }
+    QString mainPart() const { return m_mainPart; }
+    OpcRelationships& relationships() { return m_rels; }
+    const OpcRelationships& relationships() const { return m_rels; }
+    /// The styles part (parsed on first use; an empty w:styles when missing).
+    pugi::xml_document& styles();
+    /// The numbering part (parsed on first use; created with its relationship when missing).
+    pugi::xml_document& numbering();
+    bool hasNumbering() const;
+    /// The font name a theme font attribute value ("minorEastAsia", ...) stands for, from the theme part.
+    QString themeFontName(const QString& themeValue) const;
+    /// Stores a media part (word/media/imageN.ext, with its default content type) and returns the id of
+    /// a new image relationship from the main part.
+    QString addImage(const QByteArray& data, const QString& extension, const QString& contentType);
+    /// A fresh id for wp:docPr / pic:cNvPr.
+    int nextDrawingId();
+
+    /// The XML of the main part around the body (root attributes, w:background, body attributes).
+    pugi::xml_document& documentSkeleton() { return m_skeleton; }
+    const pugi::xml_document& documentSkeleton() const { return m_skeleton; }
+
+    /// Loading and writing.
+    friend class DocxReader;
+    friend class DocxWriter;
+    friend class DocInserter;
+
+private:
+    void shiftRanges(int pos, int count);
+    void collapseRanges(int from, int to);
+    void pruneRanges();
+
+    std::vector<Atom> m_atoms;
+    std::vector<std::weak_ptr<LiveRange>> m_ranges;
+    std::vector<Bookmark> m_bookmarks;
+
+    std::unique_ptr<OpcPackage> m_package;
+    QString m_mainPart = QStringLiteral("word/document.xml");
+    OpcRelationships m_rels;
+    pugi::xml_document m_skeleton;
+    std::optional<pugi::xml_document> m_styles;
+    std::optional<pugi::xml_document> m_numbering;
+    int m_maxDrawingId = 0;
+};
