@@ -1,0 +1,160 @@
+#include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpenFileRegistry.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OpcPackage samplePackage()
+{
+    OpcPackage package;
+    package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
+    package.setDefaultContentType(QStringLiteral("rels"),
+        QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    OpcRelationships root;
+    root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
+    package.setRelationships(QString(), root);
+    package.setPart(QStringLiteral("word/document.xml"), "<w:document/>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    package.setPart(QStringLiteral("word/media/image1.png"), QByteArray("\x89PNG\r\n", 6));
+    return package;
+}
+
+} // namespace
+
+TEST(OpcPackage, RoundTripKeepsPartsTypesAndRelationships)
+{
+    const OpcPackage package = samplePackage();
+    QString error;
+    const QByteArray bytes = package.toBytes(&error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+
+    const auto back = OpcPackage::fromBytes(bytes, QStringLiteral("x.docx"), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->partNames(), package.partNames());
+    EXPECT_EQ(back->part(QStringLiteral("word/media/image1.png")), package.part(QStringLiteral("word/media/image1.png")));
+    EXPECT_EQ(back->mainPartName(), QStringLiteral("word/document.xml"));
+    EXPECT_EQ(back->contentType(QStringLiteral("word/document.xml")),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    EXPECT_EQ(back->contentType(QStringLiteral("word/theme.xml")), QStringLiteral("application/xml"));
+    EXPECT_EQ(back->contentType(QStringLiteral("word/media/image1.png")), QString());
+    // Writing again gives the same bytes: fixed order and timestamps.
+    EXPECT_EQ(back->toBytes(), bytes);
+}
+
+TEST(OpcPackage, SaveReplacesTheTargetAndOpenReadsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.docx"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content");
+    old.close();
+
+    QString error;
+    ASSERT_TRUE(samplePackage().save(path, &error)) << error.toStdString();
+    const auto back = OpcPackage::open(path, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_TRUE(back->hasPart(QStringLiteral("word/document.xml")));
+    EXPECT_EQ(dir.path() + QStringLiteral("/out.docx"), path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
+}
+
+TEST(OpcPackage, RejectsWhatIsNotAPackage)
+{
+    const QByteArray good = samplePackage().toBytes();
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"legacy .doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(100, '\0'), "不支援舊版Word格式"},
+        {"text file", QByteArray("hello"), "不是Word文件"},
+        {"empty", QByteArray(), "不是Word文件"},
+        {"truncated zip", good.left(good.size() / 2), "檔案已損毀"},
+        {"zip without content types", [] {
+             OpcPackage p;
+             p.setPart(QStringLiteral("a.txt"), "a");
+             QByteArray b = p.toBytes();
+             // Rename the content-types entry so the archive stays valid but lacks it.
+             b.replace("[Content_Types].xml", "[Content_Typex].xml");
+             return b;
+         }(),
+            "不是Word文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(OpcPackage::fromBytes(c.bytes, QStringLiteral("/tmp/q.doc"), &error));
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.messageStart))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("/tmp/q.doc"))) << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(OpcPackage::open(QStringLiteral("/nonexistent/x.docx"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/x.docx")));
+}
+
+TEST(OpcPackage, ResolvesAndRelativizesTargets)
+{
+    struct Case
+    {
+        const char* source;
+        const char* target;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"word/document.xml", "media/image1.png", "word/media/image1.png"},
+        {"word/document.xml", "../customXml/item1.xml", "customXml/item1.xml"},
+        {"word/document.xml", "/word/styles.xml", "word/styles.xml"},
+        {"", "word/document.xml", "word/document.xml"},
+        {"word/embeddings/x.xml", "./a.bin", "word/embeddings/a.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(OpcPackage::resolveTarget(QString::fromUtf8(c.source), QString::fromUtf8(c.target)),
+            QString::fromUtf8(c.part));
+    }
+    EXPECT_EQ(OpcPackage::relativeTarget(QStringLiteral("word/document.xml"), QStringLiteral("word/media/i.png")),
+        QStringLiteral("media/i.png"));
+    EXPECT_EQ(OpcPackage::relationshipsPartName(QStringLiteral("word/document.xml")),
+        QStringLiteral("word/_rels/document.xml.rels"));
+    EXPECT_EQ(OpcPackage::relationshipsPartName(QString()), QStringLiteral("_rels/.rels"));
+}
+
+TEST(OpcRelationships, AddsFreshIdsAndParsesBack)
+{
+    OpcRelationships rels;
+    EXPECT_EQ(rels.add(QStringLiteral("t/image"), QStringLiteral("media/a.png")), QStringLiteral("rId1"));
+    EXPECT_EQ(rels.add(QStringLiteral("t/link"), QStringLiteral("http://x/"), true), QStringLiteral("rId2"));
+    rels.remove(QStringLiteral("rId1"));
+    EXPECT_EQ(rels.add(QStringLiteral("t/image"), QStringLiteral("media/b.png")), QStringLiteral("rId3"));
+
+    const OpcRelationships back = OpcRelationships::parse(rels.serialize());
+    ASSERT_EQ(back.items().size(), 2u);
+    EXPECT_TRUE(back.find(QStringLiteral("rId2"))->external);
+    EXPECT_EQ(back.find(QStringLiteral("rId3"))->target, QStringLiteral("media/b.png"));
+    EXPECT_EQ(back.findByType(QStringLiteral("t/image"))->id, QStringLiteral("rId3"));
+}
+
+TEST(OpenFileRegistry, CountsAcquisitionsPerCleanPath)
+{
+    const QString path = QStringLiteral("/tmp/quellon-registry/a.docx");
+    EXPECT_FALSE(OpenFileRegistry::isOpen(path));
+    OpenFileRegistry::acquire(path);
+    OpenFileRegistry::acquire(QStringLiteral("/tmp/quellon-registry/sub/../a.docx"));
+    EXPECT_TRUE(OpenFileRegistry::isOpen(path));
+    OpenFileRegistry::release(path);
+    EXPECT_TRUE(OpenFileRegistry::isOpen(path));
+    OpenFileRegistry::release(path);
+    EXPECT_FALSE(OpenFileRegistry::isOpen(path));
+    OpenFileRegistry::release(path); // releasing a file not held changes nothing
+    EXPECT_FALSE(OpenFileRegistry::isOpen(path));
+}
