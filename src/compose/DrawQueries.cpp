@@ -1,0 +1,275 @@
+#include "compose/DrawQueries.h"
+
+#include "common/TextHelpers.h"
+
+namespace {
+
+const QString kQuestionColumns = QStringLiteral("A.QUES_NO, A.ANS_NUM, A.CLASS_TERM || A.LESN_NUM AS CLASS_TERM_LESN_NUM");
+
+bool isTopicForm(const RangeBlock& range)
+{
+    return range.LessonList.isEmpty();
+}
+
+/// The questions of the range by lesson key, or through quesrange when the list holds shared-test keys.
+/// `quesrangeSubject` also restricts the quesrange rows to the subject.
+QString lessonCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+{
+    statement.bind(QStringLiteral(":lessons"), DrawQueries::listItems(range.LessonList));
+    QString sql = QStringLiteral("(A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons))");
+    if (range.LessonList.contains(QLatin1Char('#'))) {
+        statement.bind(QStringLiteral(":sharedLessons"), DrawQueries::listItems(HashToZero(range.LessonList)));
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
+                              " AND R.CLASS_TERM || R.LESN_NUM IN (SELECT value FROM json_each(:sharedLessons))");
+        if (quesrangeSubject)
+            sql += QStringLiteral(" AND R.SUBJ_CODE = :subj");
+        sql += QLatin1Char(')');
+    }
+    return sql + QLatin1Char(')');
+}
+
+/// The questions of the range by class term (topic composition), or through quesrange for shared-test terms.
+QString classTermCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+{
+    statement.bind(QStringLiteral(":classTerms"), DrawQueries::listItems(range.ClassTermList));
+    QString sql = QStringLiteral("(A.CLASS_TERM IN (SELECT value FROM json_each(:classTerms))");
+    if (range.ClassTermList.contains(QLatin1Char('#'))) {
+        statement.bind(QStringLiteral(":sharedTerms"), DrawQueries::listItems(HashToZero(range.ClassTermList)));
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
+                              " AND R.CLASS_TERM IN (SELECT value FROM json_each(:sharedTerms))");
+        if (quesrangeSubject)
+            sql += QStringLiteral(" AND R.SUBJ_CODE = :subj");
+        sql += QLatin1Char(')');
+    }
+    return sql + QLatin1Char(')');
+}
+
+QString topicCondition(const RangeBlock& range, BoundStatement& statement)
+{
+    statement.bind(QStringLiteral(":topics"), DrawQueries::listItems(range.TopicList));
+    return QStringLiteral("A.QUES_TOPIC IN (SELECT value FROM json_each(:topics))");
+}
+
+/// Only the types that the mobile-marking answer card can mark (composition "8").
+QString mobileFilter(const RangeBlock& range, BoundStatement& statement)
+{
+    if (range.ComposeMode != QLatin1String("8"))
+        return {};
+    const QString fixed = range.SubjCode.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("'11','55','56','57','58','59','60','91','92','93'")
+        : QStringLiteral("'37','38','96'");
+    statement.bind(QStringLiteral(":mobileSubj"), range.SubjCode);
+    return QStringLiteral(" AND (A.QUES_TYPE IN (") + fixed
+        + QStringLiteral(") OR EXISTS (SELECT 1 FROM CodeQuesType M WHERE M.SUBJ_CODE = :mobileSubj"
+                         " AND M.QUES_TYPE = A.QUES_TYPE AND M.WEB_MARK = 'Y'))");
+}
+
+void bindLevelAndSubject(const RangeBlock& range, BoundStatement& statement)
+{
+    statement.bind(QStringLiteral(":grd"), range.SchoGrd);
+    statement.bind(QStringLiteral(":subj"), range.SubjCode);
+}
+
+} // namespace
+
+namespace DrawQueries {
+
+QStringList listItems(const QString& quotedList)
+{
+    QStringList items;
+    if (quotedList.isEmpty())
+        return items;
+    for (QString item : quotedList.split(QLatin1Char(','))) {
+        item = item.trimmed();
+        if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) && item.endsWith(QLatin1Char('\'')))
+            item = item.mid(1, item.size() - 2);
+        items << item.replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    return items;
+}
+
+BoundStatement chapterStatistics(const RangeBlock& range)
+{
+    BoundStatement s;
+    bindLevelAndSubject(range, s);
+    QString where = QStringLiteral(" WHERE A.SCHO_GRD = B.SCHO_GRD AND A.SUBJ_CODE = B.SUBJ_CODE"
+                                   " AND A.CLASS_TERM = B.CLASS_TERM AND A.LESN_NUM = B.LESN_NUM"
+                                   " AND A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj");
+    where += mobileFilter(range, s);
+    if (!isTopicForm(range))
+        where += QStringLiteral(" AND ") + lessonCondition(range, s, true);
+    else
+        where += QStringLiteral(" AND ") + topicCondition(range, s) + QStringLiteral(" AND ")
+            + classTermCondition(range, s, true);
+    s.sql = QStringLiteral("SELECT f1, f2, f3, f4, count(*) AS QCount FROM ("
+                           "SELECT substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) AS f1, A.LESN_NUM AS f2,"
+                           " B.LESN_NAME AS f3, B.LESN_DESC AS f4 FROM QuesMaster A, CodeChapter B")
+        + where + QStringLiteral(") GROUP BY f1, f2, f3, f4 ORDER BY f1, f2");
+    s.fields = QStringList { QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3"), QStringLiteral("f4"),
+        QStringLiteral("QCount") };
+    return s;
+}
+
+BoundStatement typeAvailability(const RangeBlock& range, bool hasMainQuesType)
+{
+    // One pass over the subject's questions, summed per type, in place of a subquery per type and column.
+    BoundStatement s;
+    bindLevelAndSubject(range, s);
+    QString inRange;
+    QString inDirectRange;
+    if (!isTopicForm(range)) {
+        inRange = lessonCondition(range, s, false);
+        // The challenge level counts only the lessons themselves, not the shared-test lessons.
+        inDirectRange = QStringLiteral("(A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons)))");
+    } else {
+        inRange = QStringLiteral("(") + topicCondition(range, s) + QStringLiteral(" AND A.QUES_TOPIC > '000' AND ")
+            + classTermCondition(range, s, false) + QStringLiteral(")");
+        inDirectRange = inRange;
+    }
+    auto count = [](const QString& level, const QString& condition, const QString& name) {
+        return QStringLiteral(", sum(CASE WHEN A.DIFC_CODE = '%1' AND %2 THEN 1 END) AS %3").arg(level, condition, name);
+    };
+    auto answers = [](const QString& level, const QString& condition, const QString& name) {
+        return QStringLiteral(", sum(CASE WHEN A.DIFC_CODE = '%1' AND %2 THEN A.ANS_NUM END) AS %3")
+            .arg(level, condition, name);
+    };
+    const QString sums = QStringLiteral("SELECT A.QUES_TYPE AS QUES_TYPE") + count(QStringLiteral("A"), inRange, QStringLiteral("A"))
+        + count(QStringLiteral("B"), inRange, QStringLiteral("B")) + count(QStringLiteral("C"), inRange, QStringLiteral("C"))
+        + answers(QStringLiteral("A"), inRange, QStringLiteral("AA"))
+        + answers(QStringLiteral("B"), inRange, QStringLiteral("BA"))
+        + answers(QStringLiteral("C"), inRange, QStringLiteral("CA"))
+        + count(QStringLiteral("D"), inDirectRange, QStringLiteral("D"))
+        + answers(QStringLiteral("D"), inDirectRange, QStringLiteral("DA"))
+        + QStringLiteral(" FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND A.QUES_DATE <> '9999'")
+        + mobileFilter(range, s) + QStringLiteral(" GROUP BY A.QUES_TYPE");
+    QString order;
+    if (!isTopicForm(range) && hasMainQuesType)
+        order = QStringLiteral(" ORDER BY T.MAIN_QUES_TYPE, T.QUES_TYPE_SEQ, T.QUES_TYPE");
+    else
+        order = QStringLiteral(" ORDER BY T.QUES_TYPE_SEQ, T.QUES_TYPE");
+    s.sql = QStringLiteral("SELECT T.QUES_TYPE, T.QUES_TYPE_SEQ, T.QUES_TYPE_DESC, S.A, S.B, S.C, S.AA, S.BA, S.CA,"
+                           " S.D, S.DA, T.MAIN_QUES_TYPE, T.MAIN_QUES_TYPE_DESC FROM CodeQuesType T LEFT JOIN (")
+        + sums + QStringLiteral(") S ON S.QUES_TYPE = T.QUES_TYPE WHERE T.SUBJ_CODE = :subj AND T.SCHO_GRD = :grd")
+        + order;
+    s.fields = QStringLiteral("QUES_TYPE,QUES_TYPE_SEQ,QUES_TYPE_DESC,A,B,C,AA,BA,CA,D,DA,MAIN_QUES_TYPE,MAIN_QUES_TYPE_DESC")
+                   .split(QLatin1Char(','));
+    return s;
+}
+
+BoundStatement questionCountDraw(const RangeBlock& range, const QString& type, const QString& difficulty, int k)
+{
+    // The level and subject hold for both alternatives, so a shared lesson never brings another subject's question.
+    BoundStatement s;
+    bindLevelAndSubject(range, s);
+    QString where = QStringLiteral(" WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ");
+    if (!isTopicForm(range))
+        where += lessonCondition(range, s, false);
+    else
+        where += topicCondition(range, s) + QStringLiteral(" AND ") + classTermCondition(range, s, false);
+    s.bind(QStringLiteral(":difc"), difficulty);
+    s.bind(QStringLiteral(":type"), type);
+    s.bind(QStringLiteral(":k"), k);
+    s.sql = QStringLiteral("SELECT ") + kQuestionColumns + QStringLiteral(" FROM QuesMaster A") + where
+        + QStringLiteral(" AND A.DIFC_CODE = :difc AND A.QUES_TYPE = :type ORDER BY rnd() LIMIT :k");
+    s.fields = QStringList { QStringLiteral("QUES_NO"), QStringLiteral("ANS_NUM"), QStringLiteral("CLASS_TERM_LESN_NUM") };
+    return s;
+}
+
+BoundStatement answerCountDraw(const RangeBlock& range, const QString& type, const QString& difficulty)
+{
+    BoundStatement s;
+    bindLevelAndSubject(range, s);
+    QString where = QStringLiteral(" WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ");
+    if (!isTopicForm(range))
+        where += lessonCondition(range, s, false);
+    else
+        where += topicCondition(range, s) + QStringLiteral(" AND ") + classTermCondition(range, s, false);
+    if (!difficulty.isEmpty()) {
+        s.bind(QStringLiteral(":difc"), difficulty);
+        where += QStringLiteral(" AND A.DIFC_CODE = :difc");
+    }
+    s.bind(QStringLiteral(":type"), type);
+    s.sql = QStringLiteral("SELECT ") + kQuestionColumns
+        + (difficulty.isEmpty() ? QStringLiteral(", A.DIFC_CODE AS DIFC_CODE") : QString())
+        + QStringLiteral(" FROM QuesMaster A") + where + QStringLiteral(" AND A.QUES_TYPE = :type ORDER BY rnd()");
+    s.fields = QStringList { QStringLiteral("QUES_NO"), QStringLiteral("ANS_NUM"), QStringLiteral("CLASS_TERM_LESN_NUM") };
+    if (difficulty.isEmpty())
+        s.fields << QStringLiteral("DIFC_CODE");
+    return s;
+}
+
+BoundStatement weightedDraw(const RangeBlock& range, Weighting weighting, const QString& code, int count)
+{
+    BoundStatement s;
+    bindLevelAndSubject(range, s);
+    s.bind(QStringLiteral(":code"), code);
+    s.bind(QStringLiteral(":k"), count);
+    const bool topicForm = !range.TopicList.isEmpty();
+    QString where = QStringLiteral(" WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj");
+    if (topicForm)
+        where += QStringLiteral(" AND ") + topicCondition(range, s);
+    switch (weighting) {
+    case Weighting::Chapter:
+        where += QStringLiteral(" AND substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) || A.LESN_NUM = :code");
+        // A chapter of the 99 series outside the ticked books is reached only through quesrange.
+        if (code.startsWith(QLatin1String("997")) && !range.ClassTermList.contains(QLatin1String("9907"))) {
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
+                                    " AND R.SUBJ_CODE = :subj AND ");
+            if (topicForm) {
+                s.bind(QStringLiteral(":sharedTerms"), listItems(HashToZero(range.ClassTermList)));
+                where += QStringLiteral("R.CLASS_TERM IN (SELECT value FROM json_each(:sharedTerms)))");
+            } else {
+                s.bind(QStringLiteral(":sharedLessons"), listItems(HashToZero(range.LessonList)));
+                where += QStringLiteral("R.CLASS_TERM || R.LESN_NUM IN (SELECT value FROM json_each(:sharedLessons)))");
+            }
+        } else if (topicForm) {
+            s.bind(QStringLiteral(":classTerms"), listItems(range.ClassTermList));
+            where += QStringLiteral(" AND A.CLASS_TERM IN (SELECT value FROM json_each(:classTerms))");
+        } else {
+            s.bind(QStringLiteral(":lessons"), listItems(range.LessonList));
+            where += QStringLiteral(" AND A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons))");
+        }
+        where += mobileFilter(range, s);
+        break;
+    case Weighting::Difficulty:
+        where += mobileFilter(range, s) + QStringLiteral(" AND ")
+            + (topicForm ? classTermCondition(range, s, false) : lessonCondition(range, s, false))
+            + QStringLiteral(" AND A.DIFC_CODE = :code");
+        break;
+    case Weighting::Type:
+        where += QStringLiteral(" AND ")
+            + (topicForm ? classTermCondition(range, s, false) : lessonCondition(range, s, false))
+            + QStringLiteral(" AND A.QUES_TYPE = :code");
+        break;
+    }
+    s.sql = QStringLiteral("SELECT A.QUES_NO, A.ANS_NUM, A.CLASS_TERM, A.CLASS_TERM || A.LESN_NUM AS CLASS_TERM_LESN_NUM,"
+                           " A.QUES_TYPE AS QUES_TYPE, A.DIFC_CODE AS DIFC_CODE FROM QuesMaster A")
+        + where + QStringLiteral(" ORDER BY rnd() LIMIT :k");
+    s.fields = QStringLiteral("QUES_NO,ANS_NUM,CLASS_TERM,CLASS_TERM_LESN_NUM,QUES_TYPE,DIFC_CODE").split(QLatin1Char(','));
+    return s;
+}
+
+BoundStatement quesrangeLessons(const QString& quesNo, const QStringList& lessonKeys)
+{
+    BoundStatement s;
+    s.bind(QStringLiteral(":quesNo"), quesNo);
+    s.sql = QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS CLASS_TERM_LESN_NUM FROM quesrange WHERE QUES_NO = :quesNo");
+    if (!lessonKeys.isEmpty()) {
+        s.bind(QStringLiteral(":lessons"), lessonKeys);
+        s.sql += QStringLiteral(" AND CLASS_TERM || LESN_NUM IN (SELECT value FROM json_each(:lessons))");
+    }
+    s.sql += QStringLiteral(" ORDER BY rowid");
+    s.fields = QStringList { QStringLiteral("CLASS_TERM_LESN_NUM") };
+    return s;
+}
+
+BoundStatement ownLesson(const QString& quesNo)
+{
+    BoundStatement s;
+    s.bind(QStringLiteral(":quesNo"), quesNo);
+    s.sql = QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS CLASS_TERM_LESN_NUM FROM QuesMaster WHERE QUES_NO = :quesNo");
+    s.fields = QStringList { QStringLiteral("CLASS_TERM_LESN_NUM") };
+    return s;
+}
+
+} // namespace DrawQueries
