@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+
+/// A transparent clickable area laid over a picture: hand cursor, never takes the focus, shows its hint as a
+/// tooltip and reports a click when the left button is released over it (as a picture's label did).
+class HotSpot : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit HotSpot(QWidget* parent = nullptr);
+    /// A hot spot with its object name, rectangle in the parent and hint (an empty hint shows no tooltip).
+    HotSpot(const QString& name, const QRect& rect, const QString& hint, QWidget* parent);
+
+    QString hint() const { return toolTip(); }
+    void setHint(const QString& hint) { setToolTip(hint); }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};

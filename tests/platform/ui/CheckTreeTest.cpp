@@ -1,0 +1,76 @@
+#include "platform/ui/CheckTree.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+class CheckTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        subject = new QTreeWidgetItem(&tree, { QStringLiteral("國語") });
+        book = new QTreeWidgetItem(subject, { QStringLiteral("第一冊") });
+        subject->setExpanded(true);
+        tree.resize(300, 200);
+        tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        QObject::connect(&tree, &CheckTree::nodeMouseDown, [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& pos) {
+            QTreeWidgetItem* node = tree.itemAt(pos);
+            events << QStringLiteral("down:%1:%2").arg(node ? node->text(0) : QString()).arg(CheckTree::stateImage(book));
+        });
+        QObject::connect(&tree, &CheckTree::nodeClick,
+            [this] { events << QStringLiteral("click:%1").arg(CheckTree::stateImage(book)); });
+    }
+
+    CheckTree tree;
+    QTreeWidgetItem* subject = nullptr;
+    QTreeWidgetItem* book = nullptr;
+    QStringList events;
+};
+
+TEST_F(CheckTreeTest, NewNodesGetAnUntickedBox)
+{
+    EXPECT_EQ(CheckTree::stateImage(subject), 1);
+    EXPECT_EQ(CheckTree::stateImage(book), 1);
+    CheckTree plain;
+    plain.setCheckBoxes(false);
+    auto* node = new QTreeWidgetItem(&plain, { QStringLiteral("x") });
+    EXPECT_EQ(CheckTree::stateImage(node), 0);
+}
+
+TEST_F(CheckTreeTest, MouseOnTheBoxTogglesThenMouseDownThenClick)
+{
+    const QRect box = tree.checkBoxRect(book);
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(events, QStringList({ "down:第一冊:2", "click:2" }));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(CheckTree::stateImage(book), 1);
+}
+
+TEST_F(CheckTreeTest, SpaceTakesTheSamePath)
+{
+    tree.setCurrentItem(book);
+    events.clear();
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(events, QStringList({ "down:第一冊:2", "click:2" }));
+}
+
+TEST_F(CheckTreeTest, PressBesideTheBoxOrWithTheRightButtonTicksNothing)
+{
+    const QRect label = tree.visualItemRect(book);
+    const QPoint onText(tree.checkBoxRect(book).right() + 20, label.center().y());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onText);
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.checkBoxRect(book).center());
+    EXPECT_EQ(events, QStringList({ "down:第一冊:1", "click:1", "down:第一冊:1" }));
+}
+
+TEST_F(CheckTreeTest, TicksSetByCodeFireNoHandler)
+{
+    CheckTree::setStateImage(book, 2);
+    CheckTree::setStateImage(subject, 0);
+    EXPECT_EQ(CheckTree::stateImage(book), 2);
+    EXPECT_EQ(CheckTree::stateImage(subject), 0);
+    EXPECT_TRUE(events.isEmpty());
+}
