@@ -81,14 +81,13 @@ TEST(PageWindow, CopyPlacementFromNormalSource)
 TEST(PageWindow, CopyPlacementFromMaximisedSourceKeepsTargetsOwnBounds)
 {
     QWidget source;
+    source.setGeometry(5, 6, 200, 100);
     source.showMaximized();
     PageWindow target;
     target.setGeometry(100, 120, 400, 300);
     EXPECT_TRUE(CopyFormPlacement(source, target));
     EXPECT_TRUE(target.windowState() & Qt::WindowMaximized);
-    target.setWindowState(Qt::WindowNoState);
-    settle();
-    EXPECT_EQ(target.size(), QSize(400, 300)); // placement copies leave the page's own reset alone
+    EXPECT_EQ(target.geometry(), QRect(100, 120, 400, 300)); // nothing of the source's normal bounds
 }
 
 TEST(PageWindow, MinimiseMinimisesTheApplicationAndRestoreBringsItBack)
