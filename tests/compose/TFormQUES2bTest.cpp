@@ -1,0 +1,100 @@
+#include "compose/TFormQUES2b.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+class TFormQUES2bTest : public TestContext
+{
+protected:
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* found = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    /// Chapter rows with the given counts.
+    void chapters(std::initializer_list<const char*> counts)
+    {
+        StringGridModel& grid = dialog.chapterGrid()->grid();
+        grid.setRowCount(int(counts.size()) + 1);
+        int row = 1;
+        for (const char* count : counts) {
+            grid.setCell(TFormQUES2b::ColContent, row, QStringLiteral("第%1課").arg(row));
+            grid.setCell(TFormQUES2b::ColAvailable, row, QStringLiteral("20"));
+            grid.setCell(TFormQUES2b::ColCount, row, QString::fromLatin1(count));
+            ++row;
+        }
+    }
+
+    void total(const char* text) { control<QLineEdit>("EditRecCount")->setText(QString::fromLatin1(text)); }
+    QString percent(int row) { return dialog.chapterGrid()->grid().cell(TFormQUES2b::ColPercent, row); }
+
+    TFormQUES2b dialog;
+};
+
+TEST_F(TFormQUES2bTest, OkChecksInOrder)
+{
+    chapters({ "5", "3", "2" });
+    dialog.show();
+    control<QToolButton>("Image2")->click();
+    total("12");
+    dialog.Rebalance(dialog.chapterGrid());
+    EXPECT_EQ(control<QLabel>("LabelPercent")->text(), QStringLiteral("84"));
+    control<QToolButton>("Image2")->click();
+    total("10");
+    dialog.Rebalance(dialog.chapterGrid());
+    EXPECT_EQ(control<QLabel>("LabelPercent")->text(), QStringLiteral("100"));
+    dialog.chapterGrid()->grid().setCell(TFormQUES2b::ColCount, 3, QStringLiteral("1"));
+    control<QToolButton>("Image2")->click();
+
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("請先輸入總題目數"));
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("您並非輸入 100%，請修正"));
+    EXPECT_EQ(messages.shown[2].text, QStringLiteral("您輸入的出題數不等於10，請修正"));
+    for (const MessageRequest& shown : messages.shown) {
+        EXPECT_EQ(shown.caption, QStringLiteral("Quellon命題系統"));
+        EXPECT_EQ(shown.flags, 64);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.chapterGrid()->grid().setCell(TFormQUES2b::ColCount, 3, QStringLiteral("2"));
+    control<QToolButton>("Image2")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(TFormQUES2bTest, LeavingACountConvertsItAndContentCellsAreNotEntered)
+{
+    chapters({ "", "", "" });
+    dialog.show();
+    total("10");
+    StringGridView* grid = dialog.chapterGrid();
+    ASSERT_TRUE(grid->setCurrentCell(TFormQUES2b::ColCount, 1));
+    grid->grid().setCell(TFormQUES2b::ColCount, 1, QStringLiteral("3"));
+    ASSERT_TRUE(grid->setCurrentCell(TFormQUES2b::ColCount, 2));
+    EXPECT_EQ(percent(1), QStringLiteral("30"));
+    EXPECT_EQ(control<QLabel>("LabelPercent")->text(), QStringLiteral("30"));
+    EXPECT_FALSE(grid->setCurrentCell(TFormQUES2b::ColContent, 2));
+    EXPECT_FALSE(grid->setCurrentCell(TFormQUES2b::ColAvailable, 2));
+    EXPECT_EQ(grid->col(), TFormQUES2b::ColCount);
+}
+
+TEST_F(TFormQUES2bTest, ChoosingAWeightingWithoutTotalEmptiesIt)
+{
+    chapters({ "2", "1" });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    total("0");
+    control<QLineEdit>("EditRecCount")->setFocus();
+    dialog.chapterGrid()->setFocus(); // leaving the total reruns the chosen weighting
+    EXPECT_EQ(dialog.chapterGrid()->grid().cell(TFormQUES2b::ColCount, 1), QString());
+    EXPECT_EQ(percent(1), QString());
+}
