@@ -30,6 +30,8 @@ public:
     const OpcRelationship* findByType(const QString& type) const;
     /// Adds a relationship under a fresh id ("rIdN", N one more than the largest in use) and returns the id.
     QString add(const QString& type, const QString& target, bool external = false);
+    /// Adds a relationship under its own id (the caller keeps ids unique).
+    void append(const OpcRelationship& rel) { m_items.push_back(rel); }
     void remove(const QString& id);
     bool isEmpty() const { return m_items.empty(); }
 

@@ -46,6 +46,7 @@ struct MarkInfo
     XmlElement pPr{QStringLiteral("w:pPr")}; ///< without w:rPr (the atom's rp) and w:sectPr
     PropsPtr sectPr;                         ///< set on the mark that ends a section; the final mark holds the body's
     XmlElement tcPr{QStringLiteral("w:tcPr")}; ///< CellEnd only
+    bool inCell = false; ///< a ParagraphEnd of a paragraph inside a table cell (not the cell's last one)
 };
 
 struct TableInfo
@@ -176,8 +177,12 @@ public:
     std::vector<int> paragraphMarks(int from, int to) const;
     /// The positions of the section-ending marks of the sections from `from` to `to` (the final mark ends the last).
     std::vector<int> sectionMarks(int from, int to) const;
+    /// True when `pos` lies in a table (cell content, cell ends and row ends).
+    bool inTable(int pos) const;
     /// The cell end closing the cell holding `pos`, or -1 outside tables.
     int cellEnd(int pos) const;
+    /// The first position of the cell holding `pos`, or -1 outside tables.
+    int cellStart(int pos) const;
     std::vector<TableLayout> tables() const;
     /// The other ends of a field: for any of its begin, separator or end positions.
     int fieldBegin(int pos) const;

@@ -1,0 +1,477 @@
+#include "platform/word/DocInserter.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <map>
+
+namespace {
+
+QString attr(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+pugi::xml_node findByAttribute(const pugi::xml_node& root, const char* element, const char* attribute, const QString& value)
+{
+    const QByteArray v = value.toUtf8();
+    for (pugi::xml_node n : root.children(element))
+        if (v == n.attribute(attribute).value())
+            return n;
+    return {};
+}
+
+int maxAttribute(const pugi::xml_node& root, const char* element, const char* attribute)
+{
+    int largest = 0;
+    for (pugi::xml_node n : root.children(element))
+        largest = std::max(largest, n.attribute(attribute).as_int());
+    return largest;
+}
+
+/// One insertion: maps of what was already brought over.
+class Transfer
+{
+public:
+    Transfer(DocModel& source, DocModel& target) : m_source(source), m_target(target) { }
+
+    PropsPtr runProps(const PropsPtr& rp);
+    std::shared_ptr<const MarkInfo> mark(const std::shared_ptr<const MarkInfo>& mark);
+    std::shared_ptr<const RowInfo> row(const std::shared_ptr<const RowInfo>& row);
+    PropsPtr xml(const PropsPtr& element);
+    std::shared_ptr<FieldState> field(const std::shared_ptr<FieldState>& field);
+    void mergeNamespaces();
+
+private:
+    void fixRunProps(XmlElement& rPr);
+    void fixParagraphProps(XmlElement& pPr);
+    void fixXml(XmlElement& element);
+    void fixStyleNode(pugi::xml_node style);
+    QString style(const QString& id);
+    QString numbering(const QString& numId);
+    QString relationship(const QString& id);
+    QString copyPart(const QString& sourcePart);
+    QString themeFont(const QString& value);
+
+    DocModel& m_source;
+    DocModel& m_target;
+    std::map<const XmlElement*, PropsPtr> m_runProps;
+    std::map<const MarkInfo*, std::shared_ptr<const MarkInfo>> m_marks;
+    std::map<const RowInfo*, std::shared_ptr<const RowInfo>> m_rows;
+    std::map<const TableInfo*, std::shared_ptr<const TableInfo>> m_tables;
+    std::map<const XmlElement*, PropsPtr> m_xml;
+    std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
+    std::map<QString, QString> m_styles;
+    std::map<QString, QString> m_numbering;
+    std::map<QString, QString> m_rels;
+    std::map<QString, QString> m_parts;
+    std::map<QString, QString> m_themeFonts;
+};
+
+QString Transfer::themeFont(const QString& value)
+{
+    auto it = m_themeFonts.find(value);
+    if (it == m_themeFonts.end())
+        it = m_themeFonts.emplace(value, m_source.themeFontName(value)).first;
+    return it->second;
+}
+
+void Transfer::fixRunProps(XmlElement& rPr)
+{
+    if (XmlElement* rStyle = rPr.child(u"w:rStyle"))
+        rStyle->setAttribute(QStringLiteral("w:val"), style(rStyle->attribute(u"w:val")));
+    if (XmlElement* fonts = rPr.child(u"w:rFonts")) {
+        const std::pair<const char*, const char*> fontSlots[] = {{"w:asciiTheme", "w:ascii"}, {"w:hAnsiTheme", "w:hAnsi"},
+            {"w:eastAsiaTheme", "w:eastAsia"}, {"w:cstheme", "w:cs"}};
+        for (const auto& [themeAttr, nameAttr] : fontSlots) {
+            const QString theme = fonts->attribute(QString::fromLatin1(themeAttr));
+            if (theme.isEmpty())
+                continue;
+            const QString name = themeFont(theme);
+            if (!name.isEmpty())
+                fonts->setAttribute(QLatin1String(nameAttr), name);
+            fonts->removeAttribute(QString::fromLatin1(themeAttr));
+        }
+    }
+}
+
+void Transfer::fixParagraphProps(XmlElement& pPr)
+{
+    if (XmlElement* pStyle = pPr.child(u"w:pStyle"))
+        pStyle->setAttribute(QStringLiteral("w:val"), style(pStyle->attribute(u"w:val")));
+    if (XmlElement* numPr = pPr.child(u"w:numPr"))
+        if (XmlElement* numId = numPr->child(u"w:numId"))
+            numId->setAttribute(QStringLiteral("w:val"), numbering(numId->attribute(u"w:val")));
+    if (XmlElement* rPr = pPr.child(u"w:rPr"))
+        fixRunProps(*rPr);
+}
+
+PropsPtr Transfer::runProps(const PropsPtr& rp)
+{
+    if (!rp || rp->children.empty())
+        return DocModel::emptyRunProps();
+    auto it = m_runProps.find(rp.get());
+    if (it != m_runProps.end())
+        return it->second;
+    XmlElement copy = *rp;
+    fixRunProps(copy);
+    PropsPtr mapped = copy == *rp ? rp : std::make_shared<const XmlElement>(std::move(copy));
+    m_runProps.emplace(rp.get(), mapped);
+    return mapped;
+}
+
+std::shared_ptr<const MarkInfo> Transfer::mark(const std::shared_ptr<const MarkInfo>& mark)
+{
+    auto it = m_marks.find(mark.get());
+    if (it != m_marks.end())
+        return it->second;
+    auto copy = std::make_shared<MarkInfo>(*mark);
+    copy->sectPr.reset();
+    fixParagraphProps(copy->pPr);
+    m_marks.emplace(mark.get(), copy);
+    return copy;
+}
+
+std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo>& row)
+{
+    auto it = m_rows.find(row.get());
+    if (it != m_rows.end())
+        return it->second;
+    auto copy = std::make_shared<RowInfo>(*row);
+    if (row->table) {
+        auto t = m_tables.find(row->table.get());
+        if (t == m_tables.end()) {
+            auto table = std::make_shared<TableInfo>(*row->table);
+            if (XmlElement* tblStyle = table->tblPr.child(u"w:tblStyle"))
+                tblStyle->setAttribute(QStringLiteral("w:val"), style(tblStyle->attribute(u"w:val")));
+            t = m_tables.emplace(row->table.get(), table).first;
+        }
+        copy->table = t->second;
+    }
+    m_rows.emplace(row.get(), copy);
+    return copy;
+}
+
+void Transfer::fixXml(XmlElement& element)
+{
+    element.forEach([&](XmlElement& e) {
+        for (auto& [name, value] : e.attributes)
+            if (name.startsWith(QLatin1String("r:")) || name == QLatin1String("o:relid"))
+                value = relationship(value);
+        if (e.name == QLatin1String("wp:docPr"))
+            e.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
+        if (e.name == QLatin1String("w:rPr"))
+            fixRunProps(e);
+    });
+}
+
+PropsPtr Transfer::xml(const PropsPtr& element)
+{
+    auto it = m_xml.find(element.get());
+    if (it != m_xml.end())
+        return it->second;
+    XmlElement copy = *element;
+    fixXml(copy);
+    PropsPtr mapped = std::make_shared<const XmlElement>(std::move(copy));
+    m_xml.emplace(element.get(), mapped);
+    return mapped;
+}
+
+std::shared_ptr<FieldState> Transfer::field(const std::shared_ptr<FieldState>& field)
+{
+    auto it = m_fields.find(field.get());
+    if (it == m_fields.end())
+        it = m_fields.emplace(field.get(), std::make_shared<FieldState>(*field)).first;
+    return it->second;
+}
+
+QString Transfer::style(const QString& id)
+{
+    if (id.isEmpty())
+        return id;
+    auto known = m_styles.find(id);
+    if (known != m_styles.end())
+        return known->second;
+    pugi::xml_node sourceRoot = m_source.styles().document_element();
+    pugi::xml_node sourceStyle = findByAttribute(sourceRoot, "w:style", "w:styleId", id);
+    if (!sourceStyle) {
+        m_styles[id] = id;
+        return id;
+    }
+    const QString name = attr(sourceStyle.child("w:name"), "w:val");
+    const QString type = attr(sourceStyle, "w:type");
+    pugi::xml_node targetRoot = m_target.styles().document_element();
+    for (pugi::xml_node s : targetRoot.children("w:style")) {
+        if (attr(s, "w:type") == type && attr(s.child("w:name"), "w:val").compare(name, Qt::CaseInsensitive) == 0) {
+            const QString targetId = attr(s, "w:styleId");
+            m_styles[id] = targetId;
+            return targetId;
+        }
+    }
+    QString newId = id;
+    for (int n = 1; findByAttribute(targetRoot, "w:style", "w:styleId", newId); ++n)
+        newId = id + QString::number(n);
+    m_styles[id] = newId; // before the copy's references, which may lead back here
+    pugi::xml_node copy = targetRoot.append_copy(sourceStyle);
+    copy.attribute("w:styleId").set_value(newId.toUtf8().constData());
+    copy.remove_attribute("w:default");
+    fixStyleNode(copy);
+    return newId;
+}
+
+void Transfer::fixStyleNode(pugi::xml_node style)
+{
+    for (const char* ref : {"w:basedOn", "w:next", "w:link"})
+        if (pugi::xml_node n = style.child(ref))
+            n.attribute("w:val").set_value(this->style(attr(n, "w:val")).toUtf8().constData());
+    if (pugi::xml_node numId = style.child("w:pPr").child("w:numPr").child("w:numId"))
+        numId.attribute("w:val").set_value(numbering(attr(numId, "w:val")).toUtf8().constData());
+    if (pugi::xml_node fonts = style.child("w:rPr").child("w:rFonts")) {
+        const std::pair<const char*, const char*> fontSlots[] = {{"w:asciiTheme", "w:ascii"}, {"w:hAnsiTheme", "w:hAnsi"},
+            {"w:eastAsiaTheme", "w:eastAsia"}, {"w:cstheme", "w:cs"}};
+        for (const auto& [themeAttr, nameAttr] : fontSlots) {
+            const QString theme = attr(fonts, themeAttr);
+            if (theme.isEmpty())
+                continue;
+            const QString name = themeFont(theme);
+            if (!name.isEmpty()) {
+                pugi::xml_attribute a = fonts.attribute(nameAttr);
+                if (!a)
+                    a = fonts.append_attribute(nameAttr);
+                a.set_value(name.toUtf8().constData());
+            }
+            fonts.remove_attribute(themeAttr);
+        }
+    }
+}
+
+QString Transfer::numbering(const QString& numId)
+{
+    if (numId.isEmpty() || numId == QLatin1String("0"))
+        return numId;
+    auto known = m_numbering.find(numId);
+    if (known != m_numbering.end())
+        return known->second;
+    if (!m_source.hasNumbering()) {
+        m_numbering[numId] = QStringLiteral("0");
+        return QStringLiteral("0");
+    }
+    pugi::xml_node sourceRoot = m_source.numbering().document_element();
+    pugi::xml_node num = findByAttribute(sourceRoot, "w:num", "w:numId", numId);
+    pugi::xml_node abstractNum = num ? findByAttribute(sourceRoot, "w:abstractNum", "w:abstractNumId",
+                                           attr(num.child("w:abstractNumId"), "w:val"))
+                                     : pugi::xml_node();
+    if (!abstractNum) {
+        m_numbering[numId] = QStringLiteral("0");
+        return QStringLiteral("0");
+    }
+    pugi::xml_node targetRoot = m_target.numbering().document_element();
+    const int newAbstract = maxAttribute(targetRoot, "w:abstractNum", "w:abstractNumId") + 1;
+    const int newNum = maxAttribute(targetRoot, "w:num", "w:numId") + 1;
+
+    // Every w:abstractNum precedes every w:num.
+    pugi::xml_node firstNum = targetRoot.child("w:num");
+    pugi::xml_node absCopy = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum)
+                                      : targetRoot.append_copy(abstractNum);
+    absCopy.attribute("w:abstractNumId").set_value(newAbstract);
+    absCopy.remove_child("w:nsid");
+    pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
+    pugi::xml_node numCopy = cleanup ? targetRoot.insert_copy_before(num, cleanup) : targetRoot.append_copy(num);
+    numCopy.attribute("w:numId").set_value(newNum);
+    numCopy.child("w:abstractNumId").attribute("w:val").set_value(newAbstract);
+
+    const QString mapped = QString::number(newNum);
+    m_numbering[numId] = mapped;
+    return mapped;
+}
+
+QString Transfer::relationship(const QString& id)
+{
+    auto known = m_rels.find(id);
+    if (known != m_rels.end())
+        return known->second;
+    const OpcRelationship* rel = m_source.relationships().find(id);
+    if (!rel) {
+        m_rels[id] = id;
+        return id;
+    }
+    QString newId;
+    if (rel->external) {
+        newId = m_target.relationships().add(rel->type, rel->target, true);
+    } else {
+        const QString part = copyPart(OpcPackage::resolveTarget(m_source.mainPart(), rel->target));
+        newId = m_target.relationships().add(rel->type, OpcPackage::relativeTarget(m_target.mainPart(), part));
+    }
+    m_rels[id] = newId;
+    return newId;
+}
+
+QString Transfer::copyPart(const QString& sourcePart)
+{
+    auto known = m_parts.find(sourcePart);
+    if (known != m_parts.end())
+        return known->second;
+    OpcPackage& target = m_target.package();
+    const OpcPackage& source = m_source.package();
+
+    QString name = sourcePart;
+    if (target.hasPart(name)) {
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString ext = dot > slash ? name.mid(dot) : QString();
+        QString base = name.left(dot > slash ? dot : name.size());
+        while (base.size() > slash + 1 && base.back().isDigit())
+            base.chop(1);
+        for (int n = 1; target.hasPart(name); ++n)
+            name = base + QString::number(n) + ext;
+    }
+    m_parts[sourcePart] = name;
+
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > name.lastIndexOf(QLatin1Char('/')) ? name.mid(dot + 1).toLower() : QString();
+    const QString type = source.contentType(sourcePart);
+    QString overrideType;
+    if (!ext.isEmpty() && !target.hasDefaultContentType(ext) && !type.isEmpty())
+        target.setDefaultContentType(ext, type);
+    else if (target.contentType(name) != type)
+        overrideType = type;
+    target.setPart(name, source.part(sourcePart), overrideType);
+
+    // The copied part keeps its relationship ids (its XML refers to them); targets follow the copies.
+    const OpcRelationships rels = source.relationships(sourcePart);
+    if (!rels.isEmpty()) {
+        OpcRelationships copied;
+        for (const OpcRelationship& rel : rels.items()) {
+            OpcRelationship r = rel;
+            if (!rel.external)
+                r.target = OpcPackage::relativeTarget(name, copyPart(OpcPackage::resolveTarget(sourcePart, rel.target)));
+            copied.append(r);
+        }
+        target.setRelationships(name, copied);
+    }
+    return name;
+}
+
+void Transfer::mergeNamespaces()
+{
+    pugi::xml_node from = m_source.documentSkeleton().document_element();
+    pugi::xml_node to = m_target.documentSkeleton().document_element();
+    if (!from || !to)
+        return;
+    for (pugi::xml_attribute a : from.attributes()) {
+        if (QByteArray(a.name()).startsWith("xmlns:") && !to.attribute(a.name()))
+            to.append_attribute(a.name()) = a.value();
+    }
+    const QStringList sourceIgnorable = attr(from, "mc:Ignorable").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList ignorable = attr(to, "mc:Ignorable").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool changed = false;
+    for (const QString& prefix : sourceIgnorable)
+        if (!ignorable.contains(prefix)) {
+            ignorable << prefix;
+            changed = true;
+        }
+    if (changed) {
+        pugi::xml_attribute a = to.attribute("mc:Ignorable");
+        if (!a)
+            a = to.append_attribute("mc:Ignorable");
+        a.set_value(ignorable.join(QLatin1Char(' ')).toUtf8().constData());
+    }
+}
+
+} // namespace
+
+int DocInserter::insert(int pos, DocModel& source, int from, int to)
+{
+    from = std::clamp(from, 0, source.size());
+    to = std::clamp(to, from, source.size());
+
+    // Whole rows when the span cuts a table, whole fields when it cuts a field.
+    for (const TableLayout& table : source.tables()) {
+        for (const TableLayout::Row& row : table.rows) {
+            if (from > row.start && from <= row.rowEnd)
+                from = row.start;
+            if (to > row.start && to <= row.rowEnd)
+                to = row.rowEnd + 1;
+        }
+    }
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (int p = from; p < to && !widened; ++p) {
+            if (!source.atom(p).field)
+                continue;
+            const int b = source.fieldBegin(p);
+            const int e = source.fieldEnd(p);
+            if (b >= 0 && b < from) {
+                from = b;
+                widened = true;
+            }
+            if (e >= to) {
+                to = std::min(e + 1, source.size());
+                widened = true;
+            }
+        }
+    }
+
+    Transfer transfer(source, m_target);
+    std::vector<Atom> atoms;
+    atoms.reserve(size_t(to - from));
+    for (int p = from; p < to; ++p) {
+        Atom a = source.atom(p);
+        a.rp = transfer.runProps(a.rp);
+        if (a.mark)
+            a.mark = transfer.mark(a.mark);
+        if (a.row)
+            a.row = transfer.row(a.row);
+        if (a.xml)
+            a.xml = transfer.xml(a.xml);
+        if (a.field)
+            a.field = transfer.field(a.field);
+        atoms.push_back(std::move(a));
+    }
+    transfer.mergeNamespaces();
+
+    int inserted = 0;
+    if (from < to && source.inTable(from) && pos != m_target.paragraphStart(pos)) {
+        m_target.insert(pos, {m_target.splitMarkFor(pos)});
+        ++pos;
+        ++inserted;
+    }
+    const int count = int(atoms.size());
+    m_target.insert(pos, std::move(atoms));
+    inserted += count;
+
+    for (const Bookmark& b : source.m_bookmarks)
+        if (b.range->start >= from && b.range->end <= to)
+            m_target.addBookmark(b.name, pos + b.range->start - from, pos + b.range->end - from);
+    return inserted;
+}
+
+std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString* error)
+{
+    struct Entry
+    {
+        QDateTime modified;
+        qint64 size;
+        std::shared_ptr<DocModel> model;
+    };
+    static std::map<QString, Entry> cache;
+
+    const QFileInfo info(path);
+    const QString key = info.absoluteFilePath();
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second.modified == info.lastModified() && it->second.size == info.size())
+        return it->second.model;
+
+    std::shared_ptr<DocModel> model = DocxReader::read(path, error);
+    if (!model)
+        return nullptr;
+    // The same small documents come again and again; keep a bounded number of them.
+    if (cache.size() >= 256)
+        cache.clear();
+    cache[key] = Entry{info.lastModified(), info.size(), model};
+    return model;
+}

@@ -1,0 +1,689 @@
+#include "platform/word/DocModel.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+// ---------------------------------------------------------------- atoms
+
+Atom Atom::character(char16_t c, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::Char;
+    a.ch = c;
+    a.rp = std::move(runProps);
+    return a;
+}
+
+Atom Atom::tab(PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::Tab;
+    a.ch = u'\t';
+    a.rp = std::move(runProps);
+    return a;
+}
+
+Atom Atom::lineBreak(char16_t kindChar, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::Break;
+    a.ch = kindChar;
+    a.rp = std::move(runProps);
+    return a;
+}
+
+Atom Atom::object(XmlElement element, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::Object;
+    a.ch = 0x01;
+    a.xml = std::make_shared<const XmlElement>(std::move(element));
+    a.rp = std::move(runProps);
+    return a;
+}
+
+Atom Atom::paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::ParagraphEnd;
+    a.ch = u'\r';
+    a.mark = std::move(mark);
+    a.rp = std::move(runProps);
+    return a;
+}
+
+// ---------------------------------------------------------------- model
+
+DocModel::DocModel() : m_package(std::make_unique<OpcPackage>()) { }
+DocModel::~DocModel() = default;
+
+PropsPtr DocModel::emptyRunProps()
+{
+    static const PropsPtr empty = std::make_shared<const XmlElement>(QStringLiteral("w:rPr"));
+    return empty;
+}
+
+std::unique_ptr<DocModel> DocModel::createBlank()
+{
+    auto model = std::make_unique<DocModel>();
+    OpcPackage& package = *model->m_package;
+    package.setDefaultContentType(QStringLiteral("rels"),
+        QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
+    OpcRelationships root;
+    root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
+    package.setRelationships(QString(), root);
+    package.setPart(QStringLiteral("word/document.xml"), QByteArray(),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    package.setPart(QStringLiteral("word/styles.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:eastAsia=\"PMingLiU\" "
+        "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:kern w:val=\"2\"/><w:sz w:val=\"24\"/>"
+        "<w:szCs w:val=\"24\"/><w:lang w:val=\"en-US\" w:eastAsia=\"zh-TW\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"
+        "<w:pPrDefault/></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/><w:qFormat/>"
+        "<w:pPr><w:widowControl w:val=\"0\"/></w:pPr></w:style>"
+        "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"a0\"><w:name w:val=\"Default Paragraph Font\"/>"
+        "<w:uiPriority w:val=\"1\"/><w:semiHidden/><w:unhideWhenUsed/></w:style>"
+        "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"a1\"><w:name w:val=\"Normal Table\"/>"
+        "<w:uiPriority w:val=\"99\"/><w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
+        "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/>"
+        "<w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+        "</w:styles>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
+    model->m_rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"),
+        QStringLiteral("styles.xml"));
+
+    pugi::xml_node root_ = model->m_skeleton.append_child("w:document");
+    const std::pair<const char*, const char*> namespaces[] = {
+        {"xmlns:wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"},
+        {"xmlns:mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+        {"xmlns:o", "urn:schemas-microsoft-com:office:office"},
+        {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+        {"xmlns:m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+        {"xmlns:v", "urn:schemas-microsoft-com:vml"},
+        {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+        {"xmlns:w10", "urn:schemas-microsoft-com:office:word"},
+        {"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
+        {"xmlns:wne", "http://schemas.microsoft.com/office/word/2006/wordml"},
+        {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+        {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+    };
+    for (const auto& [name, uri] : namespaces)
+        root_.append_attribute(name) = uri;
+    root_.append_child("w:body");
+
+    XmlElement sectPr(QStringLiteral("w:sectPr"));
+    XmlElement pgSz(QStringLiteral("w:pgSz"));
+    pgSz.setAttribute(QStringLiteral("w:w"), QStringLiteral("11906"));
+    pgSz.setAttribute(QStringLiteral("w:h"), QStringLiteral("16838"));
+    Props::set(sectPr, pgSz);
+    XmlElement pgMar(QStringLiteral("w:pgMar"));
+    for (const auto& [n, v] : {std::pair{"w:top", "1440"}, {"w:right", "1800"}, {"w:bottom", "1440"},
+             {"w:left", "1800"}, {"w:header", "851"}, {"w:footer", "992"}, {"w:gutter", "0"}})
+        pgMar.setAttribute(QString::fromLatin1(n), QString::fromLatin1(v));
+    Props::set(sectPr, pgMar);
+    XmlElement cols(QStringLiteral("w:cols"));
+    cols.setAttribute(QStringLiteral("w:space"), QStringLiteral("425"));
+    Props::set(sectPr, cols);
+    XmlElement grid(QStringLiteral("w:docGrid"));
+    grid.setAttribute(QStringLiteral("w:type"), QStringLiteral("lines"));
+    grid.setAttribute(QStringLiteral("w:linePitch"), QStringLiteral("360"));
+    Props::set(sectPr, grid);
+    auto mark = std::make_shared<MarkInfo>();
+    mark->sectPr = std::make_shared<const XmlElement>(std::move(sectPr));
+    model->m_atoms.push_back(Atom::paragraphEnd(mark, emptyRunProps()));
+    return model;
+}
+
+// ---------------------------------------------------------------- ranges
+
+std::shared_ptr<LiveRange> DocModel::track(int start, int end)
+{
+    if (m_ranges.size() > 64 && m_ranges.size() % 64 == 0)
+        pruneRanges();
+    auto range = std::make_shared<LiveRange>(LiveRange{start, end});
+    m_ranges.push_back(range);
+    return range;
+}
+
+void DocModel::pruneRanges()
+{
+    m_ranges.erase(std::remove_if(m_ranges.begin(), m_ranges.end(), [](const auto& w) { return w.expired(); }),
+        m_ranges.end());
+}
+
+void DocModel::shiftRanges(int pos, int count)
+{
+    for (const auto& weak : m_ranges) {
+        const auto r = weak.lock();
+        if (!r)
+            continue;
+        const bool collapsed = r->start == r->end;
+        if (r->end > pos || (r->end == pos && collapsed))
+            r->end += count;
+        if (r->start >= pos)
+            r->start += count;
+    }
+}
+
+void DocModel::collapseRanges(int from, int to)
+{
+    const int count = to - from;
+    auto move = [&](int& x) {
+        if (x >= to)
+            x -= count;
+        else if (x > from)
+            x = from;
+    };
+    for (const auto& weak : m_ranges)
+        if (const auto r = weak.lock()) {
+            move(r->start);
+            move(r->end);
+        }
+}
+
+std::vector<Bookmark> DocModel::bookmarks() const
+{
+    std::vector<Bookmark> sorted = m_bookmarks;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const Bookmark& a, const Bookmark& b) { return a.range->start < b.range->start; });
+    return sorted;
+}
+
+std::shared_ptr<LiveRange> DocModel::bookmark(const QString& name) const
+{
+    for (const Bookmark& b : m_bookmarks)
+        if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+            return b.range;
+    return nullptr;
+}
+
+void DocModel::addBookmark(const QString& name, int start, int end)
+{
+    removeBookmark(name);
+    m_bookmarks.push_back(Bookmark{name, track(start, end)});
+}
+
+void DocModel::removeBookmark(const QString& name)
+{
+    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
+                          [&](const Bookmark& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; }),
+        m_bookmarks.end());
+}
+
+// ---------------------------------------------------------------- edits
+
+void DocModel::insert(int pos, std::vector<Atom> atoms)
+{
+    Q_ASSERT(pos >= 0 && pos <= storyEnd());
+    if (atoms.empty())
+        return;
+    const int count = int(atoms.size());
+    m_atoms.insert(m_atoms.begin() + pos, std::make_move_iterator(atoms.begin()), std::make_move_iterator(atoms.end()));
+    shiftRanges(pos, count);
+}
+
+Atom DocModel::splitMarkFor(int pos) const
+{
+    const int end = paragraphEnd(pos);
+    const Atom& original = atom(end);
+    auto mark = std::make_shared<MarkInfo>();
+    if (original.mark) {
+        mark->pPr = original.mark->pPr;
+        mark->inCell = original.mark->inCell || original.kind == AtomKind::CellEnd;
+    }
+    return Atom::paragraphEnd(mark, original.rp ? original.rp : emptyRunProps());
+}
+
+int DocModel::erase(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, storyEnd());
+    if (from >= to)
+        return from;
+
+    // A field cut at either side goes whole.
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (int p = from; p < to; ++p) {
+            const Atom& a = atom(p);
+            if (!a.field)
+                continue;
+            const int b = fieldBegin(p);
+            const int e = fieldEnd(p);
+            if (b >= 0 && b < from) {
+                from = b;
+                widened = true;
+            }
+            if (e >= to) {
+                to = std::min(e + 1, storyEnd());
+                widened = true;
+            }
+            if (widened)
+                break;
+        }
+    }
+
+    std::vector<char> keep(size_t(to - from), 0);
+    for (int p = from; p < to; ++p) {
+        const Atom& a = atom(p);
+        bool kept = a.kind == AtomKind::CellEnd || a.kind == AtomKind::RowEnd;
+        // A mark before a table would pull its paragraph into the first cell: Word keeps it.
+        if (a.kind == AtomKind::ParagraphEnd && !inTable(p) && p + 1 < size() && inTable(p + 1))
+            kept = true;
+        keep[size_t(p - from)] = kept;
+    }
+    auto deleted = [&](int p) { return p >= from && p < to && !keep[size_t(p - from)]; };
+
+    // Merges: latest first, so the first paragraph that keeps text wins.
+    std::vector<int> deletedMarks;
+    for (int p = from; p < to; ++p)
+        if (deleted(p) && atom(p).kind == AtomKind::ParagraphEnd)
+            deletedMarks.push_back(p);
+    for (auto it = deletedMarks.rbegin(); it != deletedMarks.rend(); ++it) {
+        const int m = *it;
+        int survivor = m + 1;
+        while (survivor < size() && (!atom(survivor).isMark() || deleted(survivor)))
+            ++survivor;
+        if (survivor >= size())
+            continue;
+        bool hasText = false;
+        for (int p = paragraphStart(m); p < m && !hasText; ++p)
+            hasText = !deleted(p);
+        if (!hasText)
+            continue;
+        auto merged = std::make_shared<MarkInfo>(*atom(survivor).mark);
+        merged->pPr = atom(m).mark->pPr;
+        m_atoms[size_t(survivor)].mark = merged;
+    }
+
+    // A non-empty bookmark wholly inside the deleted span goes.
+    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
+                          [&](const Bookmark& b) {
+                              if (b.range->start >= b.range->end || b.range->start < from || b.range->end > to)
+                                  return false;
+                              for (int p = b.range->start; p < b.range->end; ++p)
+                                  if (!deleted(p))
+                                      return false;
+                              return true;
+                          }),
+        m_bookmarks.end());
+
+    // Remove the deleted runs from the back, so earlier positions stay valid.
+    for (int p = to; p > from;) {
+        if (!deleted(p - 1)) {
+            --p;
+            continue;
+        }
+        const int runEnd = p;
+        while (p > from && deleted(p - 1))
+            --p;
+        m_atoms.erase(m_atoms.begin() + p, m_atoms.begin() + runEnd);
+        collapseRanges(p, runEnd);
+    }
+    return from;
+}
+
+void DocModel::transformRunProps(int from, int to, const std::function<XmlElement(const XmlElement&)>& transform)
+{
+    std::map<const XmlElement*, PropsPtr> done;
+    for (int p = std::max(from, 0); p < std::min(to, size()); ++p) {
+        Atom& a = m_atoms[size_t(p)];
+        const XmlElement* key = a.rp.get();
+        auto it = done.find(key);
+        if (it == done.end())
+            it = done.emplace(key, std::make_shared<const XmlElement>(transform(*a.rp))).first;
+        a.rp = it->second;
+    }
+}
+
+void DocModel::setRunProps(int pos, PropsPtr rp)
+{
+    m_atoms[size_t(pos)].rp = rp ? std::move(rp) : emptyRunProps();
+}
+
+void DocModel::setMark(int markPos, std::shared_ptr<const MarkInfo> mark)
+{
+    Q_ASSERT(atom(markPos).isMark());
+    m_atoms[size_t(markPos)].mark = std::move(mark);
+}
+
+void DocModel::setRow(int rowEndPos, std::shared_ptr<const RowInfo> row)
+{
+    Q_ASSERT(atom(rowEndPos).kind == AtomKind::RowEnd);
+    m_atoms[size_t(rowEndPos)].row = std::move(row);
+}
+
+// ---------------------------------------------------------------- structure
+
+int DocModel::paragraphStart(int pos) const
+{
+    pos = std::clamp(pos, 0, storyEnd());
+    if (atom(pos).kind == AtomKind::RowEnd)
+        return pos;
+    while (pos > 0 && !atom(pos - 1).endsParagraph())
+        --pos;
+    return pos;
+}
+
+int DocModel::paragraphEnd(int pos) const
+{
+    pos = std::clamp(pos, 0, storyEnd());
+    while (pos < storyEnd() && !atom(pos).endsParagraph())
+        ++pos;
+    return pos;
+}
+
+std::vector<int> DocModel::paragraphMarks(int from, int to) const
+{
+    std::vector<int> marks;
+    const int last = paragraphEnd(std::max(from, to));
+    for (int p = paragraphEnd(std::min(from, to)); p <= last; p = paragraphEnd(p + 1)) {
+        if (atom(p).isMark())
+            marks.push_back(p);
+        if (p >= storyEnd())
+            break;
+    }
+    return marks;
+}
+
+std::vector<int> DocModel::sectionMarks(int from, int to) const
+{
+    std::vector<int> marks;
+    const int last = paragraphEnd(std::max(from, to));
+    for (int p = paragraphEnd(std::min(from, to)); p < size(); ++p) {
+        const Atom& a = atom(p);
+        if (a.kind == AtomKind::ParagraphEnd && (a.mark->sectPr || p == storyEnd())) {
+            marks.push_back(p);
+            if (p >= last)
+                break;
+        }
+    }
+    return marks;
+}
+
+bool DocModel::inTable(int pos) const
+{
+    if (pos < 0 || pos >= size())
+        return false;
+    const Atom& end = atom(paragraphEnd(pos));
+    return end.kind == AtomKind::CellEnd || end.kind == AtomKind::RowEnd
+        || (end.kind == AtomKind::ParagraphEnd && end.mark->inCell);
+}
+
+int DocModel::cellEnd(int pos) const
+{
+    if (!inTable(pos) || atom(pos).kind == AtomKind::RowEnd)
+        return -1;
+    while (atom(pos).kind != AtomKind::CellEnd)
+        ++pos;
+    return pos;
+}
+
+int DocModel::cellStart(int pos) const
+{
+    if (!inTable(pos) || atom(pos).kind == AtomKind::RowEnd)
+        return -1;
+    while (pos > 0) {
+        const Atom& before = atom(pos - 1);
+        if (before.kind == AtomKind::CellEnd || before.kind == AtomKind::RowEnd || !inTable(pos - 1))
+            break;
+        --pos;
+    }
+    return pos;
+}
+
+std::vector<TableLayout> DocModel::tables() const
+{
+    std::vector<TableLayout> result;
+    for (int p = 0; p < size();) {
+        if (!inTable(p)) {
+            p = paragraphEnd(p) + 1;
+            continue;
+        }
+        TableLayout table;
+        table.start = p;
+        TableLayout::Row row{p, {}, -1};
+        for (; p < size() && inTable(p); ++p) {
+            if (atom(p).kind == AtomKind::CellEnd) {
+                row.cellEnds.push_back(p);
+            } else if (atom(p).kind == AtomKind::RowEnd) {
+                row.rowEnd = p;
+                table.rows.push_back(row);
+                row = TableLayout::Row{p + 1, {}, -1};
+            }
+        }
+        table.end = p;
+        result.push_back(std::move(table));
+    }
+    return result;
+}
+
+int DocModel::fieldBegin(int pos) const
+{
+    const auto& field = atom(pos).field;
+    for (int p = pos; p >= 0; --p)
+        if (atom(p).kind == AtomKind::FieldBegin && atom(p).field == field)
+            return p;
+    return -1;
+}
+
+int DocModel::fieldSeparator(int pos) const
+{
+    const auto& field = atom(pos).field;
+    for (int p = std::max(fieldBegin(pos), 0); p < size(); ++p) {
+        if (atom(p).field != field)
+            continue;
+        if (atom(p).kind == AtomKind::FieldSeparator)
+            return p;
+        if (atom(p).kind == AtomKind::FieldEnd)
+            return -1;
+    }
+    return -1;
+}
+
+int DocModel::fieldEnd(int pos) const
+{
+    const auto& field = atom(pos).field;
+    for (int p = pos; p < size(); ++p)
+        if (atom(p).kind == AtomKind::FieldEnd && atom(p).field == field)
+            return p;
+    return storyEnd() - 1;
+}
+
+PropsPtr DocModel::formatAt(int pos) const
+{
+    pos = std::clamp(pos, 0, storyEnd());
+    const int start = paragraphStart(pos);
+    const int end = paragraphEnd(pos);
+    if (pos > start)
+        return atom(pos - 1).rp;
+    if (pos < end)
+        return atom(pos).rp;
+    return atom(end).rp ? atom(end).rp : emptyRunProps();
+}
+
+// ---------------------------------------------------------------- text
+
+StoryText DocModel::text(int from, int to, bool showAllCodes) const
+{
+    StoryText out;
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+
+    // Fields open at `from` decide what shows, so walk them from the paragraph... from the story start.
+    struct Open
+    {
+        const FieldState* field;
+        bool show;
+        bool inCode;
+    };
+    std::vector<Open> stack;
+    auto visible = [&] {
+        return std::all_of(stack.begin(), stack.end(), [](const Open& o) { return o.show ? o.inCode : !o.inCode; });
+    };
+    auto put = [&](QStringView s, int p) {
+        if (p < from)
+            return;
+        out.text += s;
+        out.positions.insert(out.positions.end(), size_t(s.size()), p);
+    };
+
+    for (int p = 0; p < to; ++p) {
+        const Atom& a = atom(p);
+        switch (a.kind) {
+        case AtomKind::FieldBegin: {
+            const bool parentVisible = visible();
+            const bool show = showAllCodes || a.field->showCodes;
+            if (parentVisible && show)
+                put(u"\u0013", p);
+            stack.push_back(Open{a.field.get(), show, true});
+            break;
+        }
+        case AtomKind::FieldSeparator:
+            if (!stack.empty() && stack.back().field == a.field.get())
+                stack.back().inCode = false;
+            break;
+        case AtomKind::FieldEnd: {
+            if (stack.empty() || stack.back().field != a.field.get())
+                break;
+            const bool show = stack.back().show;
+            stack.pop_back();
+            if (visible() && show)
+                put(u"\u0015", p);
+            break;
+        }
+        case AtomKind::CellEnd:
+        case AtomKind::RowEnd:
+            if (visible())
+                put(u"\r\a", p);
+            break;
+        case AtomKind::Object:
+            if (!visible())
+                break;
+            if (showAllCodes && a.xml->name == QLatin1String("w:object")) {
+                QString progId;
+                a.xml->forEach([&](const XmlElement& e) {
+                    if (progId.isEmpty() && e.hasAttribute(u"ProgID"))
+                        progId = e.attribute(u"ProgID");
+                });
+                put(QString(QChar(0x13)) + QStringLiteral(" EMBED ") + progId + QStringLiteral(" ") + QChar(0x15), p);
+            } else {
+                const char16_t c = a.ch;
+                put(QStringView(&c, 1), p);
+            }
+            break;
+        default:
+            if (visible()) {
+                const char16_t c = a.ch;
+                put(QStringView(&c, 1), p);
+            }
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- side structures
+
+namespace {
+
+const char* const kRelStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+const char* const kRelNumbering = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+const char* const kRelTheme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+const char* const kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+} // namespace
+
+pugi::xml_document& DocModel::styles()
+{
+    if (!m_styles) {
+        m_styles.emplace();
+        const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelStyles));
+        const QByteArray bytes = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
+        if (bytes.isEmpty() || !m_styles->load_buffer(bytes.constData(), size_t(bytes.size()))) {
+            m_styles->reset();
+            m_styles->append_child("w:styles").append_attribute("xmlns:w") =
+                "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+        }
+    }
+    return *m_styles;
+}
+
+bool DocModel::hasNumbering() const
+{
+    return m_numbering.has_value() || m_rels.findByType(QLatin1String(kRelNumbering));
+}
+
+pugi::xml_document& DocModel::numbering()
+{
+    if (!m_numbering) {
+        m_numbering.emplace();
+        const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelNumbering));
+        const QByteArray bytes = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
+        if (bytes.isEmpty() || !m_numbering->load_buffer(bytes.constData(), size_t(bytes.size()))) {
+            m_numbering->reset();
+            pugi::xml_node root = m_numbering->append_child("w:numbering");
+            root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+        }
+        if (!rel) {
+            const QString part = OpcPackage::resolveTarget(m_mainPart, QStringLiteral("numbering.xml"));
+            m_package->setPart(part, QByteArray(),
+                QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
+            m_rels.add(QLatin1String(kRelNumbering), OpcPackage::relativeTarget(m_mainPart, part));
+        }
+    }
+    return *m_numbering;
+}
+
+QString DocModel::themeFontName(const QString& themeValue) const
+{
+    const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelTheme));
+    if (!rel)
+        return {};
+    const QByteArray bytes = m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target));
+    pugi::xml_document theme;
+    if (!theme.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return {};
+    const bool major = themeValue.startsWith(QLatin1String("major"));
+    const pugi::xml_node font = theme.document_element()
+                                    .child("a:themeElements")
+                                    .child("a:fontScheme")
+                                    .child(major ? "a:majorFont" : "a:minorFont");
+    const char* slot = "a:latin";
+    if (themeValue.endsWith(QLatin1String("EastAsia")))
+        slot = "a:ea";
+    else if (themeValue.endsWith(QLatin1String("Bidi")))
+        slot = "a:cs";
+    QString name = QString::fromUtf8(font.child(slot).attribute("typeface").value());
+    if (name.isEmpty() && QLatin1String(slot) == QLatin1String("a:ea")) {
+        // An empty East Asian slot means the script font; these documents are Traditional Chinese.
+        for (pugi::xml_node f : font.children("a:font"))
+            if (QString::fromUtf8(f.attribute("script").value()) == QLatin1String("Hant"))
+                name = QString::fromUtf8(f.attribute("typeface").value());
+    }
+    return name;
+}
+
+QString DocModel::addImage(const QByteArray& data, const QString& extension, const QString& contentType)
+{
+    const QString ext = extension.toLower();
+    QString part;
+    for (int n = 1;; ++n) {
+        part = QStringLiteral("word/media/image%1.%2").arg(n).arg(ext);
+        if (!m_package->hasPart(part))
+            break;
+    }
+    m_package->setPart(part, data);
+    if (!m_package->hasDefaultContentType(ext))
+        m_package->setDefaultContentType(ext, contentType);
+    return m_rels.add(QLatin1String(kRelImage), OpcPackage::relativeTarget(m_mainPart, part));
+}
+
+int DocModel::nextDrawingId()
+{
+    return ++m_maxDrawingId;
+}

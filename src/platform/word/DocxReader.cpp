@@ -1,0 +1,406 @@
+#include "platform/word/DocxReader.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+
+#include <QHash>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+bool is(const pugi::xml_node& node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+/// Walks the body of the main part and appends atoms to the model.
+class BodyReader
+{
+public:
+    explicit BodyReader(DocModel& model, std::vector<Atom>& atoms) : m_model(model), m_atoms(atoms) { }
+
+    void readBlocks(const pugi::xml_node& parent, bool inCell);
+    void finish(const pugi::xml_node& bodySectPr);
+    int maxDrawingId() const { return m_maxDrawingId; }
+
+    std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
+
+private:
+    int pos() const { return int(m_atoms.size()); }
+    void readParagraph(const pugi::xml_node& p, bool inCell);
+    void readParagraphContent(const pugi::xml_node& parent);
+    void readRun(const pugi::xml_node& r);
+    void readTable(const pugi::xml_node& tbl);
+    void readSimpleField(const pugi::xml_node& fld);
+    bool readRangeMarker(const pugi::xml_node& node);
+    void addBlock(const pugi::xml_node& node);
+    PropsPtr runProps(const pugi::xml_node& rPr);
+    void push(Atom atom);
+    void noteDrawingIds(const XmlElement& element);
+
+    struct PendingBookmark
+    {
+        QString name;
+        int start;
+    };
+
+    DocModel& m_model;
+    std::vector<Atom>& m_atoms;
+    std::vector<std::shared_ptr<FieldState>> m_fields;
+    std::map<QString, PendingBookmark> m_openBookmarks; ///< by w:id
+    QHash<QByteArray, PropsPtr> m_propsCache;             ///< equal w:rPr XML shares one PropsPtr
+    int m_maxDrawingId = 0;
+};
+
+PropsPtr BodyReader::runProps(const pugi::xml_node& rPr)
+{
+    if (!rPr)
+        return DocModel::emptyRunProps();
+    XmlElement element = XmlElement::fromNode(rPr);
+    element.name = QStringLiteral("w:rPr");
+    if (element.children.empty())
+        return DocModel::emptyRunProps();
+    QByteArray key;
+    for (const XmlElement& c : element.children) {
+        key += c.name.toUtf8();
+        for (const auto& [n, v] : c.attributes)
+            key += ' ' + n.toUtf8() + '=' + v.toUtf8();
+        if (!c.children.empty())
+            key += "{" + QByteArray::number(qHash(c.innerText())) + QByteArray::number(int(c.children.size())) + "}";
+        key += ';';
+    }
+    auto it = m_propsCache.find(key);
+    if (it != m_propsCache.end() && **it == element)
+        return *it;
+    PropsPtr shared = std::make_shared<const XmlElement>(std::move(element));
+    m_propsCache.insert(key, shared);
+    return shared;
+}
+
+void BodyReader::push(Atom atom)
+{
+    if (!atom.rp)
+        atom.rp = DocModel::emptyRunProps();
+    m_atoms.push_back(std::move(atom));
+}
+
+void BodyReader::noteDrawingIds(const XmlElement& element)
+{
+    element.forEach([&](const XmlElement& e) {
+        if (e.name == QLatin1String("wp:docPr"))
+            m_maxDrawingId = std::max(m_maxDrawingId, e.attribute(u"id").toInt());
+    });
+}
+
+bool BodyReader::readRangeMarker(const pugi::xml_node& node)
+{
+    if (is(node, "w:bookmarkStart")) {
+        m_openBookmarks[QString::fromUtf8(node.attribute("w:id").value())] =
+            PendingBookmark{QString::fromUtf8(node.attribute("w:name").value()), pos()};
+        return true;
+    }
+    if (is(node, "w:bookmarkEnd")) {
+        auto it = m_openBookmarks.find(QString::fromUtf8(node.attribute("w:id").value()));
+        if (it != m_openBookmarks.end()) {
+            bookmarks.emplace_back(it->second.name, std::pair{it->second.start, pos()});
+            m_openBookmarks.erase(it);
+        }
+        return true;
+    }
+    // Proofing marks, comment and permission ranges, move ranges: dropped.
+    static const char* const dropped[] = {"w:proofErr", "w:commentRangeStart", "w:commentRangeEnd", "w:permStart",
+        "w:permEnd", "w:moveFromRangeStart", "w:moveFromRangeEnd", "w:moveToRangeStart", "w:moveToRangeEnd",
+        "w:customXmlInsRangeStart", "w:customXmlInsRangeEnd", "w:customXmlDelRangeStart", "w:customXmlDelRangeEnd"};
+    for (const char* name : dropped)
+        if (is(node, name))
+            return true;
+    return false;
+}
+
+void BodyReader::addBlock(const pugi::xml_node& node)
+{
+    Atom a;
+    a.kind = AtomKind::Block;
+    a.ch = u'\r';
+    a.xml = std::make_shared<const XmlElement>(XmlElement::fromNode(node));
+    noteDrawingIds(*a.xml);
+    push(std::move(a));
+}
+
+void BodyReader::readBlocks(const pugi::xml_node& parent, bool inCell)
+{
+    for (pugi::xml_node node : parent.children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        if (is(node, "w:p"))
+            readParagraph(node, inCell);
+        else if (is(node, "w:tbl") && !inCell)
+            readTable(node);
+        else if (is(node, "w:sdt"))
+            readBlocks(node.child("w:sdtContent"), inCell);
+        else if (is(node, "w:customXml") || is(node, "w:ins") || is(node, "w:moveTo"))
+            readBlocks(node, inCell);
+        else if (is(node, "w:sectPr") || is(node, "w:tcPr") || is(node, "w:sdtPr") || is(node, "w:sdtEndPr"))
+            continue;
+        else if (!readRangeMarker(node))
+            addBlock(node);
+    }
+}
+
+void BodyReader::readParagraph(const pugi::xml_node& p, bool inCell)
+{
+    auto mark = std::make_shared<MarkInfo>();
+    mark->inCell = inCell;
+    PropsPtr markProps = DocModel::emptyRunProps();
+    if (pugi::xml_node pPr = p.child("w:pPr")) {
+        mark->pPr = XmlElement::fromNode(pPr);
+        if (pPr.child("w:rPr"))
+            markProps = runProps(pPr.child("w:rPr"));
+        if (const XmlElement* sectPr = mark->pPr.child(u"w:sectPr"))
+            mark->sectPr = std::make_shared<const XmlElement>(*sectPr);
+        Props::remove(mark->pPr, u"w:rPr");
+        Props::remove(mark->pPr, u"w:sectPr");
+    }
+    readParagraphContent(p);
+    push(Atom::paragraphEnd(mark, markProps));
+}
+
+void BodyReader::readParagraphContent(const pugi::xml_node& parent)
+{
+    for (pugi::xml_node node : parent.children()) {
+        if (node.type() != pugi::node_element || is(node, "w:pPr"))
+            continue;
+        if (is(node, "w:r")) {
+            readRun(node);
+        } else if (is(node, "w:hyperlink") || is(node, "w:smartTag") || is(node, "w:customXml") || is(node, "w:ins")
+            || is(node, "w:moveTo") || is(node, "w:dir") || is(node, "w:bdo")) {
+            readParagraphContent(node);
+        } else if (is(node, "w:sdt")) {
+            readParagraphContent(node.child("w:sdtContent"));
+        } else if (is(node, "w:fldSimple")) {
+            readSimpleField(node);
+        } else if (!readRangeMarker(node)) {
+            Atom a;
+            a.kind = AtomKind::ParagraphObject;
+            a.ch = 0x01;
+            a.xml = std::make_shared<const XmlElement>(XmlElement::fromNode(node));
+            noteDrawingIds(*a.xml);
+            push(std::move(a));
+        }
+    }
+}
+
+void BodyReader::readSimpleField(const pugi::xml_node& fld)
+{
+    PropsPtr rp = runProps(fld.child("w:r").child("w:rPr"));
+    auto field = std::make_shared<FieldState>();
+    field->fldChar = XmlElement(QStringLiteral("w:fldChar"));
+    if (QString::fromUtf8(fld.attribute("w:fldLock").value()) == QLatin1String("1")
+        || QString::fromUtf8(fld.attribute("w:fldLock").value()) == QLatin1String("true"))
+        field->fldChar.setAttribute(QStringLiteral("w:fldLock"), QStringLiteral("1"));
+    Atom begin;
+    begin.kind = AtomKind::FieldBegin;
+    begin.ch = 0x13;
+    begin.field = field;
+    begin.rp = rp;
+    push(begin);
+    for (QChar c : QString::fromUtf8(fld.attribute("w:instr").value()))
+        push(Atom::character(c.unicode(), rp));
+    Atom sep = begin;
+    sep.kind = AtomKind::FieldSeparator;
+    sep.ch = 0x14;
+    push(sep);
+    readParagraphContent(fld);
+    Atom end = begin;
+    end.kind = AtomKind::FieldEnd;
+    end.ch = 0x15;
+    push(end);
+}
+
+void BodyReader::readRun(const pugi::xml_node& r)
+{
+    const PropsPtr rp = runProps(r.child("w:rPr"));
+    for (pugi::xml_node node : r.children()) {
+        if (node.type() != pugi::node_element || is(node, "w:rPr") || is(node, "w:lastRenderedPageBreak"))
+            continue;
+        if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
+            for (QChar c : QString::fromUtf8(node.text().get()))
+                push(Atom::character(c.unicode(), rp));
+        } else if (is(node, "w:tab")) {
+            push(Atom::tab(rp));
+        } else if (is(node, "w:br") || is(node, "w:cr")) {
+            const QString type = QString::fromUtf8(node.attribute("w:type").value());
+            char16_t kind = 0x0B;
+            if (type == QLatin1String("page"))
+                kind = 0x0C;
+            else if (type == QLatin1String("column"))
+                kind = 0x0E;
+            Atom a = Atom::lineBreak(kind, rp);
+            if (node.attribute("w:clear"))
+                a.xml = std::make_shared<const XmlElement>(XmlElement::fromNode(node));
+            push(std::move(a));
+        } else if (is(node, "w:fldChar")) {
+            const QString type = QString::fromUtf8(node.attribute("w:fldCharType").value());
+            Atom a;
+            a.rp = rp;
+            if (type == QLatin1String("begin")) {
+                auto field = std::make_shared<FieldState>();
+                field->fldChar = XmlElement::fromNode(node);
+                field->fldChar.removeAttribute(u"w:fldCharType");
+                m_fields.push_back(field);
+                a.kind = AtomKind::FieldBegin;
+                a.ch = 0x13;
+            } else if (m_fields.empty()) {
+                continue; // a separator or end without its begin
+            } else if (type == QLatin1String("separate")) {
+                a.kind = AtomKind::FieldSeparator;
+                a.ch = 0x14;
+            } else {
+                a.kind = AtomKind::FieldEnd;
+                a.ch = 0x15;
+            }
+            a.field = m_fields.back();
+            if (a.kind == AtomKind::FieldEnd)
+                m_fields.pop_back();
+            push(std::move(a));
+        } else {
+            Atom a = Atom::object(XmlElement::fromNode(node), rp);
+            if (is(node, "w:noBreakHyphen"))
+                a.ch = 0x1E;
+            else if (is(node, "w:softHyphen"))
+                a.ch = 0x1F;
+            else if (is(node, "w:sym"))
+                a.ch = u'(';
+            noteDrawingIds(*a.xml);
+            push(std::move(a));
+        }
+    }
+}
+
+void BodyReader::readTable(const pugi::xml_node& tbl)
+{
+    auto table = std::make_shared<TableInfo>();
+    if (pugi::xml_node tblPr = tbl.child("w:tblPr"))
+        table->tblPr = XmlElement::fromNode(tblPr);
+    if (pugi::xml_node grid = tbl.child("w:tblGrid"))
+        table->tblGrid = XmlElement::fromNode(grid);
+
+    auto readRow = [&](const pugi::xml_node& tr) {
+        auto row = std::make_shared<RowInfo>();
+        row->table = table;
+        if (pugi::xml_node trPr = tr.child("w:trPr"))
+            row->trPr = XmlElement::fromNode(trPr);
+        if (pugi::xml_node ex = tr.child("w:tblPrEx"))
+            row->tblPrEx = std::make_shared<const XmlElement>(XmlElement::fromNode(ex));
+        auto readCell = [&](const pugi::xml_node& tc) {
+            const size_t first = m_atoms.size();
+            readBlocks(tc, true);
+            // The cell's last paragraph mark is the cell end.
+            size_t last = m_atoms.size();
+            while (last > first && !m_atoms[last - 1].isMark())
+                --last;
+            MarkInfo cellMark;
+            PropsPtr markProps = DocModel::emptyRunProps();
+            if (last > first) {
+                cellMark = *m_atoms[last - 1].mark;
+                markProps = m_atoms[last - 1].rp;
+                m_atoms.erase(m_atoms.begin() + long(last - 1));
+            }
+            cellMark.inCell = false;
+            if (pugi::xml_node tcPr = tc.child("w:tcPr"))
+                cellMark.tcPr = XmlElement::fromNode(tcPr);
+            Atom end;
+            end.kind = AtomKind::CellEnd;
+            end.ch = 0x07;
+            end.mark = std::make_shared<const MarkInfo>(std::move(cellMark));
+            end.rp = markProps;
+            m_atoms.insert(m_atoms.begin() + long(last > first ? last - 1 : m_atoms.size()), end);
+        };
+        for (pugi::xml_node node : tr.children()) {
+            if (is(node, "w:tc"))
+                readCell(node);
+            else if (is(node, "w:sdt"))
+                for (pugi::xml_node c : node.child("w:sdtContent").children("w:tc"))
+                    readCell(c);
+            else
+                readRangeMarker(node);
+        }
+        Atom end;
+        end.kind = AtomKind::RowEnd;
+        end.ch = 0x07;
+        end.row = row;
+        push(std::move(end));
+    };
+    for (pugi::xml_node node : tbl.children()) {
+        if (is(node, "w:tr"))
+            readRow(node);
+        else if (is(node, "w:sdt") || is(node, "w:customXml")) {
+            pugi::xml_node content = is(node, "w:sdt") ? node.child("w:sdtContent") : node;
+            for (pugi::xml_node tr : content.children("w:tr"))
+                readRow(tr);
+        } else {
+            readRangeMarker(node);
+        }
+    }
+}
+
+void BodyReader::finish(const pugi::xml_node& bodySectPr)
+{
+    if (m_atoms.empty() || m_atoms.back().kind != AtomKind::ParagraphEnd)
+        push(Atom::paragraphEnd(std::make_shared<MarkInfo>(), DocModel::emptyRunProps()));
+    if (bodySectPr) {
+        auto mark = std::make_shared<MarkInfo>(*m_atoms.back().mark);
+        mark->sectPr = std::make_shared<const XmlElement>(XmlElement::fromNode(bodySectPr));
+        m_atoms.back().mark = mark;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<DocModel> DocxReader::read(const QString& path, QString* error)
+{
+    auto package = OpcPackage::open(path, error);
+    if (!package)
+        return nullptr;
+    return fromPackage(std::move(package), path, error);
+}
+
+std::unique_ptr<DocModel> DocxReader::fromPackage(std::unique_ptr<OpcPackage> package, const QString& nameForErrors,
+    QString* error)
+{
+    const QString mainPart = package->mainPartName();
+    const QByteArray bytes = mainPart.isEmpty() ? QByteArray() : package->part(mainPart);
+    auto model = std::make_unique<DocModel>();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = bytes.isEmpty()
+        ? pugi::xml_parse_result()
+        : doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    pugi::xml_node body = doc.document_element().child("w:body");
+    if (!parsed || !body) {
+        if (error)
+            *error = QStringLiteral("不是Word文件(.docx):") + nameForErrors;
+        return nullptr;
+    }
+
+    model->m_mainPart = mainPart;
+    model->m_rels = package->relationships(mainPart);
+    model->m_package = std::move(package);
+
+    std::vector<Atom> atoms;
+    BodyReader reader(*model, atoms);
+    reader.readBlocks(body, false);
+    reader.finish(body.child("w:sectPr"));
+    model->m_atoms = std::move(atoms);
+    model->m_maxDrawingId = reader.maxDrawingId();
+    for (const auto& [name, span] : reader.bookmarks)
+        model->addBookmark(name, span.first, span.second);
+
+    // Keep the XML around the body; the body is rebuilt from the atoms on save.
+    model->m_skeleton.reset(doc);
+    pugi::xml_node skeletonBody = model->m_skeleton.document_element().child("w:body");
+    while (pugi::xml_node c = skeletonBody.first_child())
+        skeletonBody.remove_child(c);
+    return model;
+}

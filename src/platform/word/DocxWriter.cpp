@@ -1,0 +1,385 @@
+#include "platform/word/DocxWriter.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace {
+
+const char* const kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+QByteArray xmlBytes(const pugi::xml_document& doc)
+{
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    } writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
+}
+
+bool sameProps(const PropsPtr& a, const PropsPtr& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+/// Builds the body from the atoms.
+class BodyWriter
+{
+public:
+    BodyWriter(const DocModel& model) : m_model(model)
+    {
+        // Bookmark ids renumbered from 0 in document order.
+        int id = 0;
+        for (const Bookmark& b : model.bookmarks()) {
+            const int start = b.range->start;
+            const int end = std::max(b.range->end, start);
+            if (start == end)
+                m_collapsed[start].push_back({b.name, id});
+            else {
+                m_starts[start].push_back({b.name, id});
+                m_ends[end].push_back({b.name, id});
+            }
+            ++id;
+        }
+    }
+
+    void write(pugi::xml_node body)
+    {
+        const std::vector<TableLayout> tables = m_model.tables();
+        size_t nextTable = 0;
+        int p = 0;
+        while (p < m_model.size()) {
+            if (nextTable < tables.size() && tables[nextTable].start == p) {
+                writeTable(body, tables[nextTable]);
+                p = tables[nextTable].end;
+                ++nextTable;
+                continue;
+            }
+            p = writeParagraph(body, p);
+        }
+        markers(body, m_model.size());
+        const Atom& final = m_model.atom(m_model.storyEnd());
+        if (final.mark && final.mark->sectPr)
+            final.mark->sectPr->appendTo(body);
+    }
+
+private:
+    struct Marker
+    {
+        QString name;
+        int id;
+    };
+
+    void markers(pugi::xml_node parent, int pos)
+    {
+        auto emitEnds = [&](std::map<int, std::vector<Marker>>& table) {
+            auto it = table.find(pos);
+            if (it == table.end())
+                return;
+            for (const Marker& m : it->second) {
+                pugi::xml_node e = parent.append_child("w:bookmarkEnd");
+                e.append_attribute("w:id") = m.id;
+            }
+            table.erase(it);
+        };
+        auto emitStarts = [&](std::map<int, std::vector<Marker>>& table) {
+            auto it = table.find(pos);
+            if (it == table.end())
+                return;
+            for (const Marker& m : it->second) {
+                pugi::xml_node s = parent.append_child("w:bookmarkStart");
+                s.append_attribute("w:id") = m.id;
+                s.append_attribute("w:name") = m.name.toUtf8().constData();
+            }
+        };
+        emitEnds(m_ends);
+        emitStarts(m_starts);
+        m_starts.erase(pos);
+        auto it = m_collapsed.find(pos);
+        if (it != m_collapsed.end()) {
+            for (const Marker& m : it->second) {
+                pugi::xml_node s = parent.append_child("w:bookmarkStart");
+                s.append_attribute("w:id") = m.id;
+                s.append_attribute("w:name") = m.name.toUtf8().constData();
+                parent.append_child("w:bookmarkEnd").append_attribute("w:id") = m.id;
+            }
+            m_collapsed.erase(it);
+        }
+    }
+
+    bool hasMarkers(int pos) const
+    {
+        return m_starts.count(pos) || m_ends.count(pos) || m_collapsed.count(pos);
+    }
+
+    void writeTable(pugi::xml_node parent, const TableLayout& table)
+    {
+        pugi::xml_node tbl = parent.append_child("w:tbl");
+        const Atom& firstRowEnd = m_model.atom(table.rows.front().rowEnd);
+        if (firstRowEnd.row && firstRowEnd.row->table) {
+            firstRowEnd.row->table->tblPr.appendTo(tbl);
+            firstRowEnd.row->table->tblGrid.appendTo(tbl);
+        } else {
+            tbl.append_child("w:tblPr");
+            tbl.append_child("w:tblGrid");
+        }
+        for (const TableLayout::Row& row : table.rows) {
+            pugi::xml_node tr = tbl.append_child("w:tr");
+            const Atom& rowEnd = m_model.atom(row.rowEnd);
+            if (rowEnd.row) {
+                if (rowEnd.row->tblPrEx)
+                    rowEnd.row->tblPrEx->appendTo(tr);
+                if (!rowEnd.row->trPr.children.empty() || !rowEnd.row->trPr.attributes.empty())
+                    rowEnd.row->trPr.appendTo(tr);
+            }
+            int p = row.start;
+            for (int cellEnd : row.cellEnds) {
+                pugi::xml_node tc = tr.append_child("w:tc");
+                const Atom& end = m_model.atom(cellEnd);
+                end.mark->tcPr.appendTo(tc);
+                while (p <= cellEnd)
+                    p = writeParagraph(tc, p);
+            }
+            markers(tr, row.rowEnd);
+        }
+    }
+
+    /// Writes the paragraph starting at `from` (or a block) and returns the position after it.
+    int writeParagraph(pugi::xml_node parent, int from)
+    {
+        const Atom& first = m_model.atom(from);
+        if (first.kind == AtomKind::Block) {
+            markers(parent, from);
+            first.xml->appendTo(parent);
+            return from + 1;
+        }
+        int end = from;
+        while (!m_model.atom(end).isMark() && m_model.atom(end).kind != AtomKind::Block
+            && m_model.atom(end).kind != AtomKind::RowEnd && end < m_model.storyEnd())
+            ++end;
+        const Atom& mark = m_model.atom(end);
+        const bool hasMark = mark.isMark();
+
+        pugi::xml_node p = parent.append_child("w:p");
+        XmlElement pPr = hasMark ? mark.mark->pPr : XmlElement(QStringLiteral("w:pPr"));
+        pPr.name = QStringLiteral("w:pPr");
+        if (hasMark) {
+            const PropsPtr& markRp = mark.rp;
+            if (markRp && !markRp->children.empty()) {
+                XmlElement rPr = *markRp;
+                rPr.name = QStringLiteral("w:rPr");
+                Props::set(pPr, rPr);
+            }
+            if (mark.kind == AtomKind::ParagraphEnd && mark.mark->sectPr && end != m_model.storyEnd())
+                Props::set(pPr, *mark.mark->sectPr);
+        }
+        if (!pPr.children.empty() || !pPr.attributes.empty())
+            pPr.appendTo(p);
+
+        pugi::xml_node run;
+        PropsPtr runRp;
+        pugi::xml_node textNode;
+        bool textIsCode = false;
+        QString text;
+        auto flushText = [&] {
+            if (!textNode)
+                return;
+            const QByteArray utf8 = text.toUtf8();
+            textNode.append_child(pugi::node_pcdata).set_value(utf8.constData());
+            if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+                textNode.append_attribute("xml:space") = "preserve";
+            textNode = pugi::xml_node();
+            text.clear();
+        };
+        auto closeRun = [&] {
+            flushText();
+            run = pugi::xml_node();
+        };
+        auto runFor = [&](const PropsPtr& rp) {
+            if (run && sameProps(runRp, rp))
+                return run;
+            closeRun();
+            run = p.append_child("w:r");
+            runRp = rp;
+            if (rp && !rp->children.empty()) {
+                XmlElement rPr = *rp;
+                rPr.name = QStringLiteral("w:rPr");
+                rPr.appendTo(run);
+            }
+            return run;
+        };
+
+        for (int i = from; i < end; ++i) {
+            if (hasMarkers(i)) {
+                closeRun();
+                markers(p, i);
+            }
+            const Atom& a = m_model.atom(i);
+            switch (a.kind) {
+            case AtomKind::Char: {
+                const bool code = inCode();
+                pugi::xml_node r = runFor(a.rp);
+                if (!textNode || textIsCode != code) {
+                    flushText();
+                    textNode = r.append_child(code ? "w:instrText" : "w:t");
+                    textIsCode = code;
+                }
+                text += QChar(a.ch);
+                break;
+            }
+            case AtomKind::Tab:
+                flushText();
+                runFor(a.rp).append_child("w:tab");
+                break;
+            case AtomKind::Break: {
+                flushText();
+                pugi::xml_node r = runFor(a.rp);
+                if (a.xml) {
+                    a.xml->appendTo(r);
+                } else {
+                    pugi::xml_node br = r.append_child("w:br");
+                    if (a.ch == 0x0C)
+                        br.append_attribute("w:type") = "page";
+                    else if (a.ch == 0x0E)
+                        br.append_attribute("w:type") = "column";
+                }
+                break;
+            }
+            case AtomKind::Object: {
+                flushText();
+                pugi::xml_node r = runFor(a.rp);
+                a.xml->appendTo(r);
+                break;
+            }
+            case AtomKind::ParagraphObject:
+                closeRun();
+                a.xml->appendTo(p);
+                break;
+            case AtomKind::FieldBegin:
+            case AtomKind::FieldSeparator:
+            case AtomKind::FieldEnd: {
+                flushText();
+                pugi::xml_node r = runFor(a.rp);
+                XmlElement fldChar = a.kind == AtomKind::FieldBegin ? a.field->fldChar : XmlElement();
+                fldChar.name = QStringLiteral("w:fldChar");
+                fldChar.attributes.insert(fldChar.attributes.begin(),
+                    {QStringLiteral("w:fldCharType"),
+                        a.kind == AtomKind::FieldBegin         ? QStringLiteral("begin")
+                            : a.kind == AtomKind::FieldSeparator ? QStringLiteral("separate")
+                                                                 : QStringLiteral("end")});
+                fldChar.appendTo(r);
+                trackField(a);
+                // Field characters stand alone in their run, as Word writes them.
+                closeRun();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        closeRun();
+        if (hasMarkers(end) && (hasMark || end == m_model.storyEnd()))
+            markers(p, end);
+        return hasMark ? end + 1 : end;
+    }
+
+    bool inCode() const { return !m_fields.empty() && m_fields.back().second; }
+
+    void trackField(const Atom& a)
+    {
+        if (a.kind == AtomKind::FieldBegin)
+            m_fields.emplace_back(a.field.get(), true);
+        else if (!m_fields.empty() && m_fields.back().first == a.field.get()) {
+            if (a.kind == AtomKind::FieldSeparator)
+                m_fields.back().second = false;
+            else
+                m_fields.pop_back();
+        }
+    }
+
+    const DocModel& m_model;
+    std::map<int, std::vector<Marker>> m_starts;
+    std::map<int, std::vector<Marker>> m_ends;
+    std::map<int, std::vector<Marker>> m_collapsed;
+    std::vector<std::pair<const FieldState*, bool>> m_fields; ///< open fields, true while in their code
+};
+
+/// Declares the usual prefixes on the root when the content uses them and the root lacks them.
+void declareNamespaces(pugi::xml_node root)
+{
+    static const std::pair<const char*, const char*> known[] = {
+        {"w", kWordNs},
+        {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+        {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+        {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+        {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+        {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+        {"v", "urn:schemas-microsoft-com:vml"},
+        {"o", "urn:schemas-microsoft-com:office:office"},
+        {"w10", "urn:schemas-microsoft-com:office:word"},
+        {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+        {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+        {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+        {"a14", "http://schemas.microsoft.com/office/drawing/2010/main"},
+    };
+    for (const auto& [prefix, uri] : known) {
+        const std::string attr = std::string("xmlns:") + prefix;
+        if (!root.attribute(attr.c_str()))
+            root.append_attribute(attr.c_str()) = uri;
+    }
+}
+
+} // namespace
+
+QByteArray DocxWriter::documentXml(const DocModel& model)
+{
+    pugi::xml_document doc;
+    doc.reset(model.documentSkeleton());
+    pugi::xml_node root = doc.document_element();
+    if (!root)
+        root = doc.append_child("w:document");
+    declareNamespaces(root);
+    pugi::xml_node body = root.child("w:body");
+    if (!body)
+        body = root.append_child("w:body");
+    BodyWriter(model).write(body);
+    return xmlBytes(doc);
+}
+
+void DocxWriter::updatePackage(DocModel& model)
+{
+    OpcPackage& package = model.package();
+    package.setPart(model.mainPart(), documentXml(model));
+    package.setRelationships(model.mainPart(), model.relationships());
+    const auto partOf = [&](const char* type) {
+        const OpcRelationship* rel = model.relationships().findByType(QLatin1String(type));
+        return rel ? OpcPackage::resolveTarget(model.mainPart(), rel->target) : QString();
+    };
+    if (model.m_styles) {
+        QString part = partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
+        if (part.isEmpty()) {
+            part = OpcPackage::resolveTarget(model.mainPart(), QStringLiteral("styles.xml"));
+            model.relationships().add(
+                QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"),
+                OpcPackage::relativeTarget(model.mainPart(), part));
+            package.setRelationships(model.mainPart(), model.relationships());
+        }
+        package.setPart(part, xmlBytes(*model.m_styles),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
+    }
+    if (model.m_numbering)
+        package.setPart(partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
+            xmlBytes(*model.m_numbering),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
+}
+
+bool DocxWriter::save(DocModel& model, const QString& path, QString* error)
+{
+    updatePackage(model);
+    return model.package().save(path, error);
+}
