@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class WordDocument;
+class WordRange;
+class WordSelection;
+struct LiveRange;
+
+/// Word's Fields of a selection, a range or a document.
+class WordFields
+{
+public:
+    /// `selection` is set for Selection.Fields: adding at the selection leaves the insertion point after
+    /// the field and uses the selection's pending format.
+    WordFields(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection);
+
+    /// Fields.Add(Range, Type, Text, PreserveFormatting): a field with the code `text` replaces the range.
+    /// Only wdFieldEmpty (-1) is supported: the code is written as given. An EQ field gets a plain cached
+    /// result (the text of its arguments) so that viewers without EQ support still show it.
+    void Add(const WordRange& range, int type, const QString& text, bool preserveFormatting = true);
+    /// Fields whose begin lies in the span, or the field holding a collapsed span.
+    int Count() const;
+    /// Switches those fields between showing codes and results (all take the opposite of the first one's state).
+    void ToggleShowCodes();
+
+    /// The plain result of an EQ field code ("eq \o(\s\do 3(１),\s\do -3(２))" gives "１２"); empty for
+    /// codes that are not EQ.
+    static QString eqResult(const QString& code);
+
+private:
+    std::vector<int> fieldBegins() const;
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+    WordSelection* m_selection;
+};

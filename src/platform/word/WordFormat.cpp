@@ -1,0 +1,823 @@
+#include "platform/word/WordFormat.h"
+
+#include "platform/word/DocModel.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordRange.h"
+#include "platform/word/WordSelection.h"
+
+#include <QtMath>
+
+#include <array>
+#include <span>
+
+namespace {
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+WordError badValue(const char* member, double value)
+{
+    return WordError(WordError::Reason::BadValue,
+        QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
+}
+
+/// The child `name` of `props`, or a new element of that name.
+XmlElement childOrNew(const XmlElement& props, const QString& name)
+{
+    const XmlElement* existing = Props::get(props, name);
+    return existing ? *existing : XmlElement(name);
+}
+
+void editChild(XmlElement& props, const QString& name, const std::function<void(XmlElement&)>& change)
+{
+    XmlElement child = childOrNew(props, name);
+    change(child);
+    Props::set(props, std::move(child));
+}
+
+/// A run property that is on when present without w:val or with a true value.
+bool flagOn(const XmlElement& rPr, const QString& name)
+{
+    const XmlElement* e = Props::get(rPr, name);
+    if (!e)
+        return false;
+    const QString v = e->attribute(u"w:val", QStringLiteral("1"));
+    return v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("off");
+}
+
+// Word's colour indexes in index order, from wdAuto (0) to wdGray25 (16).
+const std::array<const char*, 17> kColors = {"auto", "000000", "0000FF", "00FFFF", "00FF00", "FF00FF",
+    "FF0000", "FFFF00", "FFFFFF", "000080", "008080", "008000", "800080", "800000", "808000", "808080", "C0C0C0"};
+
+} // namespace
+
+// ---------------------------------------------------------------- units
+
+int WordUnits::pointsToTwips(double points)
+{
+    return qRound(points * 20.0);
+}
+
+double WordUnits::twipsToPoints(int twips)
+{
+    return twips / 20.0;
+}
+
+QString WordUnits::colorForIndex(int index)
+{
+    if (index < 0 || index >= int(kColors.size()))
+        return {};
+    return QString::fromLatin1(kColors[size_t(index)]);
+}
+
+int WordUnits::indexForColor(const QString& value)
+{
+    for (size_t i = 0; i < kColors.size(); ++i)
+        if (value.compare(QLatin1String(kColors[i]), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QString WordUnits::borderStyle(int lineStyle)
+{
+    static const std::array<const char*, 8> styles = {
+        "nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash", "double"};
+    if (lineStyle < 0 || lineStyle >= int(styles.size()))
+        return {};
+    return QString::fromLatin1(styles[size_t(lineStyle)]);
+}
+
+// ---------------------------------------------------------------- borders
+
+void WordBorder::LineStyle(int value)
+{
+    const QString style = WordUnits::borderStyle(value);
+    if (style.isEmpty())
+        throw badValue("LineStyle", value);
+    m_apply([&](XmlElement& border) {
+        border.setAttribute(QStringLiteral("w:val"), style);
+        if (value == 0) {
+            border.removeAttribute(u"w:sz");
+            border.removeAttribute(u"w:space");
+            return;
+        }
+        if (!border.hasAttribute(u"w:sz"))
+            border.setAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
+        if (!border.hasAttribute(u"w:space"))
+            border.setAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
+        if (!border.hasAttribute(u"w:color"))
+            border.setAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+    });
+}
+
+void WordBorder::ColorIndex(int value)
+{
+    const QString color = WordUnits::colorForIndex(value);
+    if (color.isEmpty())
+        throw badValue("ColorIndex", value);
+    m_apply([&](XmlElement& border) {
+        if (!border.hasAttribute(u"w:val"))
+            border.setAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
+        border.setAttribute(QStringLiteral("w:color"), color);
+        border.removeAttribute(u"w:themeColor");
+        border.removeAttribute(u"w:themeShade");
+        border.removeAttribute(u"w:themeTint");
+    });
+}
+
+// ---------------------------------------------------------------- font
+
+WordFont::WordFont(Apply apply, Read read) : m_apply(std::move(apply)), m_read(std::move(read)) { }
+
+void WordFont::Name(const QString& value)
+{
+    m_apply([&](XmlElement& rPr) {
+        editChild(rPr, QStringLiteral("w:rFonts"), [&](XmlElement& fonts) {
+            for (const char16_t* theme : {u"w:asciiTheme", u"w:hAnsiTheme", u"w:eastAsiaTheme", u"w:cstheme"})
+                fonts.removeAttribute(QStringView(theme));
+            for (const char* slot : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"})
+                fonts.setAttribute(QString::fromLatin1(slot), value);
+        });
+    });
+}
+
+QString WordFont::Name() const
+{
+    const XmlElement rPr = m_read();
+    const XmlElement* fonts = Props::get(rPr, u"w:rFonts");
+    if (!fonts)
+        return {};
+    return fonts->attribute(u"w:ascii", fonts->attribute(u"w:eastAsia"));
+}
+
+void WordFont::toggle(const QString& name, bool value)
+{
+    m_apply([&](XmlElement& rPr) {
+        XmlElement e(name);
+        if (!value)
+            e.setAttribute(QStringLiteral("w:val"), QStringLiteral("0"));
+        Props::set(rPr, std::move(e));
+    });
+}
+
+void WordFont::Bold(bool value)
+{
+    toggle(QStringLiteral("w:b"), value);
+    toggle(QStringLiteral("w:bCs"), value);
+}
+
+bool WordFont::Bold() const
+{
+    return flagOn(m_read(), QStringLiteral("w:b"));
+}
+
+void WordFont::Italic(bool value)
+{
+    toggle(QStringLiteral("w:i"), value);
+    toggle(QStringLiteral("w:iCs"), value);
+}
+
+bool WordFont::Italic() const
+{
+    return flagOn(m_read(), QStringLiteral("w:i"));
+}
+
+void WordFont::Size(double points)
+{
+    if (points < 1 || points > 1638)
+        throw badValue("Size", points);
+    const QString halfPoints = number(qRound(points * 2));
+    m_apply([&](XmlElement& rPr) {
+        Props::set(rPr, Props::valElement(QStringLiteral("w:sz"), halfPoints));
+        Props::set(rPr, Props::valElement(QStringLiteral("w:szCs"), halfPoints));
+    });
+}
+
+double WordFont::Size() const
+{
+    const XmlElement* sz = Props::get(m_read(), u"w:sz");
+    return sz ? sz->attribute(u"w:val").toInt() / 2.0 : 0.0;
+}
+
+void WordFont::Spacing(double points)
+{
+    const QString twips = number(WordUnits::pointsToTwips(points));
+    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:spacing"), twips)); });
+}
+
+void WordFont::Position(double points)
+{
+    const QString halfPoints = number(qRound(points * 2));
+    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:position"), halfPoints)); });
+}
+
+void WordFont::Underline(int value)
+{
+    static const std::array<const char*, 7> kinds = {"none", "single", "words", "double", "dotted", nullptr, "thick"};
+    if (value < 0 || value >= int(kinds.size()) || !kinds[size_t(value)])
+        throw badValue("Underline", value);
+    const QString kind = QString::fromLatin1(kinds[size_t(value)]);
+    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:u"), kind)); });
+}
+
+void WordFont::ColorIndex(int value)
+{
+    const QString color = WordUnits::colorForIndex(value);
+    if (color.isEmpty())
+        throw badValue("ColorIndex", value);
+    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:color"), color)); });
+}
+
+int WordFont::ColorIndex() const
+{
+    const XmlElement* color = Props::get(m_read(), u"w:color");
+    return color ? WordUnits::indexForColor(color->attribute(u"w:val")) : 0;
+}
+
+void WordFont::Strikethrough(bool value)
+{
+    toggle(QStringLiteral("w:strike"), value);
+}
+
+void WordFont::DoubleStrikeThrough(bool value)
+{
+    toggle(QStringLiteral("w:dstrike"), value);
+}
+
+void WordFont::Subscript(bool value)
+{
+    m_apply([&](XmlElement& rPr) {
+        const XmlElement* current = Props::get(rPr, u"w:vertAlign");
+        if (value)
+            Props::set(rPr, Props::valElement(QStringLiteral("w:vertAlign"), QStringLiteral("subscript")));
+        else if (current && current->attribute(u"w:val") == QLatin1String("subscript"))
+            Props::remove(rPr, u"w:vertAlign");
+    });
+}
+
+void WordFont::Superscript(bool value)
+{
+    m_apply([&](XmlElement& rPr) {
+        const XmlElement* current = Props::get(rPr, u"w:vertAlign");
+        if (value)
+            Props::set(rPr, Props::valElement(QStringLiteral("w:vertAlign"), QStringLiteral("superscript")));
+        else if (current && current->attribute(u"w:val") == QLatin1String("superscript"))
+            Props::remove(rPr, u"w:vertAlign");
+    });
+}
+
+void WordFont::Shadow(bool value)
+{
+    toggle(QStringLiteral("w:shadow"), value);
+}
+
+void WordFont::Outline(bool value)
+{
+    toggle(QStringLiteral("w:outline"), value);
+}
+
+void WordFont::Emboss(bool value)
+{
+    toggle(QStringLiteral("w:emboss"), value);
+}
+
+void WordFont::Engrave(bool value)
+{
+    toggle(QStringLiteral("w:imprint"), value);
+}
+
+void WordFont::AllCaps(bool value)
+{
+    toggle(QStringLiteral("w:caps"), value);
+}
+
+void WordFont::Hidden(bool value)
+{
+    toggle(QStringLiteral("w:vanish"), value);
+}
+
+void WordFont::Animation(int value)
+{
+    static const std::array<const char*, 7> effects = {
+        "none", "lights", "blinkBackground", "sparkle", "antsBlack", "antsRed", "shimmer"};
+    if (value < 0 || value >= int(effects.size()))
+        throw badValue("Animation", value);
+    const QString effect = QString::fromLatin1(effects[size_t(value)]);
+    m_apply([&](XmlElement& rPr) {
+        if (value == 0)
+            Props::remove(rPr, u"w:effect");
+        else
+            Props::set(rPr, Props::valElement(QStringLiteral("w:effect"), effect));
+    });
+}
+
+WordBorder WordFont::Borders(int index)
+{
+    if (index != 1)
+        throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("框線索引不存在: %1").arg(index));
+    Apply apply = m_apply;
+    return WordBorder([apply](const WordBorder::Edit& edit) {
+        apply([&](XmlElement& rPr) {
+            editChild(rPr, QStringLiteral("w:bdr"), edit);
+            const XmlElement* bdr = Props::get(rPr, u"w:bdr");
+            if (bdr->attribute(u"w:val") == QLatin1String("nil") && !bdr->hasAttribute(u"w:color"))
+                Props::remove(rPr, u"w:bdr");
+        });
+    });
+}
+
+WordFont WordSelection::Font()
+{
+    WordSelection* self = this;
+    return WordFont(
+        [self](const WordFont::Edit& edit) {
+            if (self->isCollapsed()) {
+                XmlElement rPr = *self->typingFormat();
+                edit(rPr);
+                self->setPendingFormat(std::make_shared<const XmlElement>(std::move(rPr)));
+                return;
+            }
+            self->model().transformRunProps(self->start(), self->end(), [&](const XmlElement& old) {
+                XmlElement rPr = old;
+                edit(rPr);
+                return rPr;
+            });
+            self->document().markDirty();
+        },
+        [self] { return self->isCollapsed() ? *self->typingFormat() : *self->model().atom(self->start()).rp; });
+}
+
+WordFont WordRange::Font()
+{
+    WordDocument* document = m_document;
+    std::shared_ptr<LiveRange> range = m_range;
+    return WordFont(
+        [document, range](const WordFont::Edit& edit) {
+            if (range->start == range->end)
+                return;
+            document->model().transformRunProps(range->start, range->end, [&](const XmlElement& old) {
+                XmlElement rPr = old;
+                edit(rPr);
+                return rPr;
+            });
+            document->markDirty();
+        },
+        [document, range] { return *document->model().atom(range->start).rp; });
+}
+
+void WordRange::HorizontalInVertical(int value)
+{
+    if (value < 0 || value > 2)
+        throw badValue("HorizontalInVertical", value);
+    if (m_range->start == m_range->end)
+        return;
+    // Characters set horizontal together share one layout id; ids only need to differ between groups.
+    static int nextLayoutId = 1;
+    const QString id = number(nextLayoutId++);
+    model().transformRunProps(m_range->start, m_range->end, [&](const XmlElement& old) {
+        XmlElement rPr = old;
+        if (value == 0) {
+            Props::remove(rPr, u"w:eastAsianLayout");
+            return rPr;
+        }
+        XmlElement layout(QStringLiteral("w:eastAsianLayout"));
+        layout.setAttribute(QStringLiteral("w:id"), id);
+        layout.setAttribute(QStringLiteral("w:vert"), QStringLiteral("1"));
+        if (value == 1)
+            layout.setAttribute(QStringLiteral("w:vertCompress"), QStringLiteral("1"));
+        Props::set(rPr, std::move(layout));
+        return rPr;
+    });
+    m_document->markDirty();
+}
+
+void WordRange::Orientation(int value)
+{
+    if (value != 0 && value != 1)
+        throw badValue("Orientation", value);
+    for (int mark : model().sectionMarks(m_range->start, m_range->end)) {
+        WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
+            if (value == 0)
+                Props::remove(sectPr, u"w:textDirection");
+            else
+                Props::set(sectPr, Props::valElement(QStringLiteral("w:textDirection"), QStringLiteral("tbRl")));
+        });
+    }
+}
+
+// ---------------------------------------------------------------- paragraphs
+
+WordParagraphFormat::WordParagraphFormat(WordDocument& document, int start, int end)
+    : m_document(&document), m_start(start), m_end(end)
+{
+}
+
+void WordParagraphFormat::edit(const std::function<void(XmlElement& pPr)>& change)
+{
+    DocModel& model = m_document->model();
+    for (int pos : model.paragraphMarks(m_start, m_end)) {
+        auto mark = std::make_shared<MarkInfo>(*model.atom(pos).mark);
+        change(mark->pPr);
+        model.setMark(pos, std::move(mark));
+    }
+    m_document->markDirty();
+}
+
+XmlElement WordParagraphFormat::firstProps() const
+{
+    const DocModel& model = m_document->model();
+    const std::vector<int> marks = model.paragraphMarks(m_start, m_end);
+    return marks.empty() ? XmlElement(QStringLiteral("w:pPr")) : model.atom(marks.front()).mark->pPr;
+}
+
+void WordParagraphFormat::Alignment(int value)
+{
+    static const std::array<const char*, 5> kinds = {"left", "center", "right", "both", "distribute"};
+    if (value < 0 || value >= int(kinds.size()))
+        throw badValue("Alignment", value);
+    const QString kind = QString::fromLatin1(kinds[size_t(value)]);
+    edit([&](XmlElement& pPr) { Props::set(pPr, Props::valElement(QStringLiteral("w:jc"), kind)); });
+}
+
+int WordParagraphFormat::Alignment() const
+{
+    const XmlElement* jc = Props::get(firstProps(), u"w:jc");
+    const QString v = jc ? jc->attribute(u"w:val") : QString();
+    if (v == QLatin1String("center"))
+        return 1;
+    if (v == QLatin1String("right") || v == QLatin1String("end"))
+        return 2;
+    if (v == QLatin1String("both"))
+        return 3;
+    if (v == QLatin1String("distribute"))
+        return 4;
+    return 0;
+}
+
+void WordParagraphFormat::LineSpacingRule(int value)
+{
+    if (value < 0 || value > 5)
+        throw badValue("LineSpacingRule", value);
+    edit([&](XmlElement& pPr) {
+        editChild(pPr, QStringLiteral("w:spacing"), [&](XmlElement& spacing) {
+            const QString line = spacing.attribute(u"w:line", QStringLiteral("240"));
+            switch (value) {
+            case 0:
+            case 1:
+            case 2:
+                spacing.setAttribute(QStringLiteral("w:line"), number(240 + 120 * value));
+                spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("auto"));
+                break;
+            case 3:
+                spacing.setAttribute(QStringLiteral("w:line"), line);
+                spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("atLeast"));
+                break;
+            case 4:
+                spacing.setAttribute(QStringLiteral("w:line"), line);
+                spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
+                break;
+            default:
+                spacing.setAttribute(QStringLiteral("w:line"), line);
+                spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("auto"));
+                break;
+            }
+        });
+    });
+}
+
+int WordParagraphFormat::LineSpacingRule() const
+{
+    const XmlElement* spacing = Props::get(firstProps(), u"w:spacing");
+    if (!spacing || !spacing->hasAttribute(u"w:line"))
+        return 0;
+    const QString rule = spacing->attribute(u"w:lineRule", QStringLiteral("auto"));
+    if (rule == QLatin1String("atLeast"))
+        return 3;
+    if (rule == QLatin1String("exact"))
+        return 4;
+    const int line = spacing->attribute(u"w:line").toInt();
+    return line == 240 ? 0 : line == 360 ? 1 : line == 480 ? 2 : 5;
+}
+
+void WordParagraphFormat::LineSpacing(double points)
+{
+    if (points <= 0 || points > 1584)
+        throw badValue("LineSpacing", points);
+    // The multiple rules count 240ths of a 12-point line, the others twips: both are points times 20.
+    const QString line = number(WordUnits::pointsToTwips(points));
+    edit([&](XmlElement& pPr) {
+        editChild(pPr, QStringLiteral("w:spacing"), [&](XmlElement& spacing) {
+            spacing.setAttribute(QStringLiteral("w:line"), line);
+            if (!spacing.hasAttribute(u"w:lineRule"))
+                spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("auto"));
+        });
+    });
+}
+
+double WordParagraphFormat::LineSpacing() const
+{
+    const XmlElement* spacing = Props::get(firstProps(), u"w:spacing");
+    return WordUnits::twipsToPoints(spacing ? spacing->attribute(u"w:line", QStringLiteral("240")).toInt() : 240);
+}
+
+void WordParagraphFormat::DisableLineHeightGrid(bool value)
+{
+    edit([&](XmlElement& pPr) {
+        if (value)
+            Props::set(pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
+        else
+            Props::remove(pPr, u"w:snapToGrid");
+    });
+}
+
+void WordParagraphFormat::AutoAdjustRightIndent(bool value)
+{
+    edit([&](XmlElement& pPr) {
+        if (value)
+            Props::remove(pPr, u"w:adjustRightInd");
+        else
+            Props::set(pPr, Props::valElement(QStringLiteral("w:adjustRightInd"), QStringLiteral("0")));
+    });
+}
+
+void WordParagraphFormat::LeftIndent(double points)
+{
+    const QString twips = number(WordUnits::pointsToTwips(points));
+    edit([&](XmlElement& pPr) {
+        editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
+            // Character-unit indents override the twips ones; the new value replaces both.
+            ind.removeAttribute(u"w:start");
+            ind.removeAttribute(u"w:leftChars");
+            ind.removeAttribute(u"w:startChars");
+            ind.setAttribute(QStringLiteral("w:left"), twips);
+        });
+    });
+}
+
+double WordParagraphFormat::LeftIndent() const
+{
+    const XmlElement* ind = Props::get(firstProps(), u"w:ind");
+    return ind ? WordUnits::twipsToPoints(ind->attribute(u"w:left", ind->attribute(u"w:start")).toInt()) : 0.0;
+}
+
+void WordParagraphFormat::FirstLineIndent(double points)
+{
+    const int twips = WordUnits::pointsToTwips(points);
+    edit([&](XmlElement& pPr) {
+        editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
+            for (const char16_t* a : {u"w:firstLine", u"w:hanging", u"w:firstLineChars", u"w:hangingChars"})
+                ind.removeAttribute(QStringView(a));
+            if (twips < 0)
+                ind.setAttribute(QStringLiteral("w:hanging"), number(-twips));
+            else
+                ind.setAttribute(QStringLiteral("w:firstLine"), number(twips));
+        });
+    });
+}
+
+double WordParagraphFormat::FirstLineIndent() const
+{
+    const XmlElement* ind = Props::get(firstProps(), u"w:ind");
+    if (!ind)
+        return 0.0;
+    if (ind->hasAttribute(u"w:hanging"))
+        return -WordUnits::twipsToPoints(ind->attribute(u"w:hanging").toInt());
+    return WordUnits::twipsToPoints(ind->attribute(u"w:firstLine").toInt());
+}
+
+WordParagraphFormat WordSelection::ParagraphFormat()
+{
+    return WordParagraphFormat(document(), start(), end());
+}
+
+WordParagraphFormat WordRange::ParagraphFormat()
+{
+    return WordParagraphFormat(*m_document, m_range->start, m_range->end);
+}
+
+// ---------------------------------------------------------------- sections
+
+void WordSections::edit(WordDocument& document, int markPos, const std::function<void(XmlElement& sectPr)>& change)
+{
+    DocModel& model = document.model();
+    auto mark = std::make_shared<MarkInfo>(*model.atom(markPos).mark);
+    XmlElement sectPr = mark->sectPr ? *mark->sectPr : XmlElement(QStringLiteral("w:sectPr"));
+    change(sectPr);
+    mark->sectPr = std::make_shared<const XmlElement>(std::move(sectPr));
+    model.setMark(markPos, std::move(mark));
+    document.markDirty();
+}
+
+XmlElement WordSections::properties(const WordDocument& document, int markPos)
+{
+    const auto& mark = document.model().atom(markPos).mark;
+    return mark && mark->sectPr ? *mark->sectPr : XmlElement(QStringLiteral("w:sectPr"));
+}
+
+WordTextColumns::WordTextColumns(WordDocument& document, std::vector<int> sectionMarks)
+    : m_document(&document), m_sections(std::move(sectionMarks))
+{
+}
+
+void WordTextColumns::edit(const std::function<void(XmlElement& cols)>& change)
+{
+    for (int mark : m_sections) {
+        WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
+            editChild(sectPr, QStringLiteral("w:cols"), [&](XmlElement& cols) {
+                if (!cols.hasAttribute(u"w:space"))
+                    cols.setAttribute(QStringLiteral("w:space"), QStringLiteral("425"));
+                change(cols);
+            });
+        });
+    }
+}
+
+void WordTextColumns::SetCount(int count)
+{
+    if (count < 1 || count > 45)
+        throw badValue("TextColumns.SetCount", count);
+    edit([&](XmlElement& cols) {
+        cols.setAttribute(QStringLiteral("w:num"), number(count));
+        // Evenly spaced columns carry no per-column widths.
+        std::erase_if(cols.children, [](const XmlElement& c) { return c.name == QLatin1String("w:col"); });
+        cols.setAttribute(QStringLiteral("w:equalWidth"), QStringLiteral("1"));
+    });
+}
+
+int WordTextColumns::Count() const
+{
+    if (m_sections.empty())
+        return 1;
+    const XmlElement sectPr = WordSections::properties(*m_document, m_sections.front());
+    const XmlElement* cols = Props::get(sectPr, u"w:cols");
+    return cols ? cols->attribute(u"w:num", QStringLiteral("1")).toInt() : 1;
+}
+
+void WordTextColumns::EvenlySpaced(bool value)
+{
+    edit([&](XmlElement& cols) {
+        cols.setAttribute(QStringLiteral("w:equalWidth"), value ? QStringLiteral("1") : QStringLiteral("0"));
+        if (value)
+            std::erase_if(cols.children, [](const XmlElement& c) { return c.name == QLatin1String("w:col"); });
+    });
+}
+
+void WordTextColumns::LineBetween(bool value)
+{
+    edit([&](XmlElement& cols) {
+        cols.setAttribute(QStringLiteral("w:sep"), value ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+// ---------------------------------------------------------------- page set-up
+
+namespace {
+
+// What Word assumes for a section that states no page size or margins (Letter, Word's margins).
+const std::pair<const char*, int> kPageDefaults[] = {{"w:w", 12240}, {"w:h", 15840}};
+const std::pair<const char*, int> kMarginDefaults[] = {{"w:top", 1440}, {"w:right", 1800}, {"w:bottom", 1440},
+    {"w:left", 1800}, {"w:header", 851}, {"w:footer", 992}, {"w:gutter", 0}};
+
+std::span<const std::pair<const char*, int>> defaultsOf(bool page)
+{
+    if (page)
+        return kPageDefaults;
+    return kMarginDefaults;
+}
+
+int defaultFor(const QString& element, const QString& attribute)
+{
+    const bool page = element == QLatin1String("w:pgSz");
+    for (const auto& [name, value] : defaultsOf(page))
+        if (attribute == QLatin1String(name))
+            return value;
+    return 0;
+}
+
+XmlElement withDefaults(const XmlElement& sectPr, const QString& element)
+{
+    XmlElement e = childOrNew(sectPr, element);
+    const bool page = element == QLatin1String("w:pgSz");
+    for (const auto& [name, value] : defaultsOf(page))
+        if (!e.hasAttribute(QString::fromLatin1(name)))
+            e.setAttribute(QString::fromLatin1(name), number(value));
+    return e;
+}
+
+} // namespace
+
+WordPageSetup::WordPageSetup(WordDocument& document, std::vector<int> sectionMarks)
+    : m_document(&document), m_sections(std::move(sectionMarks))
+{
+}
+
+void WordPageSetup::setAttribute(const QString& element, const QString& attribute, int value)
+{
+    for (int mark : m_sections) {
+        WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
+            XmlElement e = withDefaults(sectPr, element);
+            e.setAttribute(attribute, number(value));
+            Props::set(sectPr, std::move(e));
+        });
+    }
+}
+
+int WordPageSetup::attribute(const QString& element, const QString& attribute, int fallback) const
+{
+    if (m_sections.empty())
+        return fallback;
+    const XmlElement sectPr = WordSections::properties(*m_document, m_sections.front());
+    const XmlElement* e = Props::get(sectPr, element);
+    return e && e->hasAttribute(attribute) ? e->attribute(attribute).toInt() : fallback;
+}
+
+void WordPageSetup::Orientation(int value)
+{
+    if (value != 0 && value != 1)
+        throw badValue("Orientation", value);
+    for (int mark : m_sections) {
+        WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
+            XmlElement size = withDefaults(sectPr, QStringLiteral("w:pgSz"));
+            const QString w = size.attribute(u"w:w");
+            const QString h = size.attribute(u"w:h");
+            if ((value == 1) == (w.toInt() < h.toInt())) {
+                size.setAttribute(QStringLiteral("w:w"), h);
+                size.setAttribute(QStringLiteral("w:h"), w);
+            }
+            if (value == 1)
+                size.setAttribute(QStringLiteral("w:orient"), QStringLiteral("landscape"));
+            else
+                size.removeAttribute(u"w:orient");
+            Props::set(sectPr, std::move(size));
+        });
+    }
+}
+
+int WordPageSetup::Orientation() const
+{
+    if (m_sections.empty())
+        return 0;
+    const XmlElement sectPr = WordSections::properties(*m_document, m_sections.front());
+    const XmlElement* size = Props::get(sectPr, u"w:pgSz");
+    return size && size->attribute(u"w:orient") == QLatin1String("landscape") ? 1 : 0;
+}
+
+#define QUELLON_PAGE_LENGTH(Member, Element, Attribute)                                                          \
+    void WordPageSetup::Member(double points)                                                                    \
+    {                                                                                                            \
+        setAttribute(QStringLiteral(Element), QStringLiteral(Attribute), WordUnits::pointsToTwips(points));      \
+    }                                                                                                            \
+    double WordPageSetup::Member() const                                                                         \
+    {                                                                                                            \
+        const QString element = QStringLiteral(Element);                                                         \
+        const QString name = QStringLiteral(Attribute);                                                          \
+        return WordUnits::twipsToPoints(attribute(element, name, defaultFor(element, name)));                    \
+    }
+
+QUELLON_PAGE_LENGTH(PageWidth, "w:pgSz", "w:w")
+QUELLON_PAGE_LENGTH(PageHeight, "w:pgSz", "w:h")
+QUELLON_PAGE_LENGTH(TopMargin, "w:pgMar", "w:top")
+QUELLON_PAGE_LENGTH(BottomMargin, "w:pgMar", "w:bottom")
+QUELLON_PAGE_LENGTH(LeftMargin, "w:pgMar", "w:left")
+QUELLON_PAGE_LENGTH(RightMargin, "w:pgMar", "w:right")
+QUELLON_PAGE_LENGTH(HeaderDistance, "w:pgMar", "w:header")
+QUELLON_PAGE_LENGTH(FooterDistance, "w:pgMar", "w:footer")
+
+#undef QUELLON_PAGE_LENGTH
+
+WordTextColumns WordPageSetup::TextColumns()
+{
+    return WordTextColumns(*m_document, m_sections);
+}
+
+WordPageSetup WordDocument::PageSetup()
+{
+    return WordPageSetup(*this, m_model->sectionMarks(0, m_model->storyEnd()));
+}
+
+WordPageSetup WordSelection::PageSetup()
+{
+    return WordPageSetup(document(), model().sectionMarks(start(), end()));
+}
+
+// ---------------------------------------------------------------- spans
+
+void WordSpans::replace(DocModel& model, int from, int to, std::vector<Atom> atoms)
+{
+    std::vector<std::shared_ptr<LiveRange>> startingHere;
+    for (const Bookmark& bookmark : model.bookmarks())
+        if (bookmark.range->start == from && bookmark.range->end > from)
+            startingHere.push_back(bookmark.range);
+    // Insert first and delete after, so a bookmark made only of the old atoms is not deleted with them.
+    const int count = int(atoms.size());
+    if (count > 0) {
+        model.insert(from, std::move(atoms));
+        for (const auto& range : startingHere)
+            range->start = from;
+    }
+    if (to > from)
+        model.erase(from + count, to + count);
+}

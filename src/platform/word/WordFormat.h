@@ -1,0 +1,202 @@
+#pragma once
+
+#include "platform/word/XmlElement.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DocModel;
+class WordDocument;
+struct Atom;
+
+/// Conversions and value maps shared by the formatting members.
+namespace WordUnits {
+
+/// Points to twentieths of a point, rounded to the nearest whole twip.
+int pointsToTwips(double points);
+double twipsToPoints(int twips);
+/// Word's colour index (wdAuto 0, wdBlack 1, wdBlue 2, ...) as a w:color value ("auto", "0000FF", ...);
+/// empty for an index Word does not have.
+QString colorForIndex(int index);
+/// The index whose colour is `value`, or -1.
+int indexForColor(const QString& value);
+/// WdLineStyle as a border's w:val ("nil", "single", ...); empty for an unknown style.
+QString borderStyle(int lineStyle);
+
+} // namespace WordUnits
+
+/// One border of a table or of text (Borders(i)): LineStyle and ColorIndex edit the border element the
+/// owner hands to `edit` (w:top of w:tblBorders, w:bdr of a run, ...).
+class WordBorder
+{
+public:
+    using Edit = std::function<void(XmlElement& border)>;
+    explicit WordBorder(std::function<void(const Edit&)> apply) : m_apply(std::move(apply)) { }
+
+    /// WdLineStyle: 0 none, 1 single, 2 dot, 3 dash small gap, 4 dash large gap, 5 dash dot,
+    /// 6 dash dot dot, 7 double. WordError for other values.
+    void LineStyle(int value);
+    void ColorIndex(int value);
+
+private:
+    std::function<void(const Edit&)> m_apply;
+};
+
+/// Word's Font of a selection, a range, Find.Replacement or a list level. Each setter edits run
+/// properties (a w:rPr element) through the owner's apply function: on a collapsed selection that is
+/// the pending format, on a non-collapsed one every run and paragraph mark inside it.
+class WordFont
+{
+public:
+    using Edit = std::function<void(XmlElement& rPr)>;
+    using Apply = std::function<void(const Edit&)>;
+    using Read = std::function<XmlElement()>;
+    WordFont(Apply apply, Read read);
+
+    /// The font of all four w:rFonts slots; theme font attributes are removed.
+    void Name(const QString& value);
+    QString Name() const;
+    void Bold(bool value);
+    bool Bold() const;
+    void Italic(bool value);
+    bool Italic() const;
+    /// Points; stored in half-points.
+    void Size(double points);
+    double Size() const;
+    /// Character spacing in points (w:spacing, twips).
+    void Spacing(double points);
+    /// Raised or lowered position in points (w:position, half-points).
+    void Position(double points);
+    /// WdUnderline: 0 none, 1 single, 2 words, 3 double, 4 dotted, 6 thick.
+    void Underline(int value);
+    void ColorIndex(int value);
+    int ColorIndex() const;
+    void Strikethrough(bool value);
+    void DoubleStrikeThrough(bool value);
+    void Subscript(bool value);
+    void Superscript(bool value);
+    void Shadow(bool value);
+    void Outline(bool value);
+    void Emboss(bool value);
+    void Engrave(bool value);
+    void AllCaps(bool value);
+    void Hidden(bool value);
+    /// WdAnimation; 0 (none) is the only animation a document keeps.
+    void Animation(int value);
+    /// Borders(1) is the text's border (w:bdr).
+    WordBorder Borders(int index);
+
+    /// Applies `edit` as a setter would (for members this class does not name).
+    void apply(const Edit& edit) { m_apply(edit); }
+
+private:
+    void toggle(const QString& name, bool value);
+    Apply m_apply;
+    Read m_read;
+};
+
+/// Word's ParagraphFormat of a selection or range: every setter changes every paragraph the range touches.
+class WordParagraphFormat
+{
+public:
+    WordParagraphFormat(WordDocument& document, int start, int end);
+
+    /// WdParagraphAlignment: 0 left, 1 center, 2 right, 3 justify.
+    void Alignment(int value);
+    int Alignment() const;
+    /// WdLineSpacing: 0 single, 1 one and a half, 2 double, 3 at least, 4 exactly, 5 multiple.
+    void LineSpacingRule(int value);
+    int LineSpacingRule() const;
+    /// Points (for the multiple rules, 12 points are one line).
+    void LineSpacing(double points);
+    double LineSpacing() const;
+    /// True switches the document grid off for the paragraph (w:snapToGrid 0).
+    void DisableLineHeightGrid(bool value);
+    /// False writes w:adjustRightInd 0.
+    void AutoAdjustRightIndent(bool value);
+    void LeftIndent(double points);
+    double LeftIndent() const;
+    /// Negative values hang the first line.
+    void FirstLineIndent(double points);
+    double FirstLineIndent() const;
+
+private:
+    void edit(const std::function<void(XmlElement& pPr)>& change);
+    XmlElement firstProps() const;
+    WordDocument* m_document;
+    int m_start;
+    int m_end;
+};
+
+/// Word's TextColumns of the sections a PageSetup covers.
+class WordTextColumns
+{
+public:
+    WordTextColumns(WordDocument& document, std::vector<int> sectionMarks);
+    void SetCount(int count);
+    int Count() const;
+    void EvenlySpaced(bool value);
+    void LineBetween(bool value);
+
+private:
+    void edit(const std::function<void(XmlElement& cols)>& change);
+    WordDocument* m_document;
+    std::vector<int> m_sections;
+};
+
+/// Word's PageSetup: of a document it covers every section, of a selection the sections it touches.
+/// Lengths are points, kept in whole twips (A4 is 595.35 x 841.95 points, 11907 x 16839 twips).
+class WordPageSetup
+{
+public:
+    WordPageSetup(WordDocument& document, std::vector<int> sectionMarks);
+
+    /// WdOrientation: 0 portrait, 1 landscape. Changing it swaps the page's width and height as Word does.
+    void Orientation(int value);
+    int Orientation() const;
+    void PageWidth(double points);
+    double PageWidth() const;
+    void PageHeight(double points);
+    double PageHeight() const;
+    void TopMargin(double points);
+    double TopMargin() const;
+    void BottomMargin(double points);
+    double BottomMargin() const;
+    void LeftMargin(double points);
+    double LeftMargin() const;
+    void RightMargin(double points);
+    double RightMargin() const;
+    void HeaderDistance(double points);
+    double HeaderDistance() const;
+    void FooterDistance(double points);
+    double FooterDistance() const;
+    WordTextColumns TextColumns();
+
+private:
+    void setAttribute(const QString& element, const QString& attribute, int value);
+    int attribute(const QString& element, const QString& attribute, int fallback) const;
+    WordDocument* m_document;
+    std::vector<int> m_sections;
+};
+
+/// Section properties of the document's section-ending marks.
+namespace WordSections {
+
+/// Replaces the section properties held by the mark at `markPos` with edit(copy).
+void edit(WordDocument& document, int markPos, const std::function<void(XmlElement& sectPr)>& change);
+/// The section properties of the mark at `markPos` (an empty w:sectPr when it holds none).
+XmlElement properties(const WordDocument& document, int markPos);
+
+} // namespace WordSections
+
+/// Edits of the story that the formatting members share.
+namespace WordSpans {
+
+/// Replaces [from, to) of the story by `atoms`. Bookmarks that began at `from` or ended at `to` cover the
+/// new atoms as they covered the old ones (a plain delete and insert would push such an edge aside).
+void replace(DocModel& model, int from, int to, std::vector<Atom> atoms);
+
+} // namespace WordSpans
