@@ -1,0 +1,373 @@
+#include "BankPlan.h"
+#include "SampleContent.h"
+#include "SampleInstallation.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordSelection.h"
+#include "support/QtPrinters.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::optional<BankPlan> plan(const QString& profile, int largeCount = 0)
+{
+    QString error;
+    const auto content = SampleContent::load({}, &error);
+    EXPECT_TRUE(content) << error.toStdString();
+    return content ? BankProfiles::make(profile, *content, largeCount, &error) : std::nullopt;
+}
+
+/// Generates a profile into a new temporary folder.
+std::unique_ptr<QTemporaryDir> install(const QString& profile, int largeCount = 0)
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    const auto p = plan(profile, largeCount);
+    QString error;
+    EXPECT_TRUE(p && SampleInstallation::generate(*p, dir->path(), &error)) << error.toStdString();
+    return dir;
+}
+
+/// Every file under `root` with the hash of its bytes.
+std::map<QString, QByteArray> fingerprint(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        files[path.mid(root.size())] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    return files;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
+void execute(const QString& databasePath, const QString& sql)
+{
+    db::Connection connection(databasePath);
+    db::Query(connection, sql).execSql();
+}
+
+QString scalar(const QString& databasePath, const QString& sql)
+{
+    db::Connection connection(databasePath);
+    db::Query q(connection, sql);
+    q.open();
+    return q.eof() ? QString() : q.fieldStringAt(0);
+}
+
+QString documentXml(const QString& path)
+{
+    const auto package = OpcPackage::open(path);
+    return package ? QString::fromUtf8(package->part(package->mainPartName())) : QString();
+}
+
+/// The sample installation, generated once for the tests of this file that only read it.
+class SampleInstallationTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_sample = install(QStringLiteral("sample")).release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_sample;
+        s_sample = nullptr;
+    }
+    static QString root() { return s_sample->path(); }
+    static QString database() { return root() + QStringLiteral("/database/Examine.db"); }
+    /// The document of the first question whose QuesMaster row matches `where`.
+    static QString documentOf(const QString& where, QString* number = nullptr)
+    {
+        const QString row = scalar(database(),
+            QStringLiteral("SELECT SCHO_GRD || SUBJ_CODE || '/Single/' || CLASS_TERM || LESN_NUM || '/' || QUES_NO || '|' || QUES_NO"
+                           " FROM QuesMaster WHERE ")
+                + where + QStringLiteral(" ORDER BY QUES_NO LIMIT 1"));
+        if (number)
+            *number = row.section(QLatin1Char('|'), 1);
+        return root() + QStringLiteral("/quesdoc") + row.section(QLatin1Char('|'), 0, 0) + QStringLiteral(".docx");
+    }
+
+    static QTemporaryDir* s_sample;
+};
+
+QTemporaryDir* SampleInstallationTest::s_sample = nullptr;
+
+} // namespace
+
+TEST_F(SampleInstallationTest, CheckPassesOnTheSample)
+{
+    EXPECT_EQ(SampleInstallation::check(root()), QStringList());
+}
+
+TEST_F(SampleInstallationTest, FilesTheSystemOpensAreThere)
+{
+    for (const char* name :
+        {"Exe/橫書.docx", "Exe/橫書_排版.docx", "Exe/橫書_顯隱.docx", "Exe/橫書_顯隱_排版.docx", "Exe/橫書_簡答卷.docx",
+            "Exe/直書_簡答卷.docx", "Exe/橫書_解答卷.docx", "Exe/直書_解答卷.docx", "Exe/quesa.docx", "Exe/DocTemp.docx",
+            "Exe/ql1a.docx", "Exe/ql1b.docx", "Exe/TitleRange.docx", "Exe/TitleRangeH.docx", "Exe/TitleRangeH_B5.docx",
+            "Exe/Sel_1.docx", "Exe/Sel_6.docx", "Exe/40題空白答案卡.docx", "Exe/70題空白答案卡.docx",
+            "Exe/Picture/card40W.jpg", "Exe/Picture/card40B.jpg", "Exe/Picture/card70W.jpg", "Exe/Picture/card70B.jpg",
+            "Exe/Picture/word.jpg", "Exe/Picture/mp3.jpg", "Exe/Picture/pdf.jpg", "Exe/package.nw/cor_data/MA1sample.cor",
+            "MP3/EN/0301/01-AudioTrack 01.mp3", "輔助說明/使用手冊.docx", "輔助說明/電腦命題1.docx", "輔助說明/閱讀專區1.docx",
+            "輔助說明/Quellon國小題庫問題QA.htm", "quesdoc1CH/QuesList/ql1CH030101.docx", "quesdoc1MA/QuesList/ql1MA03010101.docx",
+            "圖庫素材/數學/第 5 冊/單元一　10000以內的數/數字卡.jpg", "輔助試卷/國語/第 5 冊/第一課　秋天的顏色/學習單.docx",
+            "閱讀專區/國語/第 5 冊/第一課　秋天的顏色/學習單.docx"}) {
+        EXPECT_TRUE(QFileInfo(root() + QLatin1Char('/') + QString::fromUtf8(name)).isFile()) << name;
+    }
+    for (const char* name : {"試卷管理", "練習成卷", "ExamIndex", "Exe/package.nw/scp_data", "quesdoc1EVL", "閱讀專區/國語/首冊"})
+        EXPECT_TRUE(QFileInfo(root() + QLatin1Char('/') + QString::fromUtf8(name)).isDir()) << name;
+}
+
+TEST_F(SampleInstallationTest, TemplatesAreOneEmptyParagraph)
+{
+    WordApplication word;
+    WordDocument& doc = word.Documents().Open(root() + QStringLiteral("/Exe/橫書.docx"));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("\r"));
+    WordDocument& range = word.Documents().Open(root() + QStringLiteral("/Exe/TitleRange.docx"));
+    EXPECT_TRUE(range.Bookmarks().Exists(QStringLiteral("TitleRange")));
+}
+
+// Part boundaries as the builders rely on them: "Q" from the document's start to the end of the last
+// question paragraph (its mark included), then "A", then "R", then the final empty paragraph.
+TEST_F(SampleInstallationTest, QuestionDocumentHasItsThreeBookmarksAroundWholeParagraphs)
+{
+    QString no;
+    const QString path = documentOf(QStringLiteral("SUBJ_CODE = 'CH' AND QUES_TYPE = '11'"), &no);
+    WordApplication word;
+    WordDocument& doc = word.Documents().Open(path);
+    WordSelection& sel = doc.Selection();
+    sel.GoTo(-1, 0, 0, QStringLiteral("Q") + no);
+    EXPECT_EQ(sel.Start(), 0);
+    const QString question = sel.Text();
+    EXPECT_TRUE(question.endsWith(QLatin1Char('\r')));
+    EXPECT_TRUE(question.contains(QStringLiteral("(1)")) && question.contains(QStringLiteral("(4)")));
+    const int questionEnd = sel.End();
+    sel.GoTo(-1, 0, 0, QStringLiteral("A") + no);
+    EXPECT_EQ(sel.Start(), questionEnd);
+    EXPECT_EQ(sel.Text(),
+        QStringLiteral("《答案》") + scalar(database(), QStringLiteral("SELECT QUES_ANSW FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no))
+            + QLatin1Char('\r'));
+    const int answerEnd = sel.End();
+    sel.GoTo(-1, 0, 0, QStringLiteral("R") + no);
+    EXPECT_EQ(sel.Start(), answerEnd);
+    EXPECT_TRUE(sel.Text().startsWith(QStringLiteral("《解析》")));
+    EXPECT_EQ(sel.End(), doc.Content().End() - 1); // only the final empty paragraph follows
+}
+
+TEST_F(SampleInstallationTest, SomeDocumentsHoldAPictureATableAndAnEquationField)
+{
+    const QString picture = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')")));
+    EXPECT_TRUE(picture.contains(QStringLiteral("<w:drawing")));
+    const QString table = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<w:tbl>")));
+    const QString equation = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")));
+    EXPECT_TRUE(equation.contains(QStringLiteral("EQ \\f(")));
+}
+
+TEST_F(SampleInstallationTest, BankRowsReachThePathsOfThePages)
+{
+    struct Case { const char* sql; const char* expected; };
+    const Case cases[] = {
+        {"SELECT SCHO_GRD FROM CodeEducation", "1"},
+        {"SELECT ver_easy FROM SelectTxt", "NO"},
+        {"SELECT count(*) FROM CodeBookNum WHERE CLASS_TERM = '9907'", "1"},
+        {"SELECT count(*) FROM CodeBookNum WHERE substr(CLASS_TERM, 3, 1) = '#'", "1"},
+        {"SELECT count(*) > 0 FROM quesrange R JOIN QuesMaster M ON M.QUES_NO = R.QUES_NO WHERE M.CLASS_TERM = '9907'", "1"},
+        {"SELECT count(*) FROM QuesMaster WHERE QUES_DATE = '9999'", "1"},
+        {"SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'EN' AND CD_NUM <> ''", "1"},
+        {"SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'MA' AND DIFC_CODE = 'D'", "1"},
+        {"SELECT count(*) FROM QuesDetail WHERE DATA_SEQ = '0002'", "1"},
+        {"SELECT count(*) > 0 FROM CodeQuesType WHERE MAIN_QUES_TYPE <> ''", "1"},
+        {"SELECT count(*) > 0 FROM CodeQuesType WHERE ans_cols = 0", "1"},
+        {"SELECT count(*) > 0 FROM CodeExamRange WHERE SUBJ_CODE = 'MA'", "1"},
+        {"SELECT count(*) > 0 FROM CodeQuesTopic WHERE SUBJ_CODE = 'MA'", "1"},
+        {"SELECT count(*) > 0 FROM intensify WHERE inten_no LIKE 'A2%'", "1"},
+        {"SELECT group_concat(DISTINCT substr(CLASS_TERM, 3, 1)) FROM CodeBookNum WHERE SUBJ_CODE = 'NA'", "0,2,4"},
+        {"SELECT count(*) FROM PaperMaster", "0"},
+        {"SELECT count(*) FROM RecMaster", "0"},
+        {"SELECT count(*) FROM QuesMaster M WHERE (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) <> 1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(scalar(database(), QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected));
+    }
+}
+
+// Breaks one thing at a time in a copy and expects the check to name it.
+TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& root, const QString& no)> breakIt;
+        const char* report; ///< %1: the question number
+    };
+    const Case cases[] = {
+        {"missing document",
+            [](const QString& root, const QString& no) {
+                const QString path = root + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
+                ASSERT_TRUE(QFile::remove(path));
+            },
+            "%1 的題目檔不存在"},
+        {"missing bookmark",
+            [](const QString& root, const QString& no) {
+                const QString path = root + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
+                auto package = OpcPackage::open(path);
+                ASSERT_TRUE(package);
+                QByteArray xml = package->part(package->mainPartName());
+                xml.replace(QByteArray("w:name=\"A") + no.toUtf8() + '"', QByteArray("w:name=\"X") + no.toUtf8() + '"');
+                package->setPart(package->mainPartName(), xml);
+                ASSERT_TRUE(package->save(path));
+            },
+            "%1 缺少書籤 A%1"},
+        {"missing first detail",
+            [](const QString& root, const QString& no) {
+                execute(root + QStringLiteral("/database/Examine.db"),
+                    QStringLiteral("DELETE FROM QuesDetail WHERE QUES_NO = '%1'").arg(no));
+            },
+            "%1 沒有 QuesDetail 0001"},
+        {"missing answer",
+            [](const QString& root, const QString& no) {
+                execute(root + QStringLiteral("/database/Examine.db"), QStringLiteral("DELETE FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no));
+            },
+            "%1 沒有 QuesAnswer"},
+        {"missing chapter names",
+            [](const QString& root, const QString&) {
+                execute(root + QStringLiteral("/database/Examine.db"),
+                    QStringLiteral("DELETE FROM CodeQuesRange WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND LESN_NUM_0 = '01' AND LESN_NUM_1 = '01'"));
+            },
+            "MA 03010101 沒有 CodeQuesRange 的單元名稱"},
+    };
+    QString no;
+    documentOf(QStringLiteral("SUBJ_CODE = 'NA'"), &no);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir copy;
+        copyTree(root(), copy.path());
+        c.breakIt(copy.path(), no);
+        const QStringList problems = SampleInstallation::check(copy.path());
+        ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(problems.first().startsWith(QString::fromUtf8(c.report).arg(no))) << problems.first().toStdString();
+    }
+}
+
+TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
+{
+    for (const char* profile : {"noinstall", "aconly", "english", "level2", "nosubject"}) {
+        SCOPED_TRACE(profile);
+        const auto dir = install(QString::fromLatin1(profile));
+        EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
+    }
+}
+
+TEST(SampleInstallation, ProfilesTable)
+{
+    struct Case { const char* profile; const char* sql; const char* expected; };
+    const Case cases[] = {
+        {"noinstall", "SELECT upper(ver_easy) FROM SelectTxt", "YES"},
+        {"aconly", "SELECT count(*) || SUBJ_CODE FROM CodeBookNum", "1AC"},
+        {"english", "SELECT group_concat(SUBJ_CODE) FROM (SELECT SUBJ_CODE FROM CodeSubject WHERE SUBJ_CODE IN ('CH', 'EN') ORDER BY 1)", "EN"},
+        {"level2", "SELECT SCHO_GRD || count(*) FROM CodeEducation", "21"},
+        {"nosubject", "SELECT count(*) FROM CodeSubject S WHERE EXISTS (SELECT 1 FROM QuesMaster Q WHERE Q.SUBJ_CODE = S.SUBJ_CODE)"
+                      " AND EXISTS (SELECT 1 FROM CodeBookNum B WHERE B.SUBJ_CODE = S.SUBJ_CODE)", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const auto dir = install(QString::fromLatin1(c.profile));
+        EXPECT_EQ(scalar(dir->path() + QStringLiteral("/database/Examine.db"), QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(SampleInstallation, SameSourcesGiveTheSameBytes)
+{
+    const auto first = install(QStringLiteral("sample"));
+    const auto second = install(QStringLiteral("sample"));
+    const auto a = fingerprint(first->path());
+    const auto b = fingerprint(second->path());
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, hash] : a)
+        EXPECT_EQ(b.count(name) ? b.at(name) : QByteArray(), hash) << name.toStdString();
+}
+
+TEST(SampleInstallation, LargeCopiesCarryTheirOwnBookmarks)
+{
+    const auto dir = install(QStringLiteral("large"), 700);
+    const QString database = dir->path() + QStringLiteral("/database/Examine.db");
+    EXPECT_EQ(scalar(database, QStringLiteral("SELECT count(*) FROM QuesMaster")), QStringLiteral("700"));
+    EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
+}
+
+TEST(SampleInstallation, CommandLineExitStatus)
+{
+    QTemporaryDir dir;
+    const auto run = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(SAMPLEBANK_EXE), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    EXPECT_EQ(run({QStringLiteral("--profile"), QStringLiteral("aconly"), QStringLiteral("--out"), dir.path()}), 0);
+    EXPECT_EQ(run({QStringLiteral("--check"), dir.path()}), 0);
+    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/database/Examine.db")));
+    EXPECT_EQ(run({QStringLiteral("--check"), dir.path()}), 1);
+    EXPECT_EQ(run({QStringLiteral("--profile"), QStringLiteral("nonsense"), QStringLiteral("--out"), dir.path()}), 2);
+}
+
+// Real office software opens what the generator writes: a question document with a picture, one with a
+// table, one with an equation field, a template and a help document go through LibreOffice to PDF.
+TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QStringList documents = {
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')")),
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")),
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")),
+        root() + QStringLiteral("/Exe/TitleRange.docx"),
+        root() + QStringLiteral("/輔助說明/電腦命題1.docx"),
+    };
+    QTemporaryDir out;
+    QTemporaryDir profile;
+    QProcess process;
+    process.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+                               QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path()}
+            + documents);
+    ASSERT_TRUE(process.waitForFinished(180000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    for (const QString& document : documents) {
+        const QString pdf = out.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
+    }
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return;
+    QProcess text;
+    text.start(pdftotext, {out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(content.contains(QStringLiteral("《答案》"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("七月"))) << content.toStdString();
+}
