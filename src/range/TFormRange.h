@@ -1,0 +1,112 @@
+#pragma once
+
+#include "common/RangeBlock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/PageWindow.h"
+#include "range/RangeModel.h"
+
+#include <memory>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TypeScoreTarget;
+
+namespace Ui
+{
+class TFormRange;
+}
+
+/// The range page: subject, books, sources, lessons or topics of a composition, the available-question
+/// count, Next with its range checks and hand-over, and question-booklet printing.
+class TFormRange : public PageWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormRange(QWidget* parent = nullptr);
+    ~TFormRange() override;
+
+    // The page's state, read and written by the main menu, saved work and the next pages.
+    QString ComposeMode;
+    QString SchoGrd;
+    QString SubjCode;
+    QString CheckedLessonKeys;
+    QString LessonList;
+    QString TopicList;
+    QString ClassTermList;
+    QString QuesDocPath;
+    QString CommandLineArg;
+    bool Have99 = false;
+    bool Only99 = false;
+    bool TasaSourceTicked = false;
+    /// Some question type of the subject has a main type; computed by Next.
+    bool HasMainQuesType = false;
+    bool FromIntensify = false;
+    bool FromRemedyFile = false;
+
+    /// The range as the next pages take it.
+    RangeBlock rangeBlock() const;
+
+    /// The main menu, shown by the back button and hidden when this page shows.
+    void setMainMenu(QWidget* menu) { m_mainMenu = menu; }
+    /// The type/score page that Next hands the range to (modes "2", "4", "8").
+    void setTypeScorePage(TypeScoreTarget* target) { m_typeScore = target; }
+
+    db::Connection& connection() { return m_connection; }
+
+    void ClearRangeTrees();
+    /// Prepares the page for a new composition of ComposeMode: subjects and books, the bank source ticked.
+    void InitRangeSelection();
+    /// Rebuilds the source tree from the ticked books.
+    void LoadSourceTree();
+    /// Rebuilds LessonList from the ticks and shows the questions it holds in LabelQCount.
+    void CountRangeQuestions();
+    /// The quoted source code of every ticked lesson node.
+    QString CheckedLessonSources() const;
+
+    // Event handlers, also called by other pages (resumed work calls TreeView1Click as the subject tree).
+    void FormShow();
+    void TreeView1MouseDown(Qt::MouseButton button, const QPoint& pos);
+    void TreeView2MouseDown(Qt::MouseButton button, const QPoint& pos);
+    void TreeView3MouseDown(Qt::MouseButton button, const QPoint& pos);
+    /// The click of the subject tree (`fromSubjectTree`) or of the source tree.
+    void TreeView1Click(bool fromSubjectTree);
+    void LabelSAllClick();
+    void LabelCAllClick();
+    void imgAllOpenClick();
+    void imgAllCloseClick();
+    void Image24Click();
+    void LabelCellClick();
+    /// The shared click of ImageNext, ImageOut and imgPrnQuesList, told apart by `controlName`.
+    void ImageNextClick(const QString& controlName);
+
+    /// Snapshot of a tree of this page for the range model.
+    static RangeModel::Tree snapshot(const QTreeWidget* tree);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void loadLessonList(const QString& bookList);
+    void loadChapterTree(const QString& bookList);
+    bool lessonSourcesPass() const;
+    void checkExamRangeLessons(QTreeWidgetItem* node);
+    void rebuildCheckedLessonKeys();
+    void subjectStep(QTreeWidgetItem* subject);
+    bool refuseSubject(const QString& subjCode);
+    void showRangeMessage(const QString& text, int flags);
+    void handToTypeScorePage();
+    void printBooklets();
+    void fillTopicGrid(const QString& bookList);
+    void setupTopicGrid();
+    bool countShown() const;
+
+    const std::unique_ptr<Ui::TFormRange> m_ui;
+    db::Connection m_connection;
+    QWidget* m_mainMenu = nullptr;
+    TypeScoreTarget* m_typeScore = nullptr;
+    /// Set by a refused subject tick: the click that follows the press reloads nothing.
+    bool m_skipNextClick = false;
+};
