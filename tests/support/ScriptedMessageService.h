@@ -7,7 +7,8 @@
 #include <deque>
 
 /// Records every box and answers from a script. A box that needs an answer (more than one button)
-/// with none scripted is recorded as unexpected and answered Cancel; tests check both lists at the end.
+/// with none scripted is recorded as unexpected and answered Cancel; a scripted answer that is not one of
+/// the box's buttons is recorded too. verify() fails the running test on either, and on answers left unused.
 class ScriptedMessageService : public MessageService
 {
 public:
@@ -16,9 +17,12 @@ public:
     /// Queues the button code for the next box that asks a question.
     void answerNext(int code) { m_answers.push_back(code); }
 
-    QList<MessageRequest> shown;     ///< every box, in order
+    QList<MessageRequest> shown;      ///< every box, in order
     QList<MessageRequest> unexpected; ///< questions that found no scripted answer
+    QList<MessageRequest> misanswered; ///< questions whose scripted answer is not one of their buttons
     std::size_t unusedAnswers() const { return m_answers.size(); }
+    /// Adds a test failure for each unexpected or misanswered question and for unused answers.
+    void verify() const;
     void clear();
 
 private:

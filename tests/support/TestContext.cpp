@@ -14,15 +14,15 @@ void TestContext::SetUp()
         std::move(recorder));
     m_context->random().seed(12345);
     AppContext::setCurrent(m_context.get());
+    m_previousMessages = &MessageService::current();
     MessageService::setCurrent(&messages);
 }
 
 void TestContext::TearDown()
 {
-    for (const MessageRequest& request : messages.unexpected)
-        ADD_FAILURE() << "unanswered question: " << request.caption.toStdString() << " / " << request.text.toStdString();
-    EXPECT_EQ(messages.unusedAnswers(), 0u) << "scripted answers left unused";
-    MessageService::setCurrent(nullptr);
+    messages.verify();
+    // Back to the test main's scripted fallback: a later test must never meet a real, blocking box.
+    MessageService::setCurrent(m_previousMessages);
     AppContext::setCurrent(nullptr);
     m_context.reset();
 }

@@ -24,4 +24,7 @@ protected:
     std::unique_ptr<AppContext> m_context;
     RecordingLauncher* launcher = nullptr; ///< owned by the context
     ScriptedMessageService messages;
+
+private:
+    MessageService* m_previousMessages = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/os/AppContext.h"
 
 #include "platform/os/Launcher.h"
+#include "platform/os/PathResolver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,16 @@ std::unique_ptr<AppContext> AppContext::createForProcess(const QStringList& argu
     const QLocale locale = QLocale::system();
     context->setChineseTaiwanLocale(locale.language() == QLocale::Chinese && locale.territory() == QLocale::Taiwan);
     return context;
+}
+
+QString AppContext::appPath(const QString& name) const
+{
+    return PathResolver::resolve(m_appDir, name);
+}
+
+QString AppContext::tempPath(const QString& name) const
+{
+    return PathResolver::resolve(m_tempDir, name);
 }
 
 AppContext& AppContext::current()

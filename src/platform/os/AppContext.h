@@ -29,8 +29,12 @@ public:
     /// The application folder without a trailing separator (the original's executable folder).
     QString appDir() const { return m_appDir; }
     void setAppDir(const QString& dir) { m_appDir = dir; }
+    /// A name beside the executable ("Exe\Picture\a.jpg" or "exe/picture/a.jpg") as it exists here
+    /// (see PathResolver::resolve). The name is the system's own, not outside input.
+    QString appPath(const QString& name) const;
     /// The private per-user temporary folder (mode 0700) without a trailing separator.
     QString tempDir() const { return m_tempDir; }
+    QString tempPath(const QString& name) const;
     /// The text after the program name, the arguments joined by one space.
     QString commandLineArg() const { return m_commandLineArg; }
     void setCommandLineArg(const QString& arg) { m_commandLineArg = arg; }

@@ -19,10 +19,18 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments, bool hidden) = 0;
 };
 
-/// Opens through xdg-open and starts programs detached.
+/// Opens through the desktop's opener (xdg-open) and starts programs detached, in their own folder.
+/// A local document or program that does not exist (or a program that may not run) is not started.
+/// Names may be written with "\" for "/".
 class DesktopLauncher : public Launcher
 {
 public:
+    /// `opener` is the program that hands a document or URL to the desktop.
+    explicit DesktopLauncher(QString opener = QStringLiteral("xdg-open"));
+
     bool openDocument(const QString& target) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool hidden) override;
+
+private:
+    QString m_opener;
 };

@@ -15,12 +15,55 @@ QWidget* ownerWindow()
     return QApplication::activeWindow();
 }
 
+QMessageBox::StandardButton standardButton(int code)
+{
+    switch (code) {
+    case IdCancel: return QMessageBox::Cancel;
+    case IdAbort: return QMessageBox::Abort;
+    case IdRetry: return QMessageBox::Retry;
+    case IdIgnore: return QMessageBox::Ignore;
+    case IdYes: return QMessageBox::Yes;
+    case IdNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
 QString applicationTitle()
 {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Quellon命題系統") : name;
 }
 } // namespace
+
+MsgBoxLayout msgBoxLayout(int flags)
+{
+    MsgBoxLayout layout;
+    switch (flags & 0xF0) {
+    case 0x10: layout.icon = QMessageBox::Critical; break;
+    case 0x20: layout.icon = QMessageBox::Question; break;
+    case 0x30: layout.icon = QMessageBox::Warning; break;
+    case 0x40: layout.icon = QMessageBox::Information; break;
+    default: break;
+    }
+    switch (flags & 0x0F) {
+    case 1: layout.codes = { IdOk, IdCancel }; break;
+    case 2: layout.codes = { IdAbort, IdRetry, IdIgnore }; break;
+    case 3: layout.codes = { IdYes, IdNo, IdCancel }; break;
+    case 4: layout.codes = { IdYes, IdNo }; break;
+    case 5: layout.codes = { IdRetry, IdCancel }; break;
+    default: layout.codes = { IdOk }; break;
+    }
+    const int defaultIndex = (flags & 0x200) ? 2 : (flags & 0x100) ? 1 : 0;
+    layout.defaultCode = layout.codes.value(defaultIndex, layout.codes.first());
+    // Escape and the close button answer Cancel where there is one, else the refusing button.
+    if (layout.codes.contains(IdCancel))
+        layout.escapeCode = IdCancel;
+    else if (layout.codes.contains(IdNo))
+        layout.escapeCode = IdNo;
+    else
+        layout.escapeCode = layout.codes.first();
+    return layout;
+}
 
 MessageService& MessageService::current()
 {
@@ -37,6 +80,8 @@ int WidgetMessageService::show(const MessageRequest& request)
 {
     QMessageBox box(ownerWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    // Error texts may hold "<": never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     switch (request.kind) {
     case MessageKind::Plain:
@@ -55,37 +100,23 @@ int WidgetMessageService::show(const MessageRequest& request)
     }
 
     box.setWindowTitle(request.caption);
-    switch (request.flags & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    const MsgBoxLayout layout = msgBoxLayout(request.flags);
+    box.setIcon(layout.icon);
+    QList<std::pair<QAbstractButton*, int>> buttons;
+    for (const int code : layout.codes) {
+        QAbstractButton* button = box.addButton(standardButton(code));
+        buttons.append({ button, code });
+        if (code == layout.defaultCode)
+            box.setDefaultButton(static_cast<QPushButton*>(button));
+        if (code == layout.escapeCode)
+            box.setEscapeButton(button);
     }
-
-    // The low nibble picks the buttons as MB_OK, MB_OKCANCEL, ..., MB_YESNO, MB_RETRYCANCEL do.
-    struct Choice { QMessageBox::StandardButton button; int code; };
-    std::vector<Choice> choices;
-    switch (request.flags & 0x0F) {
-    case 1: choices = { { QMessageBox::Ok, IdOk }, { QMessageBox::Cancel, IdCancel } }; break;
-    case 3: choices = { { QMessageBox::Yes, IdYes }, { QMessageBox::No, IdNo }, { QMessageBox::Cancel, IdCancel } }; break;
-    case 4: choices = { { QMessageBox::Yes, IdYes }, { QMessageBox::No, IdNo } }; break;
-    default: choices = { { QMessageBox::Ok, IdOk } }; break;
+    box.exec();
+    for (const auto& [button, code] : buttons) {
+        if (box.clickedButton() == button)
+            return code;
     }
-    for (const Choice& choice : choices)
-        box.addButton(choice.button);
-    // MB_DEFBUTTON2 (256) makes the second button the default, as the exit confirmation expects.
-    const std::size_t defaultIndex = (request.flags & 0x100) && choices.size() > 1 ? 1 : 0;
-    box.setDefaultButton(choices[defaultIndex].button);
-    if (choices.size() > 1 && (request.flags & 0x0F) != 4)
-        box.setEscapeButton(QMessageBox::Cancel);
-
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const Choice& choice : choices) {
-        if (choice.button == pressed)
-            return choice.code;
-    }
-    return choices.size() > 1 ? IdCancel : IdOk;
+    return layout.escapeCode;
 }
 
 int ShowMsgBox(const QString& caption, const QString& text, int flags)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMessageBox>
 #include <QString>
 
 /// Which kind of box a request asks for.
@@ -46,9 +48,24 @@ enum MsgBoxResult
 {
     IdOk = 1,
     IdCancel = 2,
+    IdAbort = 3,
+    IdRetry = 4,
+    IdIgnore = 5,
     IdYes = 6,
     IdNo = 7,
 };
+
+/// What a box with the original's flags shows: the icon (flags & 0xF0), the button codes in order
+/// (flags & 0x0F, as MB_OK .. MB_RETRYCANCEL), the default (0x100 second, 0x200 third button) and the code
+/// that Escape or closing the box gives.
+struct MsgBoxLayout
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<int> codes;
+    int defaultCode = 1;
+    int escapeCode = 1;
+};
+MsgBoxLayout msgBoxLayout(int flags);
 
 /// The system's message box (flags as on Windows: 0 OK, 16 error, 32 question, 33 OK/Cancel,
 /// 36 and 68 Yes/No, 64 information). Returns the button code.

@@ -1,0 +1,67 @@
+#include "platform/os/AppContext.h"
+#include "platform/os/Launcher.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(AppContext, PrivateTempFolderIsOursAndClosed)
+{
+    QTemporaryDir base;
+    const QString dir = AppContext::makePrivateTempDir(base.path());
+    ASSERT_FALSE(dir.isEmpty());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(AppContext::makePrivateTempDir(base.path()), dir);   // found again next run
+
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    QString error;
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AppContext, PlantedLinkIsNotTakenForTheTempFolder)
+{
+    QTemporaryDir base;
+    QTemporaryDir elsewhere;
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(base.path()).filePath(QStringLiteral("quellon-%1").arg(getuid()))));
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path()).isEmpty());
+}
+
+TEST(AppContext, ProcessContextJoinsTheArgumentsWithOneSpace)
+{
+    const auto context = AppContext::createForProcess(
+        { QStringLiteral("quellon"), QStringLiteral("C:\\data\\a.cor"), QStringLiteral("x") });
+    EXPECT_EQ(context->commandLineArg(), QStringLiteral("C:\\data\\a.cor x"));
+    EXPECT_FALSE(context->tempDir().isEmpty());
+    const auto bare = AppContext::createForProcess({ QStringLiteral("quellon") });
+    EXPECT_EQ(bare->commandLineArg(), QString());
+}
+
+TEST(AppContext, SeededRandomSourceRepeats)
+{
+    AppContext a(QStringLiteral("/a"), QStringLiteral("/t"), std::make_unique<DesktopLauncher>());
+    AppContext b(QStringLiteral("/a"), QStringLiteral("/t"), std::make_unique<DesktopLauncher>());
+    a.random().seed(7);
+    b.random().seed(7);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a.random().nextInt(1, 1000), b.random().nextInt(1, 1000));
+    const double unit = a.random().nextDouble();
+    EXPECT_TRUE(unit >= 0.0 && unit < 1.0);
+}
+
+TEST(AppContext, AppPathSpellsNamesAsTheyExist)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Exe/package.nw/cor_data")));
+    AppContext context(dir.path(), dir.path(), std::make_unique<DesktopLauncher>());
+    EXPECT_EQ(context.appPath(QStringLiteral("exe\\Package.NW\\cor_data")), dir.path() + QStringLiteral("/Exe/package.nw/cor_data"));
+}
