@@ -187,7 +187,7 @@ void StringGridView::setEditing(bool on)
 {
     m_editing = on;
     if (!on && m_editor)
-        closePersistentEditor(m_editorIndex);
+        closeEditor(m_editor, QAbstractItemDelegate::NoHint);
 }
 
 void StringGridView::setAlwaysShowEditor(bool on)

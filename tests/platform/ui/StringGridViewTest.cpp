@@ -170,3 +170,27 @@ TEST_F(StringGridViewTest, ScrollingMovesTheTopRow)
     EXPECT_EQ(view.topRow(), 10);
     EXPECT_GT(changes, 0);
 }
+
+TEST_F(StringGridViewTest, AlwaysShownEditorFollowsTheCurrentCell)
+{
+    view.setAlwaysShowEditor(true);
+    view.activateWindow();
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view.editor() != nullptr; }));
+    ASSERT_TRUE(view.setCurrentCell(3, 4));
+    ASSERT_NE(view.editor(), nullptr);
+    QTest::keyClicks(view.editor(), "7");
+    EXPECT_EQ(grid().cell(3, 4), QStringLiteral("7"));
+}
+
+TEST_F(StringGridViewTest, WithoutEditingTypingChangesNothing)
+{
+    ASSERT_TRUE(view.setCurrentCell(1, 1));
+    view.showEditor();
+    ASSERT_NE(view.editor(), nullptr);
+    view.setEditing(false);
+    EXPECT_EQ(view.editor(), nullptr);
+    view.setFocus();
+    QTest::keyClicks(&view, "5");
+    EXPECT_EQ(grid().cell(1, 1), QString());
+}
