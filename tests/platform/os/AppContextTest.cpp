@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,12 +39,21 @@ TEST(AppContext, PlantedLinkIsNotTakenForTheTempFolder)
 
 TEST(AppContext, ProcessContextJoinsTheArgumentsWithOneSpace)
 {
+    // Its private folder goes under a temp folder of the test's own, not the machine's.
+    QTemporaryDir systemTemp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(systemTemp.path()));
     const auto context = AppContext::createForProcess(
         { QStringLiteral("quellon"), QStringLiteral("C:\\data\\a.cor"), QStringLiteral("x") });
     EXPECT_EQ(context->commandLineArg(), QStringLiteral("C:\\data\\a.cor x"));
     EXPECT_FALSE(context->tempDir().isEmpty());
     const auto bare = AppContext::createForProcess({ QStringLiteral("quellon") });
     EXPECT_EQ(bare->commandLineArg(), QString());
+    EXPECT_EQ(QFileInfo(context->tempDir()).path(), systemTemp.path());
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 TEST(AppContext, SeededRandomSourceRepeats)
