@@ -1,0 +1,453 @@
+#include "platform/word/WordTables.h"
+
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordRange.h"
+#include "platform/word/WordSelection.h"
+
+#include <set>
+
+namespace {
+
+WordError badValue(const char* member, double value)
+{
+    return WordError(WordError::Reason::BadValue,
+        QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
+}
+
+const char* const kBorderNames[] = {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"};
+
+XmlElement singleBorder(const char* name)
+{
+    XmlElement border{QString::fromLatin1(name)};
+    border.setAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+    border.setAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
+    border.setAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
+    border.setAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+    return border;
+}
+
+/// Gives every row of the table at `tableStart` new table properties.
+void editTable(WordDocument& document, const TableLayout& table, const std::function<void(TableInfo&)>& change)
+{
+    DocModel& model = document.model();
+    auto info = std::make_shared<TableInfo>(*model.atom(table.rows.front().rowEnd).row->table);
+    change(*info);
+    for (const TableLayout::Row& row : table.rows) {
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        rowInfo->table = info;
+        model.setRow(row.rowEnd, std::move(rowInfo));
+    }
+    document.markDirty();
+}
+
+void editCell(WordDocument& document, int cellEnd, const std::function<void(XmlElement& tcPr)>& change)
+{
+    DocModel& model = document.model();
+    auto mark = std::make_shared<MarkInfo>(*model.atom(cellEnd).mark);
+    change(mark->tcPr);
+    model.setMark(cellEnd, std::move(mark));
+    document.markDirty();
+}
+
+void setCellWidth(XmlElement& tcPr, const QString& type, int value)
+{
+    XmlElement width(QStringLiteral("w:tcW"));
+    width.setAttribute(QStringLiteral("w:w"), QString::number(value));
+    width.setAttribute(QStringLiteral("w:type"), type);
+    Props::set(tcPr, std::move(width));
+}
+
+/// Sets the grid width of the given columns of a table.
+void setGridWidths(WordDocument& document, const TableLayout& table, const std::set<int>& columns, int twips)
+{
+    editTable(document, table, [&](TableInfo& info) {
+        int index = 0;
+        for (XmlElement& col : info.tblGrid.children) {
+            if (col.name != QLatin1String("w:gridCol"))
+                continue;
+            if (columns.count(index))
+                col.setAttribute(QStringLiteral("w:w"), QString::number(twips));
+            ++index;
+        }
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- cells
+
+std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model, int start, int end)
+{
+    std::vector<Cell> cells;
+    const std::vector<TableLayout> tables = model.tables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const TableLayout& table = tables[t];
+        if (table.end <= start || table.start > end || (start != end && table.start >= end))
+            continue;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const TableLayout::Row& row = table.rows[r];
+            for (size_t c = 0; c < row.cellEnds.size(); ++c) {
+                const int cellStart = c == 0 ? row.start : row.cellEnds[c - 1] + 1;
+                const int cellEnd = row.cellEnds[c];
+                const bool hit = start == end ? (start >= cellStart && start <= cellEnd)
+                                              : (cellStart < end && start <= cellEnd);
+                if (hit)
+                    cells.push_back({int(t), int(r), int(c), cellEnd, row.rowEnd});
+            }
+        }
+    }
+    return cells;
+}
+
+// ---------------------------------------------------------------- one table
+
+WordTable::WordTable(WordDocument& document, std::shared_ptr<LiveRange> span)
+    : m_document(&document), m_span(std::move(span))
+{
+}
+
+TableLayout WordTable::layout() const
+{
+    // Text typed at the table's first cell moves the span's start, never its end.
+    const int last = m_span->end - 1;
+    for (const TableLayout& table : m_document->model().tables())
+        if (table.start <= last && last < table.end)
+            return table;
+    throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("表格已不存在"));
+}
+
+WordBorder WordTable::Borders(int index)
+{
+    if (index < -6 || index > -1)
+        throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("框線索引不存在: %1").arg(index));
+    const char* name = kBorderNames[-index - 1];
+    WordTable self = *this;
+    return WordBorder([self, name](const WordBorder::Edit& edit) {
+        editTable(*self.m_document, self.layout(), [&](TableInfo& info) {
+            XmlElement borders = Props::get(info.tblPr, u"w:tblBorders") ? *Props::get(info.tblPr, u"w:tblBorders")
+                                                                           : XmlElement(QStringLiteral("w:tblBorders"));
+            XmlElement ordered(QStringLiteral("w:tblBorders"));
+            // The six borders in the schema's order; each edited one is made when missing.
+            for (const char* n : kBorderNames) {
+                const XmlElement* existing = borders.child(QString::fromLatin1(n));
+                if (!existing && n != name)
+                    continue;
+                XmlElement border = existing ? *existing : XmlElement(QString::fromLatin1(n));
+                if (n == name)
+                    edit(border);
+                ordered.children.push_back(std::move(border));
+            }
+            Props::set(info.tblPr, std::move(ordered));
+        });
+    });
+}
+
+void WordTable::Select()
+{
+    const TableLayout table = layout();
+    m_document->Selection().select(table.start, table.end);
+}
+
+int WordTable::RowCount() const
+{
+    return int(layout().rows.size());
+}
+
+int WordTable::ColumnCount() const
+{
+    const TableLayout table = layout();
+    size_t columns = 0;
+    for (const TableLayout::Row& row : table.rows)
+        columns = std::max(columns, row.cellEnds.size());
+    return int(columns);
+}
+
+// ---------------------------------------------------------------- collection
+
+WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
+    : m_document(&document), m_span(std::move(span)), m_selection(selection)
+{
+}
+
+std::vector<TableLayout> WordTables::touched() const
+{
+    std::vector<TableLayout> found;
+    const int start = m_span->start;
+    const int end = m_span->end;
+    for (const TableLayout& table : m_document->model().tables()) {
+        const bool hit = start == end ? (start >= table.start && start < table.end)
+                                      : (table.start < end && start < table.end);
+        if (hit)
+            found.push_back(table);
+    }
+    return found;
+}
+
+int WordTables::Count() const
+{
+    return int(touched().size());
+}
+
+WordTable WordTables::Item(int index)
+{
+    const std::vector<TableLayout> tables = touched();
+    if (index < 1 || index > int(tables.size()))
+        throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("表格索引不存在: %1").arg(index));
+    const TableLayout& table = tables[size_t(index - 1)];
+    return WordTable(*m_document, m_document->model().track(table.start, table.end));
+}
+
+WordTable WordTables::Add(const WordRange& range, int rows, int cols)
+{
+    if (rows < 1 || cols < 1 || rows > 32767 || cols > 63)
+        throw WordError(WordError::Reason::TableSize, QStringLiteral("表格的列數或欄數不正確: %1 x %2").arg(rows).arg(cols));
+    DocModel& model = m_document->model();
+    int pos = range.Start();
+    if (range.End() > pos)
+        pos = model.erase(pos, range.End());
+    if (model.inTable(pos))
+        throw WordError(WordError::Reason::BadValue, QStringLiteral("不支援巢狀表格"));
+    const PropsPtr format = m_selection ? m_selection->typingFormat() : model.formatAt(pos);
+    if (pos != model.paragraphStart(pos)) {
+        model.insert(pos, {model.splitMarkFor(pos)});
+        ++pos;
+    }
+
+    // The columns share the text width of the page.
+    const XmlElement sectPr = WordSections::properties(*m_document, model.sectionMarks(pos, pos).front());
+    const XmlElement* size = Props::get(sectPr, u"w:pgSz");
+    const XmlElement* margins = Props::get(sectPr, u"w:pgMar");
+    const int pageWidth = size ? size->attribute(u"w:w", QStringLiteral("12240")).toInt() : 12240;
+    const int left = margins ? margins->attribute(u"w:left", QStringLiteral("1800")).toInt() : 1800;
+    const int right = margins ? margins->attribute(u"w:right", QStringLiteral("1800")).toInt() : 1800;
+    const int columnWidth = std::max(1, (pageWidth - left - right) / cols);
+
+    auto table = std::make_shared<TableInfo>();
+    XmlElement tableWidth(QStringLiteral("w:tblW"));
+    tableWidth.setAttribute(QStringLiteral("w:w"), QStringLiteral("0"));
+    tableWidth.setAttribute(QStringLiteral("w:type"), QStringLiteral("auto"));
+    Props::set(table->tblPr, std::move(tableWidth));
+    XmlElement borders(QStringLiteral("w:tblBorders"));
+    for (const char* name : kBorderNames)
+        borders.children.push_back(singleBorder(name));
+    Props::set(table->tblPr, std::move(borders));
+    for (int c = 0; c < cols; ++c) {
+        XmlElement gridCol(QStringLiteral("w:gridCol"));
+        gridCol.setAttribute(QStringLiteral("w:w"), QString::number(columnWidth));
+        table->tblGrid.children.push_back(std::move(gridCol));
+    }
+    auto row = std::make_shared<RowInfo>();
+    row->table = table;
+
+    // Cells take the paragraph formatting of the paragraph the table stands before, without its list.
+    auto cellMark = std::make_shared<MarkInfo>();
+    cellMark->pPr = model.atom(model.paragraphEnd(pos)).mark->pPr;
+    Props::remove(cellMark->pPr, u"w:numPr");
+    setCellWidth(cellMark->tcPr, QStringLiteral("dxa"), columnWidth);
+
+    std::vector<Atom> atoms;
+    atoms.reserve(size_t(rows * (cols + 1)));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Atom cell;
+            cell.kind = AtomKind::CellEnd;
+            cell.ch = 0x07;
+            cell.rp = format;
+            cell.mark = cellMark;
+            atoms.push_back(std::move(cell));
+        }
+        Atom rowEnd;
+        rowEnd.kind = AtomKind::RowEnd;
+        rowEnd.ch = 0x07;
+        rowEnd.rp = format;
+        rowEnd.row = row;
+        atoms.push_back(std::move(rowEnd));
+    }
+    const int count = int(atoms.size());
+    model.insert(pos, std::move(atoms));
+    m_document->markDirty();
+    if (m_selection)
+        m_selection->select(pos, pos);
+    return WordTable(*m_document, model.track(pos, pos + count));
+}
+
+WordTables WordSelection::Tables()
+{
+    return WordTables(document(), model().track(start(), end()), this);
+}
+
+WordTables WordRange::Tables()
+{
+    return WordTables(*m_document, m_range, nullptr);
+}
+
+WordTables WordDocument::Tables()
+{
+    return WordTables(*this, m_model->track(0, m_model->size()), nullptr);
+}
+
+// ---------------------------------------------------------------- rows, columns, cells
+
+WordRows::WordRows(WordDocument& document, int start, int end) : m_document(&document), m_start(start), m_end(end) { }
+
+void WordRows::edit(const std::function<void(XmlElement& trPr)>& change)
+{
+    DocModel& model = m_document->model();
+    std::set<int> rowEnds;
+    for (const WordTableCells::Cell& cell : WordTableCells::selected(model, m_start, m_end))
+        rowEnds.insert(cell.rowEnd);
+    for (int rowEnd : rowEnds) {
+        auto row = std::make_shared<RowInfo>(*model.atom(rowEnd).row);
+        change(row->trPr);
+        model.setRow(rowEnd, std::move(row));
+    }
+    m_document->markDirty();
+}
+
+void WordRows::HeightRule(int value)
+{
+    if (value < 0 || value > 2)
+        throw badValue("HeightRule", value);
+    edit([&](XmlElement& trPr) {
+        if (value == 0) {
+            Props::remove(trPr, u"w:trHeight");
+            return;
+        }
+        XmlElement height = Props::get(trPr, u"w:trHeight") ? *Props::get(trPr, u"w:trHeight")
+                                                             : XmlElement(QStringLiteral("w:trHeight"));
+        if (!height.hasAttribute(u"w:val"))
+            height.setAttribute(QStringLiteral("w:val"), QStringLiteral("0"));
+        height.setAttribute(QStringLiteral("w:hRule"), value == 1 ? QStringLiteral("atLeast") : QStringLiteral("exact"));
+        Props::set(trPr, std::move(height));
+    });
+}
+
+void WordRows::Height(double points)
+{
+    if (points < 0 || points > 1584)
+        throw badValue("Height", points);
+    edit([&](XmlElement& trPr) {
+        XmlElement height = Props::get(trPr, u"w:trHeight") ? *Props::get(trPr, u"w:trHeight")
+                                                             : XmlElement(QStringLiteral("w:trHeight"));
+        height.setAttribute(QStringLiteral("w:val"), QString::number(WordUnits::pointsToTwips(points)));
+        if (!height.hasAttribute(u"w:hRule"))
+            height.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+        Props::set(trPr, std::move(height));
+    });
+}
+
+WordColumns::WordColumns(WordDocument& document, int start, int end)
+    : m_document(&document), m_start(start), m_end(end)
+{
+}
+
+namespace {
+
+/// Calls `change` with the tcPr of every cell in the selected cells' columns, table by table.
+void editColumns(WordDocument& document, int start, int end,
+    const std::function<void(XmlElement& tcPr)>& change,
+    const std::function<void(const TableLayout&, const std::set<int>&)>& afterTable = {})
+{
+    DocModel& model = document.model();
+    std::map<int, std::set<int>> columnsOfTable;
+    for (const WordTableCells::Cell& cell : WordTableCells::selected(model, start, end))
+        columnsOfTable[cell.table].insert(cell.column);
+    for (const auto& [t, columns] : columnsOfTable) {
+        const TableLayout table = model.tables()[size_t(t)];
+        for (const TableLayout::Row& row : table.rows)
+            for (int c : columns)
+                if (c < int(row.cellEnds.size()))
+                    editCell(document, row.cellEnds[size_t(c)], change);
+        if (afterTable)
+            afterTable(table, columns);
+    }
+}
+
+} // namespace
+
+void WordColumns::PreferredWidthType(int value)
+{
+    if (value < 1 || value > 3)
+        throw badValue("PreferredWidthType", value);
+    const QString type = value == 1 ? QStringLiteral("auto") : value == 2 ? QStringLiteral("pct") : QStringLiteral("dxa");
+    editColumns(*m_document, m_start, m_end, [&](XmlElement& tcPr) {
+        const XmlElement* current = Props::get(tcPr, u"w:tcW");
+        setCellWidth(tcPr, type, current && value != 1 ? current->attribute(u"w:w").toInt() : 0);
+    });
+}
+
+void WordColumns::PreferredWidth(double value)
+{
+    if (value < 0)
+        throw badValue("PreferredWidth", value);
+    std::optional<int> gridTwips;
+    editColumns(
+        *m_document, m_start, m_end,
+        [&](XmlElement& tcPr) {
+            const XmlElement* current = Props::get(tcPr, u"w:tcW");
+            const QString type = current ? current->attribute(u"w:type", QStringLiteral("dxa")) : QStringLiteral("dxa");
+            if (type == QLatin1String("pct")) {
+                setCellWidth(tcPr, type, qRound(value * 50)); // fiftieths of a percent
+            } else {
+                setCellWidth(tcPr, QStringLiteral("dxa"), WordUnits::pointsToTwips(value));
+                gridTwips = WordUnits::pointsToTwips(value);
+            }
+        },
+        [&](const TableLayout& table, const std::set<int>& columns) {
+            if (gridTwips)
+                setGridWidths(*m_document, table, columns, *gridTwips);
+        });
+}
+
+WordCells::WordCells(WordDocument& document, int start, int end) : m_document(&document), m_start(start), m_end(end) { }
+
+void WordCells::SetWidth(double points, int rulerStyle)
+{
+    if (points <= 0 || points > 1584)
+        throw badValue("SetWidth", points);
+    if (rulerStyle != 0)
+        throw badValue("RulerStyle", rulerStyle);
+    DocModel& model = m_document->model();
+    const int twips = WordUnits::pointsToTwips(points);
+    const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model, m_start, m_end);
+    std::map<int, std::set<int>> columnsOfTable;
+    for (const WordTableCells::Cell& cell : cells) {
+        editCell(*m_document, cell.cellEnd, [&](XmlElement& tcPr) { setCellWidth(tcPr, QStringLiteral("dxa"), twips); });
+        columnsOfTable[cell.table].insert(cell.column);
+    }
+    for (const auto& [t, columns] : columnsOfTable)
+        setGridWidths(*m_document, model.tables()[size_t(t)], columns, twips);
+}
+
+WordRows WordSelection::Rows()
+{
+    return WordRows(document(), start(), end());
+}
+
+WordColumns WordSelection::Columns()
+{
+    return WordColumns(document(), start(), end());
+}
+
+WordCells WordSelection::Cells()
+{
+    return WordCells(document(), start(), end());
+}
+
+void WordSelection::Orientation(int value)
+{
+    if (value != 0 && value != 1)
+        throw badValue("Orientation", value);
+    const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model(), start(), end());
+    if (cells.empty())
+        throw WordError(WordError::Reason::BadValue, QStringLiteral("選取範圍不在表格中"));
+    for (const WordTableCells::Cell& cell : cells) {
+        editCell(document(), cell.cellEnd, [&](XmlElement& tcPr) {
+            if (value == 0)
+                Props::remove(tcPr, u"w:textDirection");
+            else
+                Props::set(tcPr, Props::valElement(QStringLiteral("w:textDirection"), QStringLiteral("tbRlV")));
+        });
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/word/DocModel.h"
+#include "platform/word/WordFormat.h"
+
+#include <memory>
+#include <vector>
+
+class WordDocument;
+class WordRange;
+class WordSelection;
+
+/// One table of a document. It is found again after edits through the position of its last row end.
+class WordTable
+{
+public:
+    WordTable(WordDocument& document, std::shared_ptr<LiveRange> span);
+
+    /// WdBorderType: -1 top, -2 left, -3 bottom, -4 right, -5 inside horizontal, -6 inside vertical.
+    WordBorder Borders(int index);
+    /// Selects the whole table.
+    void Select();
+    int RowCount() const;
+    int ColumnCount() const;
+    /// The table's current layout; WordError when the table is gone.
+    TableLayout layout() const;
+
+private:
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+};
+
+/// Word's Tables of a selection, a range or a document.
+class WordTables
+{
+public:
+    WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection);
+
+    /// A table of `rows` x `cols` empty cells with single borders, its columns sharing the page's text
+    /// width, placed before the paragraph at the range (split there when the range starts inside it; a
+    /// non-empty range is replaced). At the selection the insertion point ends in cell 1,1.
+    /// WordError (TableSize) when rows or cols is below 1.
+    WordTable Add(const WordRange& range, int rows, int cols);
+    int Count() const;
+    /// Tables(n): 1-based, in story order.
+    WordTable Item(int index);
+    WordTable operator()(int index) { return Item(index); }
+
+private:
+    std::vector<TableLayout> touched() const;
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+    WordSelection* m_selection;
+};
+
+/// Word's Rows of a selection: the rows holding a selected cell.
+class WordRows
+{
+public:
+    WordRows(WordDocument& document, int start, int end);
+    /// WdRowHeightRule: 0 auto, 1 at least, 2 exactly.
+    void HeightRule(int value);
+    /// Points; an automatic height becomes "at least".
+    void Height(double points);
+
+private:
+    void edit(const std::function<void(XmlElement& trPr)>& change);
+    WordDocument* m_document;
+    int m_start;
+    int m_end;
+};
+
+/// Word's Columns of a selection: the table columns holding a selected cell.
+class WordColumns
+{
+public:
+    WordColumns(WordDocument& document, int start, int end);
+    /// WdPreferredWidthType: 1 auto, 2 percent, 3 points.
+    void PreferredWidthType(int value);
+    /// In the unit of the preferred width type (points or percent).
+    void PreferredWidth(double value);
+
+private:
+    WordDocument* m_document;
+    int m_start;
+    int m_end;
+};
+
+/// Word's Cells of a selection.
+class WordCells
+{
+public:
+    WordCells(WordDocument& document, int start, int end);
+    /// Points. The ruler style is accepted for Word's signature: other cells keep their widths (0).
+    void SetWidth(double points, int rulerStyle = 0);
+
+private:
+    WordDocument* m_document;
+    int m_start;
+    int m_end;
+};
+
+/// Where the cells of the story's tables stand.
+namespace WordTableCells {
+
+struct Cell
+{
+    int table = 0;   ///< index in DocModel::tables()
+    int row = 0;     ///< index in the table
+    int column = 0;  ///< index in the row
+    int cellEnd = 0; ///< position of the cell's end
+    int rowEnd = 0;
+};
+
+/// The cells of every table that [start, end) overlaps (a collapsed range: the cell holding it).
+std::vector<Cell> selected(const DocModel& model, int start, int end);
+
+} // namespace WordTableCells
