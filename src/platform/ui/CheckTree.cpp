@@ -124,7 +124,11 @@ void CheckTree::keyPressEvent(QKeyEvent* event)
 {
     QTreeWidgetItem* item = currentItem();
     if (event->key() == Qt::Key_Space && item && stateImage(item) != 0) {
-        tickPath(item, Qt::NoButton, event->modifiers(), checkBoxRect(item).center());
+        // As a click on the box: the pointer "comes" to the box first, for pages that track the hovered node.
+        scrollToItem(item);
+        const QPoint box = checkBoxRect(item).center();
+        emit nodeMouseMove(event->modifiers(), box);
+        tickPath(item, Qt::NoButton, event->modifiers(), box);
         return;
     }
     QTreeWidget::keyPressEvent(event);

@@ -30,7 +30,7 @@ signals:
     void nodeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
     /// A left click on the tree, or Space on a node with a box; always after nodeMouseDown.
     void nodeClick();
-    /// The pointer moved over the tree (viewport coordinates).
+    /// The pointer moved over the tree (viewport coordinates); Space emits it over the box it ticks first.
     void nodeMouseMove(Qt::KeyboardModifiers modifiers, const QPoint& pos);
 
 protected:

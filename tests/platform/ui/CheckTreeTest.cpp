@@ -19,6 +19,10 @@ protected:
             QTreeWidgetItem* node = tree.itemAt(pos);
             events << QStringLiteral("down:%1:%2").arg(node ? node->text(0) : QString()).arg(CheckTree::stateImage(book));
         });
+        QObject::connect(&tree, &CheckTree::nodeMouseMove, [this](Qt::KeyboardModifiers, const QPoint& pos) {
+            if (QTreeWidgetItem* node = tree.itemAt(pos))
+                events << QStringLiteral("move:%1").arg(node->text(0));
+        });
         QObject::connect(&tree, &CheckTree::nodeClick,
             [this] { events << QStringLiteral("click:%1").arg(CheckTree::stateImage(book)); });
     }
@@ -54,7 +58,7 @@ TEST_F(CheckTreeTest, SpaceTakesTheSamePath)
     tree.setCurrentItem(book);
     events.clear();
     QTest::keyClick(&tree, Qt::Key_Space);
-    EXPECT_EQ(events, QStringList({ "down:第一冊:2", "click:2" }));
+    EXPECT_EQ(events, QStringList({ "move:第一冊", "down:第一冊:2", "click:2" }));
 }
 
 TEST_F(CheckTreeTest, PressBesideTheBoxOrWithTheRightButtonTicksNothing)
