@@ -401,6 +401,13 @@ void StringGridView::currentChanged(const QModelIndex& current, const QModelInde
         showEditor();
 }
 
+bool StringGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (index != currentIndex() || !cellEditable(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void StringGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);

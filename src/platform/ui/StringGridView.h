@@ -89,6 +89,7 @@ public:
     QLineEdit* editor() const { return m_editor; }
     /// Opens the in-place editor on the current cell when it may be edited.
     void showEditor();
+    using QTableView::edit;
 
     /// Default drawing then the page's drawing of one cell (used by the header too).
     void paintCell(QPainter& painter, const QRect& sectionRect, int col, int row) const;
@@ -110,6 +111,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    /// Only the current cell is ever edited (a refused cell is not entered by a double click either).
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     friend class StringGridSelectionModel;

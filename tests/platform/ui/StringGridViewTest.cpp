@@ -64,6 +64,8 @@ TEST_F(StringGridViewTest, RefusedCellStaysWhereItWas)
     EXPECT_EQ(view.col(), 1);
     EXPECT_EQ(view.row(), 2);
     EXPECT_FALSE(view.setCurrentCell(3, 2));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.viewport()->mapFrom(&view, view.cellRect(3, 4).center()));
+    EXPECT_EQ(view.editor(), nullptr);   // a refused cell is not edited either
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(view.row(), 3);   // a move the page allows
