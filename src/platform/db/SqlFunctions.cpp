@@ -6,46 +6,14 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace db::SqlFunctions {
 namespace {
 
-struct RndState
+void rnd(sqlite3_context* context, int, sqlite3_value**)
 {
-    double last = 0.0;
-    bool hasLast = false;
-};
-
-// A number in [0, 1) fixed by the bits of `seed` (splitmix64 finaliser).
-double numberFromSeed(double seed)
-{
-    std::uint64_t x = 0;
-    static_assert(sizeof(x) == sizeof(seed));
-    std::memcpy(&x, &seed, sizeof(x));
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return double(x >> 11) * (1.0 / double(1ULL << 53));
-}
-
-void rnd(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    auto* state = static_cast<RndState*>(sqlite3_user_data(context));
-    double value = 0.0;
-    const bool hasArgument = argc == 1 && sqlite3_value_type(argv[0]) != SQLITE_NULL;
-    const double argument = hasArgument ? sqlite3_value_double(argv[0]) : 1.0;
-    if (argument < 0)
-        value = numberFromSeed(argument);
-    else if (argument == 0 && state->hasLast)
-        value = state->last;
-    else
-        value = AppContext::current().random().nextDouble();
-    state->last = value;
-    state->hasLast = true;
-    sqlite3_result_double(context, value);
+    sqlite3_result_double(context, AppContext::current().random().nextDouble());
 }
 
 QString valueText(sqlite3_value* value)
@@ -106,14 +74,6 @@ void intFunction(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_double(context, floored);
 }
 
-void now(sqlite3_context* context, int, sqlite3_value**)
-{
-    // Local wall-clock time, as the old engine counted it: whole days since 1899-12-30 plus the fraction of the day.
-    const QDateTime current = AppContext::current().now();
-    const qint64 days = QDate(1899, 12, 30).daysTo(current.date());
-    sqlite3_result_double(context, double(days) + current.time().msecsSinceStartOfDay() / 86'400'000.0);
-}
-
 void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK)
@@ -167,16 +127,11 @@ QVariant leadingNumber(const QString& text)
 
 void registerAll(sqlite3* db)
 {
-    auto* state = new RndState;
-    // rnd() is registered twice (no argument, one argument) on the same state; SQLite frees it with the
-    // last registration that names the destructor.
-    check(db, sqlite3_create_function_v2(db, "rnd", 0, SQLITE_UTF8, state, rnd, nullptr, nullptr, nullptr));
-    check(db, sqlite3_create_function_v2(db, "rnd", 1, SQLITE_UTF8, state, rnd, nullptr, nullptr,
-                                         [](void* p) { delete static_cast<RndState*>(p); }));
+    // Not deterministic: SQLite calls rnd() anew for every row, so ORDER BY rnd() shuffles the rows.
+    check(db, sqlite3_create_function_v2(db, "rnd", 0, SQLITE_UTF8, nullptr, rnd, nullptr, nullptr, nullptr));
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     check(db, sqlite3_create_function_v2(db, "val", 1, pure, nullptr, val, nullptr, nullptr, nullptr));
     check(db, sqlite3_create_function_v2(db, "int", 1, pure, nullptr, intFunction, nullptr, nullptr, nullptr));
-    check(db, sqlite3_create_function_v2(db, "now", 0, SQLITE_UTF8, nullptr, now, nullptr, nullptr, nullptr));
 }
 
 } // namespace db::SqlFunctions

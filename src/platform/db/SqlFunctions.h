@@ -8,11 +8,9 @@ struct sqlite3;
 namespace db::SqlFunctions {
 
 /// Registers on `db` the functions the statements use beyond SQLite's own:
-/// - rnd([x]): a random number in [0, 1) drawn per row from AppContext's random source; as the bank's old
-///   RND, a negative x gives a number fixed by x and 0 repeats the last number;
+/// - rnd(): a random number in [0, 1) drawn per row from AppContext's random source (a test seeds it);
 /// - val(x): the leading number of a text (blanks ignored), 0 when there is none;
 /// - int(x): the largest integer not above a number or numeric text;
-/// - now(): the current time of AppContext as a day number (days since 1899-12-30, the fraction the time).
 /// Throws DbError when SQLite refuses a registration.
 void registerAll(sqlite3* db);
 
