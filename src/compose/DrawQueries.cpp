@@ -1,6 +1,8 @@
 #include "compose/DrawQueries.h"
 
+#include "common/Database.h"
 #include "common/TextHelpers.h"
+#include "platform/db/Query.h"
 
 namespace {
 
@@ -55,13 +57,10 @@ QString mobileFilter(const RangeBlock& range, BoundStatement& statement)
 {
     if (range.ComposeMode != QLatin1String("8"))
         return {};
-    const QString fixed = range.SubjCode.compare(QLatin1String("CH"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral("'11','55','56','57','58','59','60','91','92','93'")
-        : QStringLiteral("'37','38','96'");
-    statement.bind(QStringLiteral(":mobileSubj"), range.SubjCode);
-    return QStringLiteral(" AND (A.QUES_TYPE IN (") + fixed
-        + QStringLiteral(") OR EXISTS (SELECT 1 FROM CodeQuesType M WHERE M.SUBJ_CODE = :mobileSubj"
-                         " AND M.QUES_TYPE = A.QUES_TYPE AND M.WEB_MARK = 'Y'))");
+    const SqlFragment filter = MobileMarkTypeFilter(range.SubjCode, QStringLiteral("A."));
+    for (const auto& [name, value] : filter.values)
+        statement.bind(name, value);
+    return filter.text;
 }
 
 void bindLevelAndSubject(const RangeBlock& range, BoundStatement& statement)
@@ -71,6 +70,27 @@ void bindLevelAndSubject(const RangeBlock& range, BoundStatement& statement)
 }
 
 } // namespace
+
+StatementRunner QueryRunner(db::Connection& connection)
+{
+    return [&connection](const BoundStatement& statement) -> std::optional<QList<QStringList>> {
+        db::Query query(connection);
+        query.setSql(statement.sql);
+        for (const auto& [name, value] : statement.values)
+            query.bind(name, value);
+        if (!OpenQuery(query))
+            return std::nullopt;
+        QList<QStringList> rows;
+        rows.reserve(query.recordCount());
+        for (; !query.eof(); query.next()) {
+            QStringList row;
+            for (const QString& field : statement.fields)
+                row << query.fieldString(field);
+            rows << row;
+        }
+        return rows;
+    };
+}
 
 namespace DrawQueries {
 

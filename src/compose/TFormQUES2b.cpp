@@ -75,6 +75,31 @@ StringGridView* TFormQUES2b::checkedGrid() const
     return m_ui->RadioButton2->isChecked() ? difficultyGrid() : typeGrid();
 }
 
+Weighting TFormQUES2b::checkedWeighting() const
+{
+    if (m_ui->RadioButton1->isChecked())
+        return Weighting::Chapter;
+    return m_ui->RadioButton2->isChecked() ? Weighting::Difficulty : Weighting::Type;
+}
+
+void TFormQUES2b::checkWeighting(Weighting weighting)
+{
+    QRadioButton* const buttons[] = { m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3 };
+    buttons[int(weighting)]->setChecked(true);
+    for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() })
+        grid->setVisible(grid == checkedGrid());
+}
+
+QString TFormQUES2b::totalText() const
+{
+    return m_ui->EditRecCount->text();
+}
+
+void TFormQUES2b::setTotalText(const QString& total)
+{
+    m_ui->EditRecCount->setText(total);
+}
+
 void TFormQUES2b::prepareGrid(StringGridView* grid)
 {
     grid->grid().setColCount(5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compose/DrawQueries.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -39,6 +41,12 @@ public:
     StringGridView* typeGrid() const;
     /// The grid of the checked weighting.
     StringGridView* checkedGrid() const;
+    /// The weighting whose radio button is checked.
+    Weighting checkedWeighting() const;
+    void checkWeighting(Weighting weighting);
+    /// The text of the total number of questions.
+    QString totalText() const;
+    void setTotalText(const QString& total);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -23,9 +23,9 @@ struct FakeBank
             int limit = -1;
             for (const auto& [name, value] : statement.values) {
                 if (name == QLatin1String(":difc"))
-                    level = value.toString();
+                    level = std::get<QString>(value.value());
                 if (name == QLatin1String(":k"))
-                    limit = value.toInt();
+                    limit = int(std::get<qint64>(value.value()));
             }
             QList<QStringList> rows;
             for (const Question& q : questions) {

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "common/RangeBlock.h"
+#include "compose/DifficultySplit.h"
+#include "compose/DrawQueries.h"
+#include "compose/RunningTotals.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/PageWindow.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class StringGridView;
+class TFormQUES2a;
+class TFormQUES2b;
+struct GridDrawState;
+
+namespace Ui {
+class TFormQUES2;
+}
+
+/// The type/score page: one row per question type of the range with what it offers per difficulty; the
+/// teacher types counts and scores, and each committed count draws that type's questions at once into the
+/// selection list.
+class TFormQUES2 : public PageWindow
+{
+    Q_OBJECT
+
+public:
+    /// Uses the start-up difficulty and percentage dialogs when given, else makes its own.
+    explicit TFormQUES2(TFormQUES2a* difficultyDialog = nullptr, TFormQUES2b* weights = nullptr,
+        QWidget* parent = nullptr);
+    ~TFormQUES2() override;
+
+    /// The pages this one goes back to: the range page, the hand-pick page (manual composition) and the menu.
+    void setNeighbourPages(QWidget* rangePage, QWidget* handPickPage, QWidget* mainMenu);
+
+    /// The range, written by whoever shows the page.
+    RangeBlock& range() { return m_range; }
+    /// The subject groups its question types under main types.
+    void setHasMainQuesType(bool on) { m_hasMainQuesType = on; }
+    bool hasMainQuesType() const { return m_hasMainQuesType; }
+
+    /// Empties the grid to its 33 columns and one empty row, the totals and the selection list.
+    void InitTypeGrid();
+    /// Fills the grid and the percentage dialog's weight grids with what the range offers. With
+    /// `tasaSourceTicked` every chapter is labelled with its plain lesson name.
+    void FillTypeGrid(bool tasaSourceTicked = false);
+    /// For resumed work: 99-book questions outside the range take the range's lesson from quesrange.
+    void RangeLessonOfQuestion();
+
+    /// The commit point: checks and commits the current cell, draws a type whose count changed, and says
+    /// whether (col, row) may become current. Other operations call it to commit the current cell.
+    bool StringGrid1SelectCell(int col, int row);
+    /// Draws the type of `row` for the count committed in `col` (題數 or 答數), split automatically or by
+    /// the counts per difficulty given.
+    void PickTypeQuestions(int col, int row, const std::optional<DifficultyCounts>& counts);
+    /// Recomputes the subtotals, group sums and the three totals.
+    void RecalcTotals();
+
+    /// The selection list, one line per chosen question.
+    QStringList selectionLines() const;
+    void setSelectionLines(const QStringList& lines);
+
+    StringGridView* typeGrid() const;
+    TFormQUES2b* weights() const { return m_weights; }
+    /// The page's own connection; the review, search and layout pages query through it as well.
+    db::Connection& connection() { return m_connection; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+    TypeRows typeRows() const;
+    void writeTypeRows(const TypeRows& rows);
+    bool isComputerComposition() const;
+    bool isManual() const;
+
+    bool ValidateEntry(int col, int row);
+    void clearTypeRow(int row);
+    void runDifficultyDialog(int row);
+    void TallyChapter(const QString& lessonKey);
+    void commitCurrentCell();
+
+    void FormShow();
+    void FormResize();
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void gridKeyPress(QChar& key);
+    void gridKeyDown(int& key);
+    void widenColumns();
+    void updateGroupSpans();
+
+    void placeEntry(int col, int row);
+    void hideEntry();
+    void EditEntryExit();
+    void EditEntryKeyDown(int key);
+
+    void ImageUpClick();
+    void ImageDownClick();
+    void moveGroup(bool up);
+    void ImageReflashClick();
+    void regroup();
+    void ImageUpSClick();
+    void ImageHomeClick();
+    void Image25Click();
+    void LabelHelpClick();
+    void Image1Click();
+    void ButtonTestClick();
+
+    const std::unique_ptr<Ui::TFormQUES2> m_ui;
+    QLineEdit* m_entry = nullptr; ///< EditEntry: the score box of a main-type group
+    TFormQUES2a* m_difficultyDialog = nullptr;
+    TFormQUES2b* m_weights = nullptr;
+    QPointer<QWidget> m_rangePage;
+    QPointer<QWidget> m_handPickPage;
+    QPointer<QWidget> m_mainMenu;
+    db::Connection m_connection;
+    StatementRunner m_run;
+    RangeBlock m_range;
+    bool m_hasMainQuesType = false;
+
+    // The score box of a main-type group.
+    bool m_entryShown = false;
+    bool m_entryIsPerQuestion = false;
+    bool m_entryChanged = false;
+    QString m_entryGroupCode;
+    int m_entryColumn = 0;
+    int m_entryRow = 0;
+};

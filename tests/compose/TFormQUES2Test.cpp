@@ -1,0 +1,349 @@
+#include "ComposeFixture.h"
+
+#include "compose/TFormQUES2.h"
+#include "compose/TFormQUES2a.h"
+#include "compose/TFormQUES2b.h"
+#include "compose/TypeGridColumns.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <set>
+
+using namespace TypeGrid;
+
+class TFormQUES2Test : public ComposeFixture
+{
+protected:
+    void open(const QString& mode = QStringLiteral("2"), bool mainTypes = false)
+    {
+        page = std::make_unique<TFormQUES2>();
+        page->range() = lessonRange();
+        page->range().ComposeMode = mode;
+        page->setHasMainQuesType(mainTypes);
+        page->FillTypeGrid();
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        ComposeFixture::TearDown();
+    }
+
+    StringGridView* grid() { return page->typeGrid(); }
+    QString cell(int col, int row) { return grid()->grid().cell(col, row); }
+    QString total(const char* name) { return page->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
+
+    /// Types into the cell's editor, key by key, as the teacher does.
+    void type(int col, int row, const char* keys)
+    {
+        ASSERT_TRUE(grid()->setCurrentCell(col, row));
+        grid()->setFocus();
+        grid()->showEditor();
+        ASSERT_NE(grid()->editor(), nullptr);
+        grid()->editor()->selectAll();
+        QTest::keyClick(grid()->editor(), Qt::Key_Delete);
+        QTest::keyClicks(grid()->editor(), QString::fromLatin1(keys));
+    }
+
+    void enter() { QTest::keyClick(grid()->editor() ? static_cast<QWidget*>(grid()->editor()) : grid(), Qt::Key_Return); }
+
+    QStringList linesOfType(const char* type)
+    {
+        QStringList lines;
+        for (const QString& line : page->selectionLines()) {
+            if (line.startsWith(QString::fromLatin1(type) + QLatin1Char(',')))
+                lines << line;
+        }
+        return lines;
+    }
+
+    int chapterTally()
+    {
+        const StringGridModel& chapters = page->weights()->chapterGrid()->grid();
+        int sum = 0;
+        for (int r = 1; r < chapters.rowCount(); ++r)
+            sum += chapters.cell(TFormQUES2b::ColCount, r).toInt();
+        return sum;
+    }
+
+    std::unique_ptr<TFormQUES2> page;
+};
+
+TEST_F(TFormQUES2Test, FillListsTheTypesAndWeights)
+{
+    open();
+    ASSERT_EQ(grid()->grid().rowCount(), 4);
+    EXPECT_EQ(cell(ColTypeDesc, 1), QStringLiteral("選擇題"));
+    EXPECT_EQ(cell(ColAvailQues, 1), QStringLiteral("15"));
+    EXPECT_EQ(cell(ColAvailQuesB, 1), QStringLiteral("5")); // the shared-test question counts, NA's does not
+    EXPECT_EQ(cell(ColAvailQuesD, 1), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColAvailAns, 2), QStringLiteral("117"));
+    EXPECT_EQ(cell(ColMainTypeCode, 3), QStringLiteral("計算題")); // no main type: its own description
+    const StringGridModel& chapters = page->weights()->chapterGrid()->grid();
+    ASSERT_EQ(chapters.rowCount(), 4);
+    EXPECT_EQ(chapters.cell(TFormQUES2b::ColContent, 1), QStringLiteral("數一數"));
+    EXPECT_EQ(chapters.cell(TFormQUES2b::ColCode, 1), QStringLiteral("11101"));
+    EXPECT_EQ(chapters.cell(TFormQUES2b::ColCode, 3), QStringLiteral("99701"));
+    const StringGridModel& levels = page->weights()->difficultyGrid()->grid();
+    ASSERT_EQ(levels.rowCount(), 5);
+    EXPECT_EQ(levels.cell(TFormQUES2b::ColAvailable, 2), QStringLiteral("9"));
+    EXPECT_EQ(levels.cell(TFormQUES2b::ColAvailable, 4), QStringLiteral("2"));
+}
+
+TEST_F(TFormQUES2Test, CommittedCountDrawsExactlyThatManyLines)
+{
+    open();
+    type(ColQuesCount, 1, "6");
+    enter();
+    EXPECT_EQ(grid()->row(), 2);
+    const QStringList lines = linesOfType("01");
+    ASSERT_EQ(lines.size(), 6);
+    const std::set<QString> numbers = [&] {
+        std::set<QString> seen;
+        for (const QString& line : lines)
+            seen.insert(line.section(QLatin1Char(','), 1, 1));
+        return seen;
+    }();
+    EXPECT_EQ(numbers.size(), 6u);
+    const QRegularExpression format(QStringLiteral("^01,1MA\\d{7},(110101|110102|990701),[ABC],01$"));
+    for (const QString& line : lines)
+        EXPECT_TRUE(format.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(cell(ColPickQuesA, 1), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColPickQuesB, 1), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColAnsCount, 1), QStringLiteral("6"));
+    EXPECT_EQ(total("EditQuesNum"), QStringLiteral("6"));
+    EXPECT_EQ(chapterTally(), 6);
+
+    // Drawing the type again replaces its lines; the chapter counts add up both draws.
+    page->PickTypeQuestions(ColQuesCount, 1, std::nullopt);
+    EXPECT_EQ(linesOfType("01").size(), 6);
+    EXPECT_EQ(chapterTally(), 12);
+
+    // Leaving the unchanged count draws nothing.
+    const QStringList before = page->selectionLines();
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 1));
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 2));
+    EXPECT_EQ(page->selectionLines(), before);
+}
+
+TEST_F(TFormQUES2Test, SameSeedSameDraw)
+{
+    open();
+    context().random().seed(7);
+    page->PickTypeQuestions(ColQuesCount, 1, DifficultyCounts { 1, 1, 1, 0 });
+    const QStringList first = page->selectionLines();
+    context().random().seed(7);
+    page->PickTypeQuestions(ColQuesCount, 1, DifficultyCounts { 1, 1, 1, 0 });
+    EXPECT_EQ(page->selectionLines(), first);
+}
+
+TEST_F(TFormQUES2Test, AnswerFieldKeepsTwoDigits)
+{
+    open();
+    type(ColQuesCount, 2, "7");
+    enter();
+    EXPECT_TRUE(linesOfType("02").contains(QStringLiteral("02,1MA0000105,110102,B,05")));
+    EXPECT_EQ(cell(ColAnsCount, 2), QStringLiteral("117"));
+    EXPECT_EQ(cell(ColPickAnsB, 2), QStringLiteral("109"));
+}
+
+TEST_F(TFormQUES2Test, ExplicitCountsAboveAvailabilityAndNoOtherSubject)
+{
+    open();
+    grid()->grid().setCell(ColQuesCount, 1, QStringLiteral("50"));
+    page->PickTypeQuestions(ColQuesCount, 1, DifficultyCounts { 0, 50, 0, 0 });
+    const QStringList lines = linesOfType("01");
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines.join(QLatin1Char(';')).contains(QStringLiteral("1MA9900001")));
+    EXPECT_FALSE(lines.join(QLatin1Char(';')).contains(QStringLiteral("1NA")));
+    EXPECT_EQ(cell(ColQuesCount, 1), QStringLiteral("50"));
+    EXPECT_EQ(cell(ColPickQuesB, 1), QStringLiteral("50"));
+}
+
+TEST_F(TFormQUES2Test, UnreachableAnswerCountSaysSo)
+{
+    open();
+    type(ColAnsCount, 3, "6");
+    enter();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Quellon命題系統"));
+    EXPECT_EQ(messages.shown[0].flags, 0);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("本題型答案數量問題")));
+    EXPECT_EQ(linesOfType("03").size(), 1);
+    EXPECT_EQ(cell(ColQuesCount, 3), QStringLiteral("1"));
+    EXPECT_EQ(cell(ColAnsCount, 3), QStringLiteral("4"));
+}
+
+TEST_F(TFormQUES2Test, KeysAndRefusalsInOrder)
+{
+    open();
+    type(ColQuesCount, 1, "1.2.a-");
+    EXPECT_EQ(cell(ColQuesCount, 1), QStringLiteral("1.2"));
+    enter();
+    EXPECT_EQ(grid()->row(), 1); // refused: the teacher stays on the cell
+    type(ColQuesCount, 1, "16");
+    enter();
+    type(ColScorePerQues, 1, "100.05");
+    EXPECT_FALSE(grid()->setCurrentCell(ColScorePerAns, 1));
+    type(ColScorePerQues, 1, "2.05");
+    EXPECT_TRUE(grid()->setCurrentCell(ColScorePerAns, 1));
+    EXPECT_EQ(cell(ColScorePerQues, 1), QStringLiteral("2.1"));
+
+    QStringList texts;
+    for (const MessageRequest& shown : messages.shown) {
+        EXPECT_EQ(shown.caption, QStringLiteral("注意"));
+        texts << shown.text;
+    }
+    EXPECT_EQ(texts, (QStringList { "請輸入正確題數！", "不可以大於總題數！", "佔分數字太大！" }));
+    EXPECT_EQ(cell(ColQuesCount, 1), QString());
+    EXPECT_TRUE(page->selectionLines().isEmpty());
+}
+
+TEST_F(TFormQUES2Test, ScoreTotalsAndZeroCount)
+{
+    open();
+    type(ColQuesCount, 1, "4");
+    type(ColScorePerQues, 1, "2.5");
+    ASSERT_TRUE(grid()->setCurrentCell(ColScorePerAns, 1));
+    EXPECT_EQ(cell(ColSubtotal, 1), QStringLiteral("10"));
+    EXPECT_EQ(total("EditScore"), QStringLiteral("10"));
+    type(ColQuesCount, 1, "0");
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 2));
+    EXPECT_TRUE(page->selectionLines().isEmpty());
+    EXPECT_EQ(cell(ColScorePerQues, 1), QString());
+    EXPECT_EQ(total("EditScore"), QStringLiteral("0"));
+}
+
+TEST_F(TFormQUES2Test, ManualCompositionTakesOnlyScores)
+{
+    open(QStringLiteral("3"));
+    EXPECT_TRUE(page->findChild<QToolButton*>(QStringLiteral("Image25"))->isHidden());
+    EXPECT_EQ(grid()->col(), ColScorePerQues);
+    EXPECT_TRUE(grid()->setCurrentCell(ColQuesCount, 1));
+    grid()->showEditor();
+    QTest::keyClicks(grid()->editor(), QStringLiteral("5"));
+    EXPECT_EQ(cell(ColQuesCount, 1), QString());
+    EXPECT_FALSE(grid()->setCurrentCell(ColAnsCount, 1));
+    EXPECT_FALSE(grid()->setCurrentCell(ColTypeDesc, 2));
+    EXPECT_EQ(grid()->col(), ColScorePerQues);
+    EXPECT_EQ(grid()->row(), 2);
+}
+
+TEST_F(TFormQUES2Test, DifficultyDialogRoundTrip)
+{
+    open();
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormQUES2a*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("1"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("3"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("0"));
+        dialog->findChild<QToolButton*>(QStringLiteral("Image2"))->click();
+        driven = true;
+    });
+    EXPECT_FALSE(grid()->setCurrentCell(ColDifficulty, 1));
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(cell(ColQuesCount, 1), QStringLiteral("4"));
+    EXPECT_EQ(cell(ColPickQuesB, 1), QStringLiteral("3"));
+    const QStringList lines = linesOfType("01");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.filter(QStringLiteral(",B,")).size(), 3);
+    EXPECT_EQ(linesOfType("02").size(), 0); // unchanged types draw nothing
+}
+
+TEST_F(TFormQUES2Test, PercentageDialogRedrawsByType)
+{
+    open();
+    type(ColQuesCount, 2, "3");
+    enter();
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormQUES2b*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->totalText(), QStringLiteral("3"));
+        dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->click();
+        StringGridModel& types = dialog->typeGrid()->grid();
+        types.setCell(TFormQUES2b::ColCount, 1, QStringLiteral("2"));
+        types.setCell(TFormQUES2b::ColCount, 2, QStringLiteral("1"));
+        dialog->setTotalText(QStringLiteral("3"));
+        dialog->Rebalance(dialog->typeGrid());
+        dialog->findChild<QToolButton*>(QStringLiteral("Image2"))->click();
+        driven = true;
+    });
+    page->findChild<QToolButton*>(QStringLiteral("Image25"))->click();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(linesOfType("01").size(), 2);
+    EXPECT_EQ(linesOfType("02").size(), 1);
+    EXPECT_EQ(cell(ColQuesCount, 1), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColInputQues, 2), QStringLiteral("1"));
+    EXPECT_EQ(cell(ColQuesCount, 3), QString());
+    EXPECT_EQ(total("EditQuesNum"), QStringLiteral("3"));
+}
+
+TEST_F(TFormQUES2Test, RowOrderWithoutMainTypes)
+{
+    open();
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 1));
+    page->findChild<QToolButton*>(QStringLiteral("ImageUp"))->click();
+    EXPECT_EQ(cell(ColTypeCode, 1), QStringLiteral("01"));
+    page->findChild<QToolButton*>(QStringLiteral("ImageDown"))->click();
+    EXPECT_EQ(cell(ColTypeCode, 2), QStringLiteral("01"));
+    EXPECT_EQ(grid()->row(), 2);
+
+    type(ColQuesCount, 3, "1");
+    page->findChild<QToolButton*>(QStringLiteral("ImageReflash"))->click();
+    QStringList order;
+    for (int r = 1; r <= 3; ++r)
+        order << cell(ColTypeCode, r);
+    EXPECT_EQ(order, (QStringList { "03", "02", "01" }));
+}
+
+TEST_F(TFormQUES2Test, MainTypeGroupsMoveAndScoreTogether)
+{
+    open(QStringLiteral("2"), true);
+    auto order = [this] {
+        QStringList codes;
+        for (int r = 1; r <= 3; ++r)
+            codes << cell(ColTypeCode, r);
+        return codes;
+    };
+    ASSERT_EQ(order(), (QStringList { "03", "01", "02" }));
+    EXPECT_EQ(grid()->rowSpan(2, ColScorePerQues), 2);
+
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 3));
+    page->findChild<QToolButton*>(QStringLiteral("ImageUp"))->click();
+    EXPECT_EQ(order(), (QStringList { "01", "02", "03" }));
+    EXPECT_EQ(grid()->row(), 2);
+    page->findChild<QToolButton*>(QStringLiteral("ImageUp"))->click(); // the first group stays
+    EXPECT_EQ(order(), (QStringList { "01", "02", "03" }));
+
+    // A score typed once for the group reaches all its rows.
+    ASSERT_TRUE(grid()->setCurrentCell(ColScorePerQues, 1));
+    auto* entry = page->findChild<QLineEdit*>(QStringLiteral("EditEntry"));
+    ASSERT_TRUE(entry->isVisible());
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("4a"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(cell(ColScorePerQues, 1), QStringLiteral("4"));
+    EXPECT_EQ(cell(ColScorePerQues, 2), QStringLiteral("4"));
+    EXPECT_EQ(cell(ColScorePerQues, 3), QString());
+
+    // Refresh puts counted types first and keeps each main type together.
+    type(ColQuesCount, 2, "1");
+    page->findChild<QToolButton*>(QStringLiteral("ImageReflash"))->click();
+    EXPECT_EQ(order(), (QStringList { "02", "01", "03" }));
+}
