@@ -141,7 +141,8 @@ private:
             for (int cellEnd : row.cellEnds) {
                 pugi::xml_node tc = tr.append_child("w:tc");
                 const Atom& end = m_model.atom(cellEnd);
-                end.mark->tcPr.appendTo(tc);
+                if (!end.mark->tcPr.children.empty() || !end.mark->tcPr.attributes.empty())
+                    end.mark->tcPr.appendTo(tc);
                 while (p <= cellEnd)
                     p = writeParagraph(tc, p);
             }

@@ -1,0 +1,222 @@
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocxWriter.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+
+#include "DocxFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A question document as the bank holds them: "Q", "A" and "R" bookmarks, a picture in the question,
+/// a style the destination also has (by name, under another id), one it lacks, a theme font and a list.
+DocxFixture questionDocument(const QString& number)
+{
+    DocxFixture q;
+    q.body = QStringLiteral(
+                 "<w:p><w:pPr><w:pStyle w:val=\"a5\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                 "<w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>"
+                 "<w:r><w:rPr><w:rFonts w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr><w:t>題目</w:t></w:r>%2</w:p>"
+                 "<w:p><w:pPr><w:pStyle w:val=\"a6\"/></w:pPr><w:r><w:t>選項</w:t></w:r></w:p>"
+                 "<w:bookmarkEnd w:id=\"0\"/>"
+                 "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/><w:r><w:t>答案</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
+                 "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"R%1\"/><w:r><w:t>解析</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>"
+                 "<w:sectPr><w:pgSz w:w=\"5000\" w:h=\"5000\"/></w:sectPr>")
+                 .arg(number, DocxFixture::pictureRun(QStringLiteral("rId5"), 1));
+    q.styles = QStringLiteral(
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"a5\"><w:name w:val=\"Question\"/><w:basedOn w:val=\"a\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"a6\"><w:name w:val=\"Options\"/><w:basedOn w:val=\"a\"/>"
+        "<w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\"/></w:rPr></w:style>");
+    q.numbering = QStringLiteral(
+        "<w:abstractNum w:abstractNumId=\"0\"><w:nsid w:val=\"1234ABCD\"/><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    q.themeEastAsia = QStringLiteral("標楷體");
+    q.images.push_back({QStringLiteral("rId5"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng()});
+    return q;
+}
+
+class InsertFileTest : public TestContext
+{
+protected:
+    void SetUp() override
+    {
+        TestContext::SetUp();
+        DocxFixture paper;
+        paper.body = QStringLiteral("<w:p><w:r><w:t>一、</w:t></w:r></w:p><w:p/>"
+                                    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>");
+        paper.styles = QStringLiteral(
+            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+            "<w:style w:type=\"paragraph\" w:styleId=\"QuestionStyle\"><w:name w:val=\"question\"/></w:style>"
+            "<w:style w:type=\"paragraph\" w:styleId=\"a6\"><w:name w:val=\"Something else\"/></w:style>");
+        paper.numbering = QStringLiteral("<w:abstractNum w:abstractNumId=\"0\"/><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+        paper.images.push_back({QStringLiteral("rId7"), QStringLiteral("word/media/image1.png"), QByteArray("other")});
+        paperPath = paper.write(m_root.filePath(QStringLiteral("paper.docx")));
+        questionPath = questionDocument(QStringLiteral("0001")).write(m_root.filePath(QStringLiteral("q1.docx")));
+        app.Documents().Open(paperPath);
+        sel().select(3, 3); // the empty second paragraph
+    }
+
+    WordSelection& sel() { return app.Selection(); }
+    DocModel& model() { return app.ActiveDocument().model(); }
+    QString story() { return app.ActiveDocument().Content().Text(); }
+
+    QString paperPath;
+    QString questionPath;
+    WordApplication app;
+};
+
+} // namespace
+
+TEST_F(InsertFileTest, WholeDocumentBringsItsFinalMarkWhichBackspaceRemoves)
+{
+    sel().InsertFile(questionPath);
+    EXPECT_EQ(story(), QStringLiteral("一、\r題目\u0001\r選項\r答案\r解析\r\r"));
+    EXPECT_EQ(sel().Start(), 16); // after the inserted final mark
+    for (const char* name : {"Q0001", "A0001", "R0001"})
+        EXPECT_TRUE(app.ActiveDocument().Bookmarks().Exists(QString::fromLatin1(name))) << name;
+    // The source's section properties stay behind: the paper keeps one section.
+    EXPECT_EQ(model().sectionMarks(0, model().storyEnd()).size(), 1u);
+
+    sel().TypeBackspace();
+    EXPECT_EQ(story(), QStringLiteral("一、\r題目\u0001\r選項\r答案\r解析\r"));
+    sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("R0001"));
+    EXPECT_EQ(sel().Text(), QStringLiteral("解析"));
+}
+
+TEST_F(InsertFileTest, ByBookmarkBringsTheBookmarkAndGoToFindsIt)
+{
+    sel().InsertFile(questionPath, QStringLiteral("Q0001"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r題目\u0001\r選項\r\r"));
+    EXPECT_EQ(sel().Start(), 10);
+    EXPECT_FALSE(app.ActiveDocument().Bookmarks().Exists(QStringLiteral("A0001")));
+    sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q0001"));
+    EXPECT_EQ(sel().Start(), 3);
+    EXPECT_EQ(sel().Text(), QStringLiteral("題目\u0001\r選項\r"));
+}
+
+TEST_F(InsertFileTest, MergesStylesByNameAndResolvesThemeFonts)
+{
+    sel().InsertFile(questionPath, QStringLiteral("Q0001"));
+    const DocModel& m = model();
+    // "Question" exists in the paper under another id and case: the paper's wins.
+    EXPECT_EQ(m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:pStyle")->attribute(u"w:val"), QStringLiteral("QuestionStyle"));
+    // "Options" is new; its id is taken in the paper by another style, so it gets a fresh one.
+    const QString options = m.atom(m.paragraphEnd(7)).mark->pPr.child(u"w:pStyle")->attribute(u"w:val");
+    EXPECT_EQ(options, QStringLiteral("a61"));
+    pugi::xml_node copied;
+    for (pugi::xml_node s : model().styles().document_element().children("w:style"))
+        if (options == QString::fromUtf8(s.attribute("w:styleId").value()))
+            copied = s;
+    ASSERT_TRUE(copied);
+    EXPECT_STREQ(copied.child("w:name").attribute("w:val").value(), "Options");
+    EXPECT_STREQ(copied.child("w:basedOn").attribute("w:val").value(), "Normal");
+    EXPECT_FALSE(copied.child("w:rPr").child("w:rFonts").attribute("w:asciiTheme"));
+
+    const XmlElement* fonts = m.atom(3).rp->child(u"w:rFonts");
+    ASSERT_TRUE(fonts);
+    EXPECT_EQ(fonts->attribute(u"w:eastAsia"), QStringLiteral("標楷體"));
+    EXPECT_FALSE(fonts->hasAttribute(u"w:eastAsiaTheme"));
+}
+
+TEST_F(InsertFileTest, RemapsPicturesAndNumberingUnderFreshIds)
+{
+    sel().InsertFile(questionPath, QStringLiteral("Q0001"));
+    sel().InsertFile(questionPath, QStringLiteral("Q0001"));
+    DocModel& m = model();
+
+    std::vector<QString> embeds;
+    std::vector<QString> docPrIds;
+    for (const Atom& a : m.atoms())
+        if (a.kind == AtomKind::Object)
+            a.xml->forEach([&](const XmlElement& e) {
+                if (e.hasAttribute(u"r:embed"))
+                    embeds.push_back(e.attribute(u"r:embed"));
+                if (e.name == QLatin1String("wp:docPr"))
+                    docPrIds.push_back(e.attribute(u"id"));
+            });
+    ASSERT_EQ(embeds.size(), 2u);
+    EXPECT_NE(embeds[0], embeds[1]);
+    EXPECT_NE(docPrIds[0], docPrIds[1]);
+    for (const QString& id : embeds) {
+        const OpcRelationship* rel = m.relationships().find(id);
+        ASSERT_TRUE(rel);
+        const QString part = OpcPackage::resolveTarget(m.mainPart(), rel->target);
+        EXPECT_NE(part, QStringLiteral("word/media/image1.png")); // the paper's own picture keeps its part
+        EXPECT_EQ(m.package().part(part), DocxFixture::tinyPng());
+        EXPECT_EQ(m.package().contentType(part), QStringLiteral("image/png"));
+    }
+    EXPECT_EQ(m.package().part(QStringLiteral("word/media/image1.png")), QByteArray("other"));
+
+    // Each insertion is a list of its own, over a copy of the source's list definition.
+    const QString firstNum = m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
+    const QString secondNum = m.atom(m.paragraphEnd(11)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
+    EXPECT_EQ(firstNum, QStringLiteral("2"));
+    EXPECT_EQ(secondNum, QStringLiteral("3"));
+    pugi::xml_node root = m.numbering().document_element();
+    EXPECT_EQ(std::distance(root.children("w:abstractNum").begin(), root.children("w:abstractNum").end()), 3);
+    EXPECT_STREQ(root.last_child().name(), "w:num"); // every abstractNum before every num
+
+    // Saved and read again, the pictures still resolve.
+    app.ActiveDocument().Save();
+    WordApplication second;
+    WordDocument& back = second.Documents().Open(paperPath);
+    EXPECT_EQ(back.Content().Text(), QStringLiteral("一、\r題目\u0001\r選項\r題目\u0001\r選項\r\r"));
+    for (const QString& id : embeds)
+        EXPECT_TRUE(back.model().relationships().find(id));
+}
+
+TEST_F(InsertFileTest, RaisesForAMissingBookmarkOrFile)
+{
+    struct Case
+    {
+        const char* what;
+        QString file;
+        QString bookmark;
+        WordError::Reason reason;
+    };
+    const Case cases[] = {
+        {"missing bookmark", questionPath, QStringLiteral("Q9999"), WordError::Reason::BookmarkMissing},
+        {"missing file", m_root.filePath(QStringLiteral("none.docx")), QString(), WordError::Reason::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            sel().InsertFile(c.file, c.bookmark);
+            ADD_FAILURE() << "no error";
+        } catch (const WordError& e) {
+            EXPECT_EQ(e.reason(), c.reason);
+        }
+    }
+    EXPECT_EQ(story(), QStringLiteral("一、\r\r"));
+}
+
+TEST_F(InsertFileTest, ReadsTheSourceAgainWhenItChanges)
+{
+    sel().InsertFile(questionPath, QStringLiteral("A0001"));
+    DocxFixture changed = questionDocument(QStringLiteral("0001"));
+    changed.body.replace(QStringLiteral("答案"), QStringLiteral("新的答案"));
+    changed.write(questionPath);
+    sel().InsertFile(questionPath, QStringLiteral("A0001"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r答案新的答案\r"));
+}
+
+TEST_F(InsertFileTest, ATableCutByTheBookmarkComesAsWholeRows)
+{
+    DocxFixture t;
+    t.body = QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/>"
+                            "<w:tr><w:tc><w:p><w:bookmarkStart w:id=\"0\" w:name=\"T\"/><w:r><w:t>x</w:t></w:r>"
+                            "<w:bookmarkEnd w:id=\"0\"/></w:p></w:tc><w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    const QString path = t.write(m_root.filePath(QStringLiteral("t.docx")));
+    sel().select(1, 1); // inside "一、": the paragraph splits before the table
+    sel().InsertFile(path, QStringLiteral("T"));
+    EXPECT_EQ(story(), QStringLiteral("一\rx\r\ay\r\a\r\a、\r\r"));
+    EXPECT_EQ(model().tables().size(), 1u);
+    EXPECT_TRUE(writtenXml(model()).contains(QStringLiteral("<w:tc><w:p><w:bookmarkStart")));
+}
