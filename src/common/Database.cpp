@@ -9,10 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-QString DatabasePath()
-{
-    return AppContext::current().appDir() + QStringLiteral("/database/Examine.db");
-}
+QString DatabasePath() { return AppContext::current().appDir() + QStringLiteral("/database/Examine.db"); }
 
 QString SchemaSql()
 {
@@ -23,10 +20,7 @@ QString SchemaSql()
     return QString::fromUtf8(file.readAll());
 }
 
-void CreateSchema(db::Connection& connection)
-{
-    connection.executeScript(SchemaSql());
-}
+void CreateSchema(db::Connection& connection) { connection.executeScript(SchemaSql()); }
 
 bool CheckSchemaVersion(db::Connection& connection, QString* error)
 {
@@ -85,13 +79,13 @@ SqlFragment MobileMarkTypeFilter(const QString& subject, const QString& alias)
     // The alias comes from the program's own statements, never from outside.
     Q_ASSERT(QRegularExpression(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?$")).match(alias).hasMatch());
     const QString fixedCodes = subject == QStringLiteral("CH")
-                                   ? QStringLiteral("'11','55','56','57','58','59','60','91','92','93'")
-                                   : QStringLiteral("'37','38','96'");
+        ? QStringLiteral("'11','55','56','57','58','59','60','91','92','93'")
+        : QStringLiteral("'37','38','96'");
     SqlFragment fragment;
-    fragment.text = QStringLiteral(" And (") + alias + QStringLiteral("QUES_TYPE In (") + fixedCodes +
-                    QStringLiteral(") Or Exists (Select QUES_TYPE From CodeQuesType Where SUBJ_CODE = :mobile_subj"
-                                   " And QUES_TYPE = ") +
-                    alias + QStringLiteral("QUES_TYPE And WEB_MARK = 'Y'))");
-    fragment.values.append({QStringLiteral(":mobile_subj"), db::DbValue(subject)});
+    fragment.text = QStringLiteral(" And (") + alias + QStringLiteral("QUES_TYPE In (") + fixedCodes
+        + QStringLiteral(") Or Exists (Select QUES_TYPE From CodeQuesType Where SUBJ_CODE = :mobile_subj"
+                         " And QUES_TYPE = ")
+        + alias + QStringLiteral("QUES_TYPE And WEB_MARK = 'Y'))");
+    fragment.values.append({ QStringLiteral(":mobile_subj"), db::DbValue(subject) });
     return fragment;
 }

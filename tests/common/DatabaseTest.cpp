@@ -75,9 +75,8 @@ TEST_F(DatabaseTest, ConnectDatabaseReportsOtherSchemaVersion)
     const MessageRequest& box = onlyBox();
     EXPECT_EQ(box.caption, QStringLiteral("資料庫連接失敗"));
     EXPECT_EQ(box.flags, 16);
-    EXPECT_EQ(box.text, QStringLiteral("資料庫版本不符：%1 的版本為 0，本程式需要版本 %2。")
-                            .arg(DatabasePath())
-                            .arg(kSchemaVersion));
+    EXPECT_EQ(box.text,
+        QStringLiteral("資料庫版本不符：%1 的版本為 0，本程式需要版本 %2。").arg(DatabasePath()).arg(kSchemaVersion));
 }
 
 TEST_F(DatabaseTest, OpenQueryReportsBadStatement)
@@ -126,22 +125,41 @@ protected:
         return int(query.fieldInt64At(0));
     }
 
-    db::Connection connection{QStringLiteral(":memory:")};
+    db::Connection connection { QStringLiteral(":memory:") };
 };
 
 TEST_F(SchemaTest, EveryTableExists)
 {
     const std::set<QString> expected = {
-        QStringLiteral("codebooknum"),       QStringLiteral("codechapter"),     QStringLiteral("codeeducation"),
-        QStringLiteral("codeexamautoset"),   QStringLiteral("codeexamrange"),   QStringLiteral("codequesrange"),
-        QStringLiteral("codequestopic"),     QStringLiteral("codequestype"),    QStringLiteral("codesubject"),
-        QStringLiteral("intensify"),         QStringLiteral("papermaster"),     QStringLiteral("quesanswer"),
-        QStringLiteral("quesdetail"),        QStringLiteral("quesmaster"),      QStringLiteral("quesrange"),
-        QStringLiteral("recmaster"),         QStringLiteral("recpapertemp1"),   QStringLiteral("recpapertemp4"),
-        QStringLiteral("recques02bgrid"),    QStringLiteral("recques031grid"),  QStringLiteral("recques041aquestype"),
-        QStringLiteral("recques050ques"),    QStringLiteral("recques050score"), QStringLiteral("recrangelesson"),
-        QStringLiteral("recrangesource"),    QStringLiteral("recrangesubject"), QStringLiteral("recrangetopic"),
-        QStringLiteral("recvariable"),       QStringLiteral("selecttxt"),
+        QStringLiteral("codebooknum"),
+        QStringLiteral("codechapter"),
+        QStringLiteral("codeeducation"),
+        QStringLiteral("codeexamautoset"),
+        QStringLiteral("codeexamrange"),
+        QStringLiteral("codequesrange"),
+        QStringLiteral("codequestopic"),
+        QStringLiteral("codequestype"),
+        QStringLiteral("codesubject"),
+        QStringLiteral("intensify"),
+        QStringLiteral("papermaster"),
+        QStringLiteral("quesanswer"),
+        QStringLiteral("quesdetail"),
+        QStringLiteral("quesmaster"),
+        QStringLiteral("quesrange"),
+        QStringLiteral("recmaster"),
+        QStringLiteral("recpapertemp1"),
+        QStringLiteral("recpapertemp4"),
+        QStringLiteral("recques02bgrid"),
+        QStringLiteral("recques031grid"),
+        QStringLiteral("recques041aquestype"),
+        QStringLiteral("recques050ques"),
+        QStringLiteral("recques050score"),
+        QStringLiteral("recrangelesson"),
+        QStringLiteral("recrangesource"),
+        QStringLiteral("recrangesubject"),
+        QStringLiteral("recrangetopic"),
+        QStringLiteral("recvariable"),
+        QStringLiteral("selecttxt"),
     };
     db::Query query(connection, QStringLiteral("SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"));
     query.open();
@@ -174,15 +192,15 @@ TEST_F(SchemaTest, KeysRefuseTheImpossible)
                         "INSERT INTO PaperMaster (pper_no) VALUES ('1MA000001');"
                         "INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('K1', 'SCHO_GRD');"));
     const char* refused[] = {
-        "INSERT INTO QuesMaster (QUES_NO) VALUES ('q1')",                          // same question, other case
-        "INSERT INTO QuesAnswer (QUES_NO, QUES_ANSW) VALUES ('Q1', 'B')",          // a second answer
-        "INSERT INTO QuesAnswer (QUES_NO) VALUES ('Q9')",                          // answer of no question
-        "INSERT INTO QuesDetail (QUES_NO, DATA_SEQ) VALUES ('Q9', '0001')",        // text of no question
-        "INSERT INTO RecMaster (UNIQ_KEY) VALUES ('K1')",                          // a key made twice
+        "INSERT INTO QuesMaster (QUES_NO) VALUES ('q1')", // same question, other case
+        "INSERT INTO QuesAnswer (QUES_NO, QUES_ANSW) VALUES ('Q1', 'B')", // a second answer
+        "INSERT INTO QuesAnswer (QUES_NO) VALUES ('Q9')", // answer of no question
+        "INSERT INTO QuesDetail (QUES_NO, DATA_SEQ) VALUES ('Q9', '0001')", // text of no question
+        "INSERT INTO RecMaster (UNIQ_KEY) VALUES ('K1')", // a key made twice
         "INSERT INTO RecRangeLesson (uniq_key, LESN_NUM) VALUES ('K9', '030101')", // detail of no saved work
-        "INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('K1', 'scho_grd')",  // a variable twice
-        "INSERT INTO PaperMaster (pper_no) VALUES ('1MA000001')",                  // a paper number twice
-        "DELETE FROM RecMaster WHERE UNIQ_KEY = 'K1'",                             // master before its details
+        "INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('K1', 'scho_grd')", // a variable twice
+        "INSERT INTO PaperMaster (pper_no) VALUES ('1MA000001')", // a paper number twice
+        "DELETE FROM RecMaster WHERE UNIQ_KEY = 'K1'", // master before its details
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
@@ -213,8 +231,9 @@ protected:
     QStringList markable(const QString& subject)
     {
         const SqlFragment filter = MobileMarkTypeFilter(subject, QStringLiteral("A."));
-        db::Query query(connection, QStringLiteral("SELECT A.QUES_NO FROM QuesMaster A WHERE A.SUBJ_CODE = :subj") +
-                                        filter.text + QStringLiteral(" ORDER BY A.QUES_NO"));
+        db::Query query(connection,
+            QStringLiteral("SELECT A.QUES_NO FROM QuesMaster A WHERE A.SUBJ_CODE = :subj") + filter.text
+                + QStringLiteral(" ORDER BY A.QUES_NO"));
         query.bind(QStringLiteral(":subj"), subject);
         filter.bindTo(query);
         query.open();
@@ -230,7 +249,7 @@ TEST_F(MobileMarkTest, ChineseTakesItsFixedTypesAndMarkedOnes)
     // 55 fixed; 37 only through a "Y" row (none); 38 through a "Y" row at another level; 11 fixed without any
     // type row; 40 through a "y" row (WEB_MARK compares without regard to case).
     EXPECT_EQ(markable(QStringLiteral("CH")),
-              (QStringList{QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C5")}));
+        (QStringList { QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C5") }));
 }
 
 TEST_F(MobileMarkTest, OtherSubjectsTakeTheirFixedTypesAndMarkedOnes)
@@ -238,7 +257,7 @@ TEST_F(MobileMarkTest, OtherSubjectsTakeTheirFixedTypesAndMarkedOnes)
     // 37 and 96 fixed; 11 through its "Y" row; 12 marked "N"; 13 through a "Y" row at another level; 55 is
     // fixed for CH only.
     EXPECT_EQ(markable(QStringLiteral("MA")),
-              (QStringList{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M4"), QStringLiteral("M6")}));
+        (QStringList { QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M4"), QStringLiteral("M6") }));
 }
 
 TEST_F(MobileMarkTest, SubjectIsBoundNotPasted)

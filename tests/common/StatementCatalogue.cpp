@@ -2,7 +2,7 @@
 
 StatementCatalogue::Area::Area(const QString& name, Provider provider)
 {
-    areas().push_back({name, std::move(provider)});
+    areas().push_back({ name, std::move(provider) });
 }
 
 std::vector<StatementCatalogue::Entry>& StatementCatalogue::areas()

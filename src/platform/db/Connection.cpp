@@ -7,12 +7,13 @@
 
 namespace db {
 
-Connection::Connection(const QString& path, Missing missing) : m_path(path), m_missing(missing) {}
-
-Connection::~Connection()
+Connection::Connection(const QString& path, Missing missing)
+    : m_path(path)
+    , m_missing(missing)
 {
-    close();
 }
+
+Connection::~Connection() { close(); }
 
 void Connection::open()
 {
@@ -61,14 +62,8 @@ void Connection::executeScript(const QString& sql)
     }
 }
 
-qint64 Connection::lastInsertRowId() const
-{
-    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
-}
+qint64 Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
-int Connection::changes() const
-{
-    return m_db ? sqlite3_changes(m_db) : 0;
-}
+int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 } // namespace db

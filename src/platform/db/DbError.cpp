@@ -2,6 +2,11 @@
 
 namespace db {
 
-DbError::DbError(const QString& message, int code) : m_message(message), m_utf8(message.toUtf8()), m_code(code) {}
+DbError::DbError(const QString& message, int code)
+    : m_message(message)
+    , m_utf8(message.toUtf8())
+    , m_code(code)
+{
+}
 
 } // namespace db

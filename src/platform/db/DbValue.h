@@ -19,13 +19,34 @@ public:
     };
 
     DbValue() = default;
-    DbValue(const QString& text) : m_value(text) {}
-    DbValue(const char* text) : m_value(QString::fromUtf8(text)) {}
-    DbValue(int number) : m_value(qint64(number)) {}
-    DbValue(long number) : m_value(qint64(number)) {}
-    DbValue(long long number) : m_value(qint64(number)) {}
-    DbValue(double number) : m_value(number) {}
-    DbValue(const QStringList& items) : m_value(List{items}) {}
+    DbValue(const QString& text)
+        : m_value(text)
+    {
+    }
+    DbValue(const char* text)
+        : m_value(QString::fromUtf8(text))
+    {
+    }
+    DbValue(int number)
+        : m_value(qint64(number))
+    {
+    }
+    DbValue(long number)
+        : m_value(qint64(number))
+    {
+    }
+    DbValue(long long number)
+        : m_value(qint64(number))
+    {
+    }
+    DbValue(double number)
+        : m_value(number)
+    {
+    }
+    DbValue(const QStringList& items)
+        : m_value(List { items })
+    {
+    }
 
     static DbValue null() { return DbValue(); }
 

@@ -46,8 +46,8 @@ void bindOne(sqlite3* db, sqlite3_stmt* statement, int index, const DbValue& val
         else
             text = QJsonDocument(QJsonArray::fromStringList(std::get<DbValue::List>(v).items))
                        .toJson(QJsonDocument::Compact);
-        rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                 SQLITE_UTF8);
+        rc = sqlite3_bind_text64(
+            statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     if (rc != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
@@ -64,9 +64,16 @@ bool onlyBlanks(const char* tail)
 
 } // namespace
 
-Query::Query(Connection& connection) : m_connection(&connection) {}
+Query::Query(Connection& connection)
+    : m_connection(&connection)
+{
+}
 
-Query::Query(Connection& connection, const QString& sql) : m_connection(&connection), m_sql(sql) {}
+Query::Query(Connection& connection, const QString& sql)
+    : m_connection(&connection)
+    , m_sql(sql)
+{
+}
 
 Query::~Query() = default;
 
@@ -205,10 +212,7 @@ void Query::next()
         ++m_row;
 }
 
-bool Query::hasField(const QString& name) const
-{
-    return m_columnIndex.contains(name.toLower());
-}
+bool Query::hasField(const QString& name) const { return m_columnIndex.contains(name.toLower()); }
 
 const Query::Cell& Query::cell(const QString& name) const
 {
@@ -271,10 +275,7 @@ double Query::cellDouble(const Cell& cell, const QString& column)
     return value;
 }
 
-QString Query::fieldString(const QString& name) const
-{
-    return cellText(cell(name));
-}
+QString Query::fieldString(const QString& name) const { return cellText(cell(name)); }
 
 int Query::fieldInt(const QString& name) const
 {
@@ -284,34 +285,16 @@ int Query::fieldInt(const QString& name) const
     return int(value);
 }
 
-qint64 Query::fieldInt64(const QString& name) const
-{
-    return cellInt(cell(name), name);
-}
+qint64 Query::fieldInt64(const QString& name) const { return cellInt(cell(name), name); }
 
-double Query::fieldDouble(const QString& name) const
-{
-    return cellDouble(cell(name), name);
-}
+double Query::fieldDouble(const QString& name) const { return cellDouble(cell(name), name); }
 
-bool Query::fieldIsNull(const QString& name) const
-{
-    return std::holds_alternative<std::monostate>(cell(name));
-}
+bool Query::fieldIsNull(const QString& name) const { return std::holds_alternative<std::monostate>(cell(name)); }
 
-QString Query::fieldStringAt(int index) const
-{
-    return cellText(cellAt(index));
-}
+QString Query::fieldStringAt(int index) const { return cellText(cellAt(index)); }
 
-qint64 Query::fieldInt64At(int index) const
-{
-    return cellInt(cellAt(index), fieldName(index));
-}
+qint64 Query::fieldInt64At(int index) const { return cellInt(cellAt(index), fieldName(index)); }
 
-double Query::fieldDoubleAt(int index) const
-{
-    return cellDouble(cellAt(index), fieldName(index));
-}
+double Query::fieldDoubleAt(int index) const { return cellDouble(cellAt(index), fieldName(index)); }
 
 } // namespace db

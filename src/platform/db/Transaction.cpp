@@ -7,7 +7,8 @@
 
 namespace db {
 
-Transaction::Transaction(Connection& connection) : m_connection(connection)
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection)
 {
     m_connection.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
 }

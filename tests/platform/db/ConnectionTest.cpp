@@ -25,7 +25,8 @@ TEST_F(ConnectionTest, MissingFileFailsWithSqliteMessage)
         connection.open();
         FAIL() << "opened a missing file";
     } catch (const db::DbError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("unable to open database file"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("unable to open database file")))
+            << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(path(QStringLiteral("none.db"))));
     }
     EXPECT_FALSE(connection.isConnected());

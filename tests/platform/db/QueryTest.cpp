@@ -26,19 +26,20 @@ protected:
         return values;
     }
 
-    db::Connection connection{QStringLiteral(":memory:")};
+    db::Connection connection { QStringLiteral(":memory:") };
 };
 
 TEST_F(QueryTest, FieldsByNameIgnoringCase)
 {
-    db::Query query(connection, QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS Class_Key, cnt FROM lesson ORDER BY 1"));
+    db::Query query(
+        connection, QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS Class_Key, cnt FROM lesson ORDER BY 1"));
     query.open();
     ASSERT_EQ(query.recordCount(), 3);
     EXPECT_EQ(query.fieldString(QStringLiteral("CLASS_KEY")), QStringLiteral("030101"));
     EXPECT_EQ(query.fieldInt(QStringLiteral("CNT")), 3);
     EXPECT_TRUE(query.hasField(QStringLiteral("class_key")));
     EXPECT_EQ(column(query, QStringLiteral("class_key")),
-              (QStringList{QStringLiteral("030101"), QStringLiteral("030102"), QStringLiteral("030201")}));
+        (QStringList { QStringLiteral("030101"), QStringLiteral("030102"), QStringLiteral("030201") }));
 }
 
 TEST_F(QueryTest, NullAndRealReading)
@@ -102,7 +103,7 @@ TEST_F(QueryTest, NamedAndPositionalParameters)
                                 " ORDER BY LESN_NUM"));
     query.bind(QStringLiteral("term"), QStringLiteral("0301")).addBind(3);
     query.open();
-    EXPECT_EQ(column(query, QStringLiteral("LESN_NUM")), QStringList{QStringLiteral("01")});
+    EXPECT_EQ(column(query, QStringLiteral("LESN_NUM")), QStringList { QStringLiteral("01") });
 
     // A value is data, never SQL.
     query.setSql(QStringLiteral("SELECT count(*) AS n FROM Lesson WHERE NOTE = @note"));
@@ -122,10 +123,10 @@ TEST_F(QueryTest, ParameterMistakesThrow)
         std::function<void(db::Query&)> bind;
     };
     const Case cases[] = {
-        {"SELECT 1 WHERE :a = 1", [](db::Query&) {}},                                      // unbound name
-        {"SELECT 1 WHERE ? = 1", [](db::Query&) {}},                                       // unbound ?
-        {"SELECT 1 WHERE ? = 1", [](db::Query& q) { q.addBind(1).addBind(2); }},           // one value too many
-        {"SELECT 1 WHERE :a = 1", [](db::Query& q) { q.bind(":a", 1).bind(":b", 2); }},    // name not in statement
+        { "SELECT 1 WHERE :a = 1", [](db::Query&) {} }, // unbound name
+        { "SELECT 1 WHERE ? = 1", [](db::Query&) {} }, // unbound ?
+        { "SELECT 1 WHERE ? = 1", [](db::Query& q) { q.addBind(1).addBind(2); } }, // one value too many
+        { "SELECT 1 WHERE :a = 1", [](db::Query& q) { q.bind(":a", 1).bind(":b", 2); } }, // name not in statement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -148,19 +149,20 @@ TEST_F(QueryTest, SetSqlForgetsValuesAndRows)
 
 TEST_F(QueryTest, ListParameterIsOneValue)
 {
-    db::Query query(connection, QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS k FROM Lesson"
-                                               " WHERE CLASS_TERM || LESN_NUM IN (SELECT value FROM json_each(:keys))"
-                                               " ORDER BY k"));
+    db::Query query(connection,
+        QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS k FROM Lesson"
+                       " WHERE CLASS_TERM || LESN_NUM IN (SELECT value FROM json_each(:keys))"
+                       " ORDER BY k"));
     const struct
     {
         QStringList keys;
         QStringList expected;
     } cases[] = {
-        {{QStringLiteral("030102"), QStringLiteral("030201"), QStringLiteral("999999")},
-         {QStringLiteral("030102"), QStringLiteral("030201")}},
-        {{QStringLiteral("030101"), QStringLiteral("030101")}, {QStringLiteral("030101")}},
-        {{QStringLiteral("030101') OR ('1'='1"), QStringLiteral("\"]")}, {}},
-        {{}, {}},
+        { { QStringLiteral("030102"), QStringLiteral("030201"), QStringLiteral("999999") },
+            { QStringLiteral("030102"), QStringLiteral("030201") } },
+        { { QStringLiteral("030101"), QStringLiteral("030101") }, { QStringLiteral("030101") } },
+        { { QStringLiteral("030101') OR ('1'='1"), QStringLiteral("\"]") }, {} },
+        { {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.join(u',').toStdString());
@@ -177,7 +179,7 @@ TEST_F(QueryTest, RowsStayReadableWithoutAnOpenStatement)
     // With a statement still open on it, SQLite refuses to drop the table ("database table is locked").
     connection.executeScript(QStringLiteral("DROP TABLE Lesson"));
     EXPECT_EQ(column(query, QStringLiteral("LESN_NUM")),
-              (QStringList{QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("02")}));
+        (QStringList { QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("02") }));
 }
 
 TEST_F(QueryTest, ExecSqlReturnsChangedRows)

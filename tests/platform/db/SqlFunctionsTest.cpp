@@ -35,7 +35,7 @@ protected:
         return query.fieldString(QStringLiteral("v"));
     }
 
-    db::Connection connection{QStringLiteral(":memory:")};
+    db::Connection connection { QStringLiteral(":memory:") };
 };
 
 TEST_F(SqlFunctionsTest, SeededRndGivesRepeatableOrder)
@@ -60,8 +60,8 @@ TEST_F(SqlFunctionsTest, UnseededRndVaries)
 
 TEST_F(SqlFunctionsTest, RndIsDrawnPerRow)
 {
-    EXPECT_EQ(scalar(QStringLiteral("(SELECT count(DISTINCT r) FROM (SELECT rnd() AS r FROM Ques))")),
-              QStringLiteral("20"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("(SELECT count(DISTINCT r) FROM (SELECT rnd() AS r FROM Ques))")), QStringLiteral("20"));
     const double r = scalar(QStringLiteral("rnd()")).toDouble();
     EXPECT_GE(r, 0.0);
     EXPECT_LT(r, 1.0);
@@ -74,9 +74,21 @@ TEST_F(SqlFunctionsTest, ValTakesTheLeadingNumber)
         const char* argument;
         const char* expected;
     } cases[] = {
-        {"'12abc'", "12"}, {"' 1 2 3'", "123"}, {"'-3.5kg'", "-3.5"}, {"'abc'", "0"},   {"''", "0"},
-        {"NULL", "0"},     {"'07'", "7"},       {"'1e3'", "1000"},    {"'2e'", "2"},    {"'.5'", "0.5"},
-        {"'+-1'", "0"},    {"42", "42"},        {"2.5", "2.5"},       {"'10.'", "10"},  {"'１２'", "0"},
+        { "'12abc'", "12" },
+        { "' 1 2 3'", "123" },
+        { "'-3.5kg'", "-3.5" },
+        { "'abc'", "0" },
+        { "''", "0" },
+        { "NULL", "0" },
+        { "'07'", "7" },
+        { "'1e3'", "1000" },
+        { "'2e'", "2" },
+        { "'.5'", "0.5" },
+        { "'+-1'", "0" },
+        { "42", "42" },
+        { "2.5", "2.5" },
+        { "'10.'", "10" },
+        { "'１２'", "0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -85,7 +97,7 @@ TEST_F(SqlFunctionsTest, ValTakesTheLeadingNumber)
     // Sorting by val puts "10" after "9".
     connection.executeScript(QStringLiteral("CREATE TABLE Seq (s TEXT); INSERT INTO Seq VALUES ('10'), ('9'), ('1');"));
     EXPECT_EQ(scalar(QStringLiteral("(SELECT group_concat(s) FROM (SELECT s FROM Seq ORDER BY val(s)))")),
-              QStringLiteral("1,9,10"));
+        QStringLiteral("1,9,10"));
 }
 
 TEST_F(SqlFunctionsTest, IntFloors)
@@ -94,7 +106,8 @@ TEST_F(SqlFunctionsTest, IntFloors)
     {
         const char* argument;
         const char* expected;
-    } cases[] = {{"2.7", "2"}, {"-2.5", "-3"}, {"'12'", "12"}, {"' 3.9 '", "3"}, {"5", "5"}, {"NULL", ""}};
+    } cases[]
+        = { { "2.7", "2" }, { "-2.5", "-3" }, { "'12'", "12" }, { "' 3.9 '", "3" }, { "5", "5" }, { "NULL", "" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         EXPECT_EQ(scalar(QStringLiteral("int(%1)").arg(QString::fromUtf8(c.argument))), QString::fromUtf8(c.expected));

@@ -28,7 +28,7 @@ protected:
         query.execSql();
     }
 
-    db::Connection connection{QStringLiteral(":memory:")};
+    db::Connection connection { QStringLiteral(":memory:") };
 };
 
 TEST_F(TransactionTest, ErrorRollsBackEverything)
@@ -42,7 +42,7 @@ TEST_F(TransactionTest, ErrorRollsBackEverything)
     };
     EXPECT_THROW(save(), db::DbError);
     EXPECT_EQ(rows(), 0);
-    EXPECT_NO_THROW(db::Transaction{connection}); // no transaction left hanging
+    EXPECT_NO_THROW(db::Transaction { connection }); // no transaction left hanging
 }
 
 TEST_F(TransactionTest, CommitKeepsAndRollbackUndoes)
