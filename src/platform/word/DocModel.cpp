@@ -515,7 +515,7 @@ StoryText DocModel::text(int from, int to, bool showAllCodes) const
     from = std::clamp(from, 0, size());
     to = std::clamp(to, from, size());
 
-    // Fields open at `from` decide what shows, so walk them from the paragraph... from the story start.
+    // What shows at `from` depends on the fields open there, so the walk starts at the story's start.
     struct Open
     {
         const FieldState* field;

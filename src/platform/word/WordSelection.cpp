@@ -43,10 +43,13 @@ WordRange WordSelection::Range()
 
 void WordSelection::select(int anchor, int active)
 {
-    // Only WholeStory (and ranges the caller made) reach past the final paragraph mark.
+    // Only WholeStory (and ranges the caller made) reach past the final paragraph mark; an insertion
+    // point never does.
     const int size = model().size();
     anchor = std::clamp(anchor, 0, size);
     active = std::clamp(active, 0, size);
+    if (anchor == active)
+        anchor = active = std::min(active, model().storyEnd());
     m_range->start = std::min(anchor, active);
     m_range->end = std::max(anchor, active);
     m_activeAtStart = active < anchor;

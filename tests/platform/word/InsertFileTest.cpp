@@ -220,3 +220,54 @@ TEST_F(InsertFileTest, ATableCutByTheBookmarkComesAsWholeRows)
     EXPECT_EQ(model().tables().size(), 1u);
     EXPECT_TRUE(writtenXml(model()).contains(QStringLiteral("<w:tc><w:p><w:bookmarkStart")));
 }
+
+TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
+{
+    DocxFixture chartDoc;
+    chartDoc.body = QStringLiteral(
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"C\"/><w:r><w:drawing><wp:inline><wp:docPr id=\"4\" name=\"Chart\"/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+        "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId8\"/></a:graphicData>"
+        "</a:graphic></wp:inline></w:drawing></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>");
+    auto package = OpcPackage::fromBytes(chartDoc.bytes(), QStringLiteral("c.docx"));
+    ASSERT_TRUE(package);
+    const QString chartType = QStringLiteral("application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
+    package->setPart(QStringLiteral("word/charts/chart1.xml"), "<c:chartSpace/>", chartType);
+    package->setPart(QStringLiteral("word/embeddings/Book1.xlsx"), "xlsx bytes");
+    package->setDefaultContentType(QStringLiteral("xlsx"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    OpcRelationships chartRels;
+    chartRels.append({QStringLiteral("rId1"), QStringLiteral("t/package"), QStringLiteral("../embeddings/Book1.xlsx"), false});
+    package->setRelationships(QStringLiteral("word/charts/chart1.xml"), chartRels);
+    OpcRelationships mainRels = package->relationships(QStringLiteral("word/document.xml"));
+    mainRels.append({QStringLiteral("rId8"), QStringLiteral("t/chart"), QStringLiteral("charts/chart1.xml"), false});
+    package->setRelationships(QStringLiteral("word/document.xml"), mainRels);
+    const QString path = m_root.filePath(QStringLiteral("chart.docx"));
+    ASSERT_TRUE(package->save(path));
+
+    sel().InsertFile(path, QStringLiteral("C"));
+    sel().InsertFile(path, QStringLiteral("C"));
+    DocModel& m = model();
+    std::vector<QString> charts;
+    for (const Atom& a : m.atoms())
+        if (a.kind == AtomKind::Object)
+            a.xml->forEach([&](const XmlElement& e) {
+                if (e.name == QLatin1String("c:chart"))
+                    charts.push_back(OpcPackage::resolveTarget(m.mainPart(), m.relationships().find(e.attribute(u"r:id"))->target));
+            });
+    ASSERT_EQ(charts.size(), 2u);
+    EXPECT_EQ(charts[0], QStringLiteral("word/charts/chart1.xml"));
+    EXPECT_EQ(charts[1], QStringLiteral("word/charts/chart2.xml"));
+    for (const QString& chart : charts) {
+        SCOPED_TRACE(chart.toStdString());
+        EXPECT_EQ(m.package().contentType(chart), chartType);
+        const OpcRelationships rels = m.package().relationships(chart);
+        ASSERT_TRUE(rels.find(QStringLiteral("rId1")));
+        const QString workbook = OpcPackage::resolveTarget(chart, rels.find(QStringLiteral("rId1"))->target);
+        EXPECT_EQ(m.package().part(workbook), QByteArray("xlsx bytes"));
+        EXPECT_EQ(m.package().contentType(workbook),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    }
+    EXPECT_NE(OpcPackage::resolveTarget(charts[0], m.package().relationships(charts[0]).find(QStringLiteral("rId1"))->target),
+        OpcPackage::resolveTarget(charts[1], m.package().relationships(charts[1]).find(QStringLiteral("rId1"))->target));
+}
