@@ -181,7 +181,11 @@ StringGridView::StringGridView(QWidget* parent, StringGridModel* model)
     selectionModel()->setCurrentIndex(m_grid->index(m_grid->fixedRows(), 0), QItemSelectionModel::NoUpdate);
 }
 
-StringGridView::~StringGridView() = default;
+StringGridView::~StringGridView()
+{
+    // The focus moves while the base widget is torn down: this grid must no longer hear about it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void StringGridView::setEditing(bool on)
 {
