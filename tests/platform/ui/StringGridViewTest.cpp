@@ -196,3 +196,25 @@ TEST_F(StringGridViewTest, WithoutEditingTypingChangesNothing)
     QTest::keyClicks(&view, "5");
     EXPECT_EQ(grid().cell(1, 1), QString());
 }
+
+TEST(StringGridViewFocus, ExitedOnlyWhenTheFocusLeavesGridAndEditor)
+{
+    QWidget window;
+    auto* view = new StringGridView(&window);
+    auto* other = new QLineEdit(&window);
+    view->setGeometry(0, 0, 300, 200);
+    other->setGeometry(0, 210, 100, 20);
+    view->setEditing(true);
+    view->setAlwaysShowEditor(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int exits = 0;
+    QObject::connect(view, &StringGridView::exited, [&] { ++exits; });
+
+    view->setFocus();   // the editor opens and takes the focus: still inside the grid
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editor() && view->editor()->hasFocus(); }));
+    EXPECT_EQ(exits, 0);
+    other->setFocus();
+    EXPECT_EQ(exits, 1);
+}
