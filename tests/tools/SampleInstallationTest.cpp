@@ -269,7 +269,9 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         c.breakIt(copy.path(), no);
         const QStringList problems = SampleInstallation::check(copy.path());
         ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(problems.first().startsWith(QString::fromUtf8(c.report).arg(no))) << problems.first().toStdString();
+        QString report = QString::fromUtf8(c.report);
+        report.replace(QStringLiteral("%1"), no);
+        EXPECT_TRUE(problems.first().startsWith(report)) << problems.first().toStdString();
     }
 }
 
