@@ -416,6 +416,10 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
         }
     }
 
+    // Paragraphs arriving inside a table cell belong to that cell.
+    const bool intoCell = m_target.inTable(pos) && m_target.atom(pos).kind != AtomKind::RowEnd;
+    std::map<const MarkInfo*, std::shared_ptr<const MarkInfo>> cellMarks;
+
     Transfer transfer(source, m_target);
     std::vector<Atom> atoms;
     atoms.reserve(size_t(to - from));
@@ -424,6 +428,15 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
         a.rp = transfer.runProps(a.rp);
         if (a.mark)
             a.mark = transfer.mark(a.mark);
+        if (intoCell && a.kind == AtomKind::ParagraphEnd && !a.mark->inCell) {
+            auto& inCell = cellMarks[a.mark.get()];
+            if (!inCell) {
+                auto copy = std::make_shared<MarkInfo>(*a.mark);
+                copy->inCell = true;
+                inCell = copy;
+            }
+            a.mark = inCell;
+        }
         if (a.row)
             a.row = transfer.row(a.row);
         if (a.xml)

@@ -226,3 +226,16 @@ TEST(DocModel, ParagraphAndSectionQueries)
     EXPECT_EQ(model->sectionMarks(4, 7), (std::vector<int>{7}));
     EXPECT_EQ(model->paragraphStart(5), 3);
 }
+
+TEST(DocModel, KeepsANestedTableAsOneBlock)
+{
+    const char* nested = "<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    auto model = load(QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc>%1<w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr>"
+                                     "</w:tbl><w:p/>")
+                          .arg(QString::fromUtf8(nested)));
+    // block, x, cell end, row end, final mark
+    EXPECT_EQ(text(*model), QStringLiteral("\rx\r\a\r\a\r"));
+    EXPECT_EQ(model->atom(0).kind, AtomKind::Block);
+    EXPECT_TRUE(model->inTable(0));
+    EXPECT_TRUE(writtenXml(*model).contains(QStringLiteral("<w:tc>") + QString::fromUtf8(nested) + QStringLiteral("<w:p>")));
+}

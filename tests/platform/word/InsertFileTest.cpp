@@ -271,3 +271,19 @@ TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
     EXPECT_NE(OpcPackage::resolveTarget(charts[0], m.package().relationships(charts[0]).find(QStringLiteral("rId1"))->target),
         OpcPackage::resolveTarget(charts[1], m.package().relationships(charts[1]).find(QStringLiteral("rId1"))->target));
 }
+
+TEST_F(InsertFileTest, ParagraphsInsertedIntoACellStayInIt)
+{
+    DocxFixture cellPaper;
+    cellPaper.body = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>"
+                                    "<w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    app.Documents().Open(cellPaper.write(m_root.filePath(QStringLiteral("cell.docx"))));
+    sel().select(1, 1); // after "x", in the first cell
+    sel().InsertFile(questionPath, QStringLiteral("Q0001"));
+    EXPECT_EQ(story(), QStringLiteral("x題目\u0001\r選項\r\r\ay\r\a\r\a\r"));
+    const std::vector<TableLayout> tables = model().tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].rows[0].cellEnds, (std::vector<int>{8, 10}));
+    const QString xml = writtenXml(model());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:tc><w:p><w:pPr><w:pStyle w:val=\"a5\"/>"))) << xml.toStdString();
+}

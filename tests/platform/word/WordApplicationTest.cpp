@@ -1,3 +1,4 @@
+#include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
@@ -37,6 +38,13 @@ TEST_F(WordApplicationTest, OpenRejectsWhatIsNotADocxNamingTheFile)
         {"legacy.doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'), WordError::Reason::BadFormat},
         {"text.docx", QByteArray("plain text"), WordError::Reason::BadFormat},
         {"missing.docx", QByteArray(), WordError::Reason::FileNotFound},
+        {"no-main-part.docx", [] {
+             OpcPackage package;
+             package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
+             package.setPart(QStringLiteral("word/styles.xml"), "<w:styles/>");
+             return package.toBytes();
+         }(),
+            WordError::Reason::BadFormat},
     };
     WordApplication app;
     for (const Case& c : cases) {
