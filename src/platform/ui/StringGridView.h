@@ -34,7 +34,8 @@ class StringGridView : public QTableView
 public:
     /// Returns false to refuse that (col, row) becomes the current cell. It may move the current cell itself.
     using SelectCellHandler = std::function<bool(int col, int row)>;
-    /// Paints over the default drawing of a cell; `rect` excludes the grid lines and may be left.
+    /// Paints over the default drawing of a cell; `rect` excludes the grid lines, and a page may paint beyond
+    /// it (a merged cell drawn by its lowest row over the rows above).
     using DrawCellHandler = std::function<void(QPainter& painter, int col, int row, const QRect& rect, GridDrawState)>;
     /// Called with every change of the in-place editor's text (the cell already holds it).
     using EditTextHandler = std::function<void(int col, int row, const QString& text)>;
