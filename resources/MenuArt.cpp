@@ -1,0 +1,291 @@
+// Draws the pictures of the main menu (menu panel, start panel), the eight mode banners and the progress
+// window's background. The hot spots are read from the menu's own form file, so each entry's label is drawn
+// exactly where its clickable area lies.
+//
+// Usage: quellon_menuart <TFormMenu2.ui> <output folder>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRect>
+#include <QXmlStreamReader>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Spot
+{
+    QString name;
+    QString panel;
+    QRect rect;
+    QString hint;
+    bool drawsItself = false; ///< the form shows its own text on it (an entry that is not always there)
+};
+
+/// The hot spots of the menu form, with the panel that holds each.
+std::vector<Spot> readSpots(const QString& uiFile, QString* error)
+{
+    QFile file(uiFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open ") + uiFile;
+        return {};
+    }
+    std::vector<Spot> spots;
+    std::vector<QString> widgets; // names of the open <widget> elements
+    QString property;
+    QXmlStreamReader xml(&file);
+    Spot* current = nullptr;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            if (name == QLatin1String("widget")) {
+                const QString widgetName = xml.attributes().value(QLatin1String("name")).toString();
+                if (xml.attributes().value(QLatin1String("class")) == QLatin1String("HotSpot")) {
+                    spots.push_back({ widgetName, widgets.empty() ? QString() : widgets.back(), {}, {} });
+                    current = &spots.back();
+                }
+                widgets.push_back(widgetName);
+            } else if (name == QLatin1String("property")) {
+                property = xml.attributes().value(QLatin1String("name")).toString();
+            } else if (current && property == QLatin1String("geometry")) {
+                const QString text = name.toString();
+                if (text == QLatin1String("x") || text == QLatin1String("y") || text == QLatin1String("width")
+                    || text == QLatin1String("height")) {
+                    const int value = xml.readElementText().toInt();
+                    if (text == QLatin1String("x"))
+                        current->rect.moveLeft(value);
+                    else if (text == QLatin1String("y"))
+                        current->rect.moveTop(value);
+                    else if (text == QLatin1String("width"))
+                        current->rect.setWidth(value);
+                    else
+                        current->rect.setHeight(value);
+                }
+            } else if (current && property == QLatin1String("toolTip") && name == QLatin1String("string")) {
+                current->hint = xml.readElementText();
+            } else if (current && property == QLatin1String("text") && name == QLatin1String("string")) {
+                current->drawsItself = true;
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("widget")) {
+                widgets.pop_back();
+                current = nullptr;
+            } else if (xml.name() == QLatin1String("property")) {
+                property.clear();
+            }
+        }
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return spots;
+}
+
+/// The caption drawn on an entry: its hint, or ours for the entries that have none.
+QString caption(const Spot& spot)
+{
+    static const std::map<QString, QString> ownCaptions = {
+        { QStringLiteral("LabelVer"), QStringLiteral("版本資訊") },
+        { QStringLiteral("Label6"), QStringLiteral("客服信箱") },
+        { QStringLiteral("lblInstall"), QStringLiteral("安裝題庫系統到這部電腦") },
+        { QStringLiteral("lblRunCD"), QStringLiteral("不安裝，直接執行") },
+    };
+    const auto own = ownCaptions.find(spot.name);
+    return own != ownCaptions.end() ? own->second : spot.hint;
+}
+
+QFont uiFont(int pixelSize, bool bold)
+{
+    QFont font(QStringList { QStringLiteral("Noto Sans CJK TC"), QStringLiteral("AR PL UMing TW"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif") });
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+/// Draws `text` centred in `box`, wrapped, with the largest size up to `maxSize` that fits.
+void drawFitted(QPainter& painter, const QRect& box, const QString& text, int maxSize, const QColor& color)
+{
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    int size = maxSize;
+    for (; size > 9; --size) {
+        painter.setFont(uiFont(size, true));
+        const QRect need = painter.boundingRect(box, flags, text);
+        if (need.width() <= box.width() && need.height() <= box.height())
+            break;
+    }
+    painter.setFont(uiFont(size, true));
+    painter.setPen(QColor(0, 0, 0, 70));
+    painter.drawText(box.translated(1, 1), flags, text);
+    painter.setPen(color);
+    painter.drawText(box, flags, text);
+}
+
+struct Look
+{
+    QColor top;
+    QColor bottom;
+};
+
+Look lookOf(const QString& name)
+{
+    static const std::map<QString, Look> looks = {
+        { QStringLiteral("lblExamAuto"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+        { QStringLiteral("lblExamHand"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+        { QStringLiteral("lblExamMobile"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+        { QStringLiteral("lblQuesList"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+        { QStringLiteral("lblExitMenu"), { QColor(0xe55039), QColor(0xa23520) } },
+        { QStringLiteral("lblExit"), { QColor(0xe55039), QColor(0xa23520) } },
+        { QStringLiteral("LabelVer"), { QColor(0x7f8c8d), QColor(0x4d5656) } },
+        { QStringLiteral("Label6"), { QColor(0x7f8c8d), QColor(0x4d5656) } },
+        { QStringLiteral("lblInstall"), { QColor(0x27ae60), QColor(0x1e7d46) } },
+        { QStringLiteral("lblRunCD"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+    };
+    const auto look = looks.find(name);
+    if (look != looks.end())
+        return look->second;
+    if (name == QLatin1String("lblExamOther_01") || name == QLatin1String("LblIntensify")
+        || name == QLatin1String("lblExamAnalysis"))
+        return { QColor(0x16a085), QColor(0x0e6655) };
+    if (name.startsWith(QLatin1String("lblGeo")) || name == QLatin1String("lblPicGen")
+        || name == QLatin1String("lblQuintaro"))
+        return { QColor(0xf39c12), QColor(0xb9770e) };
+    return { QColor(0x8e44ad), QColor(0x5b2c6f) };
+}
+
+void drawTile(QPainter& painter, const QRect& rect, const QString& text, const Look& look)
+{
+    const QRectF tile = QRectF(rect).adjusted(2.5, 2.5, -2.5, -2.5);
+    const qreal radius = std::min<qreal>(10.0, std::min(tile.width(), tile.height()) / 4.0);
+    QPainterPath path;
+    path.addRoundedRect(tile, radius, radius);
+    painter.fillPath(path.translated(2, 3), QColor(0, 0, 0, 60));
+    QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
+    fill.setColorAt(0, look.top);
+    fill.setColorAt(1, look.bottom);
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+    painter.drawPath(path);
+    drawFitted(painter, tile.toRect().adjusted(5, 4, -5, -4), text, 26, Qt::white);
+}
+
+void drawBackground(QPainter& painter, const QSize& size)
+{
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(0xfdfefe));
+    sky.setColorAt(1, QColor(0xd6eaf8));
+    painter.fillRect(QRect(QPoint(0, 0), size), sky);
+}
+
+void drawTitle(QPainter& painter, const QRect& box, const QString& subtitle)
+{
+    painter.setPen(QColor(0x1b4f9c));
+    painter.setFont(uiFont(40, true));
+    painter.drawText(box.adjusted(0, 0, 0, -box.height() / 3), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Quellon命題系統"));
+    painter.setPen(QColor(0x34495e));
+    painter.setFont(uiFont(18, false));
+    painter.drawText(box.adjusted(4, box.height() * 2 / 3, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+}
+
+QImage panelPicture(const std::vector<Spot>& spots, const QString& panel, const QSize& size, const QPoint& origin,
+    const QString& subtitle)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawBackground(painter, size);
+    drawTitle(painter, QRect(QPoint(16, 14) - origin, QSize(560, 86)), subtitle);
+    for (const Spot& spot : spots) {
+        if (spot.panel != panel || spot.drawsItself)
+            continue;
+        drawTile(painter, spot.rect.translated(-origin), caption(spot), lookOf(spot.name));
+    }
+    return image;
+}
+
+QImage banner(int mode)
+{
+    static const char* const names[] = { "自動出卷", "電腦命題", "手動命題", "主題命題", "命題系統", "命題系統",
+        "題本列印", "手機閱卷" };
+    QImage image(210, 60, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 210, 0);
+    fill.setColorAt(0, QColor(0x1b4f9c));
+    fill.setColorAt(1, QColor(0x2e86de));
+    painter.fillRect(image.rect(), fill);
+    painter.setPen(QColor(255, 255, 255, 180));
+    painter.setFont(uiFont(12, false));
+    painter.drawText(QRect(8, 4, 194, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quellon命題系統"));
+    drawFitted(painter, QRect(8, 20, 194, 38), QString::fromUtf8(names[mode - 1]), 28, Qt::white);
+    return image;
+}
+
+QImage progressBackground()
+{
+    QImage image(400, 60, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient fill(0, 0, 0, 60);
+    fill.setColorAt(0, QColor(0xfef9e7));
+    fill.setColorAt(1, QColor(0xf9e79f));
+    painter.fillRect(image.rect(), fill);
+    painter.setPen(QColor(0xb9770e));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
+bool save(const QImage& image, const QDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "quellon_menuart: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: quellon_menuart <TFormMenu2.ui> <output folder>\n");
+        return 2;
+    }
+    QString error;
+    const std::vector<Spot> spots = readSpots(args.at(1), &error);
+    if (!error.isEmpty() || spots.empty()) {
+        std::fprintf(stderr, "quellon_menuart: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("no hot spots") : error));
+        return 1;
+    }
+    QDir folder(args.at(2));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "quellon_menuart: cannot create %s\n", qPrintable(args.at(2)));
+        return 1;
+    }
+    // The menu picture covers its whole panel; the start picture sits at (1, -12) in a panel at (-1, 0).
+    bool ok = save(panelPicture(spots, QStringLiteral("PanelMemu2"), QSize(800, 640), QPoint(0, 0),
+                       QStringLiteral("國小題庫 ‧ 主選單")),
+        folder, QStringLiteral("menu_panel.png"));
+    ok = save(panelPicture(spots, QStringLiteral("PanelMenu"), QSize(800, 652), QPoint(1, -12),
+             QStringLiteral("請選擇安裝或直接執行")),
+             folder, QStringLiteral("start_panel.png"))
+        && ok;
+    for (int mode = 1; mode <= 8; ++mode)
+        ok = save(banner(mode), folder, QStringLiteral("banner_%1.png").arg(mode)) && ok;
+    ok = save(progressBackground(), folder, QStringLiteral("outform_back.png")) && ok;
+    return ok ? 0 : 1;
+}

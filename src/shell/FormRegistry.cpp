@@ -1,0 +1,7 @@
+#include "shell/FormRegistry.h"
+
+FormRegistry& Forms()
+{
+    static FormRegistry forms;
+    return forms;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+class RangeEntry;
+class TFormMenu2;
+class TFormOutForm;
+
+/// The forms created once at start-up, by role, for the pages that reach each other. Null until created;
+/// a page of an area that is not built yet stays null, and the menu entry that opens it does nothing.
+struct FormRegistry
+{
+    TFormMenu2* menu = nullptr;
+    TFormOutForm* outForm = nullptr;
+
+    RangeEntry* range = nullptr;
+    /// The pages whose header picture Image1 shows the mode banner (the range page's is range->page()).
+    QWidget* typeScorePage = nullptr;
+    QWidget* reviewPage = nullptr;
+    QWidget* layoutPage = nullptr;
+
+    QWidget* practicePage = nullptr;       ///< strengthening-practice lookup
+    QWidget* auxiliaryPapers = nullptr;    ///< auxiliary papers browser
+    QWidget* materialLibrary = nullptr;    ///< material library
+    QWidget* readingCorner = nullptr;      ///< reading corner
+    QWidget* paperManagement = nullptr;    ///< paper-management subject page
+    /// Clears the paper-management page's trees and loads its subjects; called right before it is shown.
+    std::function<void()> preparePaperManagement;
+};
+
+/// The program's forms.
+FormRegistry& Forms();
