@@ -1,0 +1,86 @@
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordFields.h"
+#include "platform/word/WordFormat.h"
+
+#include "DocxFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FieldsTest : public TestContext
+{
+protected:
+    WordDocument& open(const QString& body)
+    {
+        DocxFixture fixture;
+        fixture.body = body;
+        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
+    }
+    WordSelection& sel() { return app.Selection(); }
+
+    WordApplication app;
+};
+
+} // namespace
+
+TEST(WordFields, EqResultIsTheTextOfTheArguments)
+{
+    struct Case
+    {
+        const char* code;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"eq \\o(\\s\\do 0(７))", "７"},
+        {"eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２"},
+        {"eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００"},
+        {"eq \\o(\\s\\do 0(一、))", "一、"},
+        {"EQ \\o\\ac(○,１)", "○１"},
+        {"eq \\o(a\\,b)", "a,b"},
+        {"PAGE", ""},
+        {"equation", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(WordFields::eqResult(QString::fromUtf8(c.code)), QString::fromUtf8(c.result));
+    }
+}
+
+TEST_F(FieldsTest, AddWritesTheCodeAndAPlainResultAtTheInsertionPoint)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>ab</w:t></w:r></w:p>"));
+    sel().MoveRight();
+    sel().Font().ColorIndex(9);
+    const QString code = QStringLiteral("eq \\o(\\s\\do 3(１),\\s\\do -3(２))");
+    sel().Fields().Add(sel().Range(), -1, code, false);
+    // The insertion point stands after the field.
+    sel().TypeText(QStringLiteral("Z"));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("a１２Zb\r"));
+    doc.ActiveWindow().View().ShowFieldCodes(true);
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("a\x13 ") + code + QStringLiteral(" \x15Zb\r"));
+
+    const QString xml = writtenXml(doc.model());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:instrText xml:space=\"preserve\"> ") + code + QStringLiteral(" </w:instrText>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/></w:rPr><w:t>１２</w:t>"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("MERGEFORMAT")));
+    EXPECT_THROW(sel().Fields().Add(sel().Range(), 3, code, false), WordError);
+}
+
+TEST_F(FieldsTest, ToggleShowCodesSwitchesTheSelectedFields)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p/>"));
+    sel().Fields().Add(sel().Range(), -1, QStringLiteral("eq \\o(\\s\\do 0(７))"), false);
+    sel().TypeText(QStringLiteral("-"));
+    sel().Fields().Add(sel().Range(), -1, QStringLiteral("eq \\o(\\s\\do 0(８))"), false);
+    sel().WholeStory();
+    EXPECT_EQ(sel().Fields().Count(), 2);
+    sel().Fields().ToggleShowCodes();
+    EXPECT_EQ(sel().Text(), QStringLiteral("\x13 eq \\o(\\s\\do 0(７)) \x15-\x13 eq \\o(\\s\\do 0(８)) \x15\r"));
+    sel().Fields().ToggleShowCodes();
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("７-８\r"));
+}

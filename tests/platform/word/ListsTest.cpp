@@ -1,0 +1,172 @@
+#include "platform/word/DocModel.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordFind.h"
+#include "platform/word/WordLists.h"
+
+#include "DocxFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+namespace {
+
+class ListsTest : public TestContext
+{
+protected:
+    WordDocument& open(const QString& body)
+    {
+        DocxFixture fixture;
+        fixture.body = body;
+        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
+    }
+    WordSelection& sel() { return app.Selection(); }
+    WordListTemplate& numbers() { return app.ListGalleries(2).ListTemplates(7); }
+
+    /// The list number each paragraph shows, by following numId, start overrides and counting as Word does
+    /// for a one-level list ("" for a paragraph without a number).
+    std::vector<QString> shownNumbers(WordDocument& doc)
+    {
+        DocModel& model = doc.model();
+        pugi::xml_node root = model.numbering().child("w:numbering");
+        std::map<QString, int> startOf;
+        for (pugi::xml_node n : root.children("w:num"))
+            startOf[QString::fromUtf8(n.attribute("w:numId").value())] =
+                n.child("w:lvlOverride").child("w:startOverride").attribute("w:val").as_int(1);
+        std::map<QString, int> next;
+        std::vector<QString> shown;
+        for (int p = 0; p < model.size(); ++p) {
+            const Atom& a = model.atom(p);
+            if (!a.isMark())
+                continue;
+            const XmlElement* numPr = Props::get(a.mark->pPr, u"w:numPr");
+            if (!numPr) {
+                shown.push_back(QString());
+                continue;
+            }
+            const QString id = numPr->child(u"w:numId")->attribute(u"w:val");
+            const int value = next.count(id) ? next[id] : startOf[id];
+            next[id] = value + 1;
+            shown.push_back(QString::number(value));
+        }
+        return shown;
+    }
+
+    void setUpLevel()
+    {
+        WordListLevel& level = numbers().ListLevels(1);
+        level.NumberStyle(0);
+        level.NumberFormat(QStringLiteral("%1."));
+        level.TrailingCharacter(1);
+        level.Alignment(2);
+        level.NumberPosition(14.15);
+        level.TextPosition(-5.65);
+        level.TabPosition(9999999);
+        level.ResetOnHigher(0);
+        level.StartAt(1);
+        level.Font().Bold(true);
+        level.Font().Name(QStringLiteral("PMingLiU"));
+        level.LinkedStyle(QString());
+    }
+
+    /// The question paper's flow for a paper with answers: the first question of a section gets the
+    /// section mark and a new list, later ones continue it; the row end removes the mark and restarts.
+    void writeSection(const std::vector<QString>& questions)
+    {
+        bool first = true;
+        for (const QString& q : questions) {
+            sel().EndKey(6);
+            const int start = sel().Start();
+            sel().TypeText(q + QStringLiteral("\r\n"));
+            sel().select(start, start);
+            if (first) {
+                setUpLevel();
+                sel().TypeText(QStringLiteral("!@#$%"));
+                sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
+            } else {
+                sel().TypeText(QStringLiteral("!@#$"));
+                sel().Range().ListFormat().ApplyListTemplate(numbers(), true, 1, 1);
+            }
+            first = false;
+        }
+        sel().HomeKey(6);
+        sel().Find().ClearFormatting();
+        sel().Find().Text(QStringLiteral("!@#$%"));
+        sel().Find().Execute();
+        ASSERT_TRUE(sel().Find().Found());
+        sel().Find().Execute(QStringLiteral("!@#$%"), false, false, false, false, false, true, 1, true, QString(), 2);
+        sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
+        sel().EndKey(6);
+    }
+
+    WordApplication app;
+};
+
+} // namespace
+
+TEST_F(ListsTest, SectionsOfThreeAndTwoQuestionsRestartAndContinue)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>title</w:t></w:r></w:p><w:p/>"));
+    sel().EndKey(6);
+    sel().TypeText(QStringLiteral("一、\r\n"));
+    writeSection({QStringLiteral("q1"), QStringLiteral("q2"), QStringLiteral("q3")});
+    sel().TypeText(QStringLiteral("二、\r\n"));
+    writeSection({QStringLiteral("q4"), QStringLiteral("q5")});
+    sel().HomeKey(6);
+    sel().Find().Execute(QStringLiteral("!@#$"), false, false, false, false, false, true, 1, true, QString(), 2);
+
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("title\r一、\rq1\rq2\rq3\r二、\rq4\rq5\r\r"));
+    const std::vector<QString> expected = {"", "", "1", "2", "3", "", "1", "2", ""};
+    EXPECT_EQ(shownNumbers(doc), expected);
+
+    // One definition serves every list made from the unchanged level.
+    const QString numbering = [&] {
+        std::ostringstream out;
+        doc.model().numbering().save(out);
+        return QString::fromStdString(out.str());
+    }();
+    EXPECT_EQ(numbering.count(QStringLiteral("<w:abstractNum ")), 1) << numbering.toStdString();
+    EXPECT_TRUE(numbering.contains(QStringLiteral("<w:lvlText w:val=\"%1.\""))) << numbering.toStdString();
+    EXPECT_TRUE(numbering.contains(QStringLiteral("<w:suff w:val=\"space\"")));
+    EXPECT_TRUE(numbering.contains(QStringLiteral("<w:lvlJc w:val=\"right\"")));
+    EXPECT_TRUE(numbering.contains(QStringLiteral("<w:ind w:left=\"-113\" w:firstLine=\"396\"")));
+    EXPECT_LT(numbering.indexOf(QStringLiteral("<w:abstractNum ")), numbering.indexOf(QStringLiteral("<w:num ")));
+}
+
+TEST_F(ListsTest, LevelChangesMakeNewDefinitionsAndLastForTheApplication)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>"));
+    numbers().ListLevels(1).NumberFormat(QStringLiteral("（　　）%1."));
+    numbers().ListLevels(1).StartAt(9);
+    sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
+    sel().EndKey(6);
+    numbers().ListLevels(1).NumberFormat(QStringLiteral("%1."));
+    sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
+    const std::vector<QString> expected = {"9", "9"};
+    EXPECT_EQ(shownNumbers(doc), expected);
+    std::ostringstream out;
+    doc.model().numbering().save(out);
+    EXPECT_EQ(QString::fromStdString(out.str()).count(QStringLiteral("<w:abstractNum ")), 2);
+    // The level keeps what was set for the next document of the same application.
+    EXPECT_EQ(numbers().ListLevels(1).StartAt(), 9);
+    EXPECT_THROW(app.ListGalleries(2).ListTemplates(8), WordError);
+
+    sel().WholeStory();
+    sel().Range().ListFormat().RemoveNumbers(1);
+    const std::vector<QString> none = {"", ""};
+    EXPECT_EQ(shownNumbers(doc), none);
+}
+
+TEST_F(ListsTest, ContinueWithoutAnEarlierListStartsOne)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p>"));
+    numbers().ListLevels(1).StartAt(1);
+    sel().Range().ListFormat().ApplyListTemplate(numbers(), true, 1, 1);
+    const std::vector<QString> expected = {"1"};
+    EXPECT_EQ(shownNumbers(doc), expected);
+}
