@@ -1,6 +1,7 @@
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "support/QtPrinters.h"
+#include "support/TestContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,4 +75,20 @@ TEST(AppContext, AppPathSpellsNamesAsTheyExist)
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Exe/package.nw/cor_data")));
     AppContext context(dir.path(), dir.path(), std::make_unique<DesktopLauncher>());
     EXPECT_EQ(context.appPath(QStringLiteral("exe\\Package.NW\\cor_data")), dir.path() + QStringLiteral("/Exe/package.nw/cor_data"));
+}
+
+class RecordedLaunchTest : public TestContext
+{
+};
+
+TEST_F(RecordedLaunchTest, TestsRecordLaunchesInsteadOfStartingThem)
+{
+    Launcher& current = AppContext::current().launcher();
+    EXPECT_TRUE(current.openDocument(QStringLiteral("輔助說明/電腦命題2.docx")));
+    launcher->succeed = false;
+    EXPECT_FALSE(current.startProgram(appDir() + QStringLiteral("/Exe/update"), { QStringLiteral("-q") }, true));
+    ASSERT_EQ(launcher->calls.size(), 2);
+    EXPECT_FALSE(launcher->calls[0].program);
+    EXPECT_EQ(launcher->calls[1].arguments, QStringList({ QStringLiteral("-q") }));
+    EXPECT_TRUE(launcher->calls[1].hidden);
 }
