@@ -1,0 +1,120 @@
+#include "platform/word/DocModel.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordFormat.h"
+#include "platform/word/WordTables.h"
+
+#include "DocxFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TablesTest : public TestContext
+{
+protected:
+    WordSelection& sel() { return app.Selection(); }
+    QString xml() { return writtenXml(app.ActiveDocument().model()); }
+
+    /// The answer-box table of the blank answer sheet: labels in a rows x cols grid.
+    WordTable answerBoxes(int rows, int cols)
+    {
+        sel().TypeText(QStringLiteral("\r\n"));
+        sel().Tables().Add(sel().Range(), rows, cols);
+        WordTable table = sel().Tables().Item(sel().Tables().Count());
+        for (int border : {-2, -4, -1, -3, -5, -6}) {
+            table.Borders(border).LineStyle(1);
+            table.Borders(border).ColorIndex(0);
+        }
+        table.Select();
+        sel().Orientation(0);
+        sel().Rows().HeightRule(1);
+        sel().Rows().Height(28.3);
+        sel().Columns().PreferredWidthType(3);
+        sel().Columns().PreferredWidth(51);
+        sel().MoveLeft(1);
+        for (int i = 1; i <= rows * cols; ++i) {
+            sel().Font().Size(8);
+            sel().TypeText(QString::number(i));
+            if (i < rows * cols)
+                sel().MoveRight(12);
+        }
+        return table;
+    }
+
+    WordApplication app;
+};
+
+} // namespace
+
+TEST_F(TablesTest, AnswerBoxesWithBordersHeightsAndWidths)
+{
+    WordDocument& doc = app.Documents().Add();
+    sel().TypeText(QStringLiteral("一、"));
+    WordTable table = answerBoxes(2, 3);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.ColumnCount(), 3);
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("一、\r1\r\a2\r\a3\r\a\r\a4\r\a5\r\a6\r\a\r\a\r"));
+
+    const QString written = xml();
+    for (const char* border : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        EXPECT_TRUE(written.contains(
+            QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>").arg(QLatin1String(border))))
+            << border;
+    EXPECT_EQ(written.count(QStringLiteral("<w:trHeight w:val=\"566\" w:hRule=\"atLeast\"/>")), 2) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("<w:tcW w:w=\"1020\" w:type=\"dxa\"/>")), 6);
+    EXPECT_EQ(written.count(QStringLiteral("<w:gridCol w:w=\"1020\"/>")), 3);
+    EXPECT_TRUE(written.contains(QStringLiteral("<w:sz w:val=\"16\"/>")));
+}
+
+TEST_F(TablesTest, VerticalBoxesGetCellDirectionAndWidths)
+{
+    app.Documents().Add();
+    sel().Tables().Add(sel().Range(), 2, 2);
+    WordTable table = sel().Tables().Item(1);
+    table.Select();
+    sel().Orientation(1);
+    sel().Rows().HeightRule(2);
+    sel().Rows().Height(50);
+    sel().Cells().SetWidth(30, 0);
+    const QString written = xml();
+    EXPECT_EQ(written.count(QStringLiteral("<w:textDirection w:val=\"tbRlV\"/>")), 4) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("<w:trHeight w:val=\"1000\" w:hRule=\"exact\"/>")), 2);
+    EXPECT_EQ(written.count(QStringLiteral("<w:tcW w:w=\"600\" w:type=\"dxa\"/>")), 4);
+    // The insertion point of a table just added is in its first cell.
+    sel().HomeKey(6);
+    EXPECT_EQ(sel().Start(), 0);
+}
+
+TEST_F(TablesTest, TableSizeAndPlacementErrors)
+{
+    app.Documents().Add();
+    struct Case
+    {
+        int rows;
+        int cols;
+    };
+    for (const Case c : {Case{0, 3}, Case{3, 0}, Case{-1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.rows << "x" << c.cols);
+        try {
+            sel().Tables().Add(sel().Range(), c.rows, c.cols);
+            ADD_FAILURE() << "no error";
+        } catch (const WordError& e) {
+            EXPECT_EQ(e.reason(), WordError::Reason::TableSize);
+        }
+    }
+    EXPECT_THROW(sel().Orientation(1), WordError) << "not in a table";
+    EXPECT_THROW(sel().Tables().Item(1), WordError);
+}
+
+TEST_F(TablesTest, AddInsideAParagraphSplitsIt)
+{
+    WordDocument& doc = app.Documents().Add();
+    sel().TypeText(QStringLiteral("abcd"));
+    sel().MoveLeft(1, 2);
+    sel().Tables().Add(sel().Range(), 1, 1);
+    sel().TypeText(QStringLiteral("X"));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("ab\rX\r\a\r\acd\r"));
+}
