@@ -104,9 +104,6 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     grid->setKeyDownHandler([this](int& key, Qt::KeyboardModifiers) { gridKeyDown(key); });
     grid->setEditTextHandler([this](int, int row, const QString&) {
         if (QLineEdit* editor = m_ui->StringGrid1->editor()) {
-            // Typed or pasted text that is no number never reaches the commit.
-            if (!editor->validator())
-                editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), editor));
             QPalette palette = editor->palette();
             palette.setColor(QPalette::Base,
                 row > 0 && isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor);
@@ -131,6 +128,12 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
                                                                                          : Qt::ArrowCursor);
     });
     connect(grid, &StringGridView::exited, this, &TFormQUES2::commitCurrentCell);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // Pasted text that is no number never reaches the commit.
+        QLineEdit* editor = m_ui->StringGrid1->editor();
+        if (editor && now == editor && !editor->validator())
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), editor));
+    });
 
     connect(m_ui->ImageUp, &QToolButton::clicked, this, &TFormQUES2::ImageUpClick);
     connect(m_ui->ImageDown, &QToolButton::clicked, this, &TFormQUES2::ImageDownClick);
@@ -150,6 +153,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
 TFormQUES2::~TFormQUES2()
 {
     // Hiding the widgets while they are destroyed moves the focus; nothing of this page may answer then.
+    disconnect(qApp, nullptr, this, nullptr);
     disconnect(m_ui->StringGrid1, nullptr, this, nullptr);
     disconnect(m_entry, nullptr, this, nullptr);
     m_entry->removeEventFilter(this);
@@ -719,7 +723,8 @@ bool TFormQUES2::eventFilter(QObject* watched, QEvent* event)
                     return true;
             }
         }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        // The logo and the help label are plain pictures: they take the press, which no parent sees.
         if (watched == m_ui->LabelHelp)
             LabelHelpClick();
         else if (watched == m_ui->Image1)

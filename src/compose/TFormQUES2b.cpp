@@ -6,6 +6,7 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -48,10 +49,23 @@ TFormQUES2b::TFormQUES2b(QWidget* parent)
     connect(m_ui->RadioButton2, &QRadioButton::clicked, this, [this] { chooseGrid(difficultyGrid()); });
     connect(m_ui->RadioButton3, &QRadioButton::clicked, this, [this] { chooseGrid(typeGrid()); });
     connect(m_ui->Image2, &QToolButton::clicked, this, &TFormQUES2b::Image2Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // Counts and percentages are digits, typed or pasted.
+        for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() }) {
+            QLineEdit* editor = grid->editor();
+            if (editor && now == editor && !editor->validator())
+                editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), editor));
+        }
+    });
     connect(m_ui->Image3, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-TFormQUES2b::~TFormQUES2b() = default;
+TFormQUES2b::~TFormQUES2b()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() })
+        grid->setSelectCellHandler({});
+}
 
 StringGridView* TFormQUES2b::chapterGrid() const
 {

@@ -9,6 +9,10 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -346,4 +350,65 @@ TEST_F(TFormQUES2Test, MainTypeGroupsMoveAndScoreTogether)
     type(ColQuesCount, 2, "1");
     page->findChild<QToolButton*>(QStringLiteral("ImageReflash"))->click();
     EXPECT_EQ(order(), (QStringList { "02", "01", "03" }));
+}
+
+TEST_F(TFormQUES2Test, SelectAllTestAidDrawsEverything)
+{
+    QFile marker(QDir(appDir()).filePath(QStringLiteral("source.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    open();
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("ButtonTest"));
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("全選25題"));
+    button->click();
+    EXPECT_EQ(page->selectionLines().size(), 25);
+    EXPECT_EQ(cell(ColPickQuesD, 1), QStringLiteral("2")); // what A, B and C cannot hold is challenge
+    EXPECT_EQ(total("EditQuesNum"), QStringLiteral("25"));
+}
+
+TEST_F(TFormQUES2Test, EnterOnTheLastRowCommitsInPlace)
+{
+    open();
+    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("ButtonTest"))->isHidden());
+    type(ColQuesCount, 3, "2");
+    enter();
+    EXPECT_EQ(grid()->row(), 3);
+    EXPECT_EQ(linesOfType("03").size(), 2);
+}
+
+TEST_F(TFormQUES2Test, UncountedLinesAreReportedBeforeThePercentageDialog)
+{
+    open();
+    page->setSelectionLines({ QStringLiteral("01,1MA0000000,110101,A,01"), QStringLiteral("01,1ZZ0000001,120101,A,01") });
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFormQUES2b*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->totalText(), QStringLiteral("1"));
+        dialog->reject();
+        driven = true;
+    });
+    page->findChild<QToolButton*>(QStringLiteral("Image25"))->click();
+    EXPECT_TRUE(driven);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("出題數與章節題數不符"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
+    EXPECT_EQ(page->selectionLines().size(), 2); // cancelled: nothing changes
+}
+
+TEST_F(TFormQUES2Test, LogoWritesTheSelectionOnlyOverAnExistingFile)
+{
+    open();
+    page->setSelectionLines({ QStringLiteral("01,1MA0000000,110101,A,01") });
+    auto* logo = page->findChild<QWidget*>(QStringLiteral("Panel1"))->findChild<QLabel*>(QStringLiteral("Image1"));
+    const QString path = QDir(context().tempDir()).filePath(QStringLiteral("question.txt"));
+    QTest::mouseClick(logo, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QTest::mouseClick(logo, Qt::LeftButton);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("01,1MA0000000,110101,A,01\n"));
 }

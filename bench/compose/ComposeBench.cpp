@@ -1,0 +1,136 @@
+// compose_bench [--bank DIR] [--questions N]
+//
+// Times, on the large bank, what the type/score page does with a subject's whole range: counting what every
+// question type offers (the fill of the type grid), and drawing a paper of 50 questions spread over the types.
+// Without --bank the database of the "large" profile is written into a temporary folder first.
+
+#include "common/Database.h"
+#include "common/RangeBlock.h"
+#include "compose/TypeDraw.h"
+#include "compose/TypeFill.h"
+#include "compose/TypeGridColumns.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/os/AppContext.h"
+
+#include "BankPlan.h"
+#include "BankWriter.h"
+#include "SampleContent.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+QString quotedList(db::Connection& connection, const QString& sql, const QString& grade, const QString& subject)
+{
+    db::Query query(connection, sql);
+    query.bind(QStringLiteral(":grd"), grade);
+    query.bind(QStringLiteral(":subj"), subject);
+    query.open();
+    QStringList items;
+    for (; !query.eof(); query.next())
+        items << QLatin1Char('\'') + query.fieldStringAt(0) + QLatin1Char('\'');
+    return items.join(QLatin1Char(','));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption bankOption(QStringLiteral("bank"), QStringLiteral("Installation folder holding database/Examine.db."),
+        QStringLiteral("dir"));
+    const QCommandLineOption questionsOption(QStringLiteral("questions"), QStringLiteral("Questions of the large bank."),
+        QStringLiteral("n"), QStringLiteral("100000"));
+    parser.addHelpOption();
+    parser.addOptions({ bankOption, questionsOption });
+    parser.process(app);
+
+    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
+    AppContext::setCurrent(context.get());
+    context->random().seed(2024);
+
+    QTemporaryDir scratch;
+    QString root = parser.value(bankOption);
+    if (root.isEmpty()) {
+        QString error;
+        const auto sources = SampleContent::load({}, &error);
+        const auto plan = sources ? BankProfiles::make(QStringLiteral("large"), *sources, parser.value(questionsOption).toInt(), &error)
+                                  : std::nullopt;
+        root = scratch.path();
+        QDir(root).mkpath(QStringLiteral("database"));
+        QElapsedTimer writing;
+        writing.start();
+        if (!plan || !BankWriter::write(*plan, root + QStringLiteral("/database/Examine.db"), &error)) {
+            print(QStringLiteral("compose_bench: ") + error);
+            return 1;
+        }
+        print(QStringLiteral("large bank of %1 questions written in %2 ms").arg(plan->questionCount()).arg(writing.elapsed()));
+    }
+    context->setAppDir(root);
+
+    db::Connection connection(DatabasePath());
+    connection.open();
+    const StatementRunner run = QueryRunner(connection);
+
+    // The subject with the most questions, and its whole range.
+    db::Query biggest(connection, QStringLiteral("SELECT SCHO_GRD, SUBJ_CODE, count(*) AS n FROM QuesMaster"
+                                                 " GROUP BY SCHO_GRD, SUBJ_CODE ORDER BY n DESC LIMIT 1"));
+    biggest.open();
+    RangeBlock range;
+    range.ComposeMode = QStringLiteral("2");
+    range.SchoGrd = biggest.fieldString(QStringLiteral("SCHO_GRD"));
+    range.SubjCode = biggest.fieldString(QStringLiteral("SUBJ_CODE"));
+    range.LessonList = quotedList(connection, QStringLiteral("SELECT DISTINCT CLASS_TERM || LESN_NUM FROM CodeChapter"
+        " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
+    range.ClassTermList = quotedList(connection, QStringLiteral("SELECT DISTINCT CLASS_TERM FROM CodeBookNum"
+        " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
+
+    QElapsedTimer timer;
+    timer.start();
+    const TypeFillResult fill = TypeFill::fill(range, run, false, false);
+    const qint64 fillMs = timer.elapsed();
+    print(QStringLiteral("fill of the type grid, subject %1 (%2 questions of %3 types in range): %4 ms")
+              .arg(range.SubjCode)
+              .arg(fill.totalAvailable)
+              .arg(fill.rows.size() - 1)
+              .arg(fillMs));
+
+    // 50 questions, one type after the other while they last.
+    QList<int> counts(fill.rows.size(), 0);
+    for (int given = 0, round = 0; given < 50 && round < 50; ++round) {
+        for (qsizetype r = 1; r < fill.rows.size() && given < 50; ++r) {
+            if (counts[r] < fill.rows[r][TypeGrid::ColAvailQues].toInt()) {
+                ++counts[r];
+                ++given;
+            }
+        }
+    }
+    timer.restart();
+    int drawn = 0;
+    for (qsizetype r = 1; r < fill.rows.size(); ++r) {
+        if (counts[r] == 0)
+            continue;
+        const QStringList& row = fill.rows[r];
+        const DifficultyCounts available { row[TypeGrid::ColAvailQuesA].toInt(), row[TypeGrid::ColAvailQuesB].toInt(),
+            row[TypeGrid::ColAvailQuesC].toInt(), 0 };
+        if (const auto result = TypeDraw::byQuestionCount(range, run, row[TypeGrid::ColTypeCode], counts[r], available, std::nullopt))
+            drawn += int(result->lines.size());
+    }
+    print(QStringLiteral("draw of a %1-question paper: %2 ms").arg(drawn).arg(timer.elapsed()));
+    AppContext::setCurrent(nullptr);
+    return 0;
+}
