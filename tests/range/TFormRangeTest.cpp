@@ -1,0 +1,629 @@
+#include "range/TFormRange.h"
+
+#include "SampleBank.h"
+#include "common/TreeGridHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/opc/OpcPackage.h"
+#include "platform/ui/CheckTree.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordFormat.h"
+#include "range/TypeScoreTarget.h"
+#include "support/QtPrinters.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+/// The type/score page as Next sees it: records the hand-over, its type grid holds one cell.
+class FakeTypeScore : public TypeScoreTarget
+{
+public:
+    void receiveRange(const RangeBlock& range, bool hasMainQuesType) override
+    {
+        received = range;
+        mainTypes = hasMainQuesType;
+    }
+    void FillTypeGrid(bool tasaSourceTicked) override
+    {
+        ++fills;
+        tasa = tasaSourceTicked;
+    }
+    QString typeGridCell(int col, int row) const override { return col == 1 && row == 1 ? firstType : QString(); }
+    QWidget& page() override { return widget; }
+
+    RangeBlock received;
+    bool mainTypes = false;
+    bool tasa = false;
+    int fills = 0;
+    QString firstType = QStringLiteral("選擇題");
+    QWidget widget;
+};
+
+struct Box
+{
+    QString caption;
+    QString text;
+    int flags;
+};
+
+class TFormRangeTest : public SampleBankTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleBankTest::SetUp();
+        makeForm();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SampleBankTest::TearDown();
+    }
+
+    void makeForm()
+    {
+        form = std::make_unique<TFormRange>();
+        form->setTypeScorePage(&target);
+        form->setMainMenu(&menu);
+    }
+
+    void open(const QString& mode)
+    {
+        form->ComposeMode = mode;
+        form->InitRangeSelection();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    template <class T>
+    T* control(const char* name)
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    CheckTree* tree(const char* name) { return control<CheckTree>(name); }
+
+    QTreeWidgetItem* node(const char* treeName, const QString& caption)
+    {
+        for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it) {
+            if ((*it)->text(0) == caption)
+                return *it;
+        }
+        ADD_FAILURE() << "no node " << caption.toStdString() << " in " << treeName;
+        return nullptr;
+    }
+
+    /// Clicks the node's box, as the teacher does.
+    void tick(const char* treeName, const QString& caption)
+    {
+        CheckTree* t = tree(treeName);
+        QTreeWidgetItem* item = node(treeName, caption);
+        ASSERT_NE(item, nullptr);
+        t->scrollToItem(item);
+        const QRect box = t->checkBoxRect(item);
+        ASSERT_FALSE(box.isEmpty()) << caption.toStdString();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    QStringList captions(const char* treeName, bool tickedOnly = false)
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it) {
+            if (!tickedOnly || IsNodeChecked(*it))
+                out << (*it)->text(0);
+        }
+        return out;
+    }
+
+    QList<Box> boxes() const
+    {
+        QList<Box> out;
+        for (const MessageRequest& r : messages.shown)
+            out.push_back({r.caption, r.text, r.flags});
+        return out;
+    }
+    void expectOnlyBox(const QString& text, int flags)
+    {
+        ASSERT_EQ(messages.shown.size(), 1) << text.toStdString();
+        EXPECT_EQ(messages.shown[0].caption, "Quellon命題系統");
+        EXPECT_EQ(messages.shown[0].text, text);
+        EXPECT_EQ(messages.shown[0].flags, flags);
+        messages.clear();
+    }
+
+    void pickChineseBook()
+    {
+        tick("TreeView1", "國語");
+        tick("TreeView1", "國語三上");
+    }
+    void pickMathBook()
+    {
+        tick("TreeView1", "數學");
+        tick("TreeView1", "數學三上");
+    }
+    void next() { QTest::mouseClick(control<QToolButton>("ImageNext"), Qt::LeftButton); }
+    QString countLabel() { return control<QLabel>("LabelQCount")->text(); }
+
+    QWidget menu;
+    FakeTypeScore target;
+    std::unique_ptr<TFormRange> form;
+};
+
+bool shown(QWidget* form, QWidget* widget)
+{
+    return widget->isVisibleTo(form);
+}
+
+} // namespace
+
+TEST_F(TFormRangeTest, VisibilityPerMode)
+{
+    struct Case
+    {
+        const char* mode;
+        bool save, next, quick, print, count, scoreSheet, title2, title3, lessons;
+    };
+    const Case cases[] = {
+        {"1", true, true, true, false, true, false, false, false, true},
+        {"2", true, true, true, false, false, false, true, false, true},
+        {"3", true, true, false, false, false, false, false, true, true},
+        {"4", true, true, false, false, false, false, true, false, false},
+        {"7", false, false, false, true, false, false, false, false, true},
+        {"8", true, true, true, false, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        menu.show();
+        open(c.mode);
+        QWidget* f = form.get();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(shown(f, control<QWidget>("Image23")), c.save);
+        EXPECT_EQ(shown(f, control<QWidget>("ImageNext")), c.next);
+        EXPECT_EQ(shown(f, control<QWidget>("ImageOut")), c.quick);
+        EXPECT_EQ(shown(f, control<QWidget>("imgPrnQuesList")), c.print);
+        EXPECT_EQ(shown(f, control<QWidget>("imgQuesList")), c.print);
+        for (const char* name : {"ImageQues1", "LabelQCount", "ComboBoxCount"})
+            EXPECT_EQ(shown(f, control<QWidget>(name)), c.count) << name;
+        EXPECT_EQ(shown(f, control<QWidget>("Image22")), c.scoreSheet);
+        EXPECT_EQ(shown(f, control<QWidget>("LabelCell")), c.scoreSheet);
+        EXPECT_EQ(control<QWidget>("Panel4")->width(), c.scoreSheet ? 300 : 170);
+        EXPECT_EQ(shown(f, control<QWidget>("Image2Label")), c.title2);
+        EXPECT_EQ(shown(f, control<QWidget>("Image3Label")), c.title3);
+        EXPECT_EQ(shown(f, control<QWidget>("TreeView3")), c.lessons);
+        EXPECT_FALSE(shown(f, control<QWidget>("StringGrid1")));
+        form->hide();
+    }
+}
+
+TEST_F(TFormRangeTest, SubjectTreeInItsOrderWithBooksAndTheBankSource)
+{
+    open("2");
+    QStringList subjects;
+    for (int i = 0; i < tree("TreeView1")->topLevelItemCount(); ++i)
+        subjects << tree("TreeView1")->topLevelItem(i)->text(0);
+    EXPECT_EQ(subjects, (QStringList{"國語", "英語", "數學", "社會", "自然", "健康與體育", "生活", "綜合活動", "藝術"}));
+    QTreeWidgetItem* chinese = tree("TreeView1")->topLevelItem(0);
+    EXPECT_FALSE(chinese->isExpanded());
+    ASSERT_EQ(chinese->childCount(), 3);
+    EXPECT_EQ(chinese->child(2)->text(0), "基測試題");
+    EXPECT_EQ(chinese->child(2)->data(0, Qt::UserRole).toString(), "9907");
+    EXPECT_EQ(captions("TreeView2"), QStringList{"題庫題目"});
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"題庫題目"});
+    EXPECT_EQ(form->SchoGrd, "1");
+}
+
+TEST_F(TFormRangeTest, TickingSubjectAndBookLoadsSourcesAndLessons)
+{
+    open("2");
+    pickChineseBook();
+    EXPECT_EQ(form->SubjCode, "CH");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView1", "國語")));
+    EXPECT_EQ(captions("TreeView2"), (QStringList{"基測題目", "題庫題目", "習作", "素養題"}));
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"基測題目"});
+    EXPECT_EQ(captions("TreeView3"),
+              (QStringList{"第一課　秋天的顏色", "★第一次段考（第一課～第二課）", "第二課　爺爺的菜園"}));
+
+    // A second book of the same subject keeps the lessons ticked so far.
+    tick("TreeView3", "第二課　爺爺的菜園");
+    tick("TreeView1", "國語三下");
+    EXPECT_EQ(captions("TreeView3", true), QStringList{"第二課　爺爺的菜園"});
+    EXPECT_EQ(form->CheckedLessonKeys, "'030102'");
+
+    // Another subject switches: the former subject and its books are unticked and the lessons forgotten.
+    tick("TreeView1", "英語");
+    EXPECT_EQ(form->SubjCode, "EN");
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "國語")));
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "國語三上")));
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(TFormRangeTest, ClickLeftOfTheBoxesDoesNothing)
+{
+    open("2");
+    QTreeWidgetItem* chinese = node("TreeView1", "國語");
+    const QRect row = tree("TreeView1")->visualItemRect(chinese);
+    QTest::mouseClick(tree("TreeView1")->viewport(), Qt::LeftButton, {}, QPoint(10, row.center().y()));
+    EXPECT_FALSE(IsNodeChecked(chinese));
+    EXPECT_EQ(form->SubjCode, "");
+}
+
+TEST_F(TFormRangeTest, ExamRangeTicksAndUnticksItsLessons)
+{
+    open("2");
+    pickChineseBook();
+    tick("TreeView3", "★第一次段考（第一課～第二課）");
+    EXPECT_EQ(captions("TreeView3", true), (QStringList{"第一課　秋天的顏色", "★第一次段考（第一課～第二課）",
+                                                       "第二課　爺爺的菜園"}));
+    EXPECT_EQ(form->CheckedLessonKeys, "'030101''030191''030102'");
+    tick("TreeView3", "★第一次段考（第一課～第二課）");
+    EXPECT_TRUE(captions("TreeView3", true).isEmpty());
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+}
+
+TEST_F(TFormRangeTest, ChapterTreeTicksSpreadToLessonsAndChapters)
+{
+    open("2");
+    pickMathBook();
+    // Mathematics ticks every source but TASA and loads the chapters of all of them.
+    EXPECT_EQ(captions("TreeView2", true), (QStringList{"題庫題目", "挑戰題", "素養題"}));
+    const QStringList all = captions("TreeView3");
+    EXPECT_EQ(all.mid(0, 4), (QStringList{"第  1 單元　10000以內的數", "01-01　認識10000以內的數",
+                                         "第  2 單元　加法和減法", "02-01　三位數的加法"}));
+    EXPECT_TRUE(all.contains("10000以內的數"));
+    EXPECT_TRUE(all.contains(" 第  2 單元　數的大小比較"));
+    EXPECT_EQ(all.count(" 第  1 單元　三位數的加法"), 2); // challenge and literacy sources, one node each
+
+    tick("TreeView3", "第  2 單元　加法和減法");
+    EXPECT_EQ(captions("TreeView3", true),
+              (QStringList{"第  2 單元　加法和減法", "02-01　三位數的加法", "02-02　三位數的減法"}));
+    tick("TreeView3", "02-01　三位數的加法");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView3", "第  2 單元　加法和減法")));
+    tick("TreeView3", "02-02　三位數的減法");
+    EXPECT_TRUE(captions("TreeView3", true).isEmpty());
+
+    // A lesson ticks its chapter; an exam range ticks the lessons it covers with their chapters.
+    tick("TreeView3", "★第一次段考範圍");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView3", "01-01　認識10000以內的數")));
+    EXPECT_TRUE(IsNodeChecked(node("TreeView3", "第  1 單元　10000以內的數")));
+    EXPECT_EQ(form->CheckedLessonKeys, QString(RangeModel::checkedKeys(TFormRange::snapshot(tree("TreeView3")))));
+}
+
+TEST_F(TFormRangeTest, SpaceTicksThroughTheSamePathAsTheMouse)
+{
+    open("2");
+    pickChineseBook();
+    CheckTree* lessons = tree("TreeView3");
+    lessons->setFocus();
+    lessons->setCurrentItem(node("TreeView3", "第一課　秋天的顏色"));
+    QTest::keyClick(lessons, Qt::Key_Space);
+    EXPECT_EQ(form->CheckedLessonKeys, "'030101'");
+    QTest::keyClick(lessons, Qt::Key_Space);
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+}
+
+TEST_F(TFormRangeTest, TasaSourceStandsAlone)
+{
+    open("2");
+    pickMathBook();
+    tick("TreeView2", "TASA試題(學力檢測)");
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"TASA試題(學力檢測)"});
+    tick("TreeView2", "題庫題目");
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"題庫題目"});
+}
+
+TEST_F(TFormRangeTest, TickAllAndUntickAll)
+{
+    open("1");
+    pickChineseBook();
+    QTest::mouseClick(control<QWidget>("LabelSAll"), Qt::LeftButton);
+    EXPECT_EQ(captions("TreeView3", true).size(), 3);
+    EXPECT_EQ(form->CheckedLessonKeys, "'030101''030191''030102'");
+    EXPECT_NE(countLabel(), "0");
+    QTest::mouseClick(control<QWidget>("LabelCAll"), Qt::LeftButton);
+    EXPECT_TRUE(captions("TreeView3", true).isEmpty());
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+    EXPECT_EQ(countLabel(), "0");
+}
+
+TEST_F(TFormRangeTest, CountLabelOfAutomaticPaper)
+{
+    open("1");
+    pickMathBook();
+    EXPECT_EQ(countLabel(), "0");
+    tick("TreeView3", "02-01　三位數的加法");
+    // The chapter ticked with its lesson is a key of the list as well.
+    EXPECT_EQ(form->LessonList, "'030102','','','03010201','',''");
+    EXPECT_EQ(countLabel(), "14");
+}
+
+TEST_F(TFormRangeTest, CountOfMobileMarkingKeepsToMarkableTypes)
+{
+    open("8");
+    pickMathBook();
+    tick("TreeView3", "02-01　三位數的加法");
+    EXPECT_EQ(countLabel(), "0"); // hidden in this mode: a lesson tick does not count
+    tick("TreeView2", "挑戰題");  // a source click reloads and counts
+    EXPECT_EQ(countLabel(), "8");
+}
+
+TEST_F(TFormRangeTest, ArtsSubjectRefusedBeforeTheSwitch)
+{
+    open("4");
+    pickMathBook();
+    ASSERT_TRUE(shown(form.get(), control<QWidget>("StringGrid1")));
+    tick("TreeView1", "藝術");
+    expectOnlyBox("藝能科不提供主題命題功能！", 64);
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "藝術")));
+    EXPECT_EQ(form->SubjCode, "MA");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView1", "數學")));
+    EXPECT_TRUE(IsNodeChecked(node("TreeView1", "數學三上")));
+    EXPECT_EQ(control<StringGridView>("StringGrid1")->grid().rowCount(), 3);
+}
+
+TEST_F(TFormRangeTest, ArtsBookRefusedInAutomaticPaper)
+{
+    open("1");
+    pickChineseBook();
+    tick("TreeView1", "健康與體育");
+    messages.clear(); // the subject itself is refused as well
+    tick("TreeView1", "健康與體育三上");
+    expectOnlyBox("藝能科不提供自動出卷功能！", 64);
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "健康與體育三上")));
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "健康與體育")));
+    EXPECT_EQ(form->SubjCode, "CH");
+    EXPECT_EQ(captions("TreeView3").size(), 3);
+}
+
+TEST_F(TFormRangeTest, TopicGridTicks)
+{
+    open("4");
+    pickMathBook();
+    StringGridView* grid = control<StringGridView>("StringGrid1");
+    ASSERT_TRUE(shown(form.get(), grid));
+    ASSERT_EQ(grid->grid().rowCount(), 3);
+    EXPECT_EQ(grid->grid().rowTexts(2), (QStringList{"", "解題與應用", "003"}));
+    EXPECT_TRUE(grid->grid().isColHidden(2));
+
+    const QRect name = grid->cellRect(1, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, name.center()));
+    EXPECT_EQ(grid->grid().cell(0, 2), "v");
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_NE(grid->col(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, name.center()));
+    EXPECT_EQ(grid->grid().cell(0, 2), "");
+
+    QTest::mouseClick(control<QWidget>("LabelSAll"), Qt::LeftButton);
+    EXPECT_EQ(grid->grid().cell(0, 0) + grid->grid().cell(0, 1) + grid->grid().cell(0, 2), "vvv");
+    EXPECT_TRUE(captions("TreeView3", true).isEmpty());
+    QTest::mouseClick(control<QWidget>("LabelCAll"), Qt::LeftButton);
+    EXPECT_EQ(grid->grid().cell(0, 0) + grid->grid().cell(0, 1) + grid->grid().cell(0, 2), "");
+
+    // Shown again from a later page with a book still ticked, the grid is there at once.
+    form->hide();
+    form->show();
+    EXPECT_TRUE(shown(form.get(), grid));
+}
+
+TEST_F(TFormRangeTest, NextChecksInOrder)
+{
+    open("2");
+    next();
+    expectOnlyBox("請選擇科目!", 0);
+    tick("TreeView1", "國語");
+    next();
+    expectOnlyBox("請選擇冊別!", 0);
+    tick("TreeView1", "國語三上");
+    tick("TreeView2", "基測題目");
+    next();
+    expectOnlyBox("請選擇出處!", 0);
+    tick("TreeView2", "題庫題目");
+    next();
+    expectOnlyBox("請選擇範圍!", 0);
+    EXPECT_EQ(target.fills, 0);
+}
+
+TEST_F(TFormRangeTest, NextInTopicCompositionNeedsATopic)
+{
+    open("4");
+    pickMathBook();
+    next();
+    expectOnlyBox("請選擇主題範圍!", 0);
+    StringGridView* grid = control<StringGridView>("StringGrid1");
+    grid->grid().setCell(0, 1, "v");
+    next();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(target.received.TopicList, "'002'");
+    EXPECT_EQ(target.received.LessonList, "");
+    EXPECT_EQ(target.received.ClassTermList, "'0301','0391','03B1'"); // every source but TASA
+}
+
+TEST_F(TFormRangeTest, NextWithoutTheSharedTestBook)
+{
+    {
+        db::Connection connection(useOwnDatabaseCopy());
+        db::Query q(connection, "DELETE FROM CodeBookNum WHERE SUBJ_CODE = 'CH' AND CLASS_TERM = '9907'");
+        q.execSql();
+    }
+    form.reset();
+    makeForm();
+    open("2");
+    pickChineseBook();
+    tick("TreeView3", "第一課　秋天的顏色");
+    next();
+    expectOnlyBox("您未安裝題目!", 64);
+}
+
+TEST_F(TFormRangeTest, NextWhenEveryKeyLostItsBook)
+{
+    const QString bank = useOwnDatabaseCopy();
+    form.reset();
+    makeForm();
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "基測題目");
+    tick("TreeView2", "習作");
+    tick("TreeView3", "第一課　秋天的顏色");
+    {
+        db::Connection connection(bank);
+        db::Query q(connection, "DELETE FROM CodeBookNum WHERE SUBJ_CODE = 'CH' AND CLASS_TERM = '0351'");
+        q.execSql();
+    }
+    next();
+    expectOnlyBox("您未安裝題目!", 0);
+}
+
+TEST_F(TFormRangeTest, NextHandsTheRangeToTheTypeScorePage)
+{
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "題庫題目");
+    tick("TreeView3", "第一課　秋天的顏色");
+    form->setGeometry(40, 50, 900, 700);
+    next();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_EQ(target.fills, 1);
+    RangeBlock expected;
+    expected.ComposeMode = "2";
+    expected.QuesDocPath = sampleRoot() + "/quesdoc1CH/Single/";
+    expected.SchoGrd = "1";
+    expected.SubjCode = "CH";
+    expected.LessonList = "'03#101','030101','03#101'";
+    expected.ClassTermList = "'0301'";
+    expected.Have99 = true;
+    expected.Only99 = false;
+    EXPECT_EQ(target.received, expected);
+    EXPECT_TRUE(target.mainTypes);
+    EXPECT_FALSE(target.tasa);
+    EXPECT_TRUE(target.widget.isVisible());
+    EXPECT_EQ(target.widget.geometry().size(), form->geometry().size());
+}
+
+TEST_F(TFormRangeTest, NextStaysWhenTheRangeHasNoType)
+{
+    open("8");
+    pickChineseBook();
+    tick("TreeView3", "第一課　秋天的顏色");
+    target.firstType.clear();
+    next();
+    expectOnlyBox("選擇範圍無資料!", 64);
+    EXPECT_FALSE(target.widget.isVisible());
+}
+
+TEST_F(TFormRangeTest, BankWithoutSubjectsLeavesAUsablePage)
+{
+    {
+        db::Connection connection(useOwnDatabaseCopy());
+        connection.open();
+        connection.executeScript("PRAGMA foreign_keys = OFF");
+        db::Query q(connection, "DELETE FROM QuesMaster");
+        q.execSql();
+    }
+    form.reset();
+    makeForm();
+    open("2");
+    EXPECT_EQ(tree("TreeView1")->topLevelItemCount(), 0);
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"題庫題目"});
+    next();
+    expectOnlyBox("請選擇科目!", 0);
+}
+
+TEST_F(TFormRangeTest, BackButtonShowsTheMenuAndKeepsTheTicks)
+{
+    open("2");
+    pickChineseBook();
+    QTest::mouseClick(control<QToolButton>("Image24"), Qt::LeftButton);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(form->isVisible());
+    form->show();
+    EXPECT_TRUE(IsNodeChecked(node("TreeView1", "國語三上")));
+}
+
+TEST_F(TFormRangeTest, ScoreSheetToolStartsOrIsReportedMissing)
+{
+    open("8");
+    QTest::mouseClick(control<QWidget>("LabelCell"), Qt::LeftButton);
+    expectOnlyBox("【空白配分表】檔案不存在!", 64);
+    EXPECT_TRUE(launcher->calls.isEmpty());
+}
+
+// ----- question booklets
+
+namespace
+{
+
+QString documentText(const QString& path)
+{
+    WordApplication word;
+    return word.Documents().Open(path).Content().Text();
+}
+
+} // namespace
+
+TEST_F(TFormRangeTest, BookletsOfTheTickedLessonsInOrder)
+{
+    context().setClock([] { return QDateTime(QDate(2026, 12, 10), QTime(9, 0)); });
+    open("7");
+    pickChineseBook();
+    tick("TreeView2", "題庫題目");
+    tick("TreeView3", "第二課　爺爺的菜園");
+    tick("TreeView3", "第一課　秋天的顏色");
+    QTest::mouseClick(control<QToolButton>("imgPrnQuesList"), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(shown(form.get(), control<QWidget>("PanelOut")));
+
+    const QString copy = context().tempDir() + "/ql1151210.docx";
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_EQ(launcher->calls[0].target, copy);
+    const QString booklets = sampleRoot() + "/quesdoc1CH/QuesList/";
+    EXPECT_EQ(control<QPlainTextEdit>("MemoQuesList")->toPlainText(),
+              booklets + "ql1CH030101.docx\n" + booklets + "ql1CH030102.docx");
+
+    const QString text = documentText(copy);
+    const int first = text.indexOf("國語三上　第一課　秋天的顏色　題本");
+    const int second = text.indexOf("國語三上　第二課　爺爺的菜園　題本");
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(text.count("題本"), 2);
+
+    // Chinese booklets are set vertically with their own margins.
+    WordApplication word;
+    WordDocument& document = word.Documents().Open(copy);
+    WordPageSetup setup = document.PageSetup();
+    EXPECT_NEAR(setup.TopMargin(), 2.5 * 28.34646, 0.1);
+    EXPECT_NEAR(setup.BottomMargin(), 1.8 * 28.34646, 0.1);
+    EXPECT_NEAR(setup.LeftMargin(), 1.8 * 28.34646, 0.1);
+    EXPECT_NEAR(setup.HeaderDistance(), 1.5 * 28.34646, 0.1);
+    EXPECT_NEAR(setup.FooterDistance(), 28.34646, 0.1);
+    const auto package = OpcPackage::open(copy);
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(package->part("word/document.xml").contains("tbRl"));
+}
+
+TEST_F(TFormRangeTest, NoBookletInTheRange)
+{
+    context().setClock([] { return QDateTime(QDate(2026, 12, 10), QTime(9, 0)); });
+    open("7");
+    pickChineseBook();
+    tick("TreeView2", "基測題目");
+    tick("TreeView2", "習作");
+    tick("TreeView3", "第一課　秋天的顏色");
+    QTest::mouseClick(control<QToolButton>("imgPrnQuesList"), Qt::LeftButton);
+    expectOnlyBox("您所選的範圍內無題本!", 64);
+    EXPECT_TRUE(launcher->calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(context().tempDir() + "/ql1151210.docx"));
+    EXPECT_FALSE(shown(form.get(), control<QWidget>("PanelOut")));
+}
