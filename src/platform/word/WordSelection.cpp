@@ -274,6 +274,8 @@ void WordSelection::TypeText(const QString& text)
             atoms.push_back(Atom::tab(format));
         } else if (c == 0x0B || c == 0x0C) {
             atoms.push_back(Atom::lineBreak(c, format));
+        } else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+            continue; // other control characters have no place in the text (nor in XML)
         } else {
             atoms.push_back(Atom::character(c, format));
         }

@@ -155,6 +155,7 @@ TEST_F(WordSelectionTest, TypeTextConvertsControlsAndReplacesTheSelection)
     };
     const Case cases[] = {
         {"line ends and controls", true, 4, 4, u"1\r\n2\n3\r4\u000B5\t6", u"abcd1\r2\r3\r4\u000B5\t6\r", 15},
+        {"other controls dropped", true, 4, 4, u"x\u0001y\u0007z", u"abcdxyz\r", 7},
         {"replaces the selection", true, 1, 3, u"X", u"aXd\r", 2},
         {"without ReplaceSelection inserts before", false, 1, 3, u"X", u"aXbcd\r", 2},
     };
