@@ -158,3 +158,13 @@ TEST(OpenFileRegistry, CountsAcquisitionsPerCleanPath)
     OpenFileRegistry::release(path); // releasing a file not held changes nothing
     EXPECT_FALSE(OpenFileRegistry::isOpen(path));
 }
+
+TEST(OpcPackage, SaveIntoAMissingFolderFailsAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/out.docx"));
+    QString error;
+    EXPECT_FALSE(samplePackage().save(path, &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
