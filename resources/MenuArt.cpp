@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -28,7 +29,7 @@ struct Spot
     QString panel;
     QRect rect;
     QString hint;
-    bool drawsItself = false; ///< the form shows its own text on it (an entry that is not always there)
+    bool ownPicture = false; ///< an entry that is not always there carries its own picture, <name>.png
 };
 
 /// The hot spots of the menu form, with the panel that holds each.
@@ -73,8 +74,8 @@ std::vector<Spot> readSpots(const QString& uiFile, QString* error)
                 }
             } else if (current && property == QLatin1String("toolTip") && name == QLatin1String("string")) {
                 current->hint = xml.readElementText();
-            } else if (current && property == QLatin1String("text") && name == QLatin1String("string")) {
-                current->drawsItself = true;
+            } else if (current && property == QLatin1String("pixmap") && name == QLatin1String("pixmap")) {
+                current->ownPicture = true;
             }
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("widget")) {
@@ -157,6 +158,8 @@ Look lookOf(const QString& name)
     if (name == QLatin1String("lblExamOther_01") || name == QLatin1String("LblIntensify")
         || name == QLatin1String("lblExamAnalysis"))
         return { QColor(0x16a085), QColor(0x0e6655) };
+    if (name == QLatin1String("lblRead"))
+        return { QColor(0xe74c3c), QColor(0x922b21) };
     if (name.startsWith(QLatin1String("lblGeo")) || name == QLatin1String("lblPicGen")
         || name == QLatin1String("lblQuintaro"))
         return { QColor(0xf39c12), QColor(0xb9770e) };
@@ -176,7 +179,9 @@ void drawTile(QPainter& painter, const QRect& rect, const QString& text, const L
     painter.fillPath(path, fill);
     painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
     painter.drawPath(path);
-    drawFitted(painter, tile.toRect().adjusted(5, 4, -5, -4), text, 26, Qt::white);
+    // A low entry gives its text the whole height of its tile.
+    const int inset = rect.height() < 30 ? 0 : 4;
+    drawFitted(painter, tile.toRect().adjusted(5, inset, -5, -inset), text, 26, Qt::white);
 }
 
 void drawBackground(QPainter& painter, const QSize& size)
@@ -208,7 +213,7 @@ QImage panelPicture(const std::vector<Spot>& spots, const QString& panel, const 
     drawBackground(painter, size);
     drawTitle(painter, QRect(QPoint(16, 14) - origin, QSize(560, 86)), subtitle);
     for (const Spot& spot : spots) {
-        if (spot.panel != panel || spot.drawsItself)
+        if (spot.panel != panel || spot.ownPicture)
             continue;
         drawTile(painter, spot.rect.translated(-origin), caption(spot), lookOf(spot.name));
     }
@@ -243,6 +248,18 @@ QImage progressBackground()
     painter.fillRect(image.rect(), fill);
     painter.setPen(QColor(0xb9770e));
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
+/// The picture of an entry that carries its own: its tile on a transparent ground.
+QImage ownPicture(const Spot& spot)
+{
+    QImage image(spot.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawTile(painter, QRect(QPoint(0, 0), spot.rect.size()), caption(spot), lookOf(spot.name));
     return image;
 }
 
@@ -287,5 +304,9 @@ int main(int argc, char** argv)
     for (int mode = 1; mode <= 8; ++mode)
         ok = save(banner(mode), folder, QStringLiteral("banner_%1.png").arg(mode)) && ok;
     ok = save(progressBackground(), folder, QStringLiteral("outform_back.png")) && ok;
+    for (const Spot& spot : spots) {
+        if (spot.ownPicture)
+            ok = save(ownPicture(spot), folder, spot.name + QStringLiteral(".png")) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -225,3 +225,44 @@ TEST_F(TFormMenu2Test, ModeBannerOnEveryPage)
     menu->SetModeBanner(9); // a saved mode with no banner leaves the pages as they are
     EXPECT_EQ(typeImage1->pixmap().toImage(), menu->modeBanner(8).toImage());
 }
+
+namespace {
+/// The share of the pixels of `rect` in `image` that stand out from the light panel background.
+double drawnShare(const QImage& image, const QRect& rect)
+{
+    int drawn = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() < 3 * 200)
+                ++drawn;
+        }
+    }
+    return double(drawn) / double(rect.width() * rect.height());
+}
+} // namespace
+
+TEST_F(TFormMenu2Test, EveryVisibleEntryIsDrawnUnderItsHotSpot)
+{
+    QDir(appDir()).mkpath(QStringLiteral("quesdoc1EVL")); // the reading corner shows too
+    for (const char* verEasy : { "NO", "YES" }) {
+        SCOPED_TRACE(verEasy);
+        setVerEasy(QString::fromUtf8(verEasy));
+        openMenu();
+        const QImage shot = menu->grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("QUELLON_MENU_GRAB"))
+            shot.save(qEnvironmentVariable("QUELLON_MENU_GRAB") + QStringLiteral("-") + QString::fromUtf8(verEasy)
+                + QStringLiteral(".png"));
+        int checked = 0;
+        for (HotSpot* target : menu->findChildren<HotSpot*>()) {
+            if (!target->isVisibleTo(menu.get()))
+                continue;
+            SCOPED_TRACE(target->objectName().toStdString());
+            const QRect area = QRect(target->mapTo(menu.get(), QPoint(0, 0)), target->size()).intersected(menu->rect());
+            ASSERT_FALSE(area.isEmpty()); // every entry lies inside the window
+            EXPECT_GT(drawnShare(shot, area), 0.5);
+            ++checked;
+        }
+        EXPECT_EQ(checked, *verEasy == 'N' ? 22 : 3);
+    }
+}
