@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -736,7 +737,8 @@ bool TFormQUES2::eventFilter(QObject* watched, QEvent* event)
 void TFormQUES2::showEvent(QShowEvent* event)
 {
     PageWindow::showEvent(event);
-    FormShow();
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFormQUES2::FormShow()
@@ -817,8 +819,9 @@ void TFormQUES2::FormResize()
 
 void TFormQUES2::closeEvent(QCloseEvent* event)
 {
+    // Closing the page goes back, as the back button does; the page itself lives on, hidden.
     ImageUpSClick();
-    event->ignore();
+    PageWindow::closeEvent(event);
 }
 
 void TFormQUES2::ImageUpClick()

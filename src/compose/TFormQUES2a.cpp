@@ -4,6 +4,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QEvent>
+#include <QShowEvent>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 
@@ -84,7 +85,8 @@ QStringList TFormQUES2a::hiddenRow(int k) const
 void TFormQUES2a::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous())
+        FormShow();
 }
 
 bool TFormQUES2a::eventFilter(QObject* watched, QEvent* event)

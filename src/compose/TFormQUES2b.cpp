@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -124,7 +125,10 @@ void TFormQUES2b::prepareGrid(StringGridView* grid)
         drawCell(*grid, painter, col, row, rect, state);
     });
     grid->setKeyPressHandler([this, grid](QChar& key) {
-        if (key == QChar(13)) {
+        if (key == QChar(27)) {
+            key = QChar();
+            reject();
+        } else if (key == QChar(13)) {
             // Enter converts the value just typed at once.
             StringGridSelectCell(grid, grid->col(), grid->row());
             key = QChar();
@@ -171,6 +175,8 @@ void TFormQUES2b::SetupGrids()
 void TFormQUES2b::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     m_ui->EditRecCount->setFocus();
     chapterGrid()->setCurrentCell(ColPercent, 1);
 }

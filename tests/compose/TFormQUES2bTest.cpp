@@ -98,3 +98,17 @@ TEST_F(TFormQUES2bTest, ChoosingAWeightingWithoutTotalEmptiesIt)
     EXPECT_EQ(dialog.chapterGrid()->grid().cell(TFormQUES2b::ColCount, 1), QString());
     EXPECT_EQ(percent(1), QString());
 }
+
+TEST_F(TFormQUES2bTest, EscapeInAGridCancels)
+{
+    chapters({ "1" });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    StringGridView* grid = dialog.chapterGrid();
+    grid->setFocus();
+    ASSERT_TRUE(grid->setCurrentCell(TFormQUES2b::ColCount, 1));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
