@@ -20,7 +20,10 @@ QByteArray toXmlBytes(const pugi::xml_document& doc)
     struct Writer : pugi::xml_writer
     {
         QByteArray bytes;
-        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
     } writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
@@ -38,10 +41,7 @@ bool isRelationshipsPart(const QString& name)
     return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive) && name.contains(QLatin1String("_rels/"));
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -102,7 +102,7 @@ QString OpcRelationships::add(const QString& type, const QString& target, bool e
     for (const OpcRelationship& rel : m_items)
         if (rel.id.startsWith(QLatin1String("rId")))
             largest = std::max(largest, rel.id.mid(3).toInt());
-    OpcRelationship rel{QStringLiteral("rId%1").arg(largest + 1), type, target, external};
+    OpcRelationship rel { QStringLiteral("rId%1").arg(largest + 1), type, target, external };
     m_items.push_back(rel);
     return rel.id;
 }
@@ -130,7 +130,8 @@ std::unique_ptr<OpcPackage> OpcPackage::open(const QString& path, QString* error
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("無法開啟檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            *error
+                = QStringLiteral("無法開啟檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
         return nullptr;
     }
     return fromBytes(file.readAll(), path, error);
@@ -207,8 +208,8 @@ bool OpcPackage::readContentTypes(const QByteArray& xml)
     if (QString::fromUtf8(root.name()) != QLatin1String("Types"))
         return false;
     for (pugi::xml_node d : root.children("Default"))
-        m_types.defaults[QString::fromUtf8(d.attribute("Extension").value()).toLower()] =
-            QString::fromUtf8(d.attribute("ContentType").value());
+        m_types.defaults[QString::fromUtf8(d.attribute("Extension").value()).toLower()]
+            = QString::fromUtf8(d.attribute("ContentType").value());
     for (pugi::xml_node o : root.children("Override")) {
         QString part = QString::fromUtf8(o.attribute("PartName").value());
         if (part.startsWith(QLatin1Char('/')))
@@ -318,7 +319,8 @@ void OpcPackage::setRelationships(const QString& partName, const OpcRelationship
 {
     const QString name = relationshipsPartName(partName);
     if (rels.isEmpty()) {
-        m_parts.erase(std::remove_if(m_parts.begin(), m_parts.end(), [&](const auto& p) { return sameName(p.first, name); }),
+        m_parts.erase(
+            std::remove_if(m_parts.begin(), m_parts.end(), [&](const auto& p) { return sameName(p.first, name); }),
             m_parts.end());
         return;
     }
@@ -440,7 +442,8 @@ bool OpcPackage::save(const QString& path, QString* error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("無法儲存檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            *error
+                = QStringLiteral("無法儲存檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
         return false;
     }
     return true;

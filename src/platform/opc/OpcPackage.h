@@ -13,7 +13,7 @@ struct OpcRelationship
 {
     QString id;
     QString type;
-    QString target;        ///< as written: relative to the source part's folder unless external
+    QString target; ///< as written: relative to the source part's folder unless external
     bool external = false; ///< TargetMode="External": the target is a URL or a file outside the package
 };
 
@@ -45,8 +45,8 @@ private:
 class OpcPackage
 {
 public:
-    static constexpr const char* kRelOfficeDocument =
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+    static constexpr const char* kRelOfficeDocument
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 
     OpcPackage();
     ~OpcPackage();
@@ -57,8 +57,8 @@ public:
     /// is not a zip package (a legacy binary Word file included) or has no content-types part.
     static std::unique_ptr<OpcPackage> open(const QString& path, QString* error = nullptr);
     /// As open(), from the bytes of a package.
-    static std::unique_ptr<OpcPackage> fromBytes(const QByteArray& bytes, const QString& nameForErrors,
-        QString* error = nullptr);
+    static std::unique_ptr<OpcPackage> fromBytes(
+        const QByteArray& bytes, const QString& nameForErrors, QString* error = nullptr);
 
     bool hasPart(const QString& name) const;
     /// The bytes of a part; empty when there is no such part.
@@ -99,7 +99,7 @@ public:
 private:
     struct ContentTypes
     {
-        std::map<QString, QString> defaults;  ///< extension (lower case) -> type
+        std::map<QString, QString> defaults; ///< extension (lower case) -> type
         std::map<QString, QString> overrides; ///< part name -> type
     };
     QByteArray contentTypesXml() const;

@@ -19,10 +19,7 @@ QHash<QString, int>& registry()
     return counts;
 }
 
-QString key(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+QString key(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 } // namespace
 

@@ -11,12 +11,10 @@
 
 namespace {
 
-QString attr(const pugi::xml_node& node, const char* name)
-{
-    return QString::fromUtf8(node.attribute(name).value());
-}
+QString attr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
 
-pugi::xml_node findByAttribute(const pugi::xml_node& root, const char* element, const char* attribute, const QString& value)
+pugi::xml_node findByAttribute(
+    const pugi::xml_node& root, const char* element, const char* attribute, const QString& value)
 {
     const QByteArray v = value.toUtf8();
     for (pugi::xml_node n : root.children(element))
@@ -37,7 +35,11 @@ int maxAttribute(const pugi::xml_node& root, const char* element, const char* at
 class Transfer
 {
 public:
-    Transfer(DocModel& source, DocModel& target) : m_source(source), m_target(target) { }
+    Transfer(DocModel& source, DocModel& target)
+        : m_source(source)
+        , m_target(target)
+    {
+    }
 
     PropsPtr runProps(const PropsPtr& rp);
     std::shared_ptr<const MarkInfo> mark(const std::shared_ptr<const MarkInfo>& mark);
@@ -85,8 +87,8 @@ void Transfer::fixRunProps(XmlElement& rPr)
     if (XmlElement* rStyle = rPr.child(u"w:rStyle"))
         rStyle->setAttribute(QStringLiteral("w:val"), style(rStyle->attribute(u"w:val")));
     if (XmlElement* fonts = rPr.child(u"w:rFonts")) {
-        const std::pair<const char*, const char*> fontSlots[] = {{"w:asciiTheme", "w:ascii"}, {"w:hAnsiTheme", "w:hAnsi"},
-            {"w:eastAsiaTheme", "w:eastAsia"}, {"w:cstheme", "w:cs"}};
+        const std::pair<const char*, const char*> fontSlots[] = { { "w:asciiTheme", "w:ascii" },
+            { "w:hAnsiTheme", "w:hAnsi" }, { "w:eastAsiaTheme", "w:eastAsia" }, { "w:cstheme", "w:cs" } };
         for (const auto& [themeAttr, nameAttr] : fontSlots) {
             const QString theme = fonts->attribute(QString::fromLatin1(themeAttr));
             if (theme.isEmpty())
@@ -225,14 +227,14 @@ QString Transfer::style(const QString& id)
 
 void Transfer::fixStyleNode(pugi::xml_node style)
 {
-    for (const char* ref : {"w:basedOn", "w:next", "w:link"})
+    for (const char* ref : { "w:basedOn", "w:next", "w:link" })
         if (pugi::xml_node n = style.child(ref))
             n.attribute("w:val").set_value(this->style(attr(n, "w:val")).toUtf8().constData());
     if (pugi::xml_node numId = style.child("w:pPr").child("w:numPr").child("w:numId"))
         numId.attribute("w:val").set_value(numbering(attr(numId, "w:val")).toUtf8().constData());
     if (pugi::xml_node fonts = style.child("w:rPr").child("w:rFonts")) {
-        const std::pair<const char*, const char*> fontSlots[] = {{"w:asciiTheme", "w:ascii"}, {"w:hAnsiTheme", "w:hAnsi"},
-            {"w:eastAsiaTheme", "w:eastAsia"}, {"w:cstheme", "w:cs"}};
+        const std::pair<const char*, const char*> fontSlots[] = { { "w:asciiTheme", "w:ascii" },
+            { "w:hAnsiTheme", "w:hAnsi" }, { "w:eastAsiaTheme", "w:eastAsia" }, { "w:cstheme", "w:cs" } };
         for (const auto& [themeAttr, nameAttr] : fontSlots) {
             const QString theme = attr(fonts, themeAttr);
             if (theme.isEmpty())
@@ -262,9 +264,9 @@ QString Transfer::numbering(const QString& numId)
     }
     pugi::xml_node sourceRoot = m_source.numbering().document_element();
     pugi::xml_node num = findByAttribute(sourceRoot, "w:num", "w:numId", numId);
-    pugi::xml_node abstractNum = num ? findByAttribute(sourceRoot, "w:abstractNum", "w:abstractNumId",
-                                           attr(num.child("w:abstractNumId"), "w:val"))
-                                     : pugi::xml_node();
+    pugi::xml_node abstractNum = num
+        ? findByAttribute(sourceRoot, "w:abstractNum", "w:abstractNumId", attr(num.child("w:abstractNumId"), "w:val"))
+        : pugi::xml_node();
     if (!abstractNum) {
         m_numbering[numId] = QStringLiteral("0");
         return QStringLiteral("0");
@@ -275,8 +277,8 @@ QString Transfer::numbering(const QString& numId)
 
     // Every w:abstractNum precedes every w:num.
     pugi::xml_node firstNum = targetRoot.child("w:num");
-    pugi::xml_node absCopy = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum)
-                                      : targetRoot.append_copy(abstractNum);
+    pugi::xml_node absCopy
+        = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum) : targetRoot.append_copy(abstractNum);
     absCopy.attribute("w:abstractNumId").set_value(newAbstract);
     absCopy.remove_child("w:nsid");
     pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
@@ -348,7 +350,8 @@ QString Transfer::copyPart(const QString& sourcePart)
         for (const OpcRelationship& rel : rels.items()) {
             OpcRelationship r = rel;
             if (!rel.external)
-                r.target = OpcPackage::relativeTarget(name, copyPart(OpcPackage::resolveTarget(sourcePart, rel.target)));
+                r.target
+                    = OpcPackage::relativeTarget(name, copyPart(OpcPackage::resolveTarget(sourcePart, rel.target)));
             copied.append(r);
         }
         target.setRelationships(name, copied);
@@ -449,7 +452,7 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
 
     int inserted = 0;
     if (from < to && source.inTable(from) && pos != m_target.paragraphStart(pos)) {
-        m_target.insert(pos, {m_target.splitMarkFor(pos)});
+        m_target.insert(pos, { m_target.splitMarkFor(pos) });
         ++pos;
         ++inserted;
     }
@@ -485,6 +488,6 @@ std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString
     // The same small documents come again and again; keep a bounded number of them.
     if (cache.size() >= 256)
         cache.clear();
-    cache[key] = Entry{info.lastModified(), info.size(), model};
+    cache[key] = Entry { info.lastModified(), info.size(), model };
     return model;
 }

@@ -13,7 +13,10 @@ class DocModel;
 class DocInserter
 {
 public:
-    explicit DocInserter(DocModel& target) : m_target(target) { }
+    explicit DocInserter(DocModel& target)
+        : m_target(target)
+    {
+    }
 
     /// Inserts [from, to) of `source` before `pos` and returns the number of atoms inserted. A span that cuts
     /// a table is widened to whole rows; a table arriving in the middle of a paragraph first splits it.

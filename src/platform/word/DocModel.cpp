@@ -56,7 +56,10 @@ Atom Atom::paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps)
 
 // ---------------------------------------------------------------- model
 
-DocModel::DocModel() : m_package(std::make_unique<OpcPackage>()) { }
+DocModel::DocModel()
+    : m_package(std::make_unique<OpcPackage>())
+{
+}
 DocModel::~DocModel() = default;
 
 PropsPtr DocModel::emptyRunProps()
@@ -69,8 +72,8 @@ std::unique_ptr<DocModel> DocModel::createBlank()
 {
     auto model = std::make_unique<DocModel>();
     OpcPackage& package = *model->m_package;
-    package.setDefaultContentType(QStringLiteral("rels"),
-        QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    package.setDefaultContentType(
+        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
     OpcRelationships root;
     root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
@@ -99,18 +102,18 @@ std::unique_ptr<DocModel> DocModel::createBlank()
 
     pugi::xml_node root_ = model->m_skeleton.append_child("w:document");
     const std::pair<const char*, const char*> namespaces[] = {
-        {"xmlns:wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"},
-        {"xmlns:mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
-        {"xmlns:o", "urn:schemas-microsoft-com:office:office"},
-        {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
-        {"xmlns:m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
-        {"xmlns:v", "urn:schemas-microsoft-com:vml"},
-        {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
-        {"xmlns:w10", "urn:schemas-microsoft-com:office:word"},
-        {"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
-        {"xmlns:wne", "http://schemas.microsoft.com/office/word/2006/wordml"},
-        {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
-        {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+        { "xmlns:wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas" },
+        { "xmlns:mc", "http://schemas.openxmlformats.org/markup-compatibility/2006" },
+        { "xmlns:o", "urn:schemas-microsoft-com:office:office" },
+        { "xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships" },
+        { "xmlns:m", "http://schemas.openxmlformats.org/officeDocument/2006/math" },
+        { "xmlns:v", "urn:schemas-microsoft-com:vml" },
+        { "xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" },
+        { "xmlns:w10", "urn:schemas-microsoft-com:office:word" },
+        { "xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main" },
+        { "xmlns:wne", "http://schemas.microsoft.com/office/word/2006/wordml" },
+        { "xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main" },
+        { "xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture" },
     };
     for (const auto& [name, uri] : namespaces)
         root_.append_attribute(name) = uri;
@@ -122,8 +125,8 @@ std::unique_ptr<DocModel> DocModel::createBlank()
     pgSz.setAttribute(QStringLiteral("w:h"), QStringLiteral("16838"));
     Props::set(sectPr, pgSz);
     XmlElement pgMar(QStringLiteral("w:pgMar"));
-    for (const auto& [n, v] : {std::pair{"w:top", "1440"}, {"w:right", "1800"}, {"w:bottom", "1440"},
-             {"w:left", "1800"}, {"w:header", "851"}, {"w:footer", "992"}, {"w:gutter", "0"}})
+    for (const auto& [n, v] : { std::pair { "w:top", "1440" }, { "w:right", "1800" }, { "w:bottom", "1440" },
+             { "w:left", "1800" }, { "w:header", "851" }, { "w:footer", "992" }, { "w:gutter", "0" } })
         pgMar.setAttribute(QString::fromLatin1(n), QString::fromLatin1(v));
     Props::set(sectPr, pgMar);
     XmlElement cols(QStringLiteral("w:cols"));
@@ -145,15 +148,15 @@ std::shared_ptr<LiveRange> DocModel::track(int start, int end)
 {
     if (m_ranges.size() > 64 && m_ranges.size() % 64 == 0)
         pruneRanges();
-    auto range = std::make_shared<LiveRange>(LiveRange{start, end});
+    auto range = std::make_shared<LiveRange>(LiveRange { start, end });
     m_ranges.push_back(range);
     return range;
 }
 
 void DocModel::pruneRanges()
 {
-    m_ranges.erase(std::remove_if(m_ranges.begin(), m_ranges.end(), [](const auto& w) { return w.expired(); }),
-        m_ranges.end());
+    m_ranges.erase(
+        std::remove_if(m_ranges.begin(), m_ranges.end(), [](const auto& w) { return w.expired(); }), m_ranges.end());
 }
 
 void DocModel::shiftRanges(int pos, int count)
@@ -205,7 +208,7 @@ std::shared_ptr<LiveRange> DocModel::bookmark(const QString& name) const
 void DocModel::addBookmark(const QString& name, int start, int end)
 {
     removeBookmark(name);
-    m_bookmarks.push_back(Bookmark{name, track(start, end)});
+    m_bookmarks.push_back(Bookmark { name, track(start, end) });
 }
 
 void DocModel::removeBookmark(const QString& name)
@@ -341,10 +344,7 @@ void DocModel::transformRunProps(int from, int to, const std::function<XmlElemen
     }
 }
 
-void DocModel::setRunProps(int pos, PropsPtr rp)
-{
-    m_atoms[size_t(pos)].rp = rp ? std::move(rp) : emptyRunProps();
-}
+void DocModel::setRunProps(int pos, PropsPtr rp) { m_atoms[size_t(pos)].rp = rp ? std::move(rp) : emptyRunProps(); }
 
 void DocModel::setMark(int markPos, std::shared_ptr<const MarkInfo> mark)
 {
@@ -447,14 +447,14 @@ std::vector<TableLayout> DocModel::tables() const
         }
         TableLayout table;
         table.start = p;
-        TableLayout::Row row{p, {}, -1};
+        TableLayout::Row row { p, {}, -1 };
         for (; p < size() && inTable(p); ++p) {
             if (atom(p).kind == AtomKind::CellEnd) {
                 row.cellEnds.push_back(p);
             } else if (atom(p).kind == AtomKind::RowEnd) {
                 row.rowEnd = p;
                 table.rows.push_back(row);
-                row = TableLayout::Row{p + 1, {}, -1};
+                row = TableLayout::Row { p + 1, {}, -1 };
             }
         }
         table.end = p;
@@ -541,7 +541,7 @@ StoryText DocModel::text(int from, int to, bool showAllCodes) const
             const bool show = showAllCodes || a.field->showCodes;
             if (parentVisible && show)
                 put(u"\u0013", p);
-            stack.push_back(Open{a.field.get(), show, true});
+            stack.push_back(Open { a.field.get(), show, true });
             break;
         }
         case AtomKind::FieldSeparator:
@@ -603,11 +603,12 @@ pugi::xml_document& DocModel::styles()
     if (!m_styles) {
         m_styles.emplace();
         const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelStyles));
-        const QByteArray bytes = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
+        const QByteArray bytes
+            = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
         if (bytes.isEmpty() || !m_styles->load_buffer(bytes.constData(), size_t(bytes.size()))) {
             m_styles->reset();
-            m_styles->append_child("w:styles").append_attribute("xmlns:w") =
-                "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+            m_styles->append_child("w:styles").append_attribute("xmlns:w")
+                = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
         }
     }
     return *m_styles;
@@ -623,7 +624,8 @@ pugi::xml_document& DocModel::numbering()
     if (!m_numbering) {
         m_numbering.emplace();
         const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelNumbering));
-        const QByteArray bytes = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
+        const QByteArray bytes
+            = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
         if (bytes.isEmpty() || !m_numbering->load_buffer(bytes.constData(), size_t(bytes.size()))) {
             m_numbering->reset();
             pugi::xml_node root = m_numbering->append_child("w:numbering");
@@ -683,7 +685,4 @@ QString DocModel::addImage(const QByteArray& data, const QString& extension, con
     return m_rels.add(QLatin1String(kRelImage), OpcPackage::relativeTarget(m_mainPart, part));
 }
 
-int DocModel::nextDrawingId()
-{
-    return ++m_maxDrawingId;
-}
+int DocModel::nextDrawingId() { return ++m_maxDrawingId; }

@@ -19,47 +19,47 @@ using PropsPtr = std::shared_ptr<const XmlElement>;
 /// What one position of the main story holds. Every atom counts one Word character position.
 enum class AtomKind : quint8
 {
-    Char,            ///< one UTF-16 unit of text (field codes included)
-    Tab,             ///< w:tab
-    Break,           ///< w:br / w:cr: `ch` is 0x0B (line), 0x0C (page) or 0x0E (column)
-    Object,          ///< run content kept as XML (w:drawing, w:object, w:pict, w:sym, ...): `xml`
+    Char, ///< one UTF-16 unit of text (field codes included)
+    Tab, ///< w:tab
+    Break, ///< w:br / w:cr: `ch` is 0x0B (line), 0x0C (page) or 0x0E (column)
+    Object, ///< run content kept as XML (w:drawing, w:object, w:pict, w:sym, ...): `xml`
     ParagraphObject, ///< paragraph content outside runs kept as XML (m:oMath, w:del, ...): `xml`
-    FieldBegin,      ///< w:fldChar begin; `field` is shared by the begin, separator and end of one field
+    FieldBegin, ///< w:fldChar begin; `field` is shared by the begin, separator and end of one field
     FieldSeparator,
     FieldEnd,
     ParagraphEnd, ///< a paragraph mark: `mark` (paragraph properties, section properties); `rp` is the mark's
-    CellEnd,      ///< the mark of a cell's last paragraph: `mark` (its paragraph and cell properties)
-    RowEnd,       ///< the end of a table row: `row` (row and table properties)
-    Block,        ///< a body-level element kept as XML (nested table, ...), standing where a paragraph starts
+    CellEnd, ///< the mark of a cell's last paragraph: `mark` (its paragraph and cell properties)
+    RowEnd, ///< the end of a table row: `row` (row and table properties)
+    Block, ///< a body-level element kept as XML (nested table, ...), standing where a paragraph starts
 };
 
 /// The state of one complex field, shared by its begin, separator and end atoms.
 struct FieldState
 {
     bool showCodes = false; ///< the field's own "show codes" flag (Fields.ToggleShowCodes)
-    XmlElement fldChar;     ///< the begin's w:fldChar as read (w:fldLock, w:dirty, w:ffData, ...)
+    XmlElement fldChar; ///< the begin's w:fldChar as read (w:fldLock, w:dirty, w:ffData, ...)
 };
 
 /// Paragraph and cell marks.
 struct MarkInfo
 {
-    XmlElement pPr{QStringLiteral("w:pPr")}; ///< without w:rPr (the atom's rp) and w:sectPr
-    PropsPtr sectPr;                         ///< set on the mark that ends a section; the final mark holds the body's
-    XmlElement tcPr{QStringLiteral("w:tcPr")}; ///< CellEnd only
+    XmlElement pPr { QStringLiteral("w:pPr") }; ///< without w:rPr (the atom's rp) and w:sectPr
+    PropsPtr sectPr; ///< set on the mark that ends a section; the final mark holds the body's
+    XmlElement tcPr { QStringLiteral("w:tcPr") }; ///< CellEnd only
     bool inCell = false; ///< a ParagraphEnd of a paragraph inside a table cell (not the cell's last one)
 };
 
 struct TableInfo
 {
-    XmlElement tblPr{QStringLiteral("w:tblPr")};
-    XmlElement tblGrid{QStringLiteral("w:tblGrid")};
+    XmlElement tblPr { QStringLiteral("w:tblPr") };
+    XmlElement tblGrid { QStringLiteral("w:tblGrid") };
 };
 
 /// A row end. Rows that follow each other directly form one table, which takes its properties from
 /// its first row's `table`.
 struct RowInfo
 {
-    XmlElement trPr{QStringLiteral("w:trPr")};
+    XmlElement trPr { QStringLiteral("w:trPr") };
     PropsPtr tblPrEx;
     std::shared_ptr<const TableInfo> table;
 };

@@ -10,16 +10,17 @@
 
 namespace {
 
-bool is(const pugi::xml_node& node, const char* name)
-{
-    return std::strcmp(node.name(), name) == 0;
-}
+bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 /// Walks the body of the main part and appends atoms to the model.
 class BodyReader
 {
 public:
-    explicit BodyReader(DocModel& model, std::vector<Atom>& atoms) : m_model(model), m_atoms(atoms) { }
+    explicit BodyReader(DocModel& model, std::vector<Atom>& atoms)
+        : m_model(model)
+        , m_atoms(atoms)
+    {
+    }
 
     void readBlocks(const pugi::xml_node& parent, bool inCell);
     void finish(const pugi::xml_node& bodySectPr);
@@ -50,7 +51,7 @@ private:
     std::vector<Atom>& m_atoms;
     std::vector<std::shared_ptr<FieldState>> m_fields;
     std::map<QString, PendingBookmark> m_openBookmarks; ///< by w:id
-    QHash<QByteArray, PropsPtr> m_propsCache;             ///< equal w:rPr XML shares one PropsPtr
+    QHash<QByteArray, PropsPtr> m_propsCache; ///< equal w:rPr XML shares one PropsPtr
     int m_maxDrawingId = 0;
 };
 
@@ -97,22 +98,22 @@ void BodyReader::noteDrawingIds(const XmlElement& element)
 bool BodyReader::readRangeMarker(const pugi::xml_node& node)
 {
     if (is(node, "w:bookmarkStart")) {
-        m_openBookmarks[QString::fromUtf8(node.attribute("w:id").value())] =
-            PendingBookmark{QString::fromUtf8(node.attribute("w:name").value()), pos()};
+        m_openBookmarks[QString::fromUtf8(node.attribute("w:id").value())]
+            = PendingBookmark { QString::fromUtf8(node.attribute("w:name").value()), pos() };
         return true;
     }
     if (is(node, "w:bookmarkEnd")) {
         auto it = m_openBookmarks.find(QString::fromUtf8(node.attribute("w:id").value()));
         if (it != m_openBookmarks.end()) {
-            bookmarks.emplace_back(it->second.name, std::pair{it->second.start, pos()});
+            bookmarks.emplace_back(it->second.name, std::pair { it->second.start, pos() });
             m_openBookmarks.erase(it);
         }
         return true;
     }
     // Proofing marks, comment and permission ranges, move ranges: dropped.
-    static const char* const dropped[] = {"w:proofErr", "w:commentRangeStart", "w:commentRangeEnd", "w:permStart",
+    static const char* const dropped[] = { "w:proofErr", "w:commentRangeStart", "w:commentRangeEnd", "w:permStart",
         "w:permEnd", "w:moveFromRangeStart", "w:moveFromRangeEnd", "w:moveToRangeStart", "w:moveToRangeEnd",
-        "w:customXmlInsRangeStart", "w:customXmlInsRangeEnd", "w:customXmlDelRangeStart", "w:customXmlDelRangeEnd"};
+        "w:customXmlInsRangeStart", "w:customXmlInsRangeEnd", "w:customXmlDelRangeStart", "w:customXmlDelRangeEnd" };
     for (const char* name : dropped)
         if (is(node, name))
             return true;
@@ -367,8 +368,8 @@ std::unique_ptr<DocModel> DocxReader::read(const QString& path, QString* error)
     return fromPackage(std::move(package), path, error);
 }
 
-std::unique_ptr<DocModel> DocxReader::fromPackage(std::unique_ptr<OpcPackage> package, const QString& nameForErrors,
-    QString* error)
+std::unique_ptr<DocModel> DocxReader::fromPackage(
+    std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error)
 {
     const QString mainPart = package->mainPartName();
     const QByteArray bytes = mainPart.isEmpty() ? QByteArray() : package->part(mainPart);

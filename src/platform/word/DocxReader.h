@@ -15,6 +15,6 @@ class DocxReader
 public:
     /// Returns null and sets *error (naming the file) when the file is missing or not a Word package.
     static std::unique_ptr<DocModel> read(const QString& path, QString* error = nullptr);
-    static std::unique_ptr<DocModel> fromPackage(std::unique_ptr<OpcPackage> package, const QString& nameForErrors,
-        QString* error = nullptr);
+    static std::unique_ptr<DocModel> fromPackage(
+        std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error = nullptr);
 };

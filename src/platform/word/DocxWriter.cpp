@@ -16,22 +16,23 @@ QByteArray xmlBytes(const pugi::xml_document& doc)
     struct Writer : pugi::xml_writer
     {
         QByteArray bytes;
-        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
     } writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
 }
 
-bool sameProps(const PropsPtr& a, const PropsPtr& b)
-{
-    return a == b || (a && b && *a == *b);
-}
+bool sameProps(const PropsPtr& a, const PropsPtr& b) { return a == b || (a && b && *a == *b); }
 
 /// Builds the body from the atoms.
 class BodyWriter
 {
 public:
-    BodyWriter(const DocModel& model) : m_model(model)
+    BodyWriter(const DocModel& model)
+        : m_model(model)
     {
         // Bookmark ids renumbered from 0 in document order.
         int id = 0;
@@ -39,10 +40,10 @@ public:
             const int start = b.range->start;
             const int end = std::max(b.range->end, start);
             if (start == end)
-                m_collapsed[start].push_back({b.name, id});
+                m_collapsed[start].push_back({ b.name, id });
             else {
-                m_starts[start].push_back({b.name, id});
-                m_ends[end].push_back({b.name, id});
+                m_starts[start].push_back({ b.name, id });
+                m_ends[end].push_back({ b.name, id });
             }
             ++id;
         }
@@ -112,10 +113,7 @@ private:
         }
     }
 
-    bool hasMarkers(int pos) const
-    {
-        return m_starts.count(pos) || m_ends.count(pos) || m_collapsed.count(pos);
-    }
+    bool hasMarkers(int pos) const { return m_starts.count(pos) || m_ends.count(pos) || m_collapsed.count(pos); }
 
     void writeTable(pugi::xml_node parent, const TableLayout& table)
     {
@@ -269,10 +267,10 @@ private:
                 XmlElement fldChar = a.kind == AtomKind::FieldBegin ? a.field->fldChar : XmlElement();
                 fldChar.name = QStringLiteral("w:fldChar");
                 fldChar.attributes.insert(fldChar.attributes.begin(),
-                    {QStringLiteral("w:fldCharType"),
-                        a.kind == AtomKind::FieldBegin         ? QStringLiteral("begin")
+                    { QStringLiteral("w:fldCharType"),
+                        a.kind == AtomKind::FieldBegin           ? QStringLiteral("begin")
                             : a.kind == AtomKind::FieldSeparator ? QStringLiteral("separate")
-                                                                 : QStringLiteral("end")});
+                                                                 : QStringLiteral("end") });
                 fldChar.appendTo(r);
                 trackField(a);
                 // Field characters stand alone in their run, as Word writes them.
@@ -314,19 +312,19 @@ private:
 void declareNamespaces(pugi::xml_node root)
 {
     static const std::pair<const char*, const char*> known[] = {
-        {"w", kWordNs},
-        {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
-        {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
-        {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
-        {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
-        {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
-        {"v", "urn:schemas-microsoft-com:vml"},
-        {"o", "urn:schemas-microsoft-com:office:office"},
-        {"w10", "urn:schemas-microsoft-com:office:word"},
-        {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
-        {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
-        {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
-        {"a14", "http://schemas.microsoft.com/office/drawing/2010/main"},
+        { "w", kWordNs },
+        { "r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships" },
+        { "wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" },
+        { "a", "http://schemas.openxmlformats.org/drawingml/2006/main" },
+        { "pic", "http://schemas.openxmlformats.org/drawingml/2006/picture" },
+        { "m", "http://schemas.openxmlformats.org/officeDocument/2006/math" },
+        { "v", "urn:schemas-microsoft-com:vml" },
+        { "o", "urn:schemas-microsoft-com:office:office" },
+        { "w10", "urn:schemas-microsoft-com:office:word" },
+        { "mc", "http://schemas.openxmlformats.org/markup-compatibility/2006" },
+        { "wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" },
+        { "w14", "http://schemas.microsoft.com/office/word/2010/wordml" },
+        { "a14", "http://schemas.microsoft.com/office/drawing/2010/main" },
     };
     for (const auto& [prefix, uri] : known) {
         const std::string attr = std::string("xmlns:") + prefix;

@@ -81,17 +81,11 @@ void WordDocuments::clear()
 
 // ---------------------------------------------------------------- application
 
-std::unique_ptr<WordApplication> WordApplication::Create()
-{
-    return std::make_unique<WordApplication>();
-}
+std::unique_ptr<WordApplication> WordApplication::Create() { return std::make_unique<WordApplication>(); }
 
 WordApplication::WordApplication() = default;
 
-WordApplication::~WordApplication()
-{
-    Quit();
-}
+WordApplication::~WordApplication() { Quit(); }
 
 void WordApplication::Visible(bool value)
 {
@@ -114,7 +108,4 @@ WordDocument& WordApplication::ActiveDocument()
     return *m_active;
 }
 
-void WordApplication::Quit()
-{
-    m_documents.clear();
-}
+void WordApplication::Quit() { m_documents.clear(); }

@@ -86,7 +86,10 @@ class WordApplication;
 class WordDocuments
 {
 public:
-    explicit WordDocuments(WordApplication& application) : m_application(&application) { }
+    explicit WordDocuments(WordApplication& application)
+        : m_application(&application)
+    {
+    }
     ~WordDocuments();
 
     /// Opens a .docx (a document already open under that path is returned as it is) and makes it active.
@@ -149,7 +152,7 @@ private:
     QString m_caption = QStringLiteral("Microsoft Word");
     bool m_visible = false;
     WordOptions m_options;
-    WordDocuments m_documents{*this};
+    WordDocuments m_documents { *this };
     WordDocument* m_active = nullptr;
     WordTemplate m_normalTemplate;
     std::map<QString, WordCommandBar> m_commandBars;

@@ -26,10 +26,7 @@ std::vector<WordBookmark> WordBookmarks::visible() const
     return list;
 }
 
-int WordBookmarks::Count() const
-{
-    return int(visible().size());
-}
+int WordBookmarks::Count() const { return int(visible().size()); }
 
 WordBookmark WordBookmarks::Item(int index) const
 {
@@ -39,15 +36,14 @@ WordBookmark WordBookmarks::Item(int index) const
     return list[size_t(index - 1)];
 }
 
-bool WordBookmarks::Exists(const QString& name) const
-{
-    return m_document->model().bookmark(name) != nullptr;
-}
+bool WordBookmarks::Exists(const QString& name) const { return m_document->model().bookmark(name) != nullptr; }
 
 // ---------------------------------------------------------------- document
 
 WordDocument::WordDocument(WordApplication& application, std::unique_ptr<DocModel> model, const QString& path)
-    : m_application(&application), m_model(std::move(model)), m_path(path)
+    : m_application(&application)
+    , m_model(std::move(model))
+    , m_path(path)
 {
     m_selection = std::make_unique<WordSelection>(application, *this);
     if (!m_path.isEmpty())
@@ -60,10 +56,7 @@ WordDocument::~WordDocument()
         OpenFileRegistry::release(m_path);
 }
 
-QString WordDocument::Name() const
-{
-    return m_path.isEmpty() ? QStringLiteral("文件1") : QFileInfo(m_path).fileName();
-}
+QString WordDocument::Name() const { return m_path.isEmpty() ? QStringLiteral("文件1") : QFileInfo(m_path).fileName(); }
 
 void WordDocument::write(const QString& path)
 {
@@ -109,7 +102,4 @@ WordRange WordDocument::Range(int start, int end)
     return WordRange(*this, m_model->track(start, end));
 }
 
-WordRange WordDocument::Content()
-{
-    return Range(0, m_model->size());
-}
+WordRange WordDocument::Content() { return Range(0, m_model->size()); }

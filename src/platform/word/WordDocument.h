@@ -25,7 +25,12 @@ class WordInlineShapes;
 class WordBookmark
 {
 public:
-    WordBookmark(QString name, int start, int end) : m_name(std::move(name)), m_start(start), m_end(end) { }
+    WordBookmark(QString name, int start, int end)
+        : m_name(std::move(name))
+        , m_start(start)
+        , m_end(end)
+    {
+    }
     QString Name() const { return m_name; }
     int Start() const { return m_start; }
     int End() const { return m_end; }
@@ -40,7 +45,10 @@ private:
 class WordBookmarks
 {
 public:
-    explicit WordBookmarks(WordDocument& document) : m_document(&document) { }
+    explicit WordBookmarks(WordDocument& document)
+        : m_document(&document)
+    {
+    }
     int Count() const;
     /// 1-based; WordError when out of range.
     WordBookmark Item(int index) const;

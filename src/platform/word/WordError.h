@@ -11,15 +11,15 @@ class WordError : public std::runtime_error
 public:
     enum class Reason
     {
-        NoDocument,      ///< no document is open
-        FileNotFound,    ///< a file to open or insert does not exist
-        BadFormat,       ///< not a Word package (a legacy .doc, a damaged file)
+        NoDocument, ///< no document is open
+        FileNotFound, ///< a file to open or insert does not exist
+        BadFormat, ///< not a Word package (a legacy .doc, a damaged file)
         BookmarkMissing, ///< GoTo or InsertFile names a bookmark the document lacks
-        BadValue,        ///< an argument outside what the member accepts
-        TableSize,       ///< a table with fewer than one row or column
-        FileLocked,      ///< the target is the file of another open document
-        WriteFailed,     ///< saving failed
-        NoSuchItem,      ///< a collection index out of range
+        BadValue, ///< an argument outside what the member accepts
+        TableSize, ///< a table with fewer than one row or column
+        FileLocked, ///< the target is the file of another open document
+        WriteFailed, ///< saving failed
+        NoSuchItem, ///< a collection index out of range
     };
 
     WordError(Reason reason, const QString& message);

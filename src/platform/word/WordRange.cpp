@@ -7,19 +7,14 @@
 #include <algorithm>
 
 WordRange::WordRange(WordDocument& document, std::shared_ptr<LiveRange> range)
-    : m_document(&document), m_range(std::move(range))
+    : m_document(&document)
+    , m_range(std::move(range))
 {
 }
 
-int WordRange::Start() const
-{
-    return m_range->start;
-}
+int WordRange::Start() const { return m_range->start; }
 
-int WordRange::End() const
-{
-    return m_range->end;
-}
+int WordRange::End() const { return m_range->end; }
 
 void WordRange::SetRange(int start, int end)
 {
@@ -33,12 +28,6 @@ QString WordRange::Text() const
     return model().text(m_range->start, m_range->end, m_document->showFieldCodes()).text;
 }
 
-void WordRange::Select()
-{
-    m_document->Selection().select(m_range->start, m_range->end);
-}
+void WordRange::Select() { m_document->Selection().select(m_range->start, m_range->end); }
 
-DocModel& WordRange::model() const
-{
-    return m_document->model();
-}
+DocModel& WordRange::model() const { return m_document->model(); }

@@ -10,36 +10,23 @@
 #include <algorithm>
 
 WordSelection::WordSelection(WordApplication& application, WordDocument& document)
-    : m_application(&application), m_document(&document), m_range(document.model().track(0, 0))
+    : m_application(&application)
+    , m_document(&document)
+    , m_range(document.model().track(0, 0))
 {
 }
 
 WordSelection::~WordSelection() = default;
 
-DocModel& WordSelection::model() const
-{
-    return m_document->model();
-}
+DocModel& WordSelection::model() const { return m_document->model(); }
 
-int WordSelection::Start() const
-{
-    return m_range->start;
-}
+int WordSelection::Start() const { return m_range->start; }
 
-int WordSelection::End() const
-{
-    return m_range->end;
-}
+int WordSelection::End() const { return m_range->end; }
 
-QString WordSelection::Text() const
-{
-    return model().text(Start(), End(), m_document->showFieldCodes()).text;
-}
+QString WordSelection::Text() const { return model().text(Start(), End(), m_document->showFieldCodes()).text; }
 
-WordRange WordSelection::Range()
-{
-    return WordRange(*m_document, model().track(Start(), End()));
-}
+WordRange WordSelection::Range() { return WordRange(*m_document, model().track(Start(), End())); }
 
 void WordSelection::select(int anchor, int active)
 {
@@ -62,10 +49,7 @@ void WordSelection::setActive(int pos, bool extend)
     select(extend ? anchor() : pos, pos);
 }
 
-PropsPtr WordSelection::typingFormat() const
-{
-    return m_pending ? m_pending : model().formatAt(Start());
-}
+PropsPtr WordSelection::typingFormat() const { return m_pending ? m_pending : model().formatAt(Start()); }
 
 // ---------------------------------------------------------------- movement
 
@@ -79,7 +63,8 @@ int WordSelection::HomeKey(int unit, int extend)
             select(Start(), Start());
         const DocModel& m = model();
         const int pos = active();
-        const int start = m.cellStart(pos) >= 0 ? std::max(m.cellStart(pos), m.paragraphStart(pos)) : m.paragraphStart(pos);
+        const int start
+            = m.cellStart(pos) >= 0 ? std::max(m.cellStart(pos), m.paragraphStart(pos)) : m.paragraphStart(pos);
         int line = start;
         for (int p = pos - 1; p >= start; --p)
             if (m.atom(p).kind == AtomKind::Break && m.atom(p).ch == 0x0B) {
@@ -215,10 +200,7 @@ WordRange WordSelection::GoTo(int what, int /*which*/, int /*count*/, const QStr
     return Range();
 }
 
-void WordSelection::WholeStory()
-{
-    select(0, model().size());
-}
+void WordSelection::WholeStory() { select(0, model().size()); }
 
 void WordSelection::Collapse(int direction)
 {
@@ -341,7 +323,7 @@ void WordSelection::InsertFile(const QString& fileName, const QString& range)
 void WordSelection::InsertBreak(int type)
 {
     if (type == wdPageBreak) {
-        insertAtoms({Atom::lineBreak(0x0C, typingFormat())});
+        insertAtoms({ Atom::lineBreak(0x0C, typingFormat()) });
         return;
     }
     if (type != wdSectionBreakContinuous)
@@ -362,7 +344,7 @@ void WordSelection::InsertBreak(int type)
     Props::set(sectPr, Props::valElement(QStringLiteral("w:type"), QStringLiteral("continuous")));
     following->sectPr = std::make_shared<const XmlElement>(sectPr);
     m.setMark(sectionMark, following);
-    m.insert(pos, {mark});
+    m.insert(pos, { mark });
     select(pos + 1, pos + 1);
     m_document->markDirty();
 }

@@ -31,8 +31,8 @@ void XmlElement::setAttribute(const QString& attributeName, const QString& value
 
 void XmlElement::removeAttribute(QStringView attributeName)
 {
-    attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
-                         [&](const auto& a) { return a.first == attributeName; }),
+    attributes.erase(
+        std::remove_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == attributeName; }),
         attributes.end());
 }
 
@@ -107,38 +107,38 @@ const QHash<QString, QHash<QString, int>>& schemaOrders()
         };
         QHash<QString, QHash<QString, int>> all;
         all.insert(QStringLiteral("w:rPr"),
-            table({"ins", "del", "moveFrom", "moveTo", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps",
+            table({ "ins", "del", "moveFrom", "moveTo", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps",
                 "strike", "dstrike", "outline", "shadow", "emboss", "imprint", "noProof", "snapToGrid", "vanish",
                 "webHidden", "color", "spacing", "w", "kern", "position", "sz", "szCs", "highlight", "u", "effect",
                 "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em", "lang", "eastAsianLayout", "specVanish",
-                "oMath", "rPrChange"}));
+                "oMath", "rPrChange" }));
         all.insert(QStringLiteral("w:pPr"),
-            table({"pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr",
+            table({ "pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr",
                 "suppressLineNumbers", "pBdr", "shd", "tabs", "suppressAutoHyphens", "kinsoku", "wordWrap",
                 "overflowPunct", "topLinePunct", "autoSpaceDE", "autoSpaceDN", "bidi", "adjustRightInd", "snapToGrid",
                 "spacing", "ind", "contextualSpacing", "mirrorIndents", "suppressOverlap", "jc", "textDirection",
                 "textAlignment", "textboxTightWrap", "outlineLvl", "divId", "cnfStyle", "rPr", "sectPr",
-                "pPrChange"}));
+                "pPrChange" }));
         all.insert(QStringLiteral("w:sectPr"),
-            table({"headerReference", "footerReference", "footnotePr", "endnotePr", "type", "pgSz", "pgMar",
-                "paperSrc", "pgBorders", "lnNumType", "pgNumType", "cols", "formProt", "vAlign", "noEndnote",
-                "titlePg", "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings", "sectPrChange"}));
+            table({ "headerReference", "footerReference", "footnotePr", "endnotePr", "type", "pgSz", "pgMar",
+                "paperSrc", "pgBorders", "lnNumType", "pgNumType", "cols", "formProt", "vAlign", "noEndnote", "titlePg",
+                "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings", "sectPrChange" }));
         all.insert(QStringLiteral("w:tblPr"),
-            table({"tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize", "tblStyleColBandSize",
+            table({ "tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize", "tblStyleColBandSize",
                 "tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook",
-                "tblCaption", "tblDescription", "tblPrChange"}));
+                "tblCaption", "tblDescription", "tblPrChange" }));
         all.insert(QStringLiteral("w:trPr"),
-            table({"cnfStyle", "divId", "gridBefore", "gridAfter", "wBefore", "wAfter", "cantSplit", "trHeight",
-                "tblHeader", "tblCellSpacing", "jc", "hidden", "ins", "del", "trPrChange"}));
+            table({ "cnfStyle", "divId", "gridBefore", "gridAfter", "wBefore", "wAfter", "cantSplit", "trHeight",
+                "tblHeader", "tblCellSpacing", "jc", "hidden", "ins", "del", "trPrChange" }));
         all.insert(QStringLiteral("w:tcPr"),
-            table({"cnfStyle", "tcW", "gridSpan", "hMerge", "vMerge", "tcBorders", "shd", "noWrap", "tcMar",
+            table({ "cnfStyle", "tcW", "gridSpan", "hMerge", "vMerge", "tcBorders", "shd", "noWrap", "tcMar",
                 "textDirection", "tcFitText", "vAlign", "hideMark", "headers", "cellIns", "cellDel", "cellMerge",
-                "tcPrChange"}));
+                "tcPrChange" }));
         all.insert(QStringLiteral("w:tblBorders"),
-            table({"top", "left", "start", "bottom", "right", "end", "insideH", "insideV"}));
+            table({ "top", "left", "start", "bottom", "right", "end", "insideH", "insideV" }));
         all.insert(QStringLiteral("w:tcBorders"),
-            table({"top", "left", "start", "bottom", "right", "end", "insideH", "insideV", "tl2br", "tr2bl"}));
-        all.insert(QStringLiteral("w:pBdr"), table({"top", "left", "bottom", "right", "between", "bar"}));
+            table({ "top", "left", "start", "bottom", "right", "end", "insideH", "insideV", "tl2br", "tr2bl" }));
+        all.insert(QStringLiteral("w:pBdr"), table({ "top", "left", "bottom", "right", "between", "bar" }));
         return all;
     }();
     return orders;
@@ -148,10 +148,7 @@ const QHash<QString, QHash<QString, int>>& schemaOrders()
 
 namespace Props {
 
-const XmlElement* get(const XmlElement& props, QStringView childName)
-{
-    return props.child(childName);
-}
+const XmlElement* get(const XmlElement& props, QStringView childName) { return props.child(childName); }
 
 void set(XmlElement& props, XmlElement child)
 {

@@ -21,7 +21,10 @@ struct XmlElement
     QString text; ///< only for text nodes (empty name)
 
     XmlElement() = default;
-    explicit XmlElement(QString elementName) : name(std::move(elementName)) { }
+    explicit XmlElement(QString elementName)
+        : name(std::move(elementName))
+    {
+    }
 
     bool operator==(const XmlElement& other) const = default;
     bool isText() const { return name.isEmpty(); }

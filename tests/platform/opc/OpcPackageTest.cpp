@@ -15,8 +15,8 @@ OpcPackage samplePackage()
 {
     OpcPackage package;
     package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
-    package.setDefaultContentType(QStringLiteral("rels"),
-        QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    package.setDefaultContentType(
+        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     OpcRelationships root;
     root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
     package.setRelationships(QString(), root);
@@ -38,7 +38,8 @@ TEST(OpcPackage, RoundTripKeepsPartsTypesAndRelationships)
     const auto back = OpcPackage::fromBytes(bytes, QStringLiteral("x.docx"), &error);
     ASSERT_TRUE(back) << error.toStdString();
     EXPECT_EQ(back->partNames(), package.partNames());
-    EXPECT_EQ(back->part(QStringLiteral("word/media/image1.png")), package.part(QStringLiteral("word/media/image1.png")));
+    EXPECT_EQ(
+        back->part(QStringLiteral("word/media/image1.png")), package.part(QStringLiteral("word/media/image1.png")));
     EXPECT_EQ(back->mainPartName(), QStringLiteral("word/document.xml"));
     EXPECT_EQ(back->contentType(QStringLiteral("word/document.xml")),
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
@@ -76,19 +77,20 @@ TEST(OpcPackage, RejectsWhatIsNotAPackage)
         const char* messageStart;
     };
     const Case cases[] = {
-        {"legacy .doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(100, '\0'), "不支援舊版Word格式"},
-        {"text file", QByteArray("hello"), "不是Word文件"},
-        {"empty", QByteArray(), "不是Word文件"},
-        {"truncated zip", good.left(good.size() / 2), "檔案已損毀"},
-        {"zip without content types", [] {
-             OpcPackage p;
-             p.setPart(QStringLiteral("a.txt"), "a");
-             QByteArray b = p.toBytes();
-             // Rename the content-types entry so the archive stays valid but lacks it.
-             b.replace("[Content_Types].xml", "[Content_Typex].xml");
-             return b;
-         }(),
-            "不是Word文件"},
+        { "legacy .doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(100, '\0'), "不支援舊版Word格式" },
+        { "text file", QByteArray("hello"), "不是Word文件" },
+        { "empty", QByteArray(), "不是Word文件" },
+        { "truncated zip", good.left(good.size() / 2), "檔案已損毀" },
+        { "zip without content types",
+            [] {
+                OpcPackage p;
+                p.setPart(QStringLiteral("a.txt"), "a");
+                QByteArray b = p.toBytes();
+                // Rename the content-types entry so the archive stays valid but lacks it.
+                b.replace("[Content_Types].xml", "[Content_Typex].xml");
+                return b;
+            }(),
+            "不是Word文件" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,11 +113,11 @@ TEST(OpcPackage, ResolvesAndRelativizesTargets)
         const char* part;
     };
     const Case cases[] = {
-        {"word/document.xml", "media/image1.png", "word/media/image1.png"},
-        {"word/document.xml", "../customXml/item1.xml", "customXml/item1.xml"},
-        {"word/document.xml", "/word/styles.xml", "word/styles.xml"},
-        {"", "word/document.xml", "word/document.xml"},
-        {"word/embeddings/x.xml", "./a.bin", "word/embeddings/a.bin"},
+        { "word/document.xml", "media/image1.png", "word/media/image1.png" },
+        { "word/document.xml", "../customXml/item1.xml", "customXml/item1.xml" },
+        { "word/document.xml", "/word/styles.xml", "word/styles.xml" },
+        { "", "word/document.xml", "word/document.xml" },
+        { "word/embeddings/x.xml", "./a.bin", "word/embeddings/a.bin" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

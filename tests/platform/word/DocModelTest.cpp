@@ -13,8 +13,8 @@ namespace {
 std::unique_ptr<DocModel> load(const QByteArray& bytes)
 {
     QString error;
-    auto model = DocxReader::fromPackage(OpcPackage::fromBytes(bytes, QStringLiteral("t.docx")), QStringLiteral("t.docx"),
-        &error);
+    auto model = DocxReader::fromPackage(
+        OpcPackage::fromBytes(bytes, QStringLiteral("t.docx")), QStringLiteral("t.docx"), &error);
     EXPECT_TRUE(model) << error.toStdString();
     return model;
 }
@@ -26,25 +26,24 @@ std::unique_ptr<DocModel> load(const QString& body)
     return load(fixture.bytes());
 }
 
-QString text(const DocModel& model, bool codes = false)
-{
-    return model.text(0, model.size(), codes).text;
-}
+QString text(const DocModel& model, bool codes = false) { return model.text(0, model.size(), codes).text; }
 
 // Paragraph text, field, simple field, a table with a two-paragraph cell, an empty final paragraph.
-const char* const kRichBody =
-    "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>ab</w:t></w:r>"
-    "<w:proofErr w:type=\"spellStart\"/><w:hyperlink r:id=\"rId9\"><w:r><w:t>c</w:t></w:r></w:hyperlink>"
-    "<w:r><w:tab/><w:t>d</w:t><w:br/><w:lastRenderedPageBreak/></w:r></w:p>"
-    "<w:p><w:bookmarkStart w:id=\"7\" w:name=\"F\"/><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-    "<w:r><w:instrText xml:space=\"preserve\"> EQ x </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-    "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>"
-    "<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>"
-    "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"100\"/></w:tblGrid>"
-    "<w:tr><w:trPr><w:trHeight w:val=\"300\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"100\" w:type=\"dxa\"/></w:tcPr>"
-    "<w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>"
-    "<w:tc><w:p/><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-    "<w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+const char* const kRichBody
+    = "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>ab</w:t></w:r>"
+      "<w:proofErr w:type=\"spellStart\"/><w:hyperlink r:id=\"rId9\"><w:r><w:t>c</w:t></w:r></w:hyperlink>"
+      "<w:r><w:tab/><w:t>d</w:t><w:br/><w:lastRenderedPageBreak/></w:r></w:p>"
+      "<w:p><w:bookmarkStart w:id=\"7\" w:name=\"F\"/><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+      "<w:r><w:instrText xml:space=\"preserve\"> EQ x </w:instrText></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"separate\"/></w:r>"
+      "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>"
+      "<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>"
+      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol "
+      "w:w=\"100\"/></w:tblGrid>"
+      "<w:tr><w:trPr><w:trHeight w:val=\"300\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"100\" w:type=\"dxa\"/></w:tcPr>"
+      "<w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>"
+      "<w:tc><w:p/><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
 
 } // namespace
 
@@ -53,21 +52,23 @@ TEST(DocModel, ReadsTheStoryInWordsTextForm)
     const auto model = load(QString::fromUtf8(kRichBody));
     ASSERT_TRUE(model);
     EXPECT_EQ(text(*model), QStringLiteral("abc\td\u000B\r1\r3\rx\r\a\ry\r\a\r\a\r"));
-    EXPECT_EQ(text(*model, true), QStringLiteral("abc\td\u000B\r\u0013 EQ x \u0015\r\u0013 PAGE \u0015\rx\r\a\ry\r\a\r\a\r"));
+    EXPECT_EQ(
+        text(*model, true), QStringLiteral("abc\td\u000B\r\u0013 EQ x \u0015\r\u0013 PAGE \u0015\rx\r\a\ry\r\a\r\a\r"));
 
     const std::vector<TableLayout> tables = model->tables();
     ASSERT_EQ(tables.size(), 1u);
     ASSERT_EQ(tables[0].rows.size(), 1u);
     EXPECT_EQ(tables[0].rows[0].cellEnds.size(), 2u);
     EXPECT_EQ(tables[0].start, 29);
-    EXPECT_TRUE(model->inTable(31));  // the empty first paragraph of the second cell
+    EXPECT_TRUE(model->inTable(31)); // the empty first paragraph of the second cell
     EXPECT_FALSE(model->inTable(28)); // the mark before the table
 
     const auto bookmark = model->bookmark(QStringLiteral("f"));
     ASSERT_TRUE(bookmark);
     EXPECT_EQ(bookmark->start, 7);
     EXPECT_EQ(bookmark->end, 17);
-    EXPECT_EQ(model->atom(model->storyEnd()).mark->sectPr->child(u"w:pgSz")->attribute(u"w:w"), QStringLiteral("11906"));
+    EXPECT_EQ(
+        model->atom(model->storyEnd()).mark->sectPr->child(u"w:pgSz")->attribute(u"w:w"), QStringLiteral("11906"));
 }
 
 TEST(DocModel, WritesWhatItReadsAndReadsWhatItWrites)
@@ -85,7 +86,8 @@ TEST(DocModel, WritesWhatItReadsAndReadsWhatItWrites)
     EXPECT_FALSE(xml.contains(QStringLiteral("fldSimple")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:trPr><w:trHeight w:val=\"300\"/></w:trPr>")));
-    EXPECT_TRUE(xml.endsWith(QStringLiteral("<w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>")))
+    EXPECT_TRUE(xml.endsWith(
+        QStringLiteral("<w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>")))
         << xml.right(200).toStdString();
 
     DocModel& m = *model;
@@ -104,14 +106,20 @@ TEST(DocModel, WritesWhatItReadsAndReadsWhatItWrites)
 TEST(DocModel, OpenAndSaveKeepsEveryOtherPart)
 {
     DocxFixture fixture;
-    fixture.body = QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p>") + DocxFixture::pictureRun(QStringLiteral("rIdP"), 3)
-                       .replace(QStringLiteral("<w:r>"), QStringLiteral("<w:p><w:r>"))
-                       .replace(QStringLiteral("</w:r>"), QStringLiteral("</w:r></w:p>"))
-        + QStringLiteral("<w:p><m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:r><m:t>x</m:t></m:r></m:oMath></w:p>");
-    fixture.styles = QStringLiteral("<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>");
-    fixture.numbering = QStringLiteral("<w:abstractNum w:abstractNumId=\"0\"/><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    fixture.body = QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p>")
+        + DocxFixture::pictureRun(QStringLiteral("rIdP"), 3)
+              .replace(QStringLiteral("<w:r>"), QStringLiteral("<w:p><w:r>"))
+              .replace(QStringLiteral("</w:r>"), QStringLiteral("</w:r></w:p>"))
+        + QStringLiteral("<w:p><m:oMath "
+                         "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><m:r><m:t>x</m:t></"
+                         "m:r></m:oMath></w:p>");
+    fixture.styles
+        = QStringLiteral("<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>");
+    fixture.numbering = QStringLiteral(
+        "<w:abstractNum w:abstractNumId=\"0\"/><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
     fixture.themeEastAsia = QStringLiteral("新細明體");
-    fixture.images.push_back({QStringLiteral("rIdP"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng()});
+    fixture.images.push_back(
+        { QStringLiteral("rIdP"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng() });
     const QByteArray original = fixture.bytes();
     const auto model = load(original);
     ASSERT_TRUE(model);
@@ -145,17 +153,17 @@ TEST(DocModel, EraseMergesParagraphsByTheFirstOneWithText)
     struct Case
     {
         const char* what;
-        const char* first;  // text of the first paragraph
-        int from, to;       // span to delete
-        const char* text;   // story text after
-        const char* jc;     // alignment of the merged paragraph
+        const char* first; // text of the first paragraph
+        int from, to; // span to delete
+        const char* text; // story text after
+        const char* jc; // alignment of the merged paragraph
     };
     const Case cases[] = {
-        {"backspace at the second paragraph", "ab", 2, 3, "abcd\r", "center"},
-        {"empty first paragraph takes the second's", "", 0, 1, "cd\r", "right"},
-        {"first paragraph emptied by the deletion", "ab", 0, 3, "cd\r", "right"},
-        {"text of the first left", "ab", 1, 4, "ad\r", "center"},
-        {"the final mark stays", "ab", 0, 100, "\r", "right"},
+        { "backspace at the second paragraph", "ab", 2, 3, "abcd\r", "center" },
+        { "empty first paragraph takes the second's", "", 0, 1, "cd\r", "right" },
+        { "first paragraph emptied by the deletion", "ab", 0, 3, "cd\r", "right" },
+        { "text of the first left", "ab", 1, 4, "ad\r", "center" },
+        { "the final mark stays", "ab", 0, 100, "\r", "right" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,17 +172,20 @@ TEST(DocModel, EraseMergesParagraphsByTheFirstOneWithText)
                               .arg(QString::fromUtf8(c.first)));
         model->erase(c.from, c.to);
         EXPECT_EQ(text(*model), QString::fromUtf8(c.text));
-        EXPECT_EQ(model->atom(model->paragraphEnd(0)).mark->pPr.child(u"w:jc")->attribute(u"w:val"),
-            QString::fromUtf8(c.jc));
+        EXPECT_EQ(
+            model->atom(model->paragraphEnd(0)).mark->pPr.child(u"w:jc")->attribute(u"w:val"), QString::fromUtf8(c.jc));
     }
 }
 
 TEST(DocModel, EraseKeepsTableStructureAndDropsBookmarksInside)
 {
-    auto model = load(QStringLiteral(
-        "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>xy</w:t></w:r></w:p></w:tc>"
-        "<w:tc><w:p><w:bookmarkStart w:id=\"1\" w:name=\"In\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p></w:tc></w:tr></w:tbl>"
-        "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"Across\"/><w:r><w:t>bc</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>"));
+    auto model = load(
+        QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>xy</"
+                       "w:t></w:r></w:p></w:tc>"
+                       "<w:tc><w:p><w:bookmarkStart w:id=\"1\" w:name=\"In\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd "
+                       "w:id=\"1\"/></w:p></w:tc></w:tr></w:tbl>"
+                       "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"Across\"/><w:r><w:t>bc</w:t></w:r><w:bookmarkEnd "
+                       "w:id=\"2\"/></w:p>"));
     // a ¶ x y ⌂ z ⌂ ⌂(row) b c ¶
     model->erase(0, 9);
     EXPECT_EQ(text(*model), QStringLiteral("\r\r\a\r\a\r\ac\r"));
@@ -191,22 +202,22 @@ TEST(DocModel, RangesFollowInsertionsAtTheirEdges)
     {
         const char* what;
         int start, end; // range before
-        int at;         // one atom inserted here
+        int at; // one atom inserted here
         int newStart, newEnd;
     };
     const Case cases[] = {
-        {"before the range", 2, 4, 1, 3, 5},
-        {"at the start: the range moves", 2, 4, 2, 3, 5},
-        {"inside", 2, 4, 3, 2, 5},
-        {"at the end: the end stays", 2, 4, 4, 2, 4},
-        {"after", 2, 4, 5, 2, 4},
-        {"collapsed at the point moves", 2, 2, 2, 3, 3},
+        { "before the range", 2, 4, 1, 3, 5 },
+        { "at the start: the range moves", 2, 4, 2, 3, 5 },
+        { "inside", 2, 4, 3, 2, 5 },
+        { "at the end: the end stays", 2, 4, 4, 2, 4 },
+        { "after", 2, 4, 5, 2, 4 },
+        { "collapsed at the point moves", 2, 2, 2, 3, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto model = load(QStringLiteral("<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>"));
         const auto range = model->track(c.start, c.end);
-        model->insert(c.at, {Atom::character(u'X', DocModel::emptyRunProps())});
+        model->insert(c.at, { Atom::character(u'X', DocModel::emptyRunProps()) });
         EXPECT_EQ(range->start, c.newStart);
         EXPECT_EQ(range->end, c.newEnd);
     }
@@ -218,24 +229,27 @@ TEST(DocModel, ParagraphAndSectionQueries)
         "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr></w:pPr><w:r><w:t>ab</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>c</w:t><w:br/><w:t>d</w:t></w:r></w:p><w:p/><w:sectPr><w:pgSz w:w=\"2\"/></w:sectPr>"));
     // a b ¶(2, section) c ↵ d ¶(6) ¶(7 final)
-    EXPECT_EQ(model->paragraphMarks(0, 7), (std::vector<int>{2, 6, 7}));
-    EXPECT_EQ(model->paragraphMarks(3, 3), (std::vector<int>{6}));
-    EXPECT_EQ(model->paragraphMarks(1, 3), (std::vector<int>{2, 6}));
-    EXPECT_EQ(model->sectionMarks(0, 0), (std::vector<int>{2}));
-    EXPECT_EQ(model->sectionMarks(1, 5), (std::vector<int>{2, 7}));
-    EXPECT_EQ(model->sectionMarks(4, 7), (std::vector<int>{7}));
+    EXPECT_EQ(model->paragraphMarks(0, 7), (std::vector<int> { 2, 6, 7 }));
+    EXPECT_EQ(model->paragraphMarks(3, 3), (std::vector<int> { 6 }));
+    EXPECT_EQ(model->paragraphMarks(1, 3), (std::vector<int> { 2, 6 }));
+    EXPECT_EQ(model->sectionMarks(0, 0), (std::vector<int> { 2 }));
+    EXPECT_EQ(model->sectionMarks(1, 5), (std::vector<int> { 2, 7 }));
+    EXPECT_EQ(model->sectionMarks(4, 7), (std::vector<int> { 7 }));
     EXPECT_EQ(model->paragraphStart(5), 3);
 }
 
 TEST(DocModel, KeepsANestedTableAsOneBlock)
 {
-    const char* nested = "<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
-    auto model = load(QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc>%1<w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr>"
-                                     "</w:tbl><w:p/>")
-                          .arg(QString::fromUtf8(nested)));
+    const char* nested
+        = "<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    auto model = load(
+        QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc>%1<w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr>"
+                       "</w:tbl><w:p/>")
+            .arg(QString::fromUtf8(nested)));
     // block, x, cell end, row end, final mark
     EXPECT_EQ(text(*model), QStringLiteral("\rx\r\a\r\a\r"));
     EXPECT_EQ(model->atom(0).kind, AtomKind::Block);
     EXPECT_TRUE(model->inTable(0));
-    EXPECT_TRUE(writtenXml(*model).contains(QStringLiteral("<w:tc>") + QString::fromUtf8(nested) + QStringLiteral("<w:p>")));
+    EXPECT_TRUE(
+        writtenXml(*model).contains(QStringLiteral("<w:tc>") + QString::fromUtf8(nested) + QStringLiteral("<w:p>")));
 }

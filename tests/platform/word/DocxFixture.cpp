@@ -9,12 +9,11 @@
 
 namespace {
 
-const char* const kNamespaces =
-    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+const char* const kNamespaces = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                                "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                                "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
 
 const char* const kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
@@ -23,8 +22,8 @@ const char* const kRelBase = "http://schemas.openxmlformats.org/officeDocument/2
 QByteArray DocxFixture::bytes() const
 {
     OpcPackage package;
-    package.setDefaultContentType(QStringLiteral("rels"),
-        QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    package.setDefaultContentType(
+        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
     OpcRelationships root;
     root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
@@ -40,31 +39,31 @@ QByteArray DocxFixture::bytes() const
         package.setPart(QStringLiteral("word/styles.xml"),
             QByteArray("<w:styles ") + kNamespaces + ">" + styles.toUtf8() + "</w:styles>",
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
-        rels.append({QStringLiteral("rIdStyles"), QLatin1String(kRelBase) + QStringLiteral("styles"),
-            QStringLiteral("styles.xml"), false});
+        rels.append({ QStringLiteral("rIdStyles"), QLatin1String(kRelBase) + QStringLiteral("styles"),
+            QStringLiteral("styles.xml"), false });
     }
     if (!numbering.isEmpty()) {
         package.setPart(QStringLiteral("word/numbering.xml"),
             QByteArray("<w:numbering ") + kNamespaces + ">" + numbering.toUtf8() + "</w:numbering>",
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
-        rels.append({QStringLiteral("rIdNumbering"), QLatin1String(kRelBase) + QStringLiteral("numbering"),
-            QStringLiteral("numbering.xml"), false});
+        rels.append({ QStringLiteral("rIdNumbering"), QLatin1String(kRelBase) + QStringLiteral("numbering"),
+            QStringLiteral("numbering.xml"), false });
     }
     if (!themeEastAsia.isEmpty()) {
         package.setPart(QStringLiteral("word/theme/theme1.xml"),
             "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
             "<a:fontScheme name=\"x\"><a:majorFont><a:latin typeface=\"Cambria\"/><a:ea typeface=\"\"/></a:majorFont>"
-            "<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"" + themeEastAsia.toUtf8()
-                + "\"/></a:minorFont></a:fontScheme></a:themeElements></a:theme>",
+            "<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\""
+                + themeEastAsia.toUtf8() + "\"/></a:minorFont></a:fontScheme></a:themeElements></a:theme>",
             QStringLiteral("application/vnd.openxmlformats-officedocument.theme+xml"));
-        rels.append({QStringLiteral("rIdTheme"), QLatin1String(kRelBase) + QStringLiteral("theme"),
-            QStringLiteral("theme/theme1.xml"), false});
+        rels.append({ QStringLiteral("rIdTheme"), QLatin1String(kRelBase) + QStringLiteral("theme"),
+            QStringLiteral("theme/theme1.xml"), false });
     }
     for (const Image& image : images) {
         package.setPart(image.part, image.data);
         package.setDefaultContentType(image.part.section(QLatin1Char('.'), -1), QStringLiteral("image/png"));
-        rels.append({image.relId, QLatin1String(kRelBase) + QStringLiteral("image"),
-            OpcPackage::relativeTarget(QStringLiteral("word/document.xml"), image.part), false});
+        rels.append({ image.relId, QLatin1String(kRelBase) + QStringLiteral("image"),
+            OpcPackage::relativeTarget(QStringLiteral("word/document.xml"), image.part), false });
     }
     package.setRelationships(QStringLiteral("word/document.xml"), rels);
     return package.toBytes();
@@ -103,7 +102,4 @@ QString DocxFixture::pictureRun(const QString& relId, int docPrId)
         .arg(docPrId);
 }
 
-QString writtenXml(const DocModel& model)
-{
-    return QString::fromUtf8(DocxWriter::documentXml(model));
-}
+QString writtenXml(const DocModel& model) { return QString::fromUtf8(DocxWriter::documentXml(model)); }

@@ -13,14 +13,14 @@ struct DocxFixture
 {
     struct Image
     {
-        QString relId;   ///< as referenced from the body (r:embed)
-        QString part;    ///< "word/media/image1.png"
+        QString relId; ///< as referenced from the body (r:embed)
+        QString part; ///< "word/media/image1.png"
         QByteArray data;
     };
 
-    QString body;          ///< children of w:body
-    QString styles;        ///< children of w:styles; empty: no styles part
-    QString numbering;     ///< children of w:numbering; empty: no numbering part
+    QString body; ///< children of w:body
+    QString styles; ///< children of w:styles; empty: no styles part
+    QString numbering; ///< children of w:numbering; empty: no numbering part
     QString themeEastAsia; ///< minor East Asian theme font; empty: no theme part
     std::vector<Image> images;
 

@@ -19,14 +19,14 @@ DocxFixture questionDocument(const QString& number)
 {
     DocxFixture q;
     q.body = QStringLiteral(
-                 "<w:p><w:pPr><w:pStyle w:val=\"a5\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
-                 "<w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>"
-                 "<w:r><w:rPr><w:rFonts w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr><w:t>題目</w:t></w:r>%2</w:p>"
-                 "<w:p><w:pPr><w:pStyle w:val=\"a6\"/></w:pPr><w:r><w:t>選項</w:t></w:r></w:p>"
-                 "<w:bookmarkEnd w:id=\"0\"/>"
-                 "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/><w:r><w:t>答案</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
-                 "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"R%1\"/><w:r><w:t>解析</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>"
-                 "<w:sectPr><w:pgSz w:w=\"5000\" w:h=\"5000\"/></w:sectPr>")
+        "<w:p><w:pPr><w:pStyle w:val=\"a5\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+        "<w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>"
+        "<w:r><w:rPr><w:rFonts w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr><w:t>題目</w:t></w:r>%2</w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"a6\"/></w:pPr><w:r><w:t>選項</w:t></w:r></w:p>"
+        "<w:bookmarkEnd w:id=\"0\"/>"
+        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/><w:r><w:t>答案</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
+        "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"R%1\"/><w:r><w:t>解析</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>"
+        "<w:sectPr><w:pgSz w:w=\"5000\" w:h=\"5000\"/></w:sectPr>")
                  .arg(number, DocxFixture::pictureRun(QStringLiteral("rId5"), 1));
     q.styles = QStringLiteral(
         "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
@@ -38,7 +38,7 @@ DocxFixture questionDocument(const QString& number)
         "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
     q.themeEastAsia = QStringLiteral("標楷體");
-    q.images.push_back({QStringLiteral("rId5"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng()});
+    q.images.push_back({ QStringLiteral("rId5"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng() });
     return q;
 }
 
@@ -55,8 +55,10 @@ protected:
             "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
             "<w:style w:type=\"paragraph\" w:styleId=\"QuestionStyle\"><w:name w:val=\"question\"/></w:style>"
             "<w:style w:type=\"paragraph\" w:styleId=\"a6\"><w:name w:val=\"Something else\"/></w:style>");
-        paper.numbering = QStringLiteral("<w:abstractNum w:abstractNumId=\"0\"/><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
-        paper.images.push_back({QStringLiteral("rId7"), QStringLiteral("word/media/image1.png"), QByteArray("other")});
+        paper.numbering = QStringLiteral(
+            "<w:abstractNum w:abstractNumId=\"0\"/><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+        paper.images.push_back(
+            { QStringLiteral("rId7"), QStringLiteral("word/media/image1.png"), QByteArray("other") });
         paperPath = paper.write(m_root.filePath(QStringLiteral("paper.docx")));
         questionPath = questionDocument(QStringLiteral("0001")).write(m_root.filePath(QStringLiteral("q1.docx")));
         app.Documents().Open(paperPath);
@@ -79,7 +81,7 @@ TEST_F(InsertFileTest, WholeDocumentBringsItsFinalMarkWhichBackspaceRemoves)
     sel().InsertFile(questionPath);
     EXPECT_EQ(story(), QStringLiteral("一、\r題目\u0001\r選項\r答案\r解析\r\r"));
     EXPECT_EQ(sel().Start(), 16); // after the inserted final mark
-    for (const char* name : {"Q0001", "A0001", "R0001"})
+    for (const char* name : { "Q0001", "A0001", "R0001" })
         EXPECT_TRUE(app.ActiveDocument().Bookmarks().Exists(QString::fromLatin1(name))) << name;
     // The source's section properties stay behind: the paper keeps one section.
     EXPECT_EQ(model().sectionMarks(0, model().storyEnd()).size(), 1u);
@@ -106,7 +108,8 @@ TEST_F(InsertFileTest, MergesStylesByNameAndResolvesThemeFonts)
     sel().InsertFile(questionPath, QStringLiteral("Q0001"));
     const DocModel& m = model();
     // "Question" exists in the paper under another id and case: the paper's wins.
-    EXPECT_EQ(m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:pStyle")->attribute(u"w:val"), QStringLiteral("QuestionStyle"));
+    EXPECT_EQ(
+        m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:pStyle")->attribute(u"w:val"), QStringLiteral("QuestionStyle"));
     // "Options" is new; its id is taken in the paper by another style, so it gets a fresh one.
     const QString options = m.atom(m.paragraphEnd(7)).mark->pPr.child(u"w:pStyle")->attribute(u"w:val");
     EXPECT_EQ(options, QStringLiteral("a61"));
@@ -155,8 +158,10 @@ TEST_F(InsertFileTest, RemapsPicturesAndNumberingUnderFreshIds)
     EXPECT_EQ(m.package().part(QStringLiteral("word/media/image1.png")), QByteArray("other"));
 
     // Each insertion is a list of its own, over a copy of the source's list definition.
-    const QString firstNum = m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
-    const QString secondNum = m.atom(m.paragraphEnd(11)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
+    const QString firstNum
+        = m.atom(m.paragraphEnd(3)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
+    const QString secondNum
+        = m.atom(m.paragraphEnd(11)).mark->pPr.child(u"w:numPr")->child(u"w:numId")->attribute(u"w:val");
     EXPECT_EQ(firstNum, QStringLiteral("2"));
     EXPECT_EQ(secondNum, QStringLiteral("3"));
     pugi::xml_node root = m.numbering().document_element();
@@ -182,8 +187,8 @@ TEST_F(InsertFileTest, RaisesForAMissingBookmarkOrFile)
         WordError::Reason reason;
     };
     const Case cases[] = {
-        {"missing bookmark", questionPath, QStringLiteral("Q9999"), WordError::Reason::BookmarkMissing},
-        {"missing file", m_root.filePath(QStringLiteral("none.docx")), QString(), WordError::Reason::FileNotFound},
+        { "missing bookmark", questionPath, QStringLiteral("Q9999"), WordError::Reason::BookmarkMissing },
+        { "missing file", m_root.filePath(QStringLiteral("none.docx")), QString(), WordError::Reason::FileNotFound },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,9 +215,10 @@ TEST_F(InsertFileTest, ReadsTheSourceAgainWhenItChanges)
 TEST_F(InsertFileTest, ATableCutByTheBookmarkComesAsWholeRows)
 {
     DocxFixture t;
-    t.body = QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/>"
-                            "<w:tr><w:tc><w:p><w:bookmarkStart w:id=\"0\" w:name=\"T\"/><w:r><w:t>x</w:t></w:r>"
-                            "<w:bookmarkEnd w:id=\"0\"/></w:p></w:tc><w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
+    t.body = QStringLiteral(
+        "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblPr/><w:tblGrid/>"
+        "<w:tr><w:tc><w:p><w:bookmarkStart w:id=\"0\" w:name=\"T\"/><w:r><w:t>x</w:t></w:r>"
+        "<w:bookmarkEnd w:id=\"0\"/></w:p></w:tc><w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
     const QString path = t.write(m_root.filePath(QStringLiteral("t.docx")));
     sel().select(1, 1); // inside "一、": the paragraph splits before the table
     sel().InsertFile(path, QStringLiteral("T"));
@@ -234,13 +240,14 @@ TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
     const QString chartType = QStringLiteral("application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
     package->setPart(QStringLiteral("word/charts/chart1.xml"), "<c:chartSpace/>", chartType);
     package->setPart(QStringLiteral("word/embeddings/Book1.xlsx"), "xlsx bytes");
-    package->setDefaultContentType(QStringLiteral("xlsx"),
-        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    package->setDefaultContentType(
+        QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
     OpcRelationships chartRels;
-    chartRels.append({QStringLiteral("rId1"), QStringLiteral("t/package"), QStringLiteral("../embeddings/Book1.xlsx"), false});
+    chartRels.append(
+        { QStringLiteral("rId1"), QStringLiteral("t/package"), QStringLiteral("../embeddings/Book1.xlsx"), false });
     package->setRelationships(QStringLiteral("word/charts/chart1.xml"), chartRels);
     OpcRelationships mainRels = package->relationships(QStringLiteral("word/document.xml"));
-    mainRels.append({QStringLiteral("rId8"), QStringLiteral("t/chart"), QStringLiteral("charts/chart1.xml"), false});
+    mainRels.append({ QStringLiteral("rId8"), QStringLiteral("t/chart"), QStringLiteral("charts/chart1.xml"), false });
     package->setRelationships(QStringLiteral("word/document.xml"), mainRels);
     const QString path = m_root.filePath(QStringLiteral("chart.docx"));
     ASSERT_TRUE(package->save(path));
@@ -253,7 +260,8 @@ TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
         if (a.kind == AtomKind::Object)
             a.xml->forEach([&](const XmlElement& e) {
                 if (e.name == QLatin1String("c:chart"))
-                    charts.push_back(OpcPackage::resolveTarget(m.mainPart(), m.relationships().find(e.attribute(u"r:id"))->target));
+                    charts.push_back(
+                        OpcPackage::resolveTarget(m.mainPart(), m.relationships().find(e.attribute(u"r:id"))->target));
             });
     ASSERT_EQ(charts.size(), 2u);
     EXPECT_EQ(charts[0], QStringLiteral("word/charts/chart1.xml"));
@@ -268,8 +276,10 @@ TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
         EXPECT_EQ(m.package().contentType(workbook),
             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
     }
-    EXPECT_NE(OpcPackage::resolveTarget(charts[0], m.package().relationships(charts[0]).find(QStringLiteral("rId1"))->target),
-        OpcPackage::resolveTarget(charts[1], m.package().relationships(charts[1]).find(QStringLiteral("rId1"))->target));
+    EXPECT_NE(
+        OpcPackage::resolveTarget(charts[0], m.package().relationships(charts[0]).find(QStringLiteral("rId1"))->target),
+        OpcPackage::resolveTarget(
+            charts[1], m.package().relationships(charts[1]).find(QStringLiteral("rId1"))->target));
 }
 
 TEST_F(InsertFileTest, ParagraphsInsertedIntoACellStayInIt)
@@ -283,7 +293,7 @@ TEST_F(InsertFileTest, ParagraphsInsertedIntoACellStayInIt)
     EXPECT_EQ(story(), QStringLiteral("x題目\u0001\r選項\r\r\ay\r\a\r\a\r"));
     const std::vector<TableLayout> tables = model().tables();
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables[0].rows[0].cellEnds, (std::vector<int>{8, 10}));
+    EXPECT_EQ(tables[0].rows[0].cellEnds, (std::vector<int> { 8, 10 }));
     const QString xml = writtenXml(model());
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:tc><w:p><w:pPr><w:pStyle w:val=\"a5\"/>"))) << xml.toStdString();
 }

@@ -35,16 +35,17 @@ TEST_F(WordApplicationTest, OpenRejectsWhatIsNotADocxNamingTheFile)
         WordError::Reason reason;
     };
     const Case cases[] = {
-        {"legacy.doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'), WordError::Reason::BadFormat},
-        {"text.docx", QByteArray("plain text"), WordError::Reason::BadFormat},
-        {"missing.docx", QByteArray(), WordError::Reason::FileNotFound},
-        {"no-main-part.docx", [] {
-             OpcPackage package;
-             package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
-             package.setPart(QStringLiteral("word/styles.xml"), "<w:styles/>");
-             return package.toBytes();
-         }(),
-            WordError::Reason::BadFormat},
+        { "legacy.doc", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'), WordError::Reason::BadFormat },
+        { "text.docx", QByteArray("plain text"), WordError::Reason::BadFormat },
+        { "missing.docx", QByteArray(), WordError::Reason::FileNotFound },
+        { "no-main-part.docx",
+            [] {
+                OpcPackage package;
+                package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
+                package.setPart(QStringLiteral("word/styles.xml"), "<w:styles/>");
+                return package.toBytes();
+            }(),
+            WordError::Reason::BadFormat },
     };
     WordApplication app;
     for (const Case& c : cases) {
@@ -122,10 +123,11 @@ TEST_F(WordApplicationTest, QuitDiscardsChanges)
 TEST_F(WordApplicationTest, BookmarksListVisibleNamesInNameOrder)
 {
     const QString path = write(QStringLiteral("q.docx"),
-        QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q2\"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
-                       "<w:bookmarkStart w:id=\"1\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"1\"/>"
-                       "<w:bookmarkStart w:id=\"2\" w:name=\"Q10\"/><w:r><w:t>c</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
-                       "<w:bookmarkStart w:id=\"3\" w:name=\"A1\"/><w:r><w:t>d</w:t></w:r><w:bookmarkEnd w:id=\"3\"/></w:p>"));
+        QStringLiteral(
+            "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q2\"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
+            "<w:bookmarkStart w:id=\"1\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"1\"/>"
+            "<w:bookmarkStart w:id=\"2\" w:name=\"Q10\"/><w:r><w:t>c</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
+            "<w:bookmarkStart w:id=\"3\" w:name=\"A1\"/><w:r><w:t>d</w:t></w:r><w:bookmarkEnd w:id=\"3\"/></w:p>"));
     WordApplication app;
     WordBookmarks bookmarks = app.Documents().Open(path).Bookmarks();
     ASSERT_EQ(bookmarks.Count(), 3);

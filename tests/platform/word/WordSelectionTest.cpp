@@ -10,11 +10,12 @@
 namespace {
 
 // ab{ EQ x |1}cd¶ ef¶ ¶: a0 b1 begin2 code3-8 sep9 "1"10 end11 c12 d13 ¶14 e15 f16 ¶17 ¶18 (final)
-const char* const kFieldBody =
-    "<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-    "<w:r><w:instrText xml:space=\"preserve\"> EQ x </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-    "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>cd</w:t></w:r></w:p>"
-    "<w:p><w:r><w:t>ef</w:t></w:r></w:p><w:p/>";
+const char* const kFieldBody
+    = "<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+      "<w:r><w:instrText xml:space=\"preserve\"> EQ x </w:instrText></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"separate\"/></w:r>"
+      "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>cd</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>ef</w:t></w:r></w:p><w:p/>";
 
 class WordSelectionTest : public TestContext
 {
@@ -46,20 +47,21 @@ TEST_F(WordSelectionTest, MovesByCharactersWithAHiddenFieldAsOneUnit)
         int start, end, moved;
     };
     const Case cases[] = {
-        {"over the field", false, 0, 0, 1, 3, 0, true, 12, 12, 3},
-        {"into the codes while they show", true, 0, 0, 1, 3, 0, true, 3, 3, 3},
-        {"back over the field", false, 12, 12, 1, 1, 0, false, 2, 2, 1},
-        {"collapse right uses one count", false, 0, 5, 1, 1, 0, true, 5, 5, 1},
-        {"collapse left then one more", false, 13, 15, 1, 2, 0, false, 12, 12, 2},
-        {"extend keeps the anchor", false, 0, 0, 1, 2, 1, true, 0, 2, 2},
-        {"never past the final mark", false, 17, 17, 1, 5, 0, true, 18, 18, 1},
-        {"not before the start", false, 1, 1, 1, 5, 0, false, 0, 0, 1},
+        { "over the field", false, 0, 0, 1, 3, 0, true, 12, 12, 3 },
+        { "into the codes while they show", true, 0, 0, 1, 3, 0, true, 3, 3, 3 },
+        { "back over the field", false, 12, 12, 1, 1, 0, false, 2, 2, 1 },
+        { "collapse right uses one count", false, 0, 5, 1, 1, 0, true, 5, 5, 1 },
+        { "collapse left then one more", false, 13, 15, 1, 2, 0, false, 12, 12, 2 },
+        { "extend keeps the anchor", false, 0, 0, 1, 2, 1, true, 0, 2, 2 },
+        { "never past the final mark", false, 17, 17, 1, 5, 0, true, 18, 18, 1 },
+        { "not before the start", false, 1, 1, 1, 5, 0, false, 0, 0, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.ActiveWindow().View().ShowFieldCodes(c.codes);
         sel().select(c.anchor, c.active);
-        const int moved = c.right ? sel().MoveRight(c.unit, c.count, c.extend) : sel().MoveLeft(c.unit, c.count, c.extend);
+        const int moved
+            = c.right ? sel().MoveRight(c.unit, c.count, c.extend) : sel().MoveLeft(c.unit, c.count, c.extend);
         EXPECT_EQ(sel().Start(), c.start);
         EXPECT_EQ(sel().End(), c.end);
         EXPECT_EQ(moved, c.moved);
@@ -78,7 +80,7 @@ TEST_F(WordSelectionTest, StoryKeysAndWholeStory)
     EXPECT_EQ(sel().End(), 18);
     EXPECT_EQ(sel().Text(), QStringLiteral("ab1cd\ref\r"));
     // Paragraph operations touch the empty last paragraph too.
-    EXPECT_EQ(sel().model().paragraphMarks(sel().Start(), sel().End()), (std::vector<int>{14, 17, 18}));
+    EXPECT_EQ(sel().model().paragraphMarks(sel().Start(), sel().End()), (std::vector<int> { 14, 17, 18 }));
     sel().WholeStory();
     EXPECT_EQ(sel().End(), 19);
     EXPECT_EQ(sel().Text(), QStringLiteral("ab1cd\ref\r\r"));
@@ -94,7 +96,7 @@ TEST_F(WordSelectionTest, HomeKeyLineStopsAfterTheLastManualBreak)
     {
         int anchor, active, expected;
     };
-    const Case cases[] = {{5, 5, 3}, {4, 4, 3}, {2, 2, 0}, {1, 4, 0}};
+    const Case cases[] = { { 5, 5, 3 }, { 4, 4, 3 }, { 2, 2, 0 }, { 1, 4, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.active);
         sel().select(c.anchor, c.active);
@@ -107,10 +109,11 @@ TEST_F(WordSelectionTest, HomeKeyLineStopsAfterTheLastManualBreak)
 TEST_F(WordSelectionTest, MovesByCells)
 {
     // x0 ⌂1 y2 ⌂3 ⌂4(row) z5 ⌂6 w7 ⌂8 ⌂9(row) ¶10
-    open(QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid/>"
-                        "<w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr>"
-                        "<w:tr><w:tc><w:p><w:r><w:t>z</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>w</w:t></w:r></w:p></w:tc></w:tr>"
-                        "</w:tbl><w:p/>"));
+    open(QStringLiteral(
+        "<w:tbl><w:tblPr/><w:tblGrid/>"
+        "<w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>y</w:t></w:r></w:p></w:tc></w:tr>"
+        "<w:tr><w:tc><w:p><w:r><w:t>z</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>w</w:t></w:r></w:p></w:tc></w:tr>"
+        "</w:tbl><w:p/>"));
     sel().HomeKey(wdStory);
     EXPECT_EQ(sel().MoveRight(wdCell, 1), 1);
     EXPECT_EQ(sel().Start(), 2);
@@ -154,10 +157,10 @@ TEST_F(WordSelectionTest, TypeTextConvertsControlsAndReplacesTheSelection)
         int caret;
     };
     const Case cases[] = {
-        {"line ends and controls", true, 4, 4, u"1\r\n2\n3\r4\u000B5\t6", u"abcd1\r2\r3\r4\u000B5\t6\r", 15},
-        {"other controls dropped", true, 4, 4, u"x\u0001y\u0007z", u"abcdxyz\r", 7},
-        {"replaces the selection", true, 1, 3, u"X", u"aXd\r", 2},
-        {"without ReplaceSelection inserts before", false, 1, 3, u"X", u"aXbcd\r", 2},
+        { "line ends and controls", true, 4, 4, u"1\r\n2\n3\r4\u000B5\t6", u"abcd1\r2\r3\r4\u000B5\t6\r", 15 },
+        { "other controls dropped", true, 4, 4, u"x\u0001y\u0007z", u"abcdxyz\r", 7 },
+        { "replaces the selection", true, 1, 3, u"X", u"aXd\r", 2 },
+        { "without ReplaceSelection inserts before", false, 1, 3, u"X", u"aXbcd\r", 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,16 +225,17 @@ TEST_F(WordSelectionTest, BookmarksFollowTypingAtTheirEdges)
         int start;
     };
     const Case cases[] = {
-        {"typed at the start falls outside", 2, "cd", 3},
-        {"typed at the end falls outside", 4, "cd", 2},
-        {"typed inside is inside", 3, "cXd", 2},
+        { "typed at the start falls outside", 2, "cd", 3 },
+        { "typed at the end falls outside", 4, "cd", 2 },
+        { "typed inside is inside", 3, "cXd", 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (app.Documents().Count())
             app.Documents().Item(1).Close();
-        open(QStringLiteral("<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>cd</w:t></w:r>"
-                            "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>ef</w:t></w:r></w:p>"));
+        open(QStringLiteral(
+            "<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>cd</w:t></w:r>"
+            "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>ef</w:t></w:r></w:p>"));
         sel().select(c.at, c.at);
         sel().TypeText(QStringLiteral("X"));
         sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q1"));
