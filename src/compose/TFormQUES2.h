@@ -117,6 +117,9 @@ private:
 
     const std::unique_ptr<Ui::TFormQUES2> m_ui;
     QLineEdit* m_entry = nullptr; ///< EditEntry: the score box of a main-type group
+    // The dialogs made here when none were given; they are windows of their own, not children of the page.
+    std::unique_ptr<TFormQUES2a> m_ownDifficultyDialog;
+    std::unique_ptr<TFormQUES2b> m_ownWeights;
     TFormQUES2a* m_difficultyDialog = nullptr;
     TFormQUES2b* m_weights = nullptr;
     QPointer<QWidget> m_rangePage;
