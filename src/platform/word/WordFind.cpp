@@ -110,7 +110,6 @@ bool WordFind::Execute(const QString& findText, bool matchCase, bool matchWholeW
     bool matchSoundsLike, bool matchAllWordForms, bool forward, int wrap, bool format, const QString& replaceWith,
     int replace)
 {
-    Q_UNUSED(format);
     if (matchWildcards || matchSoundsLike || matchAllWordForms)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("不支援萬用字元、類似發音或所有字型的搜尋"));
     if (wrap < 0 || wrap > 2 || replace < 0 || replace > 2)
@@ -123,6 +122,7 @@ bool WordFind::Execute(const QString& findText, bool matchCase, bool matchWholeW
     options.wrap = wrap;
     options.replaceWith = replaceWith;
     options.replace = replace;
+    options.format = format;
     return run(options);
 }
 
@@ -143,7 +143,7 @@ bool WordFind::run(const Options& options)
     if (options.replace == 2) {
         // Back to front, so the positions of the matches not yet replaced stay valid.
         for (auto it = matches.rbegin(); it != matches.rend(); ++it)
-            replaceSpan(it->from, it->to, replacement);
+            replaceSpan(it->from, it->to, replacement, options.format);
         m_found = true;
         return true;
     }
@@ -179,7 +179,7 @@ bool WordFind::run(const Options& options)
 
     m_found = true;
     if (options.replace == 1) {
-        replaceSpan(hit->from, hit->to, replacement);
+        replaceSpan(hit->from, hit->to, replacement, options.format);
         selection.select(hit->from, hit->from + int(replacement.size()));
     } else {
         selection.select(hit->from, hit->to);
@@ -187,11 +187,13 @@ bool WordFind::run(const Options& options)
     return true;
 }
 
-void WordFind::replaceSpan(int from, int to, const QString& text)
+void WordFind::replaceSpan(int from, int to, const QString& text, bool withReplacementFormat)
 {
     DocModel& model = m_selection->model();
-    const PropsPtr format =
-        std::make_shared<const XmlElement>(m_replacement.formatFor(*model.atom(from).rp));
+    const PropsPtr& matchFormat = model.atom(from).rp;
+    const PropsPtr format = withReplacementFormat
+        ? std::make_shared<const XmlElement>(m_replacement.formatFor(*matchFormat))
+        : matchFormat;
 
     std::vector<Atom> atoms;
     atoms.reserve(size_t(text.size()));

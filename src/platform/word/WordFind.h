@@ -35,8 +35,8 @@ class WordFind
 public:
     explicit WordFind(WordSelection& selection) : m_selection(&selection) { }
 
-    /// Drops search formatting (this stand-in searches text only) and resets Format.
-    void ClearFormatting() { m_format = false; }
+    /// Drops search formatting (this stand-in searches text only).
+    void ClearFormatting() { }
     void Text(const QString& value) { m_text = value; }
     QString Text() const { return m_text; }
     void Forward(bool value) { m_forward = value; }
@@ -46,16 +46,17 @@ public:
     int Wrap() const { return m_wrap; }
     void MatchCase(bool value) { m_matchCase = value; }
     void MatchWholeWord(bool value) { m_matchWholeWord = value; }
-    void Format(bool value) { m_format = value; }
     WordReplacement& Replacement() { return m_replacement; }
     /// True when the last Execute found (or replaced) something.
     bool Found() const { return m_found; }
 
     /// Searches with the Find's own properties: inside a non-collapsed selection, or from the insertion
-    /// point on (round to it again with Wrap 1). A match becomes the selection.
+    /// point on (round to it again with Wrap 1). A match becomes the selection. Replacement's font settings
+    /// apply, as Word turns Format on when they are made.
     bool Execute();
     /// Word's Execute with its first eleven arguments. Replace: 0 none, 1 the first match, 2 every match of
-    /// the story. Wildcards, sounds-like and word forms are not supported (WordError when asked for).
+    /// the story; with Format false the replacement keeps the match's format only. Wildcards, sounds-like
+    /// and word forms are not supported (WordError when asked for).
     bool Execute(const QString& findText, bool matchCase, bool matchWholeWord, bool matchWildcards,
         bool matchSoundsLike, bool matchAllWordForms, bool forward, int wrap, bool format,
         const QString& replaceWith, int replace);
@@ -70,9 +71,10 @@ private:
         int wrap = 0;
         QString replaceWith;
         int replace = 0;
+        bool format = true; ///< replacement text takes Replacement's font settings
     };
     bool run(const Options& options);
-    void replaceSpan(int from, int to, const QString& text);
+    void replaceSpan(int from, int to, const QString& text, bool format);
 
     WordSelection* m_selection;
     QString m_text;
@@ -80,7 +82,6 @@ private:
     int m_wrap = 0;
     bool m_matchCase = false;
     bool m_matchWholeWord = false;
-    bool m_format = false;
     bool m_found = false;
     WordReplacement m_replacement;
 };

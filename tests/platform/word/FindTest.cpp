@@ -120,6 +120,12 @@ TEST_F(FindTest, ReplacedTextKeepsTheMatchFormatAndBookmarkCoverage)
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:i/></w:rPr><w:t>○</w:t>")) || xml.contains(QStringLiteral("<w:i/><w:rFonts")))
         << xml.toStdString();
     EXPECT_EQ(xml.count(QStringLiteral("w:eastAsia=\"標楷體\"")), 2) << xml.toStdString();
+
+    // Without Format the replacement keeps the match's own format.
+    EXPECT_TRUE(sel().Find().Execute(QStringLiteral("a"), false, false, false, false, false, true, 1, false,
+        QStringLiteral("z"), 2));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("○z○\r"));
+    EXPECT_EQ(writtenXml(doc.model()).count(QStringLiteral("w:eastAsia=\"標楷體\"")), 2);
 }
 
 TEST_F(FindTest, RowEndFlowOfTheQuestionPaper)
