@@ -5,13 +5,13 @@
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
-#include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "range/BookletPrinter.h"
 #include "range/LessonTreeBuilder.h"
 #include "range/RangeQueries.h"
 #include "range/TypeScoreTarget.h"
+#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -139,6 +139,7 @@ TFormRange::TFormRange(QWidget* parent)
     connect(m_ui->LabelSAll, &HotSpot::clicked, this, &TFormRange::LabelSAllClick);
     connect(m_ui->LabelCAll, &HotSpot::clicked, this, &TFormRange::LabelCAllClick);
     connect(m_ui->LabelCell, &HotSpot::clicked, this, &TFormRange::LabelCellClick);
+    connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TFormRange::LabelHelpClick);
     connect(m_ui->imgAllOpen, &QToolButton::clicked, this, &TFormRange::imgAllOpenClick);
     connect(m_ui->imgAllClose, &QToolButton::clicked, this, &TFormRange::imgAllCloseClick);
     connect(m_ui->Image24, &QToolButton::clicked, this, &TFormRange::Image24Click);
@@ -359,14 +360,26 @@ void TFormRange::Image24Click()
 
 void TFormRange::LabelCellClick()
 {
-    const QString path = AppContext::current().appDir() + QStringLiteral("/Exe/CellEmptyForm.exe");
-    if (!QFileInfo::exists(path)) {
+    const QString program = SiblingPrograms::findProgram({QStringLiteral("Exe\\CellEmptyForm.exe")});
+    if (program.isEmpty()) {
         ShowMsgBox(kTitle, QStringLiteral("【空白配分表】檔案不存在!"), 64);
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    AppContext::current().launcher().startProgram(path, {}, true);
+    SiblingPrograms::start(program, true);
     QGuiApplication::restoreOverrideCursor();
+}
+
+void TFormRange::LabelHelpClick()
+{
+    static const std::pair<const char*, const char*> documents[] = {
+        {"1", "自動出卷.doc"}, {"2", "電腦命題1.doc"}, {"3", "手動命題1.doc"},
+        {"4", "主題命題1.doc"}, {"7", "題本列印1.doc"}, {"8", "手機閱卷1.doc"},
+    };
+    for (const auto& [mode, document] : documents) {
+        if (ComposeMode == QLatin1String(mode))
+            SiblingPrograms::ShowHelpDoc(QString::fromUtf8(document));
+    }
 }
 
 // ----- subject and source trees

@@ -77,6 +77,8 @@ public:
     void imgAllCloseClick();
     void Image24Click();
     void LabelCellClick();
+    /// Opens the help document of the mode.
+    void LabelHelpClick();
     /// The shared click of ImageNext, ImageOut and imgPrnQuesList, told apart by `controlName`.
     void ImageNextClick(const QString& controlName);
 

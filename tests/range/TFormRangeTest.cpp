@@ -1,6 +1,7 @@
 #include "range/TFormRange.h"
 
 #include "SampleBank.h"
+#include "compose/TFormQUES2.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -10,10 +11,12 @@
 #include "platform/ui/StringGridView.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
+#include "range/TypeScorePageTarget.h"
 #include "range/TypeScoreTarget.h"
 #include "support/QtPrinters.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -558,6 +561,44 @@ TEST_F(TFormRangeTest, ScoreSheetToolStartsOrIsReportedMissing)
     QTest::mouseClick(control<QWidget>("LabelCell"), Qt::LeftButton);
     expectOnlyBox("【空白配分表】檔案不存在!", 64);
     EXPECT_TRUE(launcher->calls.isEmpty());
+
+    useOwnDatabaseCopy();
+    QDir(appDir()).mkpath("Exe");
+    QFile tool(appDir() + "/Exe/CellEmptyForm");
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    QTest::mouseClick(control<QWidget>("LabelCell"), Qt::LeftButton);
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_TRUE(launcher->calls[0].program);
+    EXPECT_TRUE(launcher->calls[0].hidden);
+    EXPECT_TRUE(launcher->calls[0].target.endsWith("/Exe/CellEmptyForm"));
+}
+
+TEST_F(TFormRangeTest, HelpDocumentOfTheMode)
+{
+    open("4");
+    QTest::mouseClick(control<QWidget>("LabelHelp"), Qt::LeftButton);
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_EQ(QFileInfo(launcher->calls[0].target).fileName(), "主題命題1.docx");
+}
+
+TEST_F(TFormRangeTest, NextFillsTheRealTypeScorePage)
+{
+    TFormQUES2 page;
+    TypeScorePageTarget handOver(page);
+    form->setTypeScorePage(&handOver);
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "題庫題目");
+    tick("TreeView3", "第一課　秋天的顏色");
+    next();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(page.range(), form->rangeBlock());
+    EXPECT_TRUE(page.hasMainQuesType());
+    EXPECT_FALSE(page.typeGrid()->grid().cell(1, 1).isEmpty());
+    EXPECT_TRUE(page.isVisible());
 }
 
 // ----- question booklets
