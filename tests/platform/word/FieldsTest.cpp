@@ -84,3 +84,54 @@ TEST_F(FieldsTest, ToggleShowCodesSwitchesTheSelectedFields)
     sel().Fields().ToggleShowCodes();
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("７-８\r"));
 }
+
+TEST_F(FieldsTest, VerticalQuestionNumberBeforeAQuestion)
+{
+    struct Case
+    {
+        int number;
+        const char* code; ///< empty: typed
+        const char* shown;
+    };
+    const Case cases[] = {
+        {7, "eq \\o(\\s\\do 0(７))", "７"},
+        {12, "eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２"},
+        {100, "eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００"},
+        {1000, "", "1000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>head</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"0\" "
+                                                "w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"));
+        sel().GoTo(-1, 0, 0, QStringLiteral("Q1"));
+        sel().ParagraphFormat().LeftIndent(28.35);
+        sel().ParagraphFormat().Alignment(3);
+        sel().ParagraphFormat().FirstLineIndent(-28.35);
+        sel().MoveLeft();
+        sel().Font().ColorIndex(9);
+        sel().Font().Spacing(0);
+        sel().Font().Name(QStringLiteral("PMingLiU"));
+        sel().Font().Size(12);
+        sel().Font().Underline(0);
+        sel().TypeText(QStringLiteral("（　　）"));
+        if (*c.code)
+            sel().Fields().Add(sel().Range(), -1, QString::fromUtf8(c.code), false);
+        else
+            sel().TypeText(QString::number(c.number) + QStringLiteral("."));
+        sel().ParagraphFormat().LineSpacing(21);
+        sel().ParagraphFormat().LineSpacingRule(3);
+        sel().ParagraphFormat().DisableLineHeightGrid(true);
+        sel().Font().ColorIndex(0);
+
+        EXPECT_EQ(doc.Content().Text(), QStringLiteral("head\r（　　）") + QString::fromUtf8(c.shown) + QStringLiteral("題目\r"));
+        // What is typed at the question's start stays outside its bookmark.
+        sel().GoTo(-1, 0, 0, QStringLiteral("Q1"));
+        EXPECT_EQ(sel().Text(), QStringLiteral("題目"));
+        const QString xml = writtenXml(doc.model());
+        EXPECT_TRUE(xml.contains(QStringLiteral("<w:ind w:left=\"567\" w:hanging=\"567\"/>"))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<w:spacing w:line=\"420\" w:lineRule=\"atLeast\"/>")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/>")));
+        EXPECT_EQ(xml.contains(QStringLiteral("fldChar")), *c.code != 0);
+        doc.Close();
+    }
+}
