@@ -1,17 +1,13 @@
 #include "platform/os/AppContext.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "platform/ui/Application.h"
+#include "shell/ProgramForms.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quellon命題系統"));
+    QApplication::setQuitOnLastWindowClosed(false);
     const auto context = AppContext::createForProcess(QApplication::arguments());
     AppContext::setCurrent(context.get());
-
-    QLabel placeholder(QStringLiteral("Quellon命題系統"));
-    placeholder.resize(810, 630);
-    placeholder.show();
-    return app.exec();
+    return RunProgram();
 }

@@ -1,0 +1,78 @@
+#include "shell/ProgramForms.h"
+
+#include "compose/TFormQUES2.h"
+#include "platform/os/AppContext.h"
+#include "range/TFormRange.h"
+#include "range/TypeScorePageTarget.h"
+#include "shell/FormRegistry.h"
+#include "shell/RangePageEntry.h"
+#include "shell/TFormMenu2.h"
+#include "shell/TFormOutForm.h"
+
+#include <QApplication>
+
+PageLinks::~PageLinks() = default;
+
+std::vector<FormStep> ProgramFormSteps(PageLinks& links)
+{
+    FormRegistry& forms = Forms();
+    return {
+        { QStringLiteral("FormMenu2"),
+            [&forms] {
+                auto menu = std::make_unique<TFormMenu2>();
+                forms.menu = menu.get();
+                return std::unique_ptr<QWidget>(std::move(menu));
+            },
+            [&forms] { return forms.menu->FormCreate(); } },
+        { QStringLiteral("FormRange"),
+            [&forms, &links] {
+                auto page = std::make_unique<TFormRange>();
+                page->setMainMenu(forms.menu);
+                links.rangePage = page.get();
+                links.range = std::make_unique<RangePageEntry>(*page);
+                forms.range = links.range.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        // The type/score page makes the difficulty and percentage dialogs it works with.
+        { QStringLiteral("FormQUES2"),
+            [&forms, &links] {
+                auto page = std::make_unique<TFormQUES2>();
+                page->setNeighbourPages(links.rangePage, nullptr, forms.menu);
+                links.typeScore = std::make_unique<TypeScorePageTarget>(*page);
+                links.rangePage->setTypeScorePage(links.typeScore.get());
+                forms.typeScorePage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("FormOutForm"),
+            [&forms] {
+                auto window = std::make_unique<TFormOutForm>();
+                forms.outForm = window.get();
+                return std::unique_ptr<QWidget>(std::move(window));
+            },
+            {} },
+    };
+}
+
+int RunProgram()
+{
+    PageLinks links;
+    FormSet forms;
+    const auto release = [&forms] {
+        Forms() = FormRegistry {};
+        while (!forms.empty())
+            forms.pop_back();
+    };
+    if (!CreateForms(ProgramFormSteps(links), forms)) {
+        release();
+        return 0;
+    }
+    links.rangePage->CommandLineArg = AppContext::current().commandLineArg();
+    // Only closing the main menu ends the program.
+    QObject::connect(Forms().menu, &TFormMenu2::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    Forms().menu->show();
+    QApplication::exec();
+    release();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/StartUp.h"
+
+#include <memory>
+
+class RangePageEntry;
+class TFormRange;
+class TypeScorePageTarget;
+
+/// What joins the program's pages besides the forms themselves; lives as long as the forms.
+struct PageLinks
+{
+    TFormRange* rangePage = nullptr;
+    std::unique_ptr<RangePageEntry> range;
+    std::unique_ptr<TypeScorePageTarget> typeScore;
+    ~PageLinks();
+};
+
+/// The program's forms in their start-up order (main menu, range page, type/score page with its difficulty and
+/// percentage dialogs, progress window; the pages of the other areas join in their places when they are built),
+/// each registered in Forms() and joined to the pages it hands over to as it is created.
+std::vector<FormStep> ProgramFormSteps(PageLinks& links);
+
+/// Starts the program: creates the forms, hands the command-line argument to the range page, shows the main
+/// menu and runs the event loop until the menu is closed. Returns the exit code (0, also when the start-up
+/// ended early).
+int RunProgram();

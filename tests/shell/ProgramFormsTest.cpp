@@ -1,0 +1,86 @@
+#include "shell/ProgramForms.h"
+
+#include "common/Database.h"
+#include "platform/db/Connection.h"
+#include "range/TFormRange.h"
+#include "range/TypeScorePageTarget.h"
+#include "shell/FormRegistry.h"
+#include "shell/RangePageEntry.h"
+#include "shell/TFormMenu2.h"
+#include "shell/TFormOutForm.h"
+#include "support/TestContext.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+class ProgramFormsTest : public TestContext
+{
+protected:
+    void SetUp() override
+    {
+        TestContext::SetUp();
+        QDir(appDir()).mkpath(QStringLiteral("database"));
+        db::Connection connection(DatabasePath(), db::Connection::Missing::Create);
+        connection.open();
+        CreateSchema(connection);
+    }
+    void TearDown() override
+    {
+        Forms() = FormRegistry {};
+        while (!forms.empty())
+            forms.pop_back();
+        TestContext::TearDown();
+    }
+
+    PageLinks links;
+    FormSet forms;
+};
+} // namespace
+
+TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
+{
+    const std::vector<FormStep> steps = ProgramFormSteps(links);
+    QStringList names;
+    for (const FormStep& step : steps)
+        names << step.name;
+    EXPECT_EQ(names, QStringList({ "FormMenu2", "FormRange", "FormQUES2", "FormOutForm" }));
+
+    ASSERT_TRUE(CreateForms(steps, forms));
+    ASSERT_EQ(forms.size(), 4u);
+    EXPECT_EQ(forms[0].get(), Forms().menu);
+    EXPECT_EQ(forms[1].get(), links.rangePage);
+    EXPECT_EQ(&Forms().range->page(), links.rangePage);
+    EXPECT_EQ(forms[2].get(), Forms().typeScorePage);
+    EXPECT_EQ(forms[3].get(), Forms().outForm);
+    EXPECT_TRUE(Forms().menu->MenuWordApp); // the menu's creation handler ran
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    Forms().menu->SetModeBanner(8);
+    const QImage banner = Forms().menu->modeBanner(8).toImage();
+    EXPECT_EQ(links.rangePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
+    EXPECT_EQ(Forms().typeScorePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
+}
+
+TEST_F(ProgramFormsTest, RefusedInstallationPathCreatesNothingAfterTheMenu)
+{
+    context().setAppDir(appDir() + QStringLiteral("/題庫"));
+    EXPECT_FALSE(CreateForms(ProgramFormSteps(links), forms));
+    EXPECT_EQ(forms.size(), 1u);
+    EXPECT_EQ(Forms().range, nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
+}
+
+TEST_F(ProgramFormsTest, RemedialFileCannotBeUsedYet)
+{
+    ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+    links.rangePage->CommandLineArg = QStringLiteral("S0001.cor");
+    links.rangePage->show();
+    Forms().range->remedyOutput();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("錯誤"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法開啟補救分析檔案:S0001.cor"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
+    EXPECT_FALSE(links.rangePage->isVisible());
+}
