@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -126,7 +127,9 @@ bool TFormMenu2::FormCreate()
 void TFormMenu2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // The window system shows the window again after it was iconified: that is no showing of the menu.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFormMenu2::closeEvent(QCloseEvent* event)
