@@ -110,7 +110,8 @@ public:
     /// definition holding a snapshot of the template's levels; equal snapshots share one definition)
     /// numbers the touched paragraphs and the paragraphs after them that belonged to the first touched
     /// paragraph's list. True joins the list of the nearest earlier paragraph numbered from this template
-    /// (as false when there is none). applyTo must be 1 (wdListApplyToSelection) or 0.
+    /// (as false when there is none). applyTo 1 (wdListApplyToSelection) and 0 (whole list) both number
+    /// the touched paragraphs; other values are refused.
     void ApplyListTemplate(const WordListTemplate& listTemplate, bool continuePreviousList = false, int applyTo = 0,
         int defaultListBehavior = 1);
     /// Takes the numbering off the touched paragraphs.

@@ -5,6 +5,9 @@
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
 
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -79,21 +82,59 @@ void setGridWidths(WordDocument& document, const TableLayout& table, const std::
 
 std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model, int start, int end)
 {
-    std::vector<Cell> cells;
+    struct Place
+    {
+        int table = -1;
+        int row = 0;
+        int column = 0;
+    };
     const std::vector<TableLayout> tables = model.tables();
+    // The cell holding `pos`; a row end counts as the row's last cell.
+    const auto placeOf = [&](int pos) {
+        for (size_t t = 0; t < tables.size(); ++t) {
+            if (pos < tables[t].start || pos >= tables[t].end)
+                continue;
+            for (size_t r = 0; r < tables[t].rows.size(); ++r) {
+                const TableLayout::Row& row = tables[t].rows[r];
+                if (pos < row.start || pos > row.rowEnd)
+                    continue;
+                size_t c = 0;
+                while (c + 1 < row.cellEnds.size() && pos > row.cellEnds[c])
+                    ++c;
+                return Place{int(t), int(r), int(c)};
+            }
+        }
+        return Place{};
+    };
+    std::vector<Cell> cells;
+    const auto add = [&](int t, int r, int c) {
+        const TableLayout::Row& row = tables[size_t(t)].rows[size_t(r)];
+        if (c < int(row.cellEnds.size()))
+            cells.push_back({t, r, c, row.cellEnds[size_t(c)], row.rowEnd});
+    };
+
+    // A selection from one cell to another of the same table covers the rectangle between them, as in Word.
+    const Place first = placeOf(start);
+    const Place last = placeOf(start == end ? start : end - 1);
+    if (first.table >= 0 && first.table == last.table) {
+        const int left = std::min(first.column, last.column);
+        const int right = std::max(first.column, last.column);
+        for (int r = first.row; r <= last.row; ++r)
+            for (int c = left; c <= right; ++c)
+                add(first.table, r, c);
+        return cells;
+    }
+    // A selection reaching outside a table covers every cell it overlaps.
     for (size_t t = 0; t < tables.size(); ++t) {
         const TableLayout& table = tables[t];
-        if (table.end <= start || table.start > end || (start != end && table.start >= end))
+        if (table.end <= start || table.start >= end)
             continue;
         for (size_t r = 0; r < table.rows.size(); ++r) {
             const TableLayout::Row& row = table.rows[r];
             for (size_t c = 0; c < row.cellEnds.size(); ++c) {
                 const int cellStart = c == 0 ? row.start : row.cellEnds[c - 1] + 1;
-                const int cellEnd = row.cellEnds[c];
-                const bool hit = start == end ? (start >= cellStart && start <= cellEnd)
-                                              : (cellStart < end && start <= cellEnd);
-                if (hit)
-                    cells.push_back({int(t), int(r), int(c), cellEnd, row.rowEnd});
+                if (cellStart < end && start <= row.cellEnds[c])
+                    add(int(t), int(r), int(c));
             }
         }
     }
@@ -418,6 +459,52 @@ void WordCells::SetWidth(double points, int rulerStyle)
     }
     for (const auto& [t, columns] : columnsOfTable)
         setGridWidths(*m_document, model.tables()[size_t(t)], columns, twips);
+}
+
+void WordCells::Merge()
+{
+    DocModel& model = m_document->model();
+    const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model, m_start, m_end);
+    if (cells.size() < 2)
+        return;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        if (cells[i].table != cells[0].table || cells[i].column != cells[0].column
+            || cells[i].row != cells[i - 1].row + 1)
+            throw WordError(WordError::Reason::BadValue, QStringLiteral("只能合併同一欄中相連的儲存格"));
+    }
+    // Bottom to top: taking a lower cell's text out leaves the cells above where they are.
+    std::vector<std::vector<Atom>> moved;
+    for (size_t i = cells.size() - 1; i >= 1; --i) {
+        const int cellEnd = cells[i].cellEnd;
+        const int cellStart = model.cellStart(cellEnd);
+        if (cellStart < cellEnd) {
+            std::vector<Atom> content(model.atoms().begin() + cellStart, model.atoms().begin() + cellEnd);
+            model.erase(cellStart, cellEnd);
+            moved.insert(moved.begin(), std::move(content));
+        }
+    }
+    const int topEnd = cells[0].cellEnd;
+    std::vector<Atom> joined;
+    bool first = model.cellStart(topEnd) == topEnd;
+    for (std::vector<Atom>& content : moved) {
+        if (!first)
+            joined.push_back(model.splitMarkFor(topEnd));
+        first = false;
+        std::move(content.begin(), content.end(), std::back_inserter(joined));
+    }
+    if (!joined.empty())
+        model.insert(topEnd, std::move(joined));
+    // The positions changed: find the cells again by row and column.
+    const TableLayout table = model.tables()[size_t(cells[0].table)];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const TableLayout::Row& row = table.rows[size_t(cells[i].row)];
+        editCell(*m_document, row.cellEnds[size_t(cells[i].column)], [&](XmlElement& tcPr) {
+            XmlElement merge(QStringLiteral("w:vMerge"));
+            if (i == 0)
+                merge.setAttribute(QStringLiteral("w:val"), QStringLiteral("restart"));
+            Props::set(tcPr, std::move(merge));
+        });
+    }
 }
 
 WordRows WordSelection::Rows()

@@ -93,6 +93,9 @@ public:
     WordCells(WordDocument& document, int start, int end);
     /// Points. The ruler style is accepted for Word's signature: other cells keep their widths (0).
     void SetWidth(double points, int rulerStyle = 0);
+    /// Merges the selected cells of one column into its top cell (w:vMerge), their text following the top
+    /// cell's as paragraphs. Cells side by side cannot be merged here (WordError).
+    void Merge();
 
 private:
     WordDocument* m_document;

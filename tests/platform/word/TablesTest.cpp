@@ -118,3 +118,27 @@ TEST_F(TablesTest, AddInsideAParagraphSplitsIt)
     sel().TypeText(QStringLiteral("X"));
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("ab\rX\r\a\r\acd\r"));
 }
+
+TEST_F(TablesTest, MergeJoinsACellColumnIntoItsTopCell)
+{
+    WordDocument& doc = app.Documents().Add();
+    sel().Tables().Add(sel().Range(), 3, 2);
+    for (const char* text : {"a", "b", "c", "d", "e", "f"}) {
+        sel().TypeText(QString::fromUtf8(text));
+        if (*text != 'f')
+            sel().MoveRight(12);
+    }
+    const TableLayout table = sel().Tables().Item(1).layout();
+    // The first column: a, c, e.
+    sel().select(table.rows[0].start, table.rows[2].cellEnds[0]);
+    sel().Cells().Merge();
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("a\rc\re\r\ab\r\a\r\a\r\ad\r\a\r\a\r\af\r\a\r\a\r"));
+    const QString written = xml();
+    EXPECT_EQ(written.count(QStringLiteral("<w:vMerge w:val=\"restart\"/>")), 1) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("<w:vMerge/>")), 2);
+
+    // Cells side by side are not merged.
+    const TableLayout merged = sel().Tables().Item(1).layout();
+    sel().select(merged.rows[0].start, merged.rows[0].cellEnds[1]);
+    EXPECT_THROW(sel().Cells().Merge(), WordError);
+}
