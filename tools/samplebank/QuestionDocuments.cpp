@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -88,7 +91,6 @@ bool writeCopy(const OpcPackage& source, const QString& sourceNo, const QString&
         xml.replace(from, to);
     }
     copy.setPart(main, xml);
-    QDir().mkpath(QFileInfo(target).absolutePath());
     return copy.save(target, error);
 }
 
@@ -105,22 +107,53 @@ QString path(const BankPlan& plan, int index, const QString& root)
 
 bool writeAll(const BankPlan& plan, const QString& root, const QString& scratch, QString* error)
 {
-    std::map<int, std::unique_ptr<OpcPackage>> sources;
+    std::vector<int> copies;
     for (int i = 0; i < plan.questionCount(); ++i) {
-        const int source = plan.documentSource[size_t(i)];
-        if (source == i) {
-            if (!writeOne(plan, i, root, scratch, error))
-                return false;
-            continue;
-        }
-        auto& package = sources[source];
-        if (!package) {
-            package = OpcPackage::open(path(plan, source, root), error);
-            if (!package)
-                return false;
-        }
-        if (!writeCopy(*package, plan.numbers[size_t(source)], plan.numbers[size_t(i)], path(plan, i, root), error))
+        if (plan.documentSource[size_t(i)] != i)
+            copies.push_back(i);
+        else if (!writeOne(plan, i, root, scratch, error))
             return false;
+    }
+    if (copies.empty())
+        return true;
+
+    std::map<int, std::unique_ptr<OpcPackage>> sources;
+    std::set<QString> folders;
+    for (const int i : copies) {
+        const int source = plan.documentSource[size_t(i)];
+        auto& package = sources[source];
+        if (!package && !(package = OpcPackage::open(path(plan, source, root), error)))
+            return false;
+        folders.insert(QFileInfo(path(plan, i, root)).absolutePath());
+    }
+    for (const QString& folder : folders) {
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("無法建立資料夾:") + folder;
+            return false;
+        }
+    }
+    // The copies of a large bank are many small independent files: a few threads write them, each its
+    // own share, from the shared (read-only) source packages.
+    const int threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    std::vector<QString> errors(static_cast<size_t>(threads));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (size_t k = size_t(t); k < copies.size() && errors[size_t(t)].isEmpty(); k += size_t(threads)) {
+                const int i = copies[k];
+                const int source = plan.documentSource[size_t(i)];
+                writeCopy(*sources.at(source), plan.numbers[size_t(source)], plan.numbers[size_t(i)], path(plan, i, root),
+                    &errors[size_t(t)]);
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    for (const QString& e : errors) {
+        if (!e.isEmpty()) {
+            *error = e;
+            return false;
+        }
     }
     return true;
 }
