@@ -638,7 +638,10 @@ void TFormQUES2::EditEntryExit()
     m_entryChanged = false;
     const QString text = m_entry->text();
     double value = 0;
-    if (!text.isEmpty() && ScoreText::parse(text, &value) && value > 100) {
+    // A lone "." is no score: nothing is written.
+    if (!text.trimmed().isEmpty() && !ScoreText::parse(text, &value))
+        return;
+    if (!text.isEmpty() && value > 100) {
         ShowMsgBox(QStringLiteral("注意"), QStringLiteral("佔分數字太大！"), 0);
         return;
     }

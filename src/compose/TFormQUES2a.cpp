@@ -96,7 +96,7 @@ bool TFormQUES2a::eventFilter(QObject* watched, QEvent* event)
             if (watched == edit(i))
                 Edit1Exit();
         }
-    } else if (event->type() == QEvent::MouseButtonPress) {
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 4; ++i) {
             if (watched == edit(i))
                 edit(i)->selectAll();

@@ -186,7 +186,7 @@ bool TFormQUES2b::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->EditRecCount) {
         if (event->type() == QEvent::FocusOut)
             EditRecCountExit();
-        else if (event->type() == QEvent::MouseButtonPress)
+        else if (event->type() == QEvent::MouseButtonRelease)
             m_ui->EditRecCount->selectAll();
     }
     return QDialog::eventFilter(watched, event);

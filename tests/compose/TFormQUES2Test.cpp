@@ -412,3 +412,32 @@ TEST_F(TFormQUES2Test, LogoWritesTheSelectionOnlyOverAnExistingFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("01,1MA0000000,110101,A,01\n"));
 }
+
+TEST_F(TFormQUES2Test, GroupScoreBoxRefusalsAndErasing)
+{
+    open(QStringLiteral("2"), true);
+    ASSERT_TRUE(grid()->setCurrentCell(ColScorePerAns, 2)); // the group of types 01 and 02
+    auto* entry = page->findChild<QLineEdit*>(QStringLiteral("EditEntry"));
+    ASSERT_TRUE(entry->isVisible());
+    entry->setFocus();
+    QTest::keyClicks(entry, QStringLiteral("100.5"));
+    QTest::keyClick(entry, Qt::Key_Right); // commits; from 每格分數 it moves nowhere
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("佔分數字太大！"));
+    EXPECT_EQ(cell(ColScorePerAns, 2), QString());
+
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("2"));
+    QTest::keyClick(entry, Qt::Key_Down);
+    EXPECT_EQ(cell(ColScorePerAns, 2), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColScorePerAns, 3), QStringLiteral("2"));
+    EXPECT_EQ(cell(ColScorePerQues, 3), QString());
+
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(cell(ColScorePerAns, 2), QString());
+    EXPECT_EQ(cell(ColScorePerAns, 3), QString());
+}
