@@ -10,6 +10,7 @@
 #include "range/BookletPrinter.h"
 #include "range/LessonTreeBuilder.h"
 #include "range/RangeQueries.h"
+#include "range/SubjectTree.h"
 #include "range/TypeScoreTarget.h"
 #include "shell/SiblingPrograms.h"
 
@@ -29,21 +30,8 @@ const QString kBankSource = QStringLiteral("題庫題目");
 /// The booklet subfolder of a subject's question folder.
 const QString kBookletFolderName = QStringLiteral("QuesList");
 
-QString nodeData(const QTreeWidgetItem* node)
-{
-    return node->data(0, Qt::UserRole).toString();
-}
-
-QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& caption, const QString& data)
-{
-    auto* node = new QTreeWidgetItem(QStringList{caption});
-    node->setData(0, Qt::UserRole, data);
-    if (parent)
-        parent->addChild(node);
-    else
-        tree->addTopLevelItem(node);
-    return node;
-}
+using RangeTrees::addNode;
+using RangeTrees::nodeData;
 
 int nodeLevel(const QTreeWidgetItem* node)
 {
@@ -89,19 +77,6 @@ QString sourceLabel(const QString& code)
             return QString::fromUtf8(label);
     }
     return code;
-}
-
-/// The order key of a subject in the subject tree (level "1" or empty; "99" otherwise).
-int subjectOrder(const QString& code, const QString& level)
-{
-    static const char* const order[] = {"CH", "EN", "EVL", "EAP", "ENZ", "ESZ", "MA", "SO", "NA", "PE", "HE", "LI"};
-    if (level == QLatin1String("1") || level.isEmpty()) {
-        for (int i = 0; i < int(std::size(order)); ++i) {
-            if (code == QLatin1String(order[i]))
-                return i + 1;
-        }
-    }
-    return 99;
 }
 
 void fillLessonTree(QTreeWidget* tree, QTreeWidgetItem* parent, const LessonTree& nodes)
@@ -227,40 +202,13 @@ void TFormRange::InitRangeSelection()
 {
     ClearRangeTrees();
 
-    // The subject tree: the bank's level, its subjects in their fixed order, and each subject's books.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    std::vector<SubjectRow> subjects;
-    try {
-        if (const auto level = RangeQueries::schoolLevel(m_connection))
-            SchoGrd = *level;
-    } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
-        return;
-    }
-    try {
-        subjects = RangeQueries::subjects(m_connection, SchoGrd);
-    } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
-    }
-    std::stable_sort(subjects.begin(), subjects.end(), [this](const SubjectRow& a, const SubjectRow& b) {
-        return subjectOrder(a.code, SchoGrd) < subjectOrder(b.code, SchoGrd);
-    });
-    for (const SubjectRow& subject : subjects) {
-        QTreeWidgetItem* node = addNode(m_ui->TreeView1, nullptr, subject.name, subject.code);
-        try {
-            for (const BookRow& book : RangeQueries::books(m_connection, SchoGrd, subject.code))
-                addNode(m_ui->TreeView1, node, book.name, book.classTerm);
-        } catch (const db::DbError& error) {
-            ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
-        }
-    }
-    addNode(m_ui->TreeView2, nullptr, kBankSource, QStringLiteral("0"));
+    LoadSubjectTree(m_connection, m_ui->TreeView1, m_ui->TreeView2, SchoGrd);
 
     // A bank without subjects leaves an empty page that still works.
     if (QTreeWidgetItem* first = m_ui->TreeView1->topLevelItem(0))
         collapseDeep(first);
-    SetNodeCheckedDeep(m_ui->TreeView2->topLevelItem(0), true);
+    if (QTreeWidgetItem* bank = m_ui->TreeView2->topLevelItem(0))
+        SetNodeCheckedDeep(bank, true);
 
     m_ui->ImageOut->setVisible(!RangeQueries::hasQuickPaperSubject(m_connection));
 }
@@ -345,7 +293,27 @@ void TFormRange::closeEvent(QCloseEvent* event)
 void TFormRange::resizeEvent(QResizeEvent* event)
 {
     PageWindow::resizeEvent(event);
-    m_ui->PanelOut->move((width() - m_ui->PanelOut->width()) / 2, (height() - m_ui->PanelOut->height()) / 2);
+    // The title and bottom bars span the page; the trees fill what lies between them, as their panels did.
+    const int w = width();
+    const int h = height();
+    m_ui->Panel1->setGeometry(0, 0, w, 60);
+    m_ui->PanelBottom->setGeometry(0, h - 60, w, 60);
+    m_ui->Panel2Back->setGeometry(0, 60, w, h - 120);
+    const int middle = h - 120;
+    m_ui->TreeView1->setGeometry(5, 5, 240, (middle - 15) * 3 / 5);
+    m_ui->TreeView2->setGeometry(5, m_ui->TreeView1->geometry().bottom() + 6, 240,
+                                 middle - m_ui->TreeView1->geometry().bottom() - 11);
+    const QRect centre(250, 5, w - 255, middle - 55);
+    m_ui->TreeView3->setGeometry(centre);
+    m_ui->StringGrid1->setGeometry(centre);
+    m_ui->Panel2->setGeometry(250, centre.bottom() + 1, w - 255, 44);
+    m_ui->ImageNext->move(w - 110, m_ui->ImageNext->y());
+    m_ui->imgPrnQuesList->move(w - 220, m_ui->imgPrnQuesList->y());
+    m_ui->ImageOut->move(w - 330, m_ui->ImageOut->y());
+    m_ui->Image6->move(w - 110, m_ui->Image6->y());
+    m_ui->LabelHelp->move(w - 110, m_ui->LabelHelp->y());
+
+    m_ui->PanelOut->move((w - m_ui->PanelOut->width()) / 2, (h - m_ui->PanelOut->height()) / 2);
     StringGridModel& grid = m_ui->StringGrid1->grid();
     grid.setColWidth(1, m_ui->StringGrid1->width() - grid.colWidth(0) + 14);
     m_ui->StringGrid1->viewport()->update();

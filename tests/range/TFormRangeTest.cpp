@@ -11,6 +11,7 @@
 #include "platform/ui/StringGridView.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
+#include "range/SubjectTree.h"
 #include "range/TypeScorePageTarget.h"
 #include "range/TypeScoreTarget.h"
 #include "support/QtPrinters.h"
@@ -226,6 +227,34 @@ TEST_F(TFormRangeTest, SubjectTreeInItsOrderWithBooksAndTheBankSource)
     EXPECT_EQ(captions("TreeView2"), QStringList{"題庫題目"});
     EXPECT_EQ(captions("TreeView2", true), QStringList{"題庫題目"});
     EXPECT_EQ(form->SchoGrd, "1");
+}
+
+TEST_F(TFormRangeTest, SubjectTreeAloneKeepsTheRowOrderAtAnotherLevel)
+{
+    QTreeWidget subjects;
+    QString level = "1";
+    ASSERT_TRUE(LoadSubjectTree(form->connection(), &subjects, nullptr, level));
+    EXPECT_EQ(level, "1");
+    ASSERT_EQ(subjects.topLevelItemCount(), 9);
+    EXPECT_EQ(subjects.topLevelItem(0)->text(0), "國語");
+    EXPECT_EQ(subjects.topLevelItem(0)->childCount(), 0); // no books without a source tree
+
+    // The order table belongs to level "1": for any other level passed in, subjects keep the row order.
+    level = "2";
+    ASSERT_TRUE(LoadSubjectTree(form->connection(), &subjects, nullptr, level));
+    EXPECT_EQ(subjects.topLevelItem(0)->text(0), "綜合活動");
+}
+
+TEST_F(TFormRangeTest, TreesFillAGrownPage)
+{
+    open("2");
+    form->resize(1200, 900);
+    EXPECT_EQ(control<QWidget>("PanelBottom")->geometry(), QRect(0, 840, 1200, 60));
+    EXPECT_EQ(control<QWidget>("TreeView3")->geometry(), QRect(250, 5, 945, 725));
+    EXPECT_EQ(control<QWidget>("Panel2")->geometry(), QRect(250, 730, 945, 44));
+    EXPECT_EQ(control<QWidget>("PanelOut")->pos(), QPoint((1200 - 400) / 2, (900 - 60) / 2));
+    form->resize(700, 500);
+    EXPECT_EQ(form->size(), QSize(810, 630)); // never smaller than designed
 }
 
 TEST_F(TFormRangeTest, TickingSubjectAndBookLoadsSourcesAndLessons)
