@@ -19,10 +19,7 @@ namespace {
 
 constexpr int kQuestions = 100;
 
-QString questionNumber(int i)
-{
-    return QStringLiteral("MA1%1").arg(i, 6, 10, QLatin1Char('0'));
-}
+QString questionNumber(int i) { return QStringLiteral("MA1%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 /// A 300 x 200 drawing, like the figures of mathematics questions.
 QString writePicture(const QString& folder)

@@ -7,7 +7,9 @@
 #include "platform/word/WordSelection.h"
 
 WordFields::WordFields(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
-    : m_document(&document), m_span(std::move(span)), m_selection(selection)
+    : m_document(&document)
+    , m_span(std::move(span))
+    , m_selection(selection)
 {
 }
 
@@ -123,10 +125,7 @@ std::vector<int> WordFields::fieldBegins() const
     return begins;
 }
 
-int WordFields::Count() const
-{
-    return int(fieldBegins().size());
-}
+int WordFields::Count() const { return int(fieldBegins().size()); }
 
 void WordFields::ToggleShowCodes()
 {
@@ -139,17 +138,8 @@ void WordFields::ToggleShowCodes()
         model.atom(p).field->showCodes = show;
 }
 
-WordFields WordSelection::Fields()
-{
-    return WordFields(document(), model().track(start(), end()), this);
-}
+WordFields WordSelection::Fields() { return WordFields(document(), model().track(start(), end()), this); }
 
-WordFields WordRange::Fields()
-{
-    return WordFields(*m_document, m_range, nullptr);
-}
+WordFields WordRange::Fields() { return WordFields(*m_document, m_range, nullptr); }
 
-WordFields WordDocument::Fields()
-{
-    return WordFields(*this, m_model->track(0, m_model->size()), nullptr);
-}
+WordFields WordDocument::Fields() { return WordFields(*this, m_model->track(0, m_model->size()), nullptr); }

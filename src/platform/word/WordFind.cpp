@@ -42,10 +42,7 @@ struct Match
     int to = 0;
 };
 
-bool isWordChar(const QString& text, qsizetype i)
-{
-    return i >= 0 && i < text.size() && text[i].isLetterOrNumber();
-}
+bool isWordChar(const QString& text, qsizetype i) { return i >= 0 && i < text.size() && text[i].isLetterOrNumber(); }
 
 /// Every non-overlapping match of `needle` in the story's text, in story order.
 std::vector<Match> findAll(const StoryText& story, const QString& needle, bool matchCase, bool wholeWord)
@@ -57,7 +54,7 @@ std::vector<Match> findAll(const StoryText& story, const QString& needle, bool m
         const qsizetype last = i + needle.size() - 1;
         const bool bounded = !wholeWord || (!isWordChar(story.text, i - 1) && !isWordChar(story.text, last + 1));
         if (bounded) {
-            matches.push_back({story.positions[size_t(i)], story.positions[size_t(last)] + 1});
+            matches.push_back({ story.positions[size_t(i)], story.positions[size_t(last)] + 1 });
             i = story.text.indexOf(needle, last + 1, cs);
         } else {
             i = story.text.indexOf(needle, i + 1, cs);

@@ -33,7 +33,10 @@ private:
 class WordFind
 {
 public:
-    explicit WordFind(WordSelection& selection) : m_selection(&selection) { }
+    explicit WordFind(WordSelection& selection)
+        : m_selection(&selection)
+    {
+    }
 
     /// Drops search formatting (this stand-in searches text only).
     void ClearFormatting() { }
@@ -58,8 +61,8 @@ public:
     /// the story; with Format false the replacement keeps the match's format only. Wildcards, sounds-like
     /// and word forms are not supported (WordError when asked for).
     bool Execute(const QString& findText, bool matchCase, bool matchWholeWord, bool matchWildcards,
-        bool matchSoundsLike, bool matchAllWordForms, bool forward, int wrap, bool format,
-        const QString& replaceWith, int replace);
+        bool matchSoundsLike, bool matchAllWordForms, bool forward, int wrap, bool format, const QString& replaceWith,
+        int replace);
 
 private:
     struct Options

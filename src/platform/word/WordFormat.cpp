@@ -13,10 +13,7 @@
 
 namespace {
 
-QString number(int value)
-{
-    return QString::number(value);
-}
+QString number(int value) { return QString::number(value); }
 
 WordError badValue(const char* member, double value)
 {
@@ -49,22 +46,16 @@ bool flagOn(const XmlElement& rPr, const QString& name)
 }
 
 // Word's colour indexes in index order, from wdAuto (0) to wdGray25 (16).
-const std::array<const char*, 17> kColors = {"auto", "000000", "0000FF", "00FFFF", "00FF00", "FF00FF",
-    "FF0000", "FFFF00", "FFFFFF", "000080", "008080", "008000", "800080", "800000", "808000", "808080", "C0C0C0"};
+const std::array<const char*, 17> kColors = { "auto", "000000", "0000FF", "00FFFF", "00FF00", "FF00FF", "FF0000",
+    "FFFF00", "FFFFFF", "000080", "008080", "008000", "800080", "800000", "808000", "808080", "C0C0C0" };
 
 } // namespace
 
 // ---------------------------------------------------------------- units
 
-int WordUnits::pointsToTwips(double points)
-{
-    return qRound(points * 20.0);
-}
+int WordUnits::pointsToTwips(double points) { return qRound(points * 20.0); }
 
-double WordUnits::twipsToPoints(int twips)
-{
-    return twips / 20.0;
-}
+double WordUnits::twipsToPoints(int twips) { return twips / 20.0; }
 
 QString WordUnits::colorForIndex(int index)
 {
@@ -83,8 +74,8 @@ int WordUnits::indexForColor(const QString& value)
 
 QString WordUnits::borderStyle(int lineStyle)
 {
-    static const std::array<const char*, 8> styles = {
-        "nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash", "double"};
+    static const std::array<const char*, 8> styles
+        = { "nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash", "double" };
     if (lineStyle < 0 || lineStyle >= int(styles.size()))
         return {};
     return QString::fromLatin1(styles[size_t(lineStyle)]);
@@ -130,15 +121,19 @@ void WordBorder::ColorIndex(int value)
 
 // ---------------------------------------------------------------- font
 
-WordFont::WordFont(Apply apply, Read read) : m_apply(std::move(apply)), m_read(std::move(read)) { }
+WordFont::WordFont(Apply apply, Read read)
+    : m_apply(std::move(apply))
+    , m_read(std::move(read))
+{
+}
 
 void WordFont::Name(const QString& value)
 {
     m_apply([&](XmlElement& rPr) {
         editChild(rPr, QStringLiteral("w:rFonts"), [&](XmlElement& fonts) {
-            for (const char16_t* theme : {u"w:asciiTheme", u"w:hAnsiTheme", u"w:eastAsiaTheme", u"w:cstheme"})
+            for (const char16_t* theme : { u"w:asciiTheme", u"w:hAnsiTheme", u"w:eastAsiaTheme", u"w:cstheme" })
                 fonts.removeAttribute(QStringView(theme));
-            for (const char* slot : {"w:ascii", "w:hAnsi", "w:eastAsia", "w:cs"})
+            for (const char* slot : { "w:ascii", "w:hAnsi", "w:eastAsia", "w:cs" })
                 fonts.setAttribute(QString::fromLatin1(slot), value);
         });
     });
@@ -169,10 +164,7 @@ void WordFont::Bold(bool value)
     toggle(QStringLiteral("w:bCs"), value);
 }
 
-bool WordFont::Bold() const
-{
-    return flagOn(m_read(), QStringLiteral("w:b"));
-}
+bool WordFont::Bold() const { return flagOn(m_read(), QStringLiteral("w:b")); }
 
 void WordFont::Italic(bool value)
 {
@@ -180,10 +172,7 @@ void WordFont::Italic(bool value)
     toggle(QStringLiteral("w:iCs"), value);
 }
 
-bool WordFont::Italic() const
-{
-    return flagOn(m_read(), QStringLiteral("w:i"));
-}
+bool WordFont::Italic() const { return flagOn(m_read(), QStringLiteral("w:i")); }
 
 void WordFont::Size(double points)
 {
@@ -216,7 +205,7 @@ void WordFont::Position(double points)
 
 void WordFont::Underline(int value)
 {
-    static const std::array<const char*, 7> kinds = {"none", "single", "words", "double", "dotted", nullptr, "thick"};
+    static const std::array<const char*, 7> kinds = { "none", "single", "words", "double", "dotted", nullptr, "thick" };
     if (value < 0 || value >= int(kinds.size()) || !kinds[size_t(value)])
         throw badValue("Underline", value);
     const QString kind = QString::fromLatin1(kinds[size_t(value)]);
@@ -237,15 +226,9 @@ int WordFont::ColorIndex() const
     return color ? WordUnits::indexForColor(color->attribute(u"w:val")) : 0;
 }
 
-void WordFont::Strikethrough(bool value)
-{
-    toggle(QStringLiteral("w:strike"), value);
-}
+void WordFont::Strikethrough(bool value) { toggle(QStringLiteral("w:strike"), value); }
 
-void WordFont::DoubleStrikeThrough(bool value)
-{
-    toggle(QStringLiteral("w:dstrike"), value);
-}
+void WordFont::DoubleStrikeThrough(bool value) { toggle(QStringLiteral("w:dstrike"), value); }
 
 void WordFont::Subscript(bool value)
 {
@@ -269,40 +252,22 @@ void WordFont::Superscript(bool value)
     });
 }
 
-void WordFont::Shadow(bool value)
-{
-    toggle(QStringLiteral("w:shadow"), value);
-}
+void WordFont::Shadow(bool value) { toggle(QStringLiteral("w:shadow"), value); }
 
-void WordFont::Outline(bool value)
-{
-    toggle(QStringLiteral("w:outline"), value);
-}
+void WordFont::Outline(bool value) { toggle(QStringLiteral("w:outline"), value); }
 
-void WordFont::Emboss(bool value)
-{
-    toggle(QStringLiteral("w:emboss"), value);
-}
+void WordFont::Emboss(bool value) { toggle(QStringLiteral("w:emboss"), value); }
 
-void WordFont::Engrave(bool value)
-{
-    toggle(QStringLiteral("w:imprint"), value);
-}
+void WordFont::Engrave(bool value) { toggle(QStringLiteral("w:imprint"), value); }
 
-void WordFont::AllCaps(bool value)
-{
-    toggle(QStringLiteral("w:caps"), value);
-}
+void WordFont::AllCaps(bool value) { toggle(QStringLiteral("w:caps"), value); }
 
-void WordFont::Hidden(bool value)
-{
-    toggle(QStringLiteral("w:vanish"), value);
-}
+void WordFont::Hidden(bool value) { toggle(QStringLiteral("w:vanish"), value); }
 
 void WordFont::Animation(int value)
 {
-    static const std::array<const char*, 7> effects = {
-        "none", "lights", "blinkBackground", "sparkle", "antsBlack", "antsRed", "shimmer"};
+    static const std::array<const char*, 7> effects
+        = { "none", "lights", "blinkBackground", "sparkle", "antsBlack", "antsRed", "shimmer" };
     if (value < 0 || value >= int(effects.size()))
         throw badValue("Animation", value);
     const QString effect = QString::fromLatin1(effects[size_t(value)]);
@@ -411,7 +376,9 @@ void WordRange::Orientation(int value)
 // ---------------------------------------------------------------- paragraphs
 
 WordParagraphFormat::WordParagraphFormat(WordDocument& document, int start, int end)
-    : m_document(&document), m_start(start), m_end(end)
+    : m_document(&document)
+    , m_start(start)
+    , m_end(end)
 {
 }
 
@@ -435,7 +402,7 @@ XmlElement WordParagraphFormat::firstProps() const
 
 void WordParagraphFormat::Alignment(int value)
 {
-    static const std::array<const char*, 5> kinds = {"left", "center", "right", "both", "distribute"};
+    static const std::array<const char*, 5> kinds = { "left", "center", "right", "both", "distribute" };
     if (value < 0 || value >= int(kinds.size()))
         throw badValue("Alignment", value);
     const QString kind = QString::fromLatin1(kinds[size_t(value)]);
@@ -568,7 +535,7 @@ void WordParagraphFormat::FirstLineIndent(double points)
     const int twips = WordUnits::pointsToTwips(points);
     edit([&](XmlElement& pPr) {
         editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
-            for (const char16_t* a : {u"w:firstLine", u"w:hanging", u"w:firstLineChars", u"w:hangingChars"})
+            for (const char16_t* a : { u"w:firstLine", u"w:hanging", u"w:firstLineChars", u"w:hangingChars" })
                 ind.removeAttribute(QStringView(a));
             if (twips < 0)
                 ind.setAttribute(QStringLiteral("w:hanging"), number(-twips));
@@ -588,10 +555,7 @@ double WordParagraphFormat::FirstLineIndent() const
     return WordUnits::twipsToPoints(ind->attribute(u"w:firstLine").toInt());
 }
 
-WordParagraphFormat WordSelection::ParagraphFormat()
-{
-    return WordParagraphFormat(document(), start(), end());
-}
+WordParagraphFormat WordSelection::ParagraphFormat() { return WordParagraphFormat(document(), start(), end()); }
 
 WordParagraphFormat WordRange::ParagraphFormat()
 {
@@ -618,7 +582,8 @@ XmlElement WordSections::properties(const WordDocument& document, int markPos)
 }
 
 WordTextColumns::WordTextColumns(WordDocument& document, std::vector<int> sectionMarks)
-    : m_document(&document), m_sections(std::move(sectionMarks))
+    : m_document(&document)
+    , m_sections(std::move(sectionMarks))
 {
 }
 
@@ -677,9 +642,9 @@ void WordTextColumns::LineBetween(bool value)
 namespace {
 
 // What Word assumes for a section that states no page size or margins (Letter, Word's margins).
-const std::pair<const char*, int> kPageDefaults[] = {{"w:w", 12240}, {"w:h", 15840}};
-const std::pair<const char*, int> kMarginDefaults[] = {{"w:top", 1440}, {"w:right", 1800}, {"w:bottom", 1440},
-    {"w:left", 1800}, {"w:header", 851}, {"w:footer", 992}, {"w:gutter", 0}};
+const std::pair<const char*, int> kPageDefaults[] = { { "w:w", 12240 }, { "w:h", 15840 } };
+const std::pair<const char*, int> kMarginDefaults[] = { { "w:top", 1440 }, { "w:right", 1800 }, { "w:bottom", 1440 },
+    { "w:left", 1800 }, { "w:header", 851 }, { "w:footer", 992 }, { "w:gutter", 0 } };
 
 std::span<const std::pair<const char*, int>> defaultsOf(bool page)
 {
@@ -710,7 +675,8 @@ XmlElement withDefaults(const XmlElement& sectPr, const QString& element)
 } // namespace
 
 WordPageSetup::WordPageSetup(WordDocument& document, std::vector<int> sectionMarks)
-    : m_document(&document), m_sections(std::move(sectionMarks))
+    : m_document(&document)
+    , m_sections(std::move(sectionMarks))
 {
 }
 
@@ -723,6 +689,11 @@ void WordPageSetup::setAttribute(const QString& element, const QString& attribut
             Props::set(sectPr, std::move(e));
         });
     }
+}
+
+double WordPageSetup::length(const QString& element, const QString& name) const
+{
+    return WordUnits::twipsToPoints(attribute(element, name, defaultFor(element, name)));
 }
 
 int WordPageSetup::attribute(const QString& element, const QString& attribute, int fallback) const
@@ -765,43 +736,67 @@ int WordPageSetup::Orientation() const
     return size && size->attribute(u"w:orient") == QLatin1String("landscape") ? 1 : 0;
 }
 
-#define QUELLON_PAGE_LENGTH(Member, Element, Attribute)                                                          \
-    void WordPageSetup::Member(double points)                                                                    \
-    {                                                                                                            \
-        setAttribute(QStringLiteral(Element), QStringLiteral(Attribute), WordUnits::pointsToTwips(points));      \
-    }                                                                                                            \
-    double WordPageSetup::Member() const                                                                         \
-    {                                                                                                            \
-        const QString element = QStringLiteral(Element);                                                         \
-        const QString name = QStringLiteral(Attribute);                                                          \
-        return WordUnits::twipsToPoints(attribute(element, name, defaultFor(element, name)));                    \
-    }
-
-QUELLON_PAGE_LENGTH(PageWidth, "w:pgSz", "w:w")
-QUELLON_PAGE_LENGTH(PageHeight, "w:pgSz", "w:h")
-QUELLON_PAGE_LENGTH(TopMargin, "w:pgMar", "w:top")
-QUELLON_PAGE_LENGTH(BottomMargin, "w:pgMar", "w:bottom")
-QUELLON_PAGE_LENGTH(LeftMargin, "w:pgMar", "w:left")
-QUELLON_PAGE_LENGTH(RightMargin, "w:pgMar", "w:right")
-QUELLON_PAGE_LENGTH(HeaderDistance, "w:pgMar", "w:header")
-QUELLON_PAGE_LENGTH(FooterDistance, "w:pgMar", "w:footer")
-
-#undef QUELLON_PAGE_LENGTH
-
-WordTextColumns WordPageSetup::TextColumns()
+void WordPageSetup::PageWidth(double points)
 {
-    return WordTextColumns(*m_document, m_sections);
+    setAttribute(QStringLiteral("w:pgSz"), QStringLiteral("w:w"), WordUnits::pointsToTwips(points));
 }
 
-WordPageSetup WordDocument::PageSetup()
+double WordPageSetup::PageWidth() const { return length(QStringLiteral("w:pgSz"), QStringLiteral("w:w")); }
+
+void WordPageSetup::PageHeight(double points)
 {
-    return WordPageSetup(*this, m_model->sectionMarks(0, m_model->storyEnd()));
+    setAttribute(QStringLiteral("w:pgSz"), QStringLiteral("w:h"), WordUnits::pointsToTwips(points));
 }
 
-WordPageSetup WordSelection::PageSetup()
+double WordPageSetup::PageHeight() const { return length(QStringLiteral("w:pgSz"), QStringLiteral("w:h")); }
+
+void WordPageSetup::TopMargin(double points)
 {
-    return WordPageSetup(document(), model().sectionMarks(start(), end()));
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:top"), WordUnits::pointsToTwips(points));
 }
+
+double WordPageSetup::TopMargin() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:top")); }
+
+void WordPageSetup::BottomMargin(double points)
+{
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:bottom"), WordUnits::pointsToTwips(points));
+}
+
+double WordPageSetup::BottomMargin() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:bottom")); }
+
+void WordPageSetup::LeftMargin(double points)
+{
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:left"), WordUnits::pointsToTwips(points));
+}
+
+double WordPageSetup::LeftMargin() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:left")); }
+
+void WordPageSetup::RightMargin(double points)
+{
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:right"), WordUnits::pointsToTwips(points));
+}
+
+double WordPageSetup::RightMargin() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:right")); }
+
+void WordPageSetup::HeaderDistance(double points)
+{
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:header"), WordUnits::pointsToTwips(points));
+}
+
+double WordPageSetup::HeaderDistance() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:header")); }
+
+void WordPageSetup::FooterDistance(double points)
+{
+    setAttribute(QStringLiteral("w:pgMar"), QStringLiteral("w:footer"), WordUnits::pointsToTwips(points));
+}
+
+double WordPageSetup::FooterDistance() const { return length(QStringLiteral("w:pgMar"), QStringLiteral("w:footer")); }
+
+WordTextColumns WordPageSetup::TextColumns() { return WordTextColumns(*m_document, m_sections); }
+
+WordPageSetup WordDocument::PageSetup() { return WordPageSetup(*this, m_model->sectionMarks(0, m_model->storyEnd())); }
+
+WordPageSetup WordSelection::PageSetup() { return WordPageSetup(document(), model().sectionMarks(start(), end())); }
 
 // ---------------------------------------------------------------- spans
 

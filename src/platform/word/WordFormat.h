@@ -34,7 +34,10 @@ class WordBorder
 {
 public:
     using Edit = std::function<void(XmlElement& border)>;
-    explicit WordBorder(std::function<void(const Edit&)> apply) : m_apply(std::move(apply)) { }
+    explicit WordBorder(std::function<void(const Edit&)> apply)
+        : m_apply(std::move(apply))
+    {
+    }
 
     /// WdLineStyle: 0 none, 1 single, 2 dot, 3 dash small gap, 4 dash large gap, 5 dash dot,
     /// 6 dash dot dot, 7 double. WordError for other values.
@@ -178,6 +181,8 @@ public:
 private:
     void setAttribute(const QString& element, const QString& attribute, int value);
     int attribute(const QString& element, const QString& attribute, int fallback) const;
+    /// Points of a length attribute of the first section (Word's default when it states none).
+    double length(const QString& element, const QString& attribute) const;
     WordDocument* m_document;
     std::vector<int> m_sections;
 };

@@ -57,8 +57,10 @@ struct NumberingIndex
 // ---------------------------------------------------------------- levels
 
 WordListLevel::WordListLevel(int level)
-    : m_level(level), m_numberFormat(QStringLiteral("%%1.").arg(level + 1)), m_numberPosition(18.0 * level),
-      m_textPosition(18.0 * (level + 1))
+    : m_level(level)
+    , m_numberFormat(QStringLiteral("%%1.").arg(level + 1))
+    , m_numberPosition(18.0 * level)
+    , m_textPosition(18.0 * (level + 1))
 {
 }
 
@@ -86,15 +88,16 @@ void WordListLevel::Alignment(int value)
 WordFont WordListLevel::Font()
 {
     WordListLevel* self = this;
-    return WordFont([self](const WordFont::Edit& edit) { edit(self->m_runProps); }, [self] { return self->m_runProps; });
+    return WordFont(
+        [self](const WordFont::Edit& edit) { edit(self->m_runProps); }, [self] { return self->m_runProps; });
 }
 
 XmlElement WordListLevel::toXml() const
 {
-    static const std::map<int, const char*> formats = {{0, "decimal"}, {1, "upperRoman"}, {2, "lowerRoman"},
-        {3, "upperLetter"}, {4, "lowerLetter"}, {5, "ordinal"}, {14, "decimalFullWidth"}, {22, "decimalZero"},
-        {23, "bullet"}};
-    static const char* const alignments[] = {"left", "center", "right"};
+    static const std::map<int, const char*> formats
+        = { { 0, "decimal" }, { 1, "upperRoman" }, { 2, "lowerRoman" }, { 3, "upperLetter" }, { 4, "lowerLetter" },
+              { 5, "ordinal" }, { 14, "decimalFullWidth" }, { 22, "decimalZero" }, { 23, "bullet" } };
+    static const char* const alignments[] = { "left", "center", "right" };
 
     XmlElement lvl(QStringLiteral("w:lvl"));
     lvl.setAttribute(QStringLiteral("w:ilvl"), QString::number(m_level));
@@ -105,8 +108,8 @@ XmlElement WordListLevel::toXml() const
     if (!m_linkedStyle.isEmpty())
         lvl.children.push_back(valElement("w:pStyle", m_linkedStyle));
     if (m_trailingCharacter != 0)
-        lvl.children.push_back(valElement("w:suff", m_trailingCharacter == 1 ? QStringLiteral("space")
-                                                                             : QStringLiteral("nothing")));
+        lvl.children.push_back(
+            valElement("w:suff", m_trailingCharacter == 1 ? QStringLiteral("space") : QStringLiteral("nothing")));
     lvl.children.push_back(valElement("w:lvlText", m_numberFormat));
     lvl.children.push_back(valElement("w:lvlJc", QString::fromLatin1(alignments[m_alignment])));
 
@@ -137,7 +140,9 @@ XmlElement WordListLevel::toXml() const
 
 // ---------------------------------------------------------------- templates and galleries
 
-WordListTemplate::WordListTemplate(int gallery, int index) : m_gallery(gallery), m_index(index)
+WordListTemplate::WordListTemplate(int gallery, int index)
+    : m_gallery(gallery)
+    , m_index(index)
 {
     for (int i = 0; i < 9; ++i)
         m_levels[size_t(i)] = std::make_unique<WordListLevel>(i);
@@ -191,14 +196,12 @@ WordListGallery& WordApplication::ListGalleries(int index)
 // ---------------------------------------------------------------- list format
 
 WordListFormat::WordListFormat(WordDocument& document, std::shared_ptr<LiveRange> span)
-    : m_document(&document), m_span(std::move(span))
+    : m_document(&document)
+    , m_span(std::move(span))
 {
 }
 
-WordListFormat WordRange::ListFormat()
-{
-    return WordListFormat(*m_document, m_range);
-}
+WordListFormat WordRange::ListFormat() { return WordListFormat(*m_document, m_range); }
 
 void WordListFormat::ApplyListTemplate(
     const WordListTemplate& listTemplate, bool continuePreviousList, int applyTo, int defaultListBehavior)
@@ -249,7 +252,8 @@ void WordListFormat::ApplyListTemplate(
             abstractId = QString::number(id);
             XmlElement definition(QStringLiteral("w:abstractNum"));
             definition.setAttribute(QStringLiteral("w:abstractNumId"), abstractId);
-            definition.children.push_back(valElement("w:nsid", QStringLiteral("%1").arg(0x51540000 + id, 8, 16, QLatin1Char('0')).toUpper()));
+            definition.children.push_back(
+                valElement("w:nsid", QStringLiteral("%1").arg(0x51540000 + id, 8, 16, QLatin1Char('0')).toUpper()));
             definition.children.push_back(valElement("w:multiLevelType", QStringLiteral("hybridMultilevel")));
             definition.children.push_back(valElement("w:tmpl", code));
             for (XmlElement& l : levels)

@@ -57,7 +57,7 @@ private:
     int m_resetOnHigher = 0;
     int m_startAt = 1;
     QString m_linkedStyle;
-    XmlElement m_runProps{QStringLiteral("w:rPr")};
+    XmlElement m_runProps { QStringLiteral("w:rPr") };
 };
 
 /// A list template of a gallery: nine levels.

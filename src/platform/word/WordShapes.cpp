@@ -20,28 +20,16 @@ namespace {
 constexpr double kEmuPerInch = 914400.0;
 constexpr double kEmuPerPoint = 12700.0;
 
-quint32 be32(const QByteArray& d, qsizetype at)
-{
-    return qFromBigEndian<quint32>(d.constData() + at);
-}
-quint16 be16(const QByteArray& d, qsizetype at)
-{
-    return qFromBigEndian<quint16>(d.constData() + at);
-}
-qint32 le32(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<qint32>(d.constData() + at);
-}
-quint16 le16(const QByteArray& d, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(d.constData() + at);
-}
+quint32 be32(const QByteArray& d, qsizetype at) { return qFromBigEndian<quint32>(d.constData() + at); }
+quint16 be16(const QByteArray& d, qsizetype at) { return qFromBigEndian<quint16>(d.constData() + at); }
+qint32 le32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<qint32>(d.constData() + at); }
+quint16 le16(const QByteArray& d, qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); }
 
 std::optional<PictureInfo> probePng(const QByteArray& d)
 {
     if (d.size() < 24 || d.mid(12, 4) != "IHDR")
         return std::nullopt;
-    PictureInfo info{QStringLiteral("png"), QStringLiteral("image/png"), int(be32(d, 16)), int(be32(d, 20))};
+    PictureInfo info { QStringLiteral("png"), QStringLiteral("image/png"), int(be32(d, 16)), int(be32(d, 20)) };
     for (qsizetype at = 8; at + 8 <= d.size();) {
         const qsizetype length = be32(d, at);
         const QByteArray type = d.mid(at + 4, 4);
@@ -59,7 +47,7 @@ std::optional<PictureInfo> probePng(const QByteArray& d)
 
 std::optional<PictureInfo> probeJpeg(const QByteArray& d)
 {
-    PictureInfo info{QStringLiteral("jpeg"), QStringLiteral("image/jpeg")};
+    PictureInfo info { QStringLiteral("jpeg"), QStringLiteral("image/jpeg") };
     qsizetype at = 2;
     while (at + 4 <= d.size()) {
         if (uchar(d[at]) != 0xFF)
@@ -87,8 +75,8 @@ std::optional<PictureInfo> probeJpeg(const QByteArray& d)
                 info.dpiY = y * 2.54;
             }
         }
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
-            && marker != 0xCC;
+        const bool startOfFrame
+            = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (data + 5 > d.size())
                 return std::nullopt;
@@ -105,7 +93,7 @@ std::optional<PictureInfo> probeBmp(const QByteArray& d)
 {
     if (d.size() < 26)
         return std::nullopt;
-    PictureInfo info{QStringLiteral("bmp"), QStringLiteral("image/bmp")};
+    PictureInfo info { QStringLiteral("bmp"), QStringLiteral("image/bmp") };
     const qint32 headerSize = le32(d, 14);
     if (headerSize == 12) {
         info.pixelWidth = le16(d, 18);
@@ -151,7 +139,7 @@ bool isInlinePicture(const Atom& a)
 XmlElement element(const char* name, std::initializer_list<std::pair<const char*, QString>> attributes = {},
     std::initializer_list<XmlElement> children = {})
 {
-    XmlElement e{QString::fromLatin1(name)};
+    XmlElement e { QString::fromLatin1(name) };
     for (const auto& [n, v] : attributes)
         e.setAttribute(QString::fromLatin1(n), v);
     e.children.assign(children.begin(), children.end());
@@ -164,44 +152,41 @@ XmlElement inlineDrawing(const QString& relationshipId, int id, const QString& n
     const QString h = QString::number(cy);
     const QString zero = QStringLiteral("0");
     XmlElement pic = element("pic:pic",
-        {{"xmlns:pic", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture")}},
-        {element("pic:nvPicPr", {},
-             {element("pic:cNvPr", {{"id", QString::number(id)}, {"name", name}}), element("pic:cNvPicPr")}),
+        { { "xmlns:pic", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture") } },
+        { element("pic:nvPicPr", {},
+              { element("pic:cNvPr", { { "id", QString::number(id) }, { "name", name } }), element("pic:cNvPicPr") }),
             element("pic:blipFill", {},
-                {element("a:blip", {{"r:embed", relationshipId}}),
-                    element("a:stretch", {}, {element("a:fillRect")})}),
+                { element("a:blip", { { "r:embed", relationshipId } }),
+                    element("a:stretch", {}, { element("a:fillRect") }) }),
             element("pic:spPr", {},
-                {element("a:xfrm", {}, {element("a:off", {{"x", zero}, {"y", zero}}), element("a:ext", {{"cx", w}, {"cy", h}})}),
-                    element("a:prstGeom", {{"prst", QStringLiteral("rect")}}, {element("a:avLst")})})});
+                { element("a:xfrm", {},
+                      { element("a:off", { { "x", zero }, { "y", zero } }),
+                          element("a:ext", { { "cx", w }, { "cy", h } }) }),
+                    element("a:prstGeom", { { "prst", QStringLiteral("rect") } }, { element("a:avLst") }) }) });
     XmlElement graphic = element("a:graphic",
-        {{"xmlns:a", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main")}},
-        {element("a:graphicData", {{"uri", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture")}},
-            {pic})});
-    XmlElement inlineShape = element("wp:inline", {{"distT", zero}, {"distB", zero}, {"distL", zero}, {"distR", zero}},
-        {element("wp:extent", {{"cx", w}, {"cy", h}}),
-            element("wp:effectExtent", {{"l", zero}, {"t", zero}, {"r", zero}, {"b", zero}}),
-            element("wp:docPr", {{"id", QString::number(id)}, {"name", QStringLiteral("Picture %1").arg(id)}}),
+        { { "xmlns:a", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main") } },
+        { element("a:graphicData",
+            { { "uri", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture") } }, { pic }) });
+    XmlElement inlineShape = element("wp:inline",
+        { { "distT", zero }, { "distB", zero }, { "distL", zero }, { "distR", zero } },
+        { element("wp:extent", { { "cx", w }, { "cy", h } }),
+            element("wp:effectExtent", { { "l", zero }, { "t", zero }, { "r", zero }, { "b", zero } }),
+            element("wp:docPr", { { "id", QString::number(id) }, { "name", QStringLiteral("Picture %1").arg(id) } }),
             element("wp:cNvGraphicFramePr", {},
-                {element("a:graphicFrameLocks",
-                    {{"xmlns:a", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main")},
-                        {"noChangeAspect", QStringLiteral("1")}})}),
-            graphic});
-    return element("w:drawing", {}, {inlineShape});
+                { element("a:graphicFrameLocks",
+                    { { "xmlns:a", QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main") },
+                        { "noChangeAspect", QStringLiteral("1") } }) }),
+            graphic });
+    return element("w:drawing", {}, { inlineShape });
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- picture data
 
-qint64 PictureInfo::widthEmu() const
-{
-    return qRound64(pixelWidth / dpiX * kEmuPerInch);
-}
+qint64 PictureInfo::widthEmu() const { return qRound64(pixelWidth / dpiX * kEmuPerInch); }
 
-qint64 PictureInfo::heightEmu() const
-{
-    return qRound64(pixelHeight / dpiY * kEmuPerInch);
-}
+qint64 PictureInfo::heightEmu() const { return qRound64(pixelHeight / dpiY * kEmuPerInch); }
 
 std::optional<PictureInfo> PictureInfo::probe(const QByteArray& data)
 {
@@ -212,7 +197,7 @@ std::optional<PictureInfo> PictureInfo::probe(const QByteArray& data)
         info = probeJpeg(data);
     else if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) {
         if (data.size() >= 10)
-            info = PictureInfo{QStringLiteral("gif"), QStringLiteral("image/gif"), le16(data, 6), le16(data, 8)};
+            info = PictureInfo { QStringLiteral("gif"), QStringLiteral("image/gif"), le16(data, 6), le16(data, 8) };
     } else if (data.startsWith("BM"))
         info = probeBmp(data);
     if (info && (info->pixelWidth <= 0 || info->pixelHeight <= 0 || info->dpiX <= 0 || info->dpiY <= 0))
@@ -223,7 +208,8 @@ std::optional<PictureInfo> PictureInfo::probe(const QByteArray& data)
 // ---------------------------------------------------------------- one shape
 
 WordInlineShape::WordInlineShape(WordDocument& document, std::shared_ptr<LiveRange> at)
-    : m_document(&document), m_at(std::move(at))
+    : m_document(&document)
+    , m_at(std::move(at))
 {
 }
 
@@ -242,10 +228,11 @@ void WordInlineShape::setExtent(bool width, qint64 emu)
     const QString attribute = width ? QStringLiteral("cx") : QStringLiteral("cy");
     const QString value = QString::number(emu);
     walk(drawing, QString(), [&](XmlElement& e, const QString& parent) {
-        if (e.name == QLatin1String("wp:extent") || (e.name == QLatin1String("a:ext") && parent == QLatin1String("a:xfrm")))
+        if (e.name == QLatin1String("wp:extent")
+            || (e.name == QLatin1String("a:ext") && parent == QLatin1String("a:xfrm")))
             e.setAttribute(attribute, value);
     });
-    std::vector<Atom> atoms{Atom::object(std::move(drawing), model.atom(pos).rp)};
+    std::vector<Atom> atoms { Atom::object(std::move(drawing), model.atom(pos).rp) };
     WordSpans::replace(model, pos, pos + 1, std::move(atoms));
     m_at->start = pos;
     m_at->end = pos + 1;
@@ -266,15 +253,9 @@ std::optional<PictureInfo> WordInlineShape::natural() const
     return PictureInfo::probe(model.package().part(OpcPackage::resolveTarget(model.mainPart(), rel->target)));
 }
 
-double WordInlineShape::Width() const
-{
-    return extent(true) / kEmuPerPoint;
-}
+double WordInlineShape::Width() const { return extent(true) / kEmuPerPoint; }
 
-double WordInlineShape::Height() const
-{
-    return extent(false) / kEmuPerPoint;
-}
+double WordInlineShape::Height() const { return extent(false) / kEmuPerPoint; }
 
 void WordInlineShape::Width(double points)
 {
@@ -323,7 +304,9 @@ double WordInlineShape::ScaleHeight() const
 // ---------------------------------------------------------------- collection
 
 WordInlineShapes::WordInlineShapes(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
-    : m_document(&document), m_span(std::move(span)), m_selection(selection)
+    : m_document(&document)
+    , m_span(std::move(span))
+    , m_selection(selection)
 {
 }
 
@@ -359,17 +342,17 @@ WordInlineShape WordInlineShapes::AddPicture(const QString& fileName, bool linkT
     DocModel& model = m_document->model();
     const QString relationship = model.addImage(data, info->extension, info->contentType);
     const int id = model.nextDrawingId();
-    XmlElement drawing =
-        inlineDrawing(relationship, id, QFileInfo(fileName).fileName(), info->widthEmu(), info->heightEmu());
+    XmlElement drawing
+        = inlineDrawing(relationship, id, QFileInfo(fileName).fileName(), info->widthEmu(), info->heightEmu());
 
     int at = 0;
     if (m_selection) {
         const PropsPtr format = m_selection->typingFormat();
-        m_selection->insertAtoms({Atom::object(std::move(drawing), format)});
+        m_selection->insertAtoms({ Atom::object(std::move(drawing), format) });
         at = m_selection->start() - 1;
     } else {
         at = m_span->start;
-        model.insert(at, {Atom::object(std::move(drawing), model.formatAt(at))});
+        model.insert(at, { Atom::object(std::move(drawing), model.formatAt(at)) });
     }
     m_document->markDirty();
     return WordInlineShape(*m_document, model.track(at, at + 1));
@@ -385,10 +368,7 @@ std::vector<int> WordInlineShapes::pictures() const
     return found;
 }
 
-int WordInlineShapes::Count() const
-{
-    return int(pictures().size());
-}
+int WordInlineShapes::Count() const { return int(pictures().size()); }
 
 WordInlineShape WordInlineShapes::Item(int index)
 {
@@ -404,10 +384,7 @@ WordInlineShapes WordSelection::InlineShapes()
     return WordInlineShapes(document(), model().track(start(), end()), this);
 }
 
-WordInlineShapes WordRange::InlineShapes()
-{
-    return WordInlineShapes(*m_document, m_range, nullptr);
-}
+WordInlineShapes WordRange::InlineShapes() { return WordInlineShapes(*m_document, m_range, nullptr); }
 
 WordInlineShapes WordDocument::InlineShapes()
 {

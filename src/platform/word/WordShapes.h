@@ -14,7 +14,7 @@ struct LiveRange;
 /// What a picture file holds, read from its content (not its name).
 struct PictureInfo
 {
-    QString extension;   ///< "png", "jpeg", "gif" or "bmp"
+    QString extension; ///< "png", "jpeg", "gif" or "bmp"
     QString contentType; ///< "image/png", ...
     int pixelWidth = 0;
     int pixelHeight = 0;

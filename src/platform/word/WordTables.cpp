@@ -18,11 +18,11 @@ WordError badValue(const char* member, double value)
         QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
 }
 
-const char* const kBorderNames[] = {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"};
+const char* const kBorderNames[] = { "w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV" };
 
 XmlElement singleBorder(const char* name)
 {
-    XmlElement border{QString::fromLatin1(name)};
+    XmlElement border { QString::fromLatin1(name) };
     border.setAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
     border.setAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
     border.setAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
@@ -101,16 +101,16 @@ std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model
                 size_t c = 0;
                 while (c + 1 < row.cellEnds.size() && pos > row.cellEnds[c])
                     ++c;
-                return Place{int(t), int(r), int(c)};
+                return Place { int(t), int(r), int(c) };
             }
         }
-        return Place{};
+        return Place {};
     };
     std::vector<Cell> cells;
     const auto add = [&](int t, int r, int c) {
         const TableLayout::Row& row = tables[size_t(t)].rows[size_t(r)];
         if (c < int(row.cellEnds.size()))
-            cells.push_back({t, r, c, row.cellEnds[size_t(c)], row.rowEnd});
+            cells.push_back({ t, r, c, row.cellEnds[size_t(c)], row.rowEnd });
     };
 
     // A selection from one cell to another of the same table covers the rectangle between them, as in Word.
@@ -144,7 +144,8 @@ std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model
 // ---------------------------------------------------------------- one table
 
 WordTable::WordTable(WordDocument& document, std::shared_ptr<LiveRange> span)
-    : m_document(&document), m_span(std::move(span))
+    : m_document(&document)
+    , m_span(std::move(span))
 {
 }
 
@@ -167,7 +168,7 @@ WordBorder WordTable::Borders(int index)
     return WordBorder([self, name](const WordBorder::Edit& edit) {
         editTable(*self.m_document, self.layout(), [&](TableInfo& info) {
             XmlElement borders = Props::get(info.tblPr, u"w:tblBorders") ? *Props::get(info.tblPr, u"w:tblBorders")
-                                                                           : XmlElement(QStringLiteral("w:tblBorders"));
+                                                                         : XmlElement(QStringLiteral("w:tblBorders"));
             XmlElement ordered(QStringLiteral("w:tblBorders"));
             // The six borders in the schema's order; each edited one is made when missing.
             for (const char* n : kBorderNames) {
@@ -190,10 +191,7 @@ void WordTable::Select()
     m_document->Selection().select(table.start, table.end);
 }
 
-int WordTable::RowCount() const
-{
-    return int(layout().rows.size());
-}
+int WordTable::RowCount() const { return int(layout().rows.size()); }
 
 int WordTable::ColumnCount() const
 {
@@ -207,7 +205,9 @@ int WordTable::ColumnCount() const
 // ---------------------------------------------------------------- collection
 
 WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
-    : m_document(&document), m_span(std::move(span)), m_selection(selection)
+    : m_document(&document)
+    , m_span(std::move(span))
+    , m_selection(selection)
 {
 }
 
@@ -217,18 +217,15 @@ std::vector<TableLayout> WordTables::touched() const
     const int start = m_span->start;
     const int end = m_span->end;
     for (const TableLayout& table : m_document->model().tables()) {
-        const bool hit = start == end ? (start >= table.start && start < table.end)
-                                      : (table.start < end && start < table.end);
+        const bool hit
+            = start == end ? (start >= table.start && start < table.end) : (table.start < end && start < table.end);
         if (hit)
             found.push_back(table);
     }
     return found;
 }
 
-int WordTables::Count() const
-{
-    return int(touched().size());
-}
+int WordTables::Count() const { return int(touched().size()); }
 
 WordTable WordTables::Item(int index)
 {
@@ -242,7 +239,8 @@ WordTable WordTables::Item(int index)
 WordTable WordTables::Add(const WordRange& range, int rows, int cols)
 {
     if (rows < 1 || cols < 1 || rows > 32767 || cols > 63)
-        throw WordError(WordError::Reason::TableSize, QStringLiteral("表格的列數或欄數不正確: %1 x %2").arg(rows).arg(cols));
+        throw WordError(
+            WordError::Reason::TableSize, QStringLiteral("表格的列數或欄數不正確: %1 x %2").arg(rows).arg(cols));
     DocModel& model = m_document->model();
     int pos = range.Start();
     if (range.End() > pos)
@@ -251,7 +249,7 @@ WordTable WordTables::Add(const WordRange& range, int rows, int cols)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("不支援巢狀表格"));
     const PropsPtr format = m_selection ? m_selection->typingFormat() : model.formatAt(pos);
     if (pos != model.paragraphStart(pos)) {
-        model.insert(pos, {model.splitMarkFor(pos)});
+        model.insert(pos, { model.splitMarkFor(pos) });
         ++pos;
     }
 
@@ -313,24 +311,20 @@ WordTable WordTables::Add(const WordRange& range, int rows, int cols)
     return WordTable(*m_document, model.track(pos, pos + count));
 }
 
-WordTables WordSelection::Tables()
-{
-    return WordTables(document(), model().track(start(), end()), this);
-}
+WordTables WordSelection::Tables() { return WordTables(document(), model().track(start(), end()), this); }
 
-WordTables WordRange::Tables()
-{
-    return WordTables(*m_document, m_range, nullptr);
-}
+WordTables WordRange::Tables() { return WordTables(*m_document, m_range, nullptr); }
 
-WordTables WordDocument::Tables()
-{
-    return WordTables(*this, m_model->track(0, m_model->size()), nullptr);
-}
+WordTables WordDocument::Tables() { return WordTables(*this, m_model->track(0, m_model->size()), nullptr); }
 
 // ---------------------------------------------------------------- rows, columns, cells
 
-WordRows::WordRows(WordDocument& document, int start, int end) : m_document(&document), m_start(start), m_end(end) { }
+WordRows::WordRows(WordDocument& document, int start, int end)
+    : m_document(&document)
+    , m_start(start)
+    , m_end(end)
+{
+}
 
 void WordRows::edit(const std::function<void(XmlElement& trPr)>& change)
 {
@@ -356,10 +350,11 @@ void WordRows::HeightRule(int value)
             return;
         }
         XmlElement height = Props::get(trPr, u"w:trHeight") ? *Props::get(trPr, u"w:trHeight")
-                                                             : XmlElement(QStringLiteral("w:trHeight"));
+                                                            : XmlElement(QStringLiteral("w:trHeight"));
         if (!height.hasAttribute(u"w:val"))
             height.setAttribute(QStringLiteral("w:val"), QStringLiteral("0"));
-        height.setAttribute(QStringLiteral("w:hRule"), value == 1 ? QStringLiteral("atLeast") : QStringLiteral("exact"));
+        height.setAttribute(
+            QStringLiteral("w:hRule"), value == 1 ? QStringLiteral("atLeast") : QStringLiteral("exact"));
         Props::set(trPr, std::move(height));
     });
 }
@@ -370,7 +365,7 @@ void WordRows::Height(double points)
         throw badValue("Height", points);
     edit([&](XmlElement& trPr) {
         XmlElement height = Props::get(trPr, u"w:trHeight") ? *Props::get(trPr, u"w:trHeight")
-                                                             : XmlElement(QStringLiteral("w:trHeight"));
+                                                            : XmlElement(QStringLiteral("w:trHeight"));
         height.setAttribute(QStringLiteral("w:val"), QString::number(WordUnits::pointsToTwips(points)));
         if (!height.hasAttribute(u"w:hRule"))
             height.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
@@ -379,15 +374,16 @@ void WordRows::Height(double points)
 }
 
 WordColumns::WordColumns(WordDocument& document, int start, int end)
-    : m_document(&document), m_start(start), m_end(end)
+    : m_document(&document)
+    , m_start(start)
+    , m_end(end)
 {
 }
 
 namespace {
 
 /// Calls `change` with the tcPr of every cell in the selected cells' columns, table by table.
-void editColumns(WordDocument& document, int start, int end,
-    const std::function<void(XmlElement& tcPr)>& change,
+void editColumns(WordDocument& document, int start, int end, const std::function<void(XmlElement& tcPr)>& change,
     const std::function<void(const TableLayout&, const std::set<int>&)>& afterTable = {})
 {
     DocModel& model = document.model();
@@ -411,7 +407,9 @@ void WordColumns::PreferredWidthType(int value)
 {
     if (value < 1 || value > 3)
         throw badValue("PreferredWidthType", value);
-    const QString type = value == 1 ? QStringLiteral("auto") : value == 2 ? QStringLiteral("pct") : QStringLiteral("dxa");
+    const QString type = value == 1 ? QStringLiteral("auto")
+        : value == 2                ? QStringLiteral("pct")
+                                    : QStringLiteral("dxa");
     editColumns(*m_document, m_start, m_end, [&](XmlElement& tcPr) {
         const XmlElement* current = Props::get(tcPr, u"w:tcW");
         setCellWidth(tcPr, type, current && value != 1 ? current->attribute(u"w:w").toInt() : 0);
@@ -441,7 +439,12 @@ void WordColumns::PreferredWidth(double value)
         });
 }
 
-WordCells::WordCells(WordDocument& document, int start, int end) : m_document(&document), m_start(start), m_end(end) { }
+WordCells::WordCells(WordDocument& document, int start, int end)
+    : m_document(&document)
+    , m_start(start)
+    , m_end(end)
+{
+}
 
 void WordCells::SetWidth(double points, int rulerStyle)
 {
@@ -454,7 +457,8 @@ void WordCells::SetWidth(double points, int rulerStyle)
     const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model, m_start, m_end);
     std::map<int, std::set<int>> columnsOfTable;
     for (const WordTableCells::Cell& cell : cells) {
-        editCell(*m_document, cell.cellEnd, [&](XmlElement& tcPr) { setCellWidth(tcPr, QStringLiteral("dxa"), twips); });
+        editCell(
+            *m_document, cell.cellEnd, [&](XmlElement& tcPr) { setCellWidth(tcPr, QStringLiteral("dxa"), twips); });
         columnsOfTable[cell.table].insert(cell.column);
     }
     for (const auto& [t, columns] : columnsOfTable)
@@ -507,20 +511,11 @@ void WordCells::Merge()
     }
 }
 
-WordRows WordSelection::Rows()
-{
-    return WordRows(document(), start(), end());
-}
+WordRows WordSelection::Rows() { return WordRows(document(), start(), end()); }
 
-WordColumns WordSelection::Columns()
-{
-    return WordColumns(document(), start(), end());
-}
+WordColumns WordSelection::Columns() { return WordColumns(document(), start(), end()); }
 
-WordCells WordSelection::Cells()
-{
-    return WordCells(document(), start(), end());
-}
+WordCells WordSelection::Cells() { return WordCells(document(), start(), end()); }
 
 void WordSelection::Orientation(int value)
 {

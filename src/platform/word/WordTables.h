@@ -108,9 +108,9 @@ namespace WordTableCells {
 
 struct Cell
 {
-    int table = 0;   ///< index in DocModel::tables()
-    int row = 0;     ///< index in the table
-    int column = 0;  ///< index in the row
+    int table = 0; ///< index in DocModel::tables()
+    int row = 0; ///< index in the table
+    int column = 0; ///< index in the row
     int cellEnd = 0; ///< position of the cell's end
     int rowEnd = 0;
 };

@@ -35,14 +35,14 @@ TEST(WordFields, EqResultIsTheTextOfTheArguments)
         const char* result;
     };
     const Case cases[] = {
-        {"eq \\o(\\s\\do 0(７))", "７"},
-        {"eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２"},
-        {"eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００"},
-        {"eq \\o(\\s\\do 0(一、))", "一、"},
-        {"EQ \\o\\ac(○,１)", "○１"},
-        {"eq \\o(a\\,b)", "a,b"},
-        {"PAGE", ""},
-        {"equation", ""},
+        { "eq \\o(\\s\\do 0(７))", "７" },
+        { "eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２" },
+        { "eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００" },
+        { "eq \\o(\\s\\do 0(一、))", "一、" },
+        { "EQ \\o\\ac(○,１)", "○１" },
+        { "eq \\o(a\\,b)", "a,b" },
+        { "PAGE", "" },
+        { "equation", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -64,9 +64,11 @@ TEST_F(FieldsTest, AddWritesTheCodeAndAPlainResultAtTheInsertionPoint)
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("a\x13 ") + code + QStringLiteral(" \x15Zb\r"));
 
     const QString xml = writtenXml(doc.model());
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:instrText xml:space=\"preserve\"> ") + code + QStringLiteral(" </w:instrText>")))
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<w:instrText xml:space=\"preserve\"> ") + code + QStringLiteral(" </w:instrText>")))
         << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/></w:rPr><w:t>１２</w:t>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/></w:rPr><w:t>１２</w:t>")))
+        << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("MERGEFORMAT")));
     EXPECT_THROW(sel().Fields().Add(sel().Range(), 3, code, false), WordError);
 }
@@ -94,15 +96,16 @@ TEST_F(FieldsTest, VerticalQuestionNumberBeforeAQuestion)
         const char* shown;
     };
     const Case cases[] = {
-        {7, "eq \\o(\\s\\do 0(７))", "７"},
-        {12, "eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２"},
-        {100, "eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００"},
-        {1000, "", "1000."},
+        { 7, "eq \\o(\\s\\do 0(７))", "７" },
+        { 12, "eq \\o(\\s\\do 3(１),\\s\\do -3(２))", "１２" },
+        { 100, "eq \\o(\\s\\do 5(１),\\s\\do 0(０),\\s\\do -5(０))", "１００" },
+        { 1000, "", "1000." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>head</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"0\" "
-                                                "w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"));
+        WordDocument& doc
+            = open(QStringLiteral("<w:p><w:r><w:t>head</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"0\" "
+                                  "w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"));
         sel().GoTo(-1, 0, 0, QStringLiteral("Q1"));
         sel().ParagraphFormat().LeftIndent(28.35);
         sel().ParagraphFormat().Alignment(3);
@@ -123,7 +126,8 @@ TEST_F(FieldsTest, VerticalQuestionNumberBeforeAQuestion)
         sel().ParagraphFormat().DisableLineHeightGrid(true);
         sel().Font().ColorIndex(0);
 
-        EXPECT_EQ(doc.Content().Text(), QStringLiteral("head\r（　　）") + QString::fromUtf8(c.shown) + QStringLiteral("題目\r"));
+        EXPECT_EQ(doc.Content().Text(),
+            QStringLiteral("head\r（　　）") + QString::fromUtf8(c.shown) + QStringLiteral("題目\r"));
         // What is typed at the question's start stays outside its bookmark.
         sel().GoTo(-1, 0, 0, QStringLiteral("Q1"));
         EXPECT_EQ(sel().Text(), QStringLiteral("題目"));

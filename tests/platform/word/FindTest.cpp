@@ -31,12 +31,13 @@ protected:
 };
 
 // "!@" and "#$" in two runs, a field whose code holds ○, and a cell.
-const char* const kBody =
-    "<w:p><w:r><w:t>x!@</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>#$y</w:t></w:r></w:p>"
-    "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> eq \\o(○,1) </w:instrText></w:r>"
-    "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>(1)</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
-    "<w:r><w:t>○</w:t></w:r></w:p>"
-    "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>!@#$</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>";
+const char* const kBody = "<w:p><w:r><w:t>x!@</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>#$y</w:t></w:r></w:p>"
+                          "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+                          "xml:space=\"preserve\"> eq \\o(○,1) </w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>(1)</w:t></w:r><w:r><w:fldChar "
+                          "w:fldCharType=\"end\"/></w:r>"
+                          "<w:r><w:t>○</w:t></w:r></w:p>"
+                          "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>!@#$</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>";
 
 } // namespace
 
@@ -59,7 +60,7 @@ TEST_F(FindTest, FieldCodesAreSearchedOnlyWhileTheyShow)
         bool showCodes;
         int circlesReplaced; ///< of the two: one in the field code, one typed
     };
-    const Case cases[] = {{"codes hidden", false, 1}, {"codes shown", true, 2}};
+    const Case cases[] = { { "codes hidden", false, 1 }, { "codes shown", true, 2 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WordDocument& doc = open(QString::fromUtf8(kBody));
@@ -103,8 +104,8 @@ TEST_F(FindTest, ExecuteSelectsTheNextMatchAndWrapsOnlyWhenAsked)
     // Arguments of Execute apply to that call only.
     EXPECT_FALSE(find.Execute(QStringLiteral("AB"), true, false, false, false, false, true, 1, false, QString(), 0));
     EXPECT_EQ(find.Text(), QStringLiteral("AB"));
-    EXPECT_THROW(find.Execute(QStringLiteral("a?"), false, false, true, false, false, true, 0, false, QString(), 0),
-        WordError);
+    EXPECT_THROW(
+        find.Execute(QStringLiteral("a?"), false, false, true, false, false, true, 0, false, QString(), 0), WordError);
 }
 
 TEST_F(FindTest, ReplacedTextKeepsTheMatchFormatAndBookmarkCoverage)
@@ -117,13 +118,14 @@ TEST_F(FindTest, ReplacedTextKeepsTheMatchFormatAndBookmarkCoverage)
     sel().GoTo(-1, 0, 0, QStringLiteral("Q1"));
     EXPECT_EQ(sel().Text(), QStringLiteral("○a○"));
     const QString xml = writtenXml(doc.model());
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:i/></w:rPr><w:t>○</w:t>")) || xml.contains(QStringLiteral("<w:i/><w:rFonts")))
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<w:i/></w:rPr><w:t>○</w:t>")) || xml.contains(QStringLiteral("<w:i/><w:rFonts")))
         << xml.toStdString();
     EXPECT_EQ(xml.count(QStringLiteral("w:eastAsia=\"標楷體\"")), 2) << xml.toStdString();
 
     // Without Format the replacement keeps the match's own format.
-    EXPECT_TRUE(sel().Find().Execute(QStringLiteral("a"), false, false, false, false, false, true, 1, false,
-        QStringLiteral("z"), 2));
+    EXPECT_TRUE(sel().Find().Execute(
+        QStringLiteral("a"), false, false, false, false, false, true, 1, false, QStringLiteral("z"), 2));
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("○z○\r"));
     EXPECT_EQ(writtenXml(doc.model()).count(QStringLiteral("w:eastAsia=\"標楷體\"")), 2);
 }

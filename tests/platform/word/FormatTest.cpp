@@ -28,8 +28,9 @@ protected:
     WordApplication app;
 };
 
-const char* const kTwoRuns = "<w:p><w:r><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/>"
-                             "</w:rPr><w:t>abc</w:t></w:r><w:r><w:t>def</w:t></w:r></w:p>";
+const char* const kTwoRuns
+    = "<w:p><w:r><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/>"
+      "</w:rPr><w:t>abc</w:t></w:r><w:r><w:t>def</w:t></w:r></w:p>";
 
 } // namespace
 
@@ -44,13 +45,13 @@ TEST_F(FormatTest, PaperSizesAreKeptInWholeTwips)
         int shortTwips;
     };
     const Case cases[] = {
-        {"A4", 841.95, 595.35, 16839, 11907},
-        {"B4", 1031.95, 728.6, 20639, 14572},
-        {"A3", 1190.7, 841.95, 23814, 16839},
-        {"B5", 728.55, 515.95, 14571, 10319},
+        { "A4", 841.95, 595.35, 16839, 11907 },
+        { "B4", 1031.95, 728.6, 20639, 14572 },
+        { "A3", 1190.7, 841.95, 23814, 16839 },
+        { "B5", 728.55, 515.95, 14571, 10319 },
     };
     for (const Case& c : cases) {
-        for (int orientation : {0, 1}) {
+        for (int orientation : { 0, 1 }) {
             SCOPED_TRACE(std::string(c.paper) + (orientation ? " landscape" : " portrait"));
             WordDocument& doc = open(QStringLiteral("<w:p/>"));
             doc.PageSetup().Orientation(orientation);
@@ -103,20 +104,20 @@ TEST_F(FormatTest, FontSettersWriteRunProperties)
         const char* expected;
     };
     const Case cases[] = {
-        {"name", [](WordFont f) { f.Name(QStringLiteral("PMingLiU")); },
-            "<w:rFonts w:ascii=\"PMingLiU\" w:hAnsi=\"PMingLiU\" w:eastAsia=\"PMingLiU\" w:cs=\"PMingLiU\"/>"},
-        {"bold", [](WordFont f) { f.Bold(true); }, "<w:b/><w:bCs/>"},
-        {"not bold", [](WordFont f) { f.Bold(false); }, "<w:b w:val=\"0\"/><w:bCs w:val=\"0\"/>"},
-        {"italic", [](WordFont f) { f.Italic(true); }, "<w:i/><w:iCs/>"},
-        {"size", [](WordFont f) { f.Size(12); }, "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"},
-        {"half point size", [](WordFont f) { f.Size(10.5); }, "<w:sz w:val=\"21\"/>"},
-        {"spacing", [](WordFont f) { f.Spacing(0); }, "<w:spacing w:val=\"0\"/>"},
-        {"position", [](WordFont f) { f.Position(3); }, "<w:position w:val=\"6\"/>"},
-        {"underline none", [](WordFont f) { f.Underline(0); }, "<w:u w:val=\"none\"/>"},
-        {"dark blue", [](WordFont f) { f.ColorIndex(9); }, "<w:color w:val=\"000080\"/>"},
-        {"teal", [](WordFont f) { f.ColorIndex(10); }, "<w:color w:val=\"008080\"/>"},
-        {"gray 25", [](WordFont f) { f.ColorIndex(16); }, "<w:color w:val=\"C0C0C0\"/>"},
-        {"automatic", [](WordFont f) { f.ColorIndex(0); }, "<w:color w:val=\"auto\"/>"},
+        { "name", [](WordFont f) { f.Name(QStringLiteral("PMingLiU")); },
+            "<w:rFonts w:ascii=\"PMingLiU\" w:hAnsi=\"PMingLiU\" w:eastAsia=\"PMingLiU\" w:cs=\"PMingLiU\"/>" },
+        { "bold", [](WordFont f) { f.Bold(true); }, "<w:b/><w:bCs/>" },
+        { "not bold", [](WordFont f) { f.Bold(false); }, "<w:b w:val=\"0\"/><w:bCs w:val=\"0\"/>" },
+        { "italic", [](WordFont f) { f.Italic(true); }, "<w:i/><w:iCs/>" },
+        { "size", [](WordFont f) { f.Size(12); }, "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>" },
+        { "half point size", [](WordFont f) { f.Size(10.5); }, "<w:sz w:val=\"21\"/>" },
+        { "spacing", [](WordFont f) { f.Spacing(0); }, "<w:spacing w:val=\"0\"/>" },
+        { "position", [](WordFont f) { f.Position(3); }, "<w:position w:val=\"6\"/>" },
+        { "underline none", [](WordFont f) { f.Underline(0); }, "<w:u w:val=\"none\"/>" },
+        { "dark blue", [](WordFont f) { f.ColorIndex(9); }, "<w:color w:val=\"000080\"/>" },
+        { "teal", [](WordFont f) { f.ColorIndex(10); }, "<w:color w:val=\"008080\"/>" },
+        { "gray 25", [](WordFont f) { f.ColorIndex(16); }, "<w:color w:val=\"C0C0C0\"/>" },
+        { "automatic", [](WordFont f) { f.ColorIndex(0); }, "<w:color w:val=\"auto\"/>" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +155,8 @@ TEST_F(FormatTest, FontOnACollapsedSelectionChangesOnlyWhatIsTypedNext)
     EXPECT_FALSE(xml().contains(QStringLiteral("w:sz")));
     sel().TypeText(QStringLiteral("X"));
     // The typed text keeps the format of the character before it, plus the pending size.
-    EXPECT_TRUE(xml().contains(QStringLiteral("<w:color w:val=\"FF0000\"/><w:sz w:val=\"36\"/><w:szCs w:val=\"36\"/></w:rPr><w:t>X</w:t>")))
+    EXPECT_TRUE(xml().contains(
+        QStringLiteral("<w:color w:val=\"FF0000\"/><w:sz w:val=\"36\"/><w:szCs w:val=\"36\"/></w:rPr><w:t>X</w:t>")))
         << xml().toStdString();
     sel().Font().Bold(true);
     sel().MoveLeft();
@@ -171,24 +173,25 @@ TEST_F(FormatTest, ParagraphFormatTouchesEveryParagraphOfTheSelection)
         const char* expected;
     };
     const Case cases[] = {
-        {"centre", [](WordParagraphFormat p) { p.Alignment(1); }, "<w:jc w:val=\"center\"/>"},
-        {"justify", [](WordParagraphFormat p) { p.Alignment(3); }, "<w:jc w:val=\"both\"/>"},
-        {"single", [](WordParagraphFormat p) { p.LineSpacingRule(0); }, "<w:spacing w:line=\"240\" w:lineRule=\"auto\"/>"},
-        {"at least 21",
+        { "centre", [](WordParagraphFormat p) { p.Alignment(1); }, "<w:jc w:val=\"center\"/>" },
+        { "justify", [](WordParagraphFormat p) { p.Alignment(3); }, "<w:jc w:val=\"both\"/>" },
+        { "single", [](WordParagraphFormat p) { p.LineSpacingRule(0); },
+            "<w:spacing w:line=\"240\" w:lineRule=\"auto\"/>" },
+        { "at least 21",
             [](WordParagraphFormat p) {
                 p.LineSpacing(21);
                 p.LineSpacingRule(3);
             },
-            "<w:spacing w:line=\"420\" w:lineRule=\"atLeast\"/>"},
-        {"no grid", [](WordParagraphFormat p) { p.DisableLineHeightGrid(true); }, "<w:snapToGrid w:val=\"0\"/>"},
-        {"no right indent adjust", [](WordParagraphFormat p) { p.AutoAdjustRightIndent(false); },
-            "<w:adjustRightInd w:val=\"0\"/>"},
-        {"hanging indent",
+            "<w:spacing w:line=\"420\" w:lineRule=\"atLeast\"/>" },
+        { "no grid", [](WordParagraphFormat p) { p.DisableLineHeightGrid(true); }, "<w:snapToGrid w:val=\"0\"/>" },
+        { "no right indent adjust", [](WordParagraphFormat p) { p.AutoAdjustRightIndent(false); },
+            "<w:adjustRightInd w:val=\"0\"/>" },
+        { "hanging indent",
             [](WordParagraphFormat p) {
                 p.LeftIndent(28.35);
                 p.FirstLineIndent(-28.35);
             },
-            "<w:ind w:left=\"567\" w:hanging=\"567\"/>"},
+            "<w:ind w:left=\"567\" w:hanging=\"567\"/>" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

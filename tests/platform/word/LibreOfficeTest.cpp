@@ -61,13 +61,16 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 
     // A question document with its Q/A/R bookmarks and a picture.
     DocxFixture question;
-    question.images.push_back({QStringLiteral("rId10"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng()});
-    question.body = QStringLiteral(
-        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q001\"/><w:r><w:t>甲題目文字</w:t></w:r>%1"
-        "<w:bookmarkEnd w:id=\"1\"/></w:p>"
-        "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"A001\"/><w:r><w:t>甲答案</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p>"
-        "<w:p><w:bookmarkStart w:id=\"3\" w:name=\"R001\"/><w:r><w:t>甲詳解</w:t></w:r><w:bookmarkEnd w:id=\"3\"/></w:p>")
-                        .arg(DocxFixture::pictureRun(QStringLiteral("rId10"), 5));
+    question.images.push_back(
+        { QStringLiteral("rId10"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng() });
+    question.body
+        = QStringLiteral("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q001\"/><w:r><w:t>甲題目文字</w:t></w:r>%1"
+                         "<w:bookmarkEnd w:id=\"1\"/></w:p>"
+                         "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"A001\"/><w:r><w:t>甲答案</w:t></w:r><w:bookmarkEnd "
+                         "w:id=\"2\"/></w:p>"
+                         "<w:p><w:bookmarkStart w:id=\"3\" w:name=\"R001\"/><w:r><w:t>甲詳解</w:t></w:r><w:bookmarkEnd "
+                         "w:id=\"3\"/></w:p>")
+              .arg(DocxFixture::pictureRun(QStringLiteral("rId10"), 5));
     const QString questionFile = question.write(m_root.filePath(QStringLiteral("Q001.docx")));
 
     WordDocument& doc = app.Documents().Add();
@@ -132,7 +135,7 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
     sel.TypeText(QStringLiteral("GAMMA\r\n"));
     sel.Tables().Add(sel.Range(), 1, 2);
     WordTable table = sel.Tables().Item(1);
-    for (int border : {-2, -4, -1, -3, -5, -6})
+    for (int border : { -2, -4, -1, -3, -5, -6 })
         table.Borders(border).LineStyle(1);
     table.Select();
     sel.Rows().HeightRule(1);
@@ -166,18 +169,19 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
     const QString outDir = m_root.filePath(QStringLiteral("pdf"));
     QString error;
     run(soffice,
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_root.filePath(QStringLiteral("lo-profile"))).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-            outDir, docx},
+        { QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(m_root.filePath(QStringLiteral("lo-profile"))).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+            QStringLiteral("--outdir"), outDir, docx },
         &error);
     const QString pdf = outDir + QStringLiteral("/paper.pdf");
     ASSERT_TRUE(QFile::exists(pdf)) << error.toStdString();
-    const QString text = run(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &error);
+    const QString text = run(pdftotext, { QStringLiteral("-raw"), pdf, QStringLiteral("-") }, &error);
     ASSERT_FALSE(text.isNull()) << error.toStdString();
 
     qsizetype at = 0;
-    for (const char* typed : {"PAPERTITLE", "期中考", "一、選擇題", "甲題目文字", "甲答案", "甲詳解", "能力指標：ALPHA",
-             "BETA", "第二題", "GAMMA", "CELLONE", "CELLTWO", "OMEGA"}) {
+    for (const char* typed : { "PAPERTITLE", "期中考", "一、選擇題", "甲題目文字", "甲答案", "甲詳解",
+             "能力指標：ALPHA", "BETA", "第二題", "GAMMA", "CELLONE", "CELLTWO", "OMEGA" }) {
         const qsizetype found = text.indexOf(QString::fromUtf8(typed), at);
         EXPECT_GE(found, 0) << typed << " not found after position " << at << " in:\n" << text.toStdString();
         if (found >= 0)
@@ -188,7 +192,7 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
     // Both pictures (the question's and the one added) reach the PDF.
     const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
     if (!pdfimages.isEmpty()) {
-        const QString images = run(pdfimages, {QStringLiteral("-list"), pdf}, &error);
+        const QString images = run(pdfimages, { QStringLiteral("-list"), pdf }, &error);
         EXPECT_GE(images.count(QStringLiteral(" image ")), 2) << images.toStdString();
     }
 }

@@ -36,8 +36,8 @@ protected:
         pugi::xml_node root = model.numbering().child("w:numbering");
         std::map<QString, int> startOf;
         for (pugi::xml_node n : root.children("w:num"))
-            startOf[QString::fromUtf8(n.attribute("w:numId").value())] =
-                n.child("w:lvlOverride").child("w:startOverride").attribute("w:val").as_int(1);
+            startOf[QString::fromUtf8(n.attribute("w:numId").value())]
+                = n.child("w:lvlOverride").child("w:startOverride").attribute("w:val").as_int(1);
         std::map<QString, int> next;
         std::vector<QString> shown;
         for (int p = 0; p < model.size(); ++p) {
@@ -114,14 +114,14 @@ TEST_F(ListsTest, SectionsOfThreeAndTwoQuestionsRestartAndContinue)
     WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>title</w:t></w:r></w:p><w:p/>"));
     sel().EndKey(6);
     sel().TypeText(QStringLiteral("一、\r\n"));
-    writeSection({QStringLiteral("q1"), QStringLiteral("q2"), QStringLiteral("q3")});
+    writeSection({ QStringLiteral("q1"), QStringLiteral("q2"), QStringLiteral("q3") });
     sel().TypeText(QStringLiteral("二、\r\n"));
-    writeSection({QStringLiteral("q4"), QStringLiteral("q5")});
+    writeSection({ QStringLiteral("q4"), QStringLiteral("q5") });
     sel().HomeKey(6);
     sel().Find().Execute(QStringLiteral("!@#$"), false, false, false, false, false, true, 1, true, QString(), 2);
 
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("title\r一、\rq1\rq2\rq3\r二、\rq4\rq5\r\r"));
-    const std::vector<QString> expected = {"", "", "1", "2", "3", "", "1", "2", ""};
+    const std::vector<QString> expected = { "", "", "1", "2", "3", "", "1", "2", "" };
     EXPECT_EQ(shownNumbers(doc), expected);
 
     // One definition serves every list made from the unchanged level.
@@ -147,7 +147,7 @@ TEST_F(ListsTest, LevelChangesMakeNewDefinitionsAndLastForTheApplication)
     sel().EndKey(6);
     numbers().ListLevels(1).NumberFormat(QStringLiteral("%1."));
     sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
-    const std::vector<QString> expected = {"9", "9"};
+    const std::vector<QString> expected = { "9", "9" };
     EXPECT_EQ(shownNumbers(doc), expected);
     std::ostringstream out;
     doc.model().numbering().save(out);
@@ -158,7 +158,7 @@ TEST_F(ListsTest, LevelChangesMakeNewDefinitionsAndLastForTheApplication)
 
     sel().WholeStory();
     sel().Range().ListFormat().RemoveNumbers(1);
-    const std::vector<QString> none = {"", ""};
+    const std::vector<QString> none = { "", "" };
     EXPECT_EQ(shownNumbers(doc), none);
 }
 
@@ -167,6 +167,6 @@ TEST_F(ListsTest, ContinueWithoutAnEarlierListStartsOne)
     WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p>"));
     numbers().ListLevels(1).StartAt(1);
     sel().Range().ListFormat().ApplyListTemplate(numbers(), true, 1, 1);
-    const std::vector<QString> expected = {"1"};
+    const std::vector<QString> expected = { "1" };
     EXPECT_EQ(shownNumbers(doc), expected);
 }

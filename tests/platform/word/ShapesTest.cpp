@@ -58,10 +58,10 @@ TEST(PictureInfo, SizeComesFromPixelsAndResolution)
         qint64 widthEmu;
     };
     const Case cases[] = {
-        {"png at 96 dpi", encoded(96, 48, "PNG", 3780), "png", 914400},
-        {"png at 192 dpi", encoded(96, 48, "PNG", 7559), "png", 457214},
-        {"jpeg at 72 dpi", encoded(72, 36, "JPEG", 2835), "jpeg", 914400},
-        {"bmp without resolution", encoded(96, 48, "BMP", 0).replace(38, 8, QByteArray(8, '\0')), "bmp", 914400},
+        { "png at 96 dpi", encoded(96, 48, "PNG", 3780), "png", 914400 },
+        { "png at 192 dpi", encoded(96, 48, "PNG", 7559), "png", 457214 },
+        { "jpeg at 72 dpi", encoded(72, 36, "JPEG", 2835), "jpeg", 914400 },
+        { "bmp without resolution", encoded(96, 48, "BMP", 0).replace(38, 8, QByteArray(8, '\0')), "bmp", 914400 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,9 +81,12 @@ TEST_F(ShapesTest, AddPictureEmbedsAMediaPartAndScalesFromTheNaturalSize)
     WordSelection& sel = app.Selection();
     sel.TypeText(QStringLiteral("a"));
     // A BMP named .jpg: the content decides, and it is stored as PNG.
-    WordInlineShape shape = sel.InlineShapes().AddPicture(file(QStringLiteral("card.jpg"), encoded(200, 100, "BMP", 3780)));
+    WordInlineShape shape
+        = sel.InlineShapes().AddPicture(file(QStringLiteral("card.jpg"), encoded(200, 100, "BMP", 3780)));
     sel.TypeText(QStringLiteral("b"));
-    EXPECT_EQ(doc.Content().Text(), QStringLiteral("a\x01" "b\r"));
+    EXPECT_EQ(doc.Content().Text(),
+        QStringLiteral("a\x01"
+                       "b\r"));
     EXPECT_NEAR(shape.Width(), 150.0, 0.1);
     EXPECT_NEAR(shape.Height(), 75.0, 0.1);
     shape.ScaleWidth(50);

@@ -24,7 +24,7 @@ protected:
         sel().TypeText(QStringLiteral("\r\n"));
         sel().Tables().Add(sel().Range(), rows, cols);
         WordTable table = sel().Tables().Item(sel().Tables().Count());
-        for (int border : {-2, -4, -1, -3, -5, -6}) {
+        for (int border : { -2, -4, -1, -3, -5, -6 }) {
             table.Borders(border).LineStyle(1);
             table.Borders(border).ColorIndex(0);
         }
@@ -59,11 +59,13 @@ TEST_F(TablesTest, AnswerBoxesWithBordersHeightsAndWidths)
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("一、\r1\r\a2\r\a3\r\a\r\a4\r\a5\r\a6\r\a\r\a\r"));
 
     const QString written = xml();
-    for (const char* border : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        EXPECT_TRUE(written.contains(
-            QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>").arg(QLatin1String(border))))
+    for (const char* border : { "top", "left", "bottom", "right", "insideH", "insideV" })
+        EXPECT_TRUE(
+            written.contains(QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>")
+                                 .arg(QLatin1String(border))))
             << border;
-    EXPECT_EQ(written.count(QStringLiteral("<w:trHeight w:val=\"566\" w:hRule=\"atLeast\"/>")), 2) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("<w:trHeight w:val=\"566\" w:hRule=\"atLeast\"/>")), 2)
+        << written.toStdString();
     EXPECT_EQ(written.count(QStringLiteral("<w:tcW w:w=\"1020\" w:type=\"dxa\"/>")), 6);
     EXPECT_EQ(written.count(QStringLiteral("<w:gridCol w:w=\"1020\"/>")), 3);
     EXPECT_TRUE(written.contains(QStringLiteral("<w:sz w:val=\"16\"/>")));
@@ -96,7 +98,7 @@ TEST_F(TablesTest, TableSizeAndPlacementErrors)
         int rows;
         int cols;
     };
-    for (const Case c : {Case{0, 3}, Case{3, 0}, Case{-1, 1}}) {
+    for (const Case c : { Case { 0, 3 }, Case { 3, 0 }, Case { -1, 1 } }) {
         SCOPED_TRACE(testing::Message() << c.rows << "x" << c.cols);
         try {
             sel().Tables().Add(sel().Range(), c.rows, c.cols);
@@ -123,7 +125,7 @@ TEST_F(TablesTest, MergeJoinsACellColumnIntoItsTopCell)
 {
     WordDocument& doc = app.Documents().Add();
     sel().Tables().Add(sel().Range(), 3, 2);
-    for (const char* text : {"a", "b", "c", "d", "e", "f"}) {
+    for (const char* text : { "a", "b", "c", "d", "e", "f" }) {
         sel().TypeText(QString::fromUtf8(text));
         if (*text != 'f')
             sel().MoveRight(12);
