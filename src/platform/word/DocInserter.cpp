@@ -58,6 +58,7 @@ private:
     QString relationship(const QString& id);
     QString copyPart(const QString& sourcePart);
     QString themeFont(const QString& value);
+    QString shapeId(const QString& sourceId);
 
     DocModel& m_source;
     DocModel& m_target;
@@ -72,7 +73,16 @@ private:
     std::map<QString, QString> m_rels;
     std::map<QString, QString> m_parts;
     std::map<QString, QString> m_themeFonts;
+    std::map<QString, QString> m_shapeIds;
 };
+
+QString Transfer::shapeId(const QString& sourceId)
+{
+    auto it = m_shapeIds.find(sourceId);
+    if (it == m_shapeIds.end())
+        it = m_shapeIds.emplace(sourceId, sourceId.left(8) + QString::number(1024 + m_target.nextDrawingId())).first;
+    return it->second;
+}
 
 QString Transfer::themeFont(const QString& value)
 {
@@ -166,6 +176,11 @@ void Transfer::fixXml(XmlElement& element)
                 value = relationship(value);
         if (e.name == QLatin1String("wp:docPr"))
             e.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
+        // VML shapes (OLE objects such as equations) get fresh ids too; the OLE object names its shape.
+        if (e.name == QLatin1String("v:shape") && e.attribute(u"id").startsWith(QLatin1String("_x0000_")))
+            e.setAttribute(QStringLiteral("id"), shapeId(e.attribute(u"id")));
+        if (e.name == QLatin1String("o:OLEObject") && e.hasAttribute(u"ShapeID"))
+            e.setAttribute(QStringLiteral("ShapeID"), shapeId(e.attribute(u"ShapeID")));
         if (e.name == QLatin1String("w:rPr"))
             fixRunProps(e);
     });

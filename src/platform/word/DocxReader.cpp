@@ -89,9 +89,13 @@ void BodyReader::push(Atom atom)
 
 void BodyReader::noteDrawingIds(const XmlElement& element)
 {
+    // Drawing ids (wp:docPr) and VML shape ids ("_x0000_i1025") come from one counter, so ids handed out
+    // later collide with neither.
     element.forEach([&](const XmlElement& e) {
         if (e.name == QLatin1String("wp:docPr"))
             m_maxDrawingId = std::max(m_maxDrawingId, e.attribute(u"id").toInt());
+        else if (e.name == QLatin1String("v:shape") && e.attribute(u"id").startsWith(QLatin1String("_x0000_")))
+            m_maxDrawingId = std::max(m_maxDrawingId, e.attribute(u"id").mid(8).toInt() - 1024);
     });
 }
 

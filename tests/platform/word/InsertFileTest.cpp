@@ -297,3 +297,60 @@ TEST_F(InsertFileTest, ParagraphsInsertedIntoACellStayInIt)
     const QString xml = writtenXml(model());
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:tc><w:p><w:pPr><w:pStyle w:val=\"a5\"/>"))) << xml.toStdString();
 }
+
+TEST_F(InsertFileTest, EmbeddedEquationsGetTheirOwnShapesAndParts)
+{
+    DocxFixture eq;
+    eq.body = QStringLiteral(
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"E\"/><w:r><w:object xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\"><v:shapetype id=\"_x0000_t75\"/>"
+        "<v:shape id=\"_x0000_i1025\" type=\"#_x0000_t75\"><v:imagedata r:id=\"rIdW\" o:title=\"\"/></v:shape>"
+        "<o:OLEObject Type=\"Embed\" ProgID=\"Equation.3\" ShapeID=\"_x0000_i1025\" r:id=\"rIdO\"/></w:object></w:r>"
+        "<w:bookmarkEnd w:id=\"0\"/></w:p>");
+    auto package = OpcPackage::fromBytes(eq.bytes(), QStringLiteral("e.docx"));
+    ASSERT_TRUE(package);
+    package->setPart(QStringLiteral("word/media/image1.wmf"), "wmf");
+    package->setDefaultContentType(QStringLiteral("wmf"), QStringLiteral("image/x-wmf"));
+    package->setPart(QStringLiteral("word/embeddings/oleObject1.bin"), "ole");
+    package->setDefaultContentType(
+        QStringLiteral("bin"), QStringLiteral("application/vnd.openxmlformats-officedocument.oleObject"));
+    OpcRelationships rels = package->relationships(QStringLiteral("word/document.xml"));
+    rels.append({ QStringLiteral("rIdW"), QStringLiteral("t/image"), QStringLiteral("media/image1.wmf"), false });
+    rels.append(
+        { QStringLiteral("rIdO"), QStringLiteral("t/oleObject"), QStringLiteral("embeddings/oleObject1.bin"), false });
+    package->setRelationships(QStringLiteral("word/document.xml"), rels);
+    const QString path = m_root.filePath(QStringLiteral("eq.docx"));
+    ASSERT_TRUE(package->save(path));
+
+    sel().InsertFile(path, QStringLiteral("E"));
+    sel().InsertFile(path, QStringLiteral("E"));
+    app.ActiveWindow().View().ShowFieldCodes(true);
+    EXPECT_EQ(story(), QStringLiteral("一、\r\u0013 EMBED Equation.3 \u0015\u0013 EMBED Equation.3 \u0015\r"));
+
+    DocModel& m = model();
+    std::vector<QString> shapes, owners, types, bins;
+    for (const Atom& a : m.atoms())
+        if (a.kind == AtomKind::Object)
+            a.xml->forEach([&](const XmlElement& e) {
+                if (e.name == QLatin1String("v:shape"))
+                    shapes.push_back(e.attribute(u"id"));
+                if (e.name == QLatin1String("v:shapetype"))
+                    types.push_back(e.attribute(u"id"));
+                if (e.name == QLatin1String("o:OLEObject")) {
+                    owners.push_back(e.attribute(u"ShapeID"));
+                    bins.push_back(
+                        OpcPackage::resolveTarget(m.mainPart(), m.relationships().find(e.attribute(u"r:id"))->target));
+                }
+            });
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_NE(shapes[0], shapes[1]);
+    EXPECT_EQ(owners, shapes);
+    EXPECT_EQ(types, (std::vector<QString> { QStringLiteral("_x0000_t75"), QStringLiteral("_x0000_t75") }));
+    ASSERT_EQ(bins.size(), 2u);
+    EXPECT_NE(bins[0], bins[1]);
+    for (const QString& bin : bins) {
+        EXPECT_EQ(m.package().part(bin), QByteArray("ole"));
+        EXPECT_EQ(
+            m.package().contentType(bin), QStringLiteral("application/vnd.openxmlformats-officedocument.oleObject"));
+    }
+}
