@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+PageLinks::PageLinks() = default;
 PageLinks::~PageLinks() = default;
 
 std::vector<FormStep> ProgramFormSteps(PageLinks& links)

@@ -14,6 +14,7 @@ struct PageLinks
     TFormRange* rangePage = nullptr;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
+    PageLinks();
     ~PageLinks();
 };
 

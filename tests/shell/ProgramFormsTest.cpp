@@ -3,7 +3,6 @@
 #include "common/Database.h"
 #include "platform/db/Connection.h"
 #include "range/TFormRange.h"
-#include "range/TypeScorePageTarget.h"
 #include "shell/FormRegistry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
