@@ -140,6 +140,26 @@ TEST_F(SampleInstallationTest, FilesTheSystemOpensAreThere)
         EXPECT_TRUE(QFileInfo(root() + QLatin1Char('/') + QString::fromUtf8(name)).isDir()) << name;
 }
 
+// The help documents every page opens by name.
+TEST_F(SampleInstallationTest, HelpDocumentsAreThere)
+{
+    QStringList names = {QStringLiteral("自動出卷"), QStringLiteral("題本列印1"), QStringLiteral("關鍵字搜尋"), QStringLiteral("試卷預覽"),
+        QStringLiteral("使用手冊"), QStringLiteral("試卷管理1"), QStringLiteral("試卷管理2"), QStringLiteral("命題操作紀錄"),
+        QStringLiteral("強化練習"), QStringLiteral("練習成卷"), QStringLiteral("輔助試卷1"), QStringLiteral("圖庫素材1"),
+        QStringLiteral("閱讀專區1")};
+    for (const QString& page : {QStringLiteral("電腦命題"), QStringLiteral("手動命題"), QStringLiteral("主題命題"), QStringLiteral("手機閱卷")}) {
+        for (int step = 1; step <= 4; ++step)
+            names << page + QString::number(step);
+    }
+    WordApplication word;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        WordDocument& doc = word.Documents().Open(root() + QStringLiteral("/輔助說明/") + name + QStringLiteral(".docx"));
+        EXPECT_GT(doc.Content().Text().size(), 20);
+        doc.Close();
+    }
+}
+
 TEST_F(SampleInstallationTest, TemplatesAreOneEmptyParagraph)
 {
     WordApplication word;
@@ -259,6 +279,12 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                     QStringLiteral("DELETE FROM CodeQuesRange WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND LESN_NUM_0 = '01' AND LESN_NUM_1 = '01'"));
             },
             "MA 03010101 沒有 CodeQuesRange 的單元名稱"},
+        {"a NULL",
+            [](const QString& root, const QString& no) {
+                execute(root + QStringLiteral("/database/Examine.db"),
+                    QStringLiteral("CREATE TABLE Extra AS SELECT QUES_NO, NULL AS note FROM QuesMaster WHERE QUES_NO = '%1'").arg(no));
+            },
+            "Extra.note 有 1 個 NULL"},
     };
     QString no;
     documentOf(QStringLiteral("SUBJ_CODE = 'NA'"), &no);
