@@ -3,6 +3,7 @@
 #include "support/TestContext.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 class TFormOutFormTest : public TestContext
@@ -69,4 +70,13 @@ TEST_F(TFormOutFormTest, PartTextAndReset)
     form.SetPartText(QStringLiteral(" 第2卷"));
     form.ResetProgress(10);
     EXPECT_TRUE(part().isEmpty());
+}
+
+TEST_F(TFormOutFormTest, EachStepLetsPendingWorkRun)
+{
+    form.ResetProgress(2);
+    bool ran = false;
+    QTimer::singleShot(0, &form, [&ran] { ran = true; }); // stands for a repaint waiting in the queue
+    form.StepIt();
+    EXPECT_TRUE(ran);
 }
