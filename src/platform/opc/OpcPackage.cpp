@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kContentTypesPart = "[Content_Types].xml";
+const zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
 const char* const kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
 
@@ -173,6 +174,11 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(const QByteArray& bytes, const
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))
             continue;
+        // A damaged directory can claim any size; no part of a document comes near this one.
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize) {
+            ok = false;
+            break;
+        }
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
             ok = false;
