@@ -1,6 +1,7 @@
 #include "range/BookletPrinter.h"
 
 #include "SampleBank.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "support/QtPrinters.h"
 
@@ -74,6 +75,10 @@ TEST_F(BookletRunTest, KeysApartAreInsertedOnce)
     EXPECT_EQ(result.workingCopy, context().tempDir() + "/ql1151210.docx");
     ASSERT_EQ(launcher->calls.size(), 1);
     EXPECT_EQ(launcher->calls[0].target, result.workingCopy);
+    // Other subjects keep the template's own horizontal page.
+    const auto package = OpcPackage::open(result.workingCopy);
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->part("word/document.xml").contains("tbRl"));
 }
 
 TEST_F(BookletRunTest, WorkingCopyHeldOpenGetsTheNextName)

@@ -283,6 +283,20 @@ TEST_F(TFormRangeTest, TickingSubjectAndBookLoadsSourcesAndLessons)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(TFormRangeTest, WorkbookSourcesShowEachLessonOnce)
+{
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "基測題目");
+    tick("TreeView2", "習作");
+    tick("TreeView2", "素養題");
+    QStringList lessons;
+    for (QTreeWidgetItemIterator it(tree("TreeView3")); *it; ++it)
+        lessons << (*it)->text(0) + "=" + (*it)->data(0, Qt::UserRole).toString();
+    EXPECT_EQ(lessons, (QStringList{"第一課　秋天的顏色=035101", "第二課　爺爺的菜園=035102", "第三課　小小的願望=035103",
+                                    "第四課　快樂的運動會=035104"}));
+}
+
 TEST_F(TFormRangeTest, ClickLeftOfTheBoxesDoesNothing)
 {
     open("2");
@@ -516,6 +530,28 @@ TEST_F(TFormRangeTest, NextWhenEveryKeyLostItsBook)
     }
     next();
     expectOnlyBox("您未安裝題目!", 0);
+}
+
+TEST_F(TFormRangeTest, NextInTopicCompositionWhenTheBooksAreGone)
+{
+    const QString bank = useOwnDatabaseCopy();
+    form.reset();
+    makeForm();
+    open("4");
+    pickMathBook();
+    control<StringGridView>("StringGrid1")->grid().setCell(0, 0, "v");
+    db::Connection connection(bank);
+    // The ticked books lose their rows: no class term is left for the type/score page.
+    db::Query q(connection, "DELETE FROM CodeBookNum WHERE SUBJ_CODE = 'MA' AND substr(CLASS_TERM, 4, 1) = '1'");
+    q.execSql();
+    next();
+    expectOnlyBox("您未安裝題目!", 64);
+    // Without any book row the subject's level cannot be read.
+    q.setSql("DELETE FROM CodeBookNum WHERE SUBJ_CODE = 'MA'");
+    q.execSql();
+    next();
+    expectOnlyBox("讀取系統資料有誤!", 16);
+    EXPECT_EQ(target.fills, 0);
 }
 
 TEST_F(TFormRangeTest, NextHandsTheRangeToTheTypeScorePage)
