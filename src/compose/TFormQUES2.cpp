@@ -604,11 +604,15 @@ void TFormQUES2::placeEntry(int col, int row)
         palette.setColor(QPalette::Base, Qt::white);
         editor->setPalette(palette);
     }
-    // The box covers the visible rows of the group.
+    // The box covers the visible rows of the group's run around the row: its merged cell.
+    int first = row;
+    while (first > 1 && cell(ColMainTypeCode, first - 1) == m_entryGroupCode)
+        --first;
+    int last = row;
+    while (last + 1 < grid->grid().rowCount() && cell(ColMainTypeCode, last + 1) == m_entryGroupCode)
+        ++last;
     QRect area;
-    for (int r = 1; r < grid->grid().rowCount(); ++r) {
-        if (cell(ColMainTypeCode, r) != m_entryGroupCode)
-            continue;
+    for (int r = first; r <= last; ++r) {
         const QRect rect = grid->cellRect(col, r);
         if (!rect.isEmpty())
             area = area.united(rect);
@@ -778,6 +782,7 @@ void TFormQUES2::FormShow()
         m_ui->Image2Label->show();
         m_ui->Image3Label->hide();
     }
+    widenColumns();
     if (m_rangePage)
         m_rangePage->hide();
     FormResize();

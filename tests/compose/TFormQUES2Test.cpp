@@ -95,6 +95,8 @@ TEST_F(TFormQUES2Test, FillListsTheTypesAndWeights)
     EXPECT_EQ(cell(ColAvailQuesD, 1), QStringLiteral("2"));
     EXPECT_EQ(cell(ColAvailAns, 2), QStringLiteral("117"));
     EXPECT_EQ(cell(ColMainTypeCode, 3), QStringLiteral("計算題")); // no main type: its own description
+    EXPECT_EQ(cell(ColTypeDesc, 0), QStringLiteral("題    型"));
+    EXPECT_TRUE(grid()->grid().isColHidden(ColMainTypeDesc));
     const StringGridModel& chapters = page->weights()->chapterGrid()->grid();
     ASSERT_EQ(chapters.rowCount(), 4);
     EXPECT_EQ(chapters.cell(TFormQUES2b::ColContent, 1), QStringLiteral("數一數"));
@@ -234,6 +236,10 @@ TEST_F(TFormQUES2Test, ManualCompositionTakesOnlyScores)
 {
     open(QStringLiteral("3"));
     EXPECT_TRUE(page->findChild<QToolButton*>(QStringLiteral("Image25"))->isHidden());
+    EXPECT_TRUE(page->findChild<QToolButton*>(QStringLiteral("ImageReflash"))->isHidden());
+    EXPECT_EQ(cell(ColAvailQues, 0), QStringLiteral("總題數"));
+    EXPECT_TRUE(grid()->grid().isColHidden(ColAvailAns));
+    EXPECT_TRUE(grid()->grid().isColHidden(ColDifficulty));
     EXPECT_EQ(grid()->col(), ColScorePerQues);
     EXPECT_TRUE(grid()->setCurrentCell(ColQuesCount, 1));
     grid()->showEditor();
@@ -325,6 +331,8 @@ TEST_F(TFormQUES2Test, MainTypeGroupsMoveAndScoreTogether)
         return codes;
     };
     ASSERT_EQ(order(), (QStringList { "03", "01", "02" }));
+    EXPECT_EQ(cell(ColTypeDesc, 0), QStringLiteral("副題型"));
+    EXPECT_FALSE(grid()->grid().isColHidden(ColMainTypeDesc));
     EXPECT_EQ(grid()->rowSpan(2, ColScorePerQues), 2);
 
     ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 3));
