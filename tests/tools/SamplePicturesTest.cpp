@@ -39,6 +39,9 @@ TEST(SamplePictures, AnswerCardBubblesSitWhereTheCardBuilderCopiesThem)
                 EXPECT_GT(meanGrey(blank, bubble.adjusted(8, 6, -8, -6)), 170) << i << "/" << choice;
             }
         }
+        // At its resolution the card fits the text area of an A4 page with Word's default margins.
+        EXPECT_LE(blank.width() / (blank.dotsPerMeterX() * 0.0254), 5.7);
+        EXPECT_LE(blank.height() / (blank.dotsPerMeterY() * 0.0254), 9.6);
         // Outside the bubbles the two cards are the same picture.
         EXPECT_EQ(blank.copy(0, 0, blank.width(), G::kBubbleTop - 5), filled.copy(0, 0, blank.width(), G::kBubbleTop - 5));
     }

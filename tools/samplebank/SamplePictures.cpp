@@ -66,6 +66,10 @@ QImage answerCard(int questions, bool filled)
     const int width = G::kBubbleLeft + G::kColumnStep + 3 * G::kChoiceStep + G::kBubbleWidth + 60;
     const int height = G::kBubbleTop + (rows - 1) * G::kRowStep + G::kBubbleHeight + 50;
     QImage image(width, height, QImage::Format_RGB32);
+    // The resolution makes the card's natural size fit the text area of an A4 page (120 and 150 dpi).
+    const int dotsPerMetre = rows == 20 ? 4724 : 5906;
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -20,7 +20,7 @@ struct CardGeometry
 };
 
 /// The 40- or 70-question answer card (20 or 35 rows per column, two columns), blank or with every
-/// bubble filled.
+/// bubble filled, at a resolution whose natural size fits an A4 page's text area.
 QImage answerCard(int questions, bool filled);
 
 /// A placeholder of the material library: "W" (Word), "MP3" or "PDF" on a coloured panel.
