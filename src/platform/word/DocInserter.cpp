@@ -419,7 +419,7 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     for (bool widened = true; widened;) {
         widened = false;
         for (int p = from; p < to && !widened; ++p) {
-            if (!source.atom(p).field)
+            if (!source.atom(p).isFieldChar())
                 continue;
             const int b = source.fieldBegin(p);
             const int e = source.fieldEnd(p);

@@ -41,6 +41,8 @@ Atom Atom::object(XmlElement element, PropsPtr runProps)
     a.ch = 0x01;
     a.xml = std::make_shared<const XmlElement>(std::move(element));
     a.rp = std::move(runProps);
+    if (a.xml->name == QLatin1String("w:object"))
+        a.field = std::make_shared<FieldState>();
     return a;
 }
 
@@ -254,7 +256,7 @@ int DocModel::erase(int from, int to)
         widened = false;
         for (int p = from; p < to; ++p) {
             const Atom& a = atom(p);
-            if (!a.field)
+            if (!a.isFieldChar())
                 continue;
             const int b = fieldBegin(p);
             const int e = fieldEnd(p);
@@ -565,7 +567,7 @@ StoryText DocModel::text(int from, int to, bool showAllCodes) const
         case AtomKind::Object:
             if (!visible())
                 break;
-            if (showAllCodes && a.xml->name == QLatin1String("w:object")) {
+            if (a.xml->name == QLatin1String("w:object") && (showAllCodes || (a.field && a.field->showCodes))) {
                 QString progId;
                 a.xml->forEach([&](const XmlElement& e) {
                     if (progId.isEmpty() && e.hasAttribute(u"ProgID"))

@@ -75,6 +75,8 @@ struct Atom
     PropsPtr xml;
     std::shared_ptr<const MarkInfo> mark;
     std::shared_ptr<const RowInfo> row;
+    /// FieldBegin/FieldSeparator/FieldEnd: the field's state. An embedded object (w:object) is Word's EMBED
+    /// field: its Object atom carries that field's show-codes flag here.
     std::shared_ptr<FieldState> field;
 
     static Atom character(char16_t c, PropsPtr runProps);
@@ -84,6 +86,10 @@ struct Atom
     static Atom paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps);
 
     bool isMark() const { return kind == AtomKind::ParagraphEnd || kind == AtomKind::CellEnd; }
+    bool isFieldChar() const
+    {
+        return kind == AtomKind::FieldBegin || kind == AtomKind::FieldSeparator || kind == AtomKind::FieldEnd;
+    }
     /// True for the atoms that end a paragraph-like unit (marks and row ends).
     bool endsParagraph() const { return isMark() || kind == AtomKind::RowEnd; }
 };

@@ -278,6 +278,7 @@ void BodyReader::readRun(const pugi::xml_node& r)
                 a.ch = 0x1F;
             else if (is(node, "w:sym"))
                 a.ch = u'(';
+
             noteDrawingIds(*a.xml);
             push(std::move(a));
         }

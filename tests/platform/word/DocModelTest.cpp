@@ -253,3 +253,19 @@ TEST(DocModel, KeepsANestedTableAsOneBlock)
     EXPECT_TRUE(
         writtenXml(*model).contains(QStringLiteral("<w:tc>") + QString::fromUtf8(nested) + QStringLiteral("<w:p>")));
 }
+
+TEST(DocModel, AnEmbeddedObjectShowsItsEmbedCodeWhileCodesShow)
+{
+    auto model = load(QStringLiteral(
+        "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:object><o:OLEObject xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "ProgID=\"Equation.3\"/></w:object></w:r></w:p>"));
+    const QString embed = QStringLiteral("a\u0013 EMBED Equation.3 \u0015\r");
+    EXPECT_EQ(text(*model), QStringLiteral("a\u0001\r"));
+    EXPECT_EQ(text(*model, true), embed);
+    ASSERT_TRUE(model->atom(1).field);
+    model->atom(1).field->showCodes = true; // the object's own EMBED field, as Fields.ToggleShowCodes sets it
+    EXPECT_EQ(text(*model), embed);
+    // Deleting the object deletes only the object.
+    model->erase(1, 2);
+    EXPECT_EQ(text(*model), QStringLiteral("a\r"));
+}
