@@ -449,3 +449,17 @@ TEST_F(TFormQUES2Test, GroupScoreBoxRefusalsAndErasing)
     EXPECT_EQ(cell(ColScorePerAns, 2), QString());
     EXPECT_EQ(cell(ColScorePerAns, 3), QString());
 }
+
+TEST_F(TFormQUES2Test, HelpOpensTheDocumentOfTheComposition)
+{
+    const QString folder = QDir(appDir()).filePath(QStringLiteral("輔助說明"));
+    QDir().mkpath(folder);
+    for (const char* name : { "電腦命題2.docx", "手機閱卷2.docx" }) {
+        QFile doc(QDir(folder).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    }
+    open(QStringLiteral("8"));
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("LabelHelp")), Qt::LeftButton);
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_EQ(launcher->calls[0].target, QDir(folder).filePath(QStringLiteral("手機閱卷2.docx")));
+}
