@@ -88,7 +88,7 @@ void WordBorder::LineStyle(int value)
     const QString style = WordUnits::borderStyle(value);
     if (style.isEmpty())
         throw badValue("LineStyle", value);
-    m_apply([&](XmlElement& border) {
+    m_apply([=](XmlElement& border) {
         border.setAttribute(QStringLiteral("w:val"), style);
         if (value == 0) {
             border.removeAttribute(u"w:sz");
@@ -109,7 +109,7 @@ void WordBorder::ColorIndex(int value)
     const QString color = WordUnits::colorForIndex(value);
     if (color.isEmpty())
         throw badValue("ColorIndex", value);
-    m_apply([&](XmlElement& border) {
+    m_apply([=](XmlElement& border) {
         if (!border.hasAttribute(u"w:val"))
             border.setAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
         border.setAttribute(QStringLiteral("w:color"), color);
@@ -129,7 +129,7 @@ WordFont::WordFont(Apply apply, Read read)
 
 void WordFont::Name(const QString& value)
 {
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         editChild(rPr, QStringLiteral("w:rFonts"), [&](XmlElement& fonts) {
             for (const char16_t* theme : { u"w:asciiTheme", u"w:hAnsiTheme", u"w:eastAsiaTheme", u"w:cstheme" })
                 fonts.removeAttribute(QStringView(theme));
@@ -150,7 +150,7 @@ QString WordFont::Name() const
 
 void WordFont::toggle(const QString& name, bool value)
 {
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         XmlElement e(name);
         if (!value)
             e.setAttribute(QStringLiteral("w:val"), QStringLiteral("0"));
@@ -179,7 +179,7 @@ void WordFont::Size(double points)
     if (points < 1 || points > 1638)
         throw badValue("Size", points);
     const QString halfPoints = number(qRound(points * 2));
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         Props::set(rPr, Props::valElement(QStringLiteral("w:sz"), halfPoints));
         Props::set(rPr, Props::valElement(QStringLiteral("w:szCs"), halfPoints));
     });
@@ -194,13 +194,13 @@ double WordFont::Size() const
 void WordFont::Spacing(double points)
 {
     const QString twips = number(WordUnits::pointsToTwips(points));
-    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:spacing"), twips)); });
+    m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:spacing"), twips)); });
 }
 
 void WordFont::Position(double points)
 {
     const QString halfPoints = number(qRound(points * 2));
-    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:position"), halfPoints)); });
+    m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:position"), halfPoints)); });
 }
 
 void WordFont::Underline(int value)
@@ -209,7 +209,7 @@ void WordFont::Underline(int value)
     if (value < 0 || value >= int(kinds.size()) || !kinds[size_t(value)])
         throw badValue("Underline", value);
     const QString kind = QString::fromLatin1(kinds[size_t(value)]);
-    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:u"), kind)); });
+    m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:u"), kind)); });
 }
 
 void WordFont::ColorIndex(int value)
@@ -217,7 +217,7 @@ void WordFont::ColorIndex(int value)
     const QString color = WordUnits::colorForIndex(value);
     if (color.isEmpty())
         throw badValue("ColorIndex", value);
-    m_apply([&](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:color"), color)); });
+    m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:color"), color)); });
 }
 
 int WordFont::ColorIndex() const
@@ -232,7 +232,7 @@ void WordFont::DoubleStrikeThrough(bool value) { toggle(QStringLiteral("w:dstrik
 
 void WordFont::Subscript(bool value)
 {
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         const XmlElement* current = Props::get(rPr, u"w:vertAlign");
         if (value)
             Props::set(rPr, Props::valElement(QStringLiteral("w:vertAlign"), QStringLiteral("subscript")));
@@ -243,7 +243,7 @@ void WordFont::Subscript(bool value)
 
 void WordFont::Superscript(bool value)
 {
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         const XmlElement* current = Props::get(rPr, u"w:vertAlign");
         if (value)
             Props::set(rPr, Props::valElement(QStringLiteral("w:vertAlign"), QStringLiteral("superscript")));
@@ -271,7 +271,7 @@ void WordFont::Animation(int value)
     if (value < 0 || value >= int(effects.size()))
         throw badValue("Animation", value);
     const QString effect = QString::fromLatin1(effects[size_t(value)]);
-    m_apply([&](XmlElement& rPr) {
+    m_apply([=](XmlElement& rPr) {
         if (value == 0)
             Props::remove(rPr, u"w:effect");
         else
@@ -285,7 +285,7 @@ WordBorder WordFont::Borders(int index)
         throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("框線索引不存在: %1").arg(index));
     Apply apply = m_apply;
     return WordBorder([apply](const WordBorder::Edit& edit) {
-        apply([&](XmlElement& rPr) {
+        apply([=](XmlElement& rPr) {
             editChild(rPr, QStringLiteral("w:bdr"), edit);
             const XmlElement* bdr = Props::get(rPr, u"w:bdr");
             if (bdr->attribute(u"w:val") == QLatin1String("nil") && !bdr->hasAttribute(u"w:color"))

@@ -50,7 +50,8 @@ private:
 
 /// Word's Font of a selection, a range, Find.Replacement or a list level. Each setter edits run
 /// properties (a w:rPr element) through the owner's apply function: on a collapsed selection that is
-/// the pending format, on a non-collapsed one every run and paragraph mark inside it.
+/// the pending format, on a non-collapsed one every run and paragraph mark inside it. The edits own
+/// their values, so an owner may keep them (Find.Replacement applies them to every replacement).
 class WordFont
 {
 public:
