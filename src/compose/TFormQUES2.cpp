@@ -12,10 +12,10 @@
 #include "compose/TypeFill.h"
 #include "compose/TypeGridColumns.h"
 #include "platform/os/AppContext.h"
-#include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -957,22 +957,14 @@ void TFormQUES2::ImageHomeClick()
 
 void TFormQUES2::LabelHelpClick()
 {
-    QString name = QStringLiteral("電腦命題2.docx");
+    QString name = QStringLiteral("電腦命題2.doc");
     if (isManual())
-        name = QStringLiteral("手動命題3.docx");
+        name = QStringLiteral("手動命題3.doc");
     else if (m_range.ComposeMode == QLatin1String("4"))
-        name = QStringLiteral("主題命題2.docx");
+        name = QStringLiteral("主題命題2.doc");
     else if (m_range.ComposeMode == QLatin1String("8"))
-        name = QStringLiteral("手機閱卷2.docx");
-    // Help documents lie in 輔助說明 beside the program or one level up.
-    const QDir appDir(AppContext::current().appDir());
-    for (const QString& folder : { appDir.filePath(QStringLiteral("輔助說明")), appDir.filePath(QStringLiteral("../輔助說明")) }) {
-        const QString path = QDir(folder).filePath(name);
-        if (QFile::exists(path)) {
-            AppContext::current().launcher().openDocument(QDir::cleanPath(path));
-            return;
-        }
-    }
+        name = QStringLiteral("手機閱卷2.doc");
+    SiblingPrograms::ShowHelpDoc(name);
 }
 
 void TFormQUES2::Image1Click()

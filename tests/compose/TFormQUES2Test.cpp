@@ -463,3 +463,12 @@ TEST_F(TFormQUES2Test, HelpOpensTheDocumentOfTheComposition)
     ASSERT_EQ(launcher->calls.size(), 1);
     EXPECT_EQ(launcher->calls[0].target, QDir(folder).filePath(QStringLiteral("手機閱卷2.docx")));
 }
+
+TEST_F(TFormQUES2Test, MissingHelpIsReported)
+{
+    open(QStringLiteral("4"));
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("LabelHelp")), Qt::LeftButton);
+    EXPECT_TRUE(launcher->calls.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("輔助說明檔遺失!"));
+}
