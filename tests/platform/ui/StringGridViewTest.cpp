@@ -2,6 +2,7 @@
 #include "platform/ui/StringGridModel.h"
 #include "support/QtPrinters.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -217,4 +218,15 @@ TEST(StringGridViewFocus, ExitedOnlyWhenTheFocusLeavesGridAndEditor)
     EXPECT_EQ(exits, 0);
     other->setFocus();
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(StringGridViewTest, GridWithoutAFixedRowShowsRowZeroAsData)
+{
+    grid().setRowCount(1);   // the topic grid: its first topic fills row 0
+    grid().setCell(1, 0, QStringLiteral("分數"));
+    EXPECT_EQ(grid().fixedRows(), 0);
+    EXPECT_FALSE(view.horizontalHeader()->isVisible());
+    EXPECT_TRUE(view.setCurrentCell(1, 0));
+    EXPECT_EQ(view.cellAt(view.cellRect(1, 0).center()).row, 0);
+    EXPECT_EQ(view.cellRect(1, 0).top(), view.viewport()->mapTo(&view, QPoint(0, 0)).y());
 }
