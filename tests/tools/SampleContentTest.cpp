@@ -19,7 +19,7 @@ const SampleContent& sources()
         QString error;
         auto loaded = SampleContent::load({}, &error);
         EXPECT_TRUE(loaded) << error.toStdString();
-        return loaded.value_or(SampleContent{});
+        return loaded.value_or(SampleContent {});
     }();
     return content;
 }
@@ -40,7 +40,10 @@ public:
     }
 
 private:
-    explicit Arithmetic(const QString& text) : m_text(text) { }
+    explicit Arithmetic(const QString& text)
+        : m_text(text)
+    {
+    }
     void skipSpaces()
     {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace())
@@ -119,9 +122,18 @@ QString chosenOption(const SampleContent::Question& q)
 
 TEST(SampleContent, ArithmeticTable)
 {
-    struct Case { const char* text; std::optional<long> value; };
+    struct Case
+    {
+        const char* text;
+        std::optional<long> value;
+    };
     const Case cases[] = {
-        {"12 ＋ 30", 42}, {"(125 ＋ 375) × 4", 2000}, {"21 × 4 － 10", 74}, {"9 ÷ 3", 3}, {"10 ÷ 4", std::nullopt}, {"3 ＋", std::nullopt},
+        { "12 ＋ 30", 42 },
+        { "(125 ＋ 375) × 4", 2000 },
+        { "21 × 4 － 10", 74 },
+        { "9 ÷ 3", 3 },
+        { "10 ÷ 4", std::nullopt },
+        { "3 ＋", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -134,7 +146,8 @@ TEST(SampleContent, MathematicsAnswersAreComputedCorrectly)
     static const QRegularExpression calculation(QStringLiteral("^計算：(.*) ＝$"));
     static const QRegularExpression choice(QStringLiteral("^(.*) 的答案是多少？$"));
     static const QRegularExpression trueFalse(QStringLiteral("^是非題：(.*) ＝ (\\d+)$"));
-    static const QRegularExpression fraction(QStringLiteral("^計算：\\{f:(\\d+)/(\\d+)\\} ＋ \\{f:(\\d+)/(\\d+)\\} ＝$"));
+    static const QRegularExpression fraction(
+        QStringLiteral("^計算：\\{f:(\\d+)/(\\d+)\\} ＋ \\{f:(\\d+)/(\\d+)\\} ＝$"));
     int checked = 0;
     for (const auto& q : sources().questions) {
         if (q.subject != QLatin1String("MA"))
@@ -143,7 +156,8 @@ TEST(SampleContent, MathematicsAnswersAreComputedCorrectly)
         const QString text = q.text.join(QString());
         if (const auto m = fraction.match(text); m.hasMatch()) {
             ASSERT_EQ(m.captured(2), m.captured(4));
-            EXPECT_EQ(q.answer, QStringLiteral("{f:%1/%2}").arg(m.captured(1).toInt() + m.captured(3).toInt()).arg(m.captured(2)));
+            EXPECT_EQ(q.answer,
+                QStringLiteral("{f:%1/%2}").arg(m.captured(1).toInt() + m.captured(3).toInt()).arg(m.captured(2)));
             ++checked;
         } else if (const auto m = calculation.match(text); m.hasMatch()) {
             const auto value = Arithmetic::evaluate(m.captured(1));
@@ -184,7 +198,7 @@ TEST(SampleContent, MainSubjectsHoldFourQuestionsPerTypeAndDifficulty)
             ++counts[q.subject + q.type + q.difficulty];
     }
     for (const auto& t : sources().types) {
-        if (!QStringList{"CH", "MA", "EN", "NA", "SO"}.contains(t.subject))
+        if (!QStringList { "CH", "MA", "EN", "NA", "SO" }.contains(t.subject))
             continue;
         const QString difficulties = t.subject == QLatin1String("MA") ? QStringLiteral("ABCD") : QStringLiteral("ABC");
         for (const QChar d : difficulties) {
@@ -211,7 +225,7 @@ TEST(SampleContent, CoversTheCodesThePagesTest)
         withSecondPart += !q.part2.isEmpty();
         features.insert(q.feature.section(QLatin1Char(':'), 0, 0));
     }
-    for (const char* c : {"1", "2", "3", "4", "5", "6", "7", ""})
+    for (const char* c : { "1", "2", "3", "4", "5", "6", "7", "" })
         EXPECT_TRUE(cognitions.count(QString::fromLatin1(c))) << c;
     EXPECT_TRUE(answerCounts.count(0));
     EXPECT_GE(*answerCounts.rbegin(), 10);
@@ -219,7 +233,7 @@ TEST(SampleContent, CoversTheCodesThePagesTest)
     EXPECT_TRUE(remarkPlain);
     EXPECT_EQ(heldBack, 1);
     EXPECT_EQ(withSecondPart, 1);
-    for (const char* f : {"picture", "table", "eq"})
+    for (const char* f : { "picture", "table", "eq" })
         EXPECT_TRUE(features.count(QString::fromLatin1(f))) << f;
 }
 
@@ -273,11 +287,11 @@ TEST(BankProfiles, PlansTable)
         QStringList subjects;
     };
     const Case cases[] = {
-        {"sample", "1", "NO", {"CH", "EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC"}},
-        {"noinstall", "1", "yes", {"CH", "EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC"}},
-        {"aconly", "1", "NO", {"AC"}},
-        {"english", "1", "NO", {"EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC"}},
-        {"level2", "2", "NO", {"CH", "EN", "MA"}},
+        { "sample", "1", "NO", { "CH", "EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC" } },
+        { "noinstall", "1", "yes", { "CH", "EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC" } },
+        { "aconly", "1", "NO", { "AC" } },
+        { "english", "1", "NO", { "EN", "MA", "NA", "SO", "LI", "PE", "AR", "AC" } },
+        { "level2", "2", "NO", { "CH", "EN", "MA" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);

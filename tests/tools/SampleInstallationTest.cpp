@@ -101,7 +101,8 @@ protected:
     static QString documentOf(const QString& where, QString* number = nullptr)
     {
         const QString row = scalar(database(),
-            QStringLiteral("SELECT SCHO_GRD || SUBJ_CODE || '/Single/' || CLASS_TERM || LESN_NUM || '/' || QUES_NO || '|' || QUES_NO"
+            QStringLiteral("SELECT SCHO_GRD || SUBJ_CODE || '/Single/' || CLASS_TERM || LESN_NUM || '/' || QUES_NO || "
+                           "'|' || QUES_NO"
                            " FROM QuesMaster WHERE ")
                 + where + QStringLiteral(" ORDER BY QUES_NO LIMIT 1"));
         if (number)
@@ -116,45 +117,47 @@ QTemporaryDir* SampleInstallationTest::s_sample = nullptr;
 
 } // namespace
 
-TEST_F(SampleInstallationTest, CheckPassesOnTheSample)
-{
-    EXPECT_EQ(SampleInstallation::check(root()), QStringList());
-}
+TEST_F(SampleInstallationTest, CheckPassesOnTheSample) { EXPECT_EQ(SampleInstallation::check(root()), QStringList()); }
 
 TEST_F(SampleInstallationTest, FilesTheSystemOpensAreThere)
 {
-    for (const char* name :
-        {"Exe/橫書.docx", "Exe/橫書_排版.docx", "Exe/橫書_顯隱.docx", "Exe/橫書_顯隱_排版.docx", "Exe/橫書_簡答卷.docx",
-            "Exe/直書_簡答卷.docx", "Exe/橫書_解答卷.docx", "Exe/直書_解答卷.docx", "Exe/quesa.docx", "Exe/DocTemp.docx",
-            "Exe/ql1a.docx", "Exe/ql1b.docx", "Exe/TitleRange.docx", "Exe/TitleRangeH.docx", "Exe/TitleRangeH_B5.docx",
-            "Exe/Sel_1.docx", "Exe/Sel_6.docx", "Exe/40題空白答案卡.docx", "Exe/70題空白答案卡.docx",
-            "Exe/Picture/card40W.jpg", "Exe/Picture/card40B.jpg", "Exe/Picture/card70W.jpg", "Exe/Picture/card70B.jpg",
-            "Exe/Picture/word.jpg", "Exe/Picture/mp3.jpg", "Exe/Picture/pdf.jpg", "Exe/package.nw/cor_data/MA1sample.cor",
-            "MP3/EN/0301/01-AudioTrack 01.mp3", "輔助說明/使用手冊.docx", "輔助說明/電腦命題1.docx", "輔助說明/閱讀專區1.docx",
-            "輔助說明/Quellon國小題庫問題QA.htm", "quesdoc1CH/QuesList/ql1CH030101.docx", "quesdoc1MA/QuesList/ql1MA03010101.docx",
-            "圖庫素材/數學/第 5 冊/單元一　10000以內的數/數字卡.jpg", "輔助試卷/國語/第 5 冊/第一課　秋天的顏色/學習單.docx",
-            "閱讀專區/國語/第 5 冊/第一課　秋天的顏色/學習單.docx"}) {
+    for (const char* name : { "Exe/橫書.docx", "Exe/橫書_排版.docx", "Exe/橫書_顯隱.docx", "Exe/橫書_顯隱_排版.docx",
+             "Exe/橫書_簡答卷.docx", "Exe/直書_簡答卷.docx", "Exe/橫書_解答卷.docx", "Exe/直書_解答卷.docx",
+             "Exe/quesa.docx", "Exe/DocTemp.docx", "Exe/ql1a.docx", "Exe/ql1b.docx", "Exe/TitleRange.docx",
+             "Exe/TitleRangeH.docx", "Exe/TitleRangeH_B5.docx", "Exe/Sel_1.docx", "Exe/Sel_6.docx",
+             "Exe/40題空白答案卡.docx", "Exe/70題空白答案卡.docx", "Exe/Picture/card40W.jpg", "Exe/Picture/card40B.jpg",
+             "Exe/Picture/card70W.jpg", "Exe/Picture/card70B.jpg", "Exe/Picture/word.jpg", "Exe/Picture/mp3.jpg",
+             "Exe/Picture/pdf.jpg", "Exe/package.nw/cor_data/MA1sample.cor", "MP3/EN/0301/01-AudioTrack 01.mp3",
+             "輔助說明/使用手冊.docx", "輔助說明/電腦命題1.docx", "輔助說明/閱讀專區1.docx",
+             "輔助說明/Quellon國小題庫問題QA.htm", "quesdoc1CH/QuesList/ql1CH030101.docx",
+             "quesdoc1MA/QuesList/ql1MA03010101.docx", "圖庫素材/數學/第 5 冊/單元一　10000以內的數/數字卡.jpg",
+             "輔助試卷/國語/第 5 冊/第一課　秋天的顏色/學習單.docx",
+             "閱讀專區/國語/第 5 冊/第一課　秋天的顏色/學習單.docx" }) {
         EXPECT_TRUE(QFileInfo(root() + QLatin1Char('/') + QString::fromUtf8(name)).isFile()) << name;
     }
-    for (const char* name : {"試卷管理", "練習成卷", "ExamIndex", "Exe/package.nw/scp_data", "quesdoc1EVL", "閱讀專區/國語/首冊"})
+    for (const char* name :
+        { "試卷管理", "練習成卷", "ExamIndex", "Exe/package.nw/scp_data", "quesdoc1EVL", "閱讀專區/國語/首冊" })
         EXPECT_TRUE(QFileInfo(root() + QLatin1Char('/') + QString::fromUtf8(name)).isDir()) << name;
 }
 
 // The help documents every page opens by name.
 TEST_F(SampleInstallationTest, HelpDocumentsAreThere)
 {
-    QStringList names = {QStringLiteral("自動出卷"), QStringLiteral("題本列印1"), QStringLiteral("關鍵字搜尋"), QStringLiteral("試卷預覽"),
-        QStringLiteral("使用手冊"), QStringLiteral("試卷管理1"), QStringLiteral("試卷管理2"), QStringLiteral("命題操作紀錄"),
-        QStringLiteral("強化練習"), QStringLiteral("練習成卷"), QStringLiteral("輔助試卷1"), QStringLiteral("圖庫素材1"),
-        QStringLiteral("閱讀專區1")};
-    for (const QString& page : {QStringLiteral("電腦命題"), QStringLiteral("手動命題"), QStringLiteral("主題命題"), QStringLiteral("手機閱卷")}) {
+    QStringList names = { QStringLiteral("自動出卷"), QStringLiteral("題本列印1"), QStringLiteral("關鍵字搜尋"),
+        QStringLiteral("試卷預覽"), QStringLiteral("使用手冊"), QStringLiteral("試卷管理1"),
+        QStringLiteral("試卷管理2"), QStringLiteral("命題操作紀錄"), QStringLiteral("強化練習"),
+        QStringLiteral("練習成卷"), QStringLiteral("輔助試卷1"), QStringLiteral("圖庫素材1"),
+        QStringLiteral("閱讀專區1") };
+    for (const QString& page : { QStringLiteral("電腦命題"), QStringLiteral("手動命題"), QStringLiteral("主題命題"),
+             QStringLiteral("手機閱卷") }) {
         for (int step = 1; step <= 4; ++step)
             names << page + QString::number(step);
     }
     WordApplication word;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        WordDocument& doc = word.Documents().Open(root() + QStringLiteral("/輔助說明/") + name + QStringLiteral(".docx"));
+        WordDocument& doc
+            = word.Documents().Open(root() + QStringLiteral("/輔助說明/") + name + QStringLiteral(".docx"));
         EXPECT_GT(doc.Content().Text().size(), 20);
         doc.Close();
     }
@@ -187,7 +190,8 @@ TEST_F(SampleInstallationTest, QuestionDocumentHasItsThreeBookmarksAroundWholePa
     sel.GoTo(-1, 0, 0, QStringLiteral("A") + no);
     EXPECT_EQ(sel.Start(), questionEnd);
     EXPECT_EQ(sel.Text(),
-        QStringLiteral("《答案》") + scalar(database(), QStringLiteral("SELECT QUES_ANSW FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no))
+        QStringLiteral("《答案》")
+            + scalar(database(), QStringLiteral("SELECT QUES_ANSW FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no))
             + QLatin1Char('\r'));
     const int answerEnd = sel.End();
     sel.GoTo(-1, 0, 0, QStringLiteral("R") + no);
@@ -198,36 +202,46 @@ TEST_F(SampleInstallationTest, QuestionDocumentHasItsThreeBookmarksAroundWholePa
 
 TEST_F(SampleInstallationTest, SomeDocumentsHoldAPictureATableAndAnEquationField)
 {
-    const QString picture = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')")));
+    const QString picture = documentXml(
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')")));
     EXPECT_TRUE(picture.contains(QStringLiteral("<w:drawing")));
-    const QString table = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")));
+    const QString table = documentXml(
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")));
     EXPECT_TRUE(table.contains(QStringLiteral("<w:tbl>")));
-    const QString equation = documentXml(documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")));
+    const QString equation = documentXml(
+        documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")));
     EXPECT_TRUE(equation.contains(QStringLiteral("EQ \\f(")));
 }
 
 TEST_F(SampleInstallationTest, BankRowsReachThePathsOfThePages)
 {
-    struct Case { const char* sql; const char* expected; };
+    struct Case
+    {
+        const char* sql;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"SELECT SCHO_GRD FROM CodeEducation", "1"},
-        {"SELECT ver_easy FROM SelectTxt", "NO"},
-        {"SELECT count(*) FROM CodeBookNum WHERE CLASS_TERM = '9907'", "1"},
-        {"SELECT count(*) FROM CodeBookNum WHERE substr(CLASS_TERM, 3, 1) = '#'", "1"},
-        {"SELECT count(*) > 0 FROM quesrange R JOIN QuesMaster M ON M.QUES_NO = R.QUES_NO WHERE M.CLASS_TERM = '9907'", "1"},
-        {"SELECT count(*) FROM QuesMaster WHERE QUES_DATE = '9999'", "1"},
-        {"SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'EN' AND CD_NUM <> ''", "1"},
-        {"SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'MA' AND DIFC_CODE = 'D'", "1"},
-        {"SELECT count(*) FROM QuesDetail WHERE DATA_SEQ = '0002'", "1"},
-        {"SELECT count(*) > 0 FROM CodeQuesType WHERE MAIN_QUES_TYPE <> ''", "1"},
-        {"SELECT count(*) > 0 FROM CodeQuesType WHERE ans_cols = 0", "1"},
-        {"SELECT count(*) > 0 FROM CodeExamRange WHERE SUBJ_CODE = 'MA'", "1"},
-        {"SELECT count(*) > 0 FROM CodeQuesTopic WHERE SUBJ_CODE = 'MA'", "1"},
-        {"SELECT count(*) > 0 FROM intensify WHERE inten_no LIKE 'A2%'", "1"},
-        {"SELECT group_concat(DISTINCT substr(CLASS_TERM, 3, 1)) FROM CodeBookNum WHERE SUBJ_CODE = 'NA'", "0,2,4"},
-        {"SELECT count(*) FROM PaperMaster", "0"},
-        {"SELECT count(*) FROM RecMaster", "0"},
-        {"SELECT count(*) FROM QuesMaster M WHERE (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) <> 1", "0"},
+        { "SELECT SCHO_GRD FROM CodeEducation", "1" },
+        { "SELECT ver_easy FROM SelectTxt", "NO" },
+        { "SELECT count(*) FROM CodeBookNum WHERE CLASS_TERM = '9907'", "1" },
+        { "SELECT count(*) FROM CodeBookNum WHERE substr(CLASS_TERM, 3, 1) = '#'", "1" },
+        { "SELECT count(*) > 0 FROM quesrange R JOIN QuesMaster M ON M.QUES_NO = R.QUES_NO WHERE M.CLASS_TERM = '9907'",
+            "1" },
+        { "SELECT count(*) FROM QuesMaster WHERE QUES_DATE = '9999'", "1" },
+        { "SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'EN' AND CD_NUM <> ''", "1" },
+        { "SELECT count(*) > 0 FROM QuesMaster WHERE SUBJ_CODE = 'MA' AND DIFC_CODE = 'D'", "1" },
+        { "SELECT count(*) FROM QuesDetail WHERE DATA_SEQ = '0002'", "1" },
+        { "SELECT count(*) > 0 FROM CodeQuesType WHERE MAIN_QUES_TYPE <> ''", "1" },
+        { "SELECT count(*) > 0 FROM CodeQuesType WHERE ans_cols = 0", "1" },
+        { "SELECT count(*) > 0 FROM CodeExamRange WHERE SUBJ_CODE = 'MA'", "1" },
+        { "SELECT count(*) > 0 FROM CodeQuesTopic WHERE SUBJ_CODE = 'MA'", "1" },
+        { "SELECT count(*) > 0 FROM intensify WHERE inten_no LIKE 'A2%'", "1" },
+        { "SELECT group_concat(DISTINCT substr(CLASS_TERM, 3, 1)) FROM CodeBookNum WHERE SUBJ_CODE = 'NA'", "0,2,4" },
+        { "SELECT count(*) FROM PaperMaster", "0" },
+        { "SELECT count(*) FROM RecMaster", "0" },
+        { "SELECT count(*) FROM QuesMaster M WHERE (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) <> "
+          "1",
+            "0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -245,15 +259,17 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         const char* report; ///< %1: the question number
     };
     const Case cases[] = {
-        {"missing document",
+        { "missing document",
             [](const QString& root, const QString& no) {
-                const QString path = root + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
+                const QString path = root
+                    + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
                 ASSERT_TRUE(QFile::remove(path));
             },
-            "%1 的題目檔不存在"},
-        {"missing bookmark",
+            "%1 的題目檔不存在" },
+        { "missing bookmark",
             [](const QString& root, const QString& no) {
-                const QString path = root + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
+                const QString path = root
+                    + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
                 auto package = OpcPackage::open(path);
                 ASSERT_TRUE(package);
                 QByteArray xml = package->part(package->mainPartName());
@@ -261,30 +277,34 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                 package->setPart(package->mainPartName(), xml);
                 ASSERT_TRUE(package->save(path));
             },
-            "%1 缺少書籤 A%1"},
-        {"missing first detail",
+            "%1 缺少書籤 A%1" },
+        { "missing first detail",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),
                     QStringLiteral("DELETE FROM QuesDetail WHERE QUES_NO = '%1'").arg(no));
             },
-            "%1 沒有 QuesDetail 0001"},
-        {"missing answer",
+            "%1 沒有 QuesDetail 0001" },
+        { "missing answer",
             [](const QString& root, const QString& no) {
-                execute(root + QStringLiteral("/database/Examine.db"), QStringLiteral("DELETE FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no));
+                execute(root + QStringLiteral("/database/Examine.db"),
+                    QStringLiteral("DELETE FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no));
             },
-            "%1 沒有 QuesAnswer"},
-        {"missing chapter names",
+            "%1 沒有 QuesAnswer" },
+        { "missing chapter names",
             [](const QString& root, const QString&) {
                 execute(root + QStringLiteral("/database/Examine.db"),
-                    QStringLiteral("DELETE FROM CodeQuesRange WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND LESN_NUM_0 = '01' AND LESN_NUM_1 = '01'"));
+                    QStringLiteral("DELETE FROM CodeQuesRange WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND "
+                                   "LESN_NUM_0 = '01' AND LESN_NUM_1 = '01'"));
             },
-            "MA 03010101 沒有 CodeQuesRange 的單元名稱"},
-        {"a NULL",
+            "MA 03010101 沒有 CodeQuesRange 的單元名稱" },
+        { "a NULL",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),
-                    QStringLiteral("CREATE TABLE Extra AS SELECT QUES_NO, NULL AS note FROM QuesMaster WHERE QUES_NO = '%1'").arg(no));
+                    QStringLiteral(
+                        "CREATE TABLE Extra AS SELECT QUES_NO, NULL AS note FROM QuesMaster WHERE QUES_NO = '%1'")
+                        .arg(no));
             },
-            "Extra.note 有 1 個 NULL"},
+            "Extra.note 有 1 個 NULL" },
     };
     QString no;
     documentOf(QStringLiteral("SUBJ_CODE = 'NA'"), &no);
@@ -303,7 +323,7 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
 
 TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
 {
-    for (const char* profile : {"noinstall", "aconly", "english", "level2", "nosubject"}) {
+    for (const char* profile : { "noinstall", "aconly", "english", "level2", "nosubject" }) {
         SCOPED_TRACE(profile);
         const auto dir = install(QString::fromLatin1(profile));
         EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
@@ -312,19 +332,31 @@ TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
 
 TEST(SampleInstallation, ProfilesTable)
 {
-    struct Case { const char* profile; const char* sql; const char* expected; };
+    struct Case
+    {
+        const char* profile;
+        const char* sql;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"noinstall", "SELECT upper(ver_easy) FROM SelectTxt", "YES"},
-        {"aconly", "SELECT count(*) || SUBJ_CODE FROM CodeBookNum", "1AC"},
-        {"english", "SELECT group_concat(SUBJ_CODE) FROM (SELECT SUBJ_CODE FROM CodeSubject WHERE SUBJ_CODE IN ('CH', 'EN') ORDER BY 1)", "EN"},
-        {"level2", "SELECT SCHO_GRD || count(*) FROM CodeEducation", "21"},
-        {"nosubject", "SELECT count(*) FROM CodeSubject S WHERE EXISTS (SELECT 1 FROM QuesMaster Q WHERE Q.SUBJ_CODE = S.SUBJ_CODE)"
-                      " AND EXISTS (SELECT 1 FROM CodeBookNum B WHERE B.SUBJ_CODE = S.SUBJ_CODE)", "0"},
+        { "noinstall", "SELECT upper(ver_easy) FROM SelectTxt", "YES" },
+        { "aconly", "SELECT count(*) || SUBJ_CODE FROM CodeBookNum", "1AC" },
+        { "english",
+            "SELECT group_concat(SUBJ_CODE) FROM (SELECT SUBJ_CODE FROM CodeSubject WHERE SUBJ_CODE IN ('CH', 'EN') "
+            "ORDER BY 1)",
+            "EN" },
+        { "level2", "SELECT SCHO_GRD || count(*) FROM CodeEducation", "21" },
+        { "nosubject",
+            "SELECT count(*) FROM CodeSubject S WHERE EXISTS (SELECT 1 FROM QuesMaster Q WHERE Q.SUBJ_CODE = "
+            "S.SUBJ_CODE)"
+            " AND EXISTS (SELECT 1 FROM CodeBookNum B WHERE B.SUBJ_CODE = S.SUBJ_CODE)",
+            "0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
         const auto dir = install(QString::fromLatin1(c.profile));
-        EXPECT_EQ(scalar(dir->path() + QStringLiteral("/database/Examine.db"), QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(scalar(dir->path() + QStringLiteral("/database/Examine.db"), QString::fromUtf8(c.sql)),
+            QString::fromUtf8(c.expected));
     }
 }
 
@@ -356,11 +388,11 @@ TEST(SampleInstallation, CommandLineExitStatus)
         EXPECT_TRUE(process.waitForFinished(120000));
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     };
-    EXPECT_EQ(run({QStringLiteral("--profile"), QStringLiteral("aconly"), QStringLiteral("--out"), dir.path()}), 0);
-    EXPECT_EQ(run({QStringLiteral("--check"), dir.path()}), 0);
+    EXPECT_EQ(run({ QStringLiteral("--profile"), QStringLiteral("aconly"), QStringLiteral("--out"), dir.path() }), 0);
+    EXPECT_EQ(run({ QStringLiteral("--check"), dir.path() }), 0);
     ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/database/Examine.db")));
-    EXPECT_EQ(run({QStringLiteral("--check"), dir.path()}), 1);
-    EXPECT_EQ(run({QStringLiteral("--profile"), QStringLiteral("nonsense"), QStringLiteral("--out"), dir.path()}), 2);
+    EXPECT_EQ(run({ QStringLiteral("--check"), dir.path() }), 1);
+    EXPECT_EQ(run({ QStringLiteral("--profile"), QStringLiteral("nonsense"), QStringLiteral("--out"), dir.path() }), 2);
 }
 
 // Real office software opens what the generator writes: a question document with a picture, one with a
@@ -380,20 +412,24 @@ TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)
     QTemporaryDir out;
     QTemporaryDir profile;
     QProcess process;
-    process.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                               QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path()}
+    process.start(soffice,
+        QStringList { QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path() }
             + documents);
     ASSERT_TRUE(process.waitForFinished(180000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     for (const QString& document : documents) {
-        const QString pdf = out.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
+        const QString pdf
+            = out.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
         EXPECT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
     }
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         return;
     QProcess text;
-    text.start(pdftotext, {out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"), QStringLiteral("-")});
+    text.start(pdftotext,
+        { out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"),
+            QStringLiteral("-") });
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString content = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(content.contains(QStringLiteral("《答案》"))) << content.toStdString();

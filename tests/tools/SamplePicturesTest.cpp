@@ -24,7 +24,7 @@ double meanGrey(const QImage& image, const QRect& rect)
 TEST(SamplePictures, AnswerCardBubblesSitWhereTheCardBuilderCopiesThem)
 {
     using G = SamplePictures::CardGeometry;
-    for (const int size : {40, 70}) {
+    for (const int size : { 40, 70 }) {
         SCOPED_TRACE(size);
         const QImage blank = SamplePictures::answerCard(size, false);
         const QImage filled = SamplePictures::answerCard(size, true);
@@ -43,7 +43,8 @@ TEST(SamplePictures, AnswerCardBubblesSitWhereTheCardBuilderCopiesThem)
         EXPECT_LE(blank.width() / (blank.dotsPerMeterX() * 0.0254), 5.7);
         EXPECT_LE(blank.height() / (blank.dotsPerMeterY() * 0.0254), 9.6);
         // Outside the bubbles the two cards are the same picture.
-        EXPECT_EQ(blank.copy(0, 0, blank.width(), G::kBubbleTop - 5), filled.copy(0, 0, blank.width(), G::kBubbleTop - 5));
+        EXPECT_EQ(
+            blank.copy(0, 0, blank.width(), G::kBubbleTop - 5), filled.copy(0, 0, blank.width(), G::kBubbleTop - 5));
     }
 }
 
@@ -54,5 +55,6 @@ TEST(SamplePictures, FiguresTable)
     EXPECT_TRUE(SamplePictures::figure(QStringLiteral("pie"), 0).isNull());
     EXPECT_TRUE(SamplePictures::figure(QStringLiteral("unknown"), 3).isNull());
     // The same arguments give the same pixels.
-    EXPECT_EQ(SamplePictures::figure(QStringLiteral("circles"), 12), SamplePictures::figure(QStringLiteral("circles"), 12));
+    EXPECT_EQ(
+        SamplePictures::figure(QStringLiteral("circles"), 12), SamplePictures::figure(QStringLiteral("circles"), 12));
 }

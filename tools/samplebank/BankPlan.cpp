@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename Row>
-void keepIf(std::vector<Row>& rows, const std::function<bool(const Row&)>& keep)
+template <typename Row> void keepIf(std::vector<Row>& rows, const std::function<bool(const Row&)>& keep)
 {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Row& row) { return !keep(row); }), rows.end());
 }
@@ -75,14 +74,14 @@ namespace BankProfiles {
 
 QStringList names()
 {
-    return {QStringLiteral("sample"), QStringLiteral("noinstall"), QStringLiteral("aconly"), QStringLiteral("english"),
-        QStringLiteral("level2"), QStringLiteral("nosubject"), QStringLiteral("large")};
+    return { QStringLiteral("sample"), QStringLiteral("noinstall"), QStringLiteral("aconly"), QStringLiteral("english"),
+        QStringLiteral("level2"), QStringLiteral("nosubject"), QStringLiteral("large") };
 }
 
 bool usesChapterTree(const QString& subject)
 {
-    static const QStringList kChapterSubjects = {QStringLiteral("SO"), QStringLiteral("MA"), QStringLiteral("NA"),
-        QStringLiteral("AR"), QStringLiteral("AC"), QStringLiteral("PE"), QStringLiteral("LI")};
+    static const QStringList kChapterSubjects = { QStringLiteral("SO"), QStringLiteral("MA"), QStringLiteral("NA"),
+        QStringLiteral("AR"), QStringLiteral("AC"), QStringLiteral("PE"), QStringLiteral("LI") };
     return kChapterSubjects.contains(subject);
 }
 
@@ -96,7 +95,7 @@ std::optional<BankPlan> make(const QString& profile, const SampleContent& source
         // The no-install edition reads "YES" in any case.
         plan.verEasy = QStringLiteral("yes");
     } else if (profile == QLatin1String("aconly")) {
-        keepSubjects(plan.content, {QStringLiteral("AC")});
+        keepSubjects(plan.content, { QStringLiteral("AC") });
         plan.resourceFolders = false;
     } else if (profile == QLatin1String("english")) {
         // Without Chinese, English is the first subject of the subject tree.
@@ -108,7 +107,7 @@ std::optional<BankPlan> make(const QString& profile, const SampleContent& source
         keepSubjects(plan.content, others);
         plan.resourceFolders = false;
     } else if (profile == QLatin1String("level2")) {
-        keepSubjects(plan.content, {QStringLiteral("CH"), QStringLiteral("EN"), QStringLiteral("MA")});
+        keepSubjects(plan.content, { QStringLiteral("CH"), QStringLiteral("EN"), QStringLiteral("MA") });
         plan.level = QStringLiteral("2");
         plan.levelDesc = QStringLiteral("國中");
         plan.resourceFolders = false;
@@ -123,7 +122,8 @@ std::optional<BankPlan> make(const QString& profile, const SampleContent& source
         plan.resourceFolders = false;
     } else {
         if (error)
-            *error = QStringLiteral("不明的設定檔: ") + profile + QStringLiteral(" (可用: ") + names().join(QStringLiteral(", ")) + QLatin1Char(')');
+            *error = QStringLiteral("不明的設定檔: ") + profile + QStringLiteral(" (可用: ")
+                + names().join(QStringLiteral(", ")) + QLatin1Char(')');
         return std::nullopt;
     }
     number(plan);

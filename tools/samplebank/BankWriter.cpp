@@ -31,7 +31,8 @@ public:
             names << QLatin1String(column);
             marks << QStringLiteral("?");
         }
-        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         m_query.setSql(m_sql);
     }
 
@@ -53,74 +54,78 @@ void writeCodeTables(db::Connection& c, const BankPlan& plan)
     const QString& g = plan.level;
     const SampleContent& s = plan.content;
 
-    Insert(c, QStringLiteral("CodeEducation"), {"SCHO_GRD", "SCHO_GRD_DESC"}).row({g, plan.levelDesc});
+    Insert(c, QStringLiteral("CodeEducation"), { "SCHO_GRD", "SCHO_GRD_DESC" }).row({ g, plan.levelDesc });
 
-    Insert subjects(c, QStringLiteral("CodeSubject"), {"SCHO_GRD", "SUBJ_CODE", "SUBJ_DESC", "BOOK_NUM"});
+    Insert subjects(c, QStringLiteral("CodeSubject"), { "SCHO_GRD", "SUBJ_CODE", "SUBJ_DESC", "BOOK_NUM" });
     for (const auto& r : s.subjects)
-        subjects.row({g, r.code, r.desc, r.bookNum});
+        subjects.row({ g, r.code, r.desc, r.bookNum });
 
-    Insert books(c, QStringLiteral("CodeBookNum"), {"SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "CLASS_TERM_DESC", "CLAS_GRD"});
+    Insert books(
+        c, QStringLiteral("CodeBookNum"), { "SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "CLASS_TERM_DESC", "CLAS_GRD" });
     for (const auto& r : s.books)
-        books.row({g, r.subject, r.classTerm, r.desc, r.clasGrd});
+        books.row({ g, r.subject, r.classTerm, r.desc, r.clasGrd });
 
     Insert chapters(c, QStringLiteral("CodeChapter"),
-        {"SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM", "LESN_NAME", "LESN_DESC", "SEQ_NUM"});
+        { "SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM", "LESN_NAME", "LESN_DESC", "SEQ_NUM" });
     Insert names(c, QStringLiteral("CodeQuesRange"),
-        {"SCHO_CODE", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM_0", "LESN_NUM_1", "LESN_NUM_2", "LESN_NAME_0", "LESN_NAME_1",
-            "LESN_NAME_2"});
+        { "SCHO_CODE", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM_0", "LESN_NUM_1", "LESN_NUM_2", "LESN_NAME_0",
+            "LESN_NAME_1", "LESN_NAME_2" });
     QString previousBook;
     int seq = 0;
     for (const auto& r : s.lessons) {
         const QString book = r.subject + r.classTerm;
         seq = book == previousBook ? seq + 1 : 1;
         previousBook = book;
-        chapters.row({g, r.subject, r.classTerm, r.lesnNum, r.name, r.desc, QString::number(seq)});
+        chapters.row({ g, r.subject, r.classTerm, r.lesnNum, r.name, r.desc, QString::number(seq) });
         // Lessons of the chapter tree carry their unit and lesson names: LESN_NUM is unit + lesson.
         if (!r.chapterName.isEmpty() && r.lesnNum.size() == 4)
-            names.row({g, r.subject, r.classTerm, r.lesnNum.left(2), r.lesnNum.mid(2), QString(), r.chapterName, r.name, QString()});
+            names.row({ g, r.subject, r.classTerm, r.lesnNum.left(2), r.lesnNum.mid(2), QString(), r.chapterName,
+                r.name, QString() });
     }
 
-    Insert ranges(c, QStringLiteral("CodeExamRange"), {"SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "RANGE_CODE", "RANGE_ST"});
+    Insert ranges(
+        c, QStringLiteral("CodeExamRange"), { "SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "RANGE_CODE", "RANGE_ST" });
     for (const auto& r : s.examRanges)
-        ranges.row({g, r.subject, r.classTerm, r.rangeCode, r.rangeStart});
+        ranges.row({ g, r.subject, r.classTerm, r.rangeCode, r.rangeStart });
 
-    Insert topics(c, QStringLiteral("CodeQuesTopic"), {"SCHO_GRD", "SUBJ_CODE", "QUES_TOPIC", "QUES_TOPIC_NAME"});
+    Insert topics(c, QStringLiteral("CodeQuesTopic"), { "SCHO_GRD", "SUBJ_CODE", "QUES_TOPIC", "QUES_TOPIC_NAME" });
     for (const auto& r : s.topics)
-        topics.row({g, r.subject, r.code, r.name});
+        topics.row({ g, r.subject, r.code, r.name });
 
     Insert types(c, QStringLiteral("CodeQuesType"),
-        {"SCHO_GRD", "SUBJ_CODE", "QUES_TYPE", "QUES_TYPE_SEQ", "QUES_TYPE_DESC", "MAIN_QUES_TYPE", "MAIN_QUES_TYPE_DESC",
-            "WEB_MARK", "section_space", "ans_cols", "ans_lines"});
-    Insert autoSet(c, QStringLiteral("CodeExamAutoSet"), {"SCHO_GRD", "SUBJ_CODE", "QUES_TYPE", "QUES_PERC", "DATA_SEQ"});
+        { "SCHO_GRD", "SUBJ_CODE", "QUES_TYPE", "QUES_TYPE_SEQ", "QUES_TYPE_DESC", "MAIN_QUES_TYPE",
+            "MAIN_QUES_TYPE_DESC", "WEB_MARK", "section_space", "ans_cols", "ans_lines" });
+    Insert autoSet(
+        c, QStringLiteral("CodeExamAutoSet"), { "SCHO_GRD", "SUBJ_CODE", "QUES_TYPE", "QUES_PERC", "DATA_SEQ" });
     QString previousSubject;
     int autoSeq = 0;
     for (const auto& r : s.types) {
-        types.row({g, r.subject, r.type, r.seq, r.desc, r.mainType, r.mainTypeDesc, r.webMark, r.sectionSpace, r.ansCols,
-            r.ansLines});
+        types.row({ g, r.subject, r.type, r.seq, r.desc, r.mainType, r.mainTypeDesc, r.webMark, r.sectionSpace,
+            r.ansCols, r.ansLines });
         if (r.autoShare) {
             autoSeq = r.subject == previousSubject ? autoSeq + 1 : 1;
             previousSubject = r.subject;
-            autoSet.row({g, r.subject, r.type, *r.autoShare, QString::number(autoSeq)});
+            autoSet.row({ g, r.subject, r.type, *r.autoShare, QString::number(autoSeq) });
         }
     }
 
-    Insert(c, QStringLiteral("SelectTxt"), {"ver_easy", "scho_grd"}).row({plan.verEasy, g});
+    Insert(c, QStringLiteral("SelectTxt"), { "ver_easy", "scho_grd" }).row({ plan.verEasy, g });
 }
 
 void writeQuestions(db::Connection& c, const BankPlan& plan)
 {
     Insert master(c, QStringLiteral("QuesMaster"),
-        {"QUES_NO", "SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM", "QUES_TYPE", "DIFC_CODE", "ANS_NUM", "QUES_TOPIC",
-            "QUES_DATE", "QUES_CATE", "REMK", "CLAS_GRD", "CD_NUM"});
-    Insert detail(c, QStringLiteral("QuesDetail"), {"QUES_NO", "DATA_SEQ", "QUES_DETL"});
-    Insert answer(c, QStringLiteral("QuesAnswer"), {"QUES_NO", "QUES_ANSW"});
-    Insert range(c, QStringLiteral("quesrange"), {"QUES_NO", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM"});
+        { "QUES_NO", "SCHO_GRD", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM", "QUES_TYPE", "DIFC_CODE", "ANS_NUM",
+            "QUES_TOPIC", "QUES_DATE", "QUES_CATE", "REMK", "CLAS_GRD", "CD_NUM" });
+    Insert detail(c, QStringLiteral("QuesDetail"), { "QUES_NO", "DATA_SEQ", "QUES_DETL" });
+    Insert answer(c, QStringLiteral("QuesAnswer"), { "QUES_NO", "QUES_ANSW" });
+    Insert range(c, QStringLiteral("quesrange"), { "QUES_NO", "SUBJ_CODE", "CLASS_TERM", "LESN_NUM" });
 
     for (int i = 0; i < plan.questionCount(); ++i) {
         const auto& q = plan.content.questions[size_t(i)];
         const QString& no = plan.numbers[size_t(i)];
-        master.row({no, plan.level, q.subject, q.classTerm, q.lesnNum, q.type, q.difficulty, q.ansNum, q.topic, q.date,
-            q.cognition, q.remark, plan.bookGrade(q.subject, q.classTerm), q.cdNum});
+        master.row({ no, plan.level, q.subject, q.classTerm, q.lesnNum, q.type, q.difficulty, q.ansNum, q.topic, q.date,
+            q.cognition, q.remark, plan.bookGrade(q.subject, q.classTerm), q.cdNum });
 
         QStringList first = q.text;
         if (!q.part2.isEmpty() && first.size() > 1 && first.last() == q.part2)
@@ -130,29 +135,31 @@ void writeQuestions(db::Connection& c, const BankPlan& plan)
             for (int k = 0; k < q.options.size(); ++k)
                 text += QStringLiteral("(%1)%2").arg(k + 1).arg(q.options[k]);
         }
-        detail.row({no, QStringLiteral("0001"), text});
+        detail.row({ no, QStringLiteral("0001"), text });
         if (!q.part2.isEmpty()) {
             QString second = q.part2;
             for (int k = 0; k < q.options.size(); ++k)
                 second += QStringLiteral("(%1)%2").arg(k + 1).arg(q.options[k]);
-            detail.row({no, QStringLiteral("0002"), second});
+            detail.row({ no, QStringLiteral("0002"), second });
         }
-        answer.row({no, SampleContent::plainText(q.answer)});
+        answer.row({ no, SampleContent::plainText(q.answer) });
         for (const QString& key : q.also)
-            range.row({no, q.subject, key.left(4), key.mid(4)});
+            range.row({ no, q.subject, key.left(4), key.mid(4) });
     }
 
     // One strengthening-practice set per main subject: its first questions of the bank's own books.
     Insert practice(c, QStringLiteral("intensify"),
-        {"inten_no", "ques_seq", "ques_no", "ques_detl", "subj_code", "class_term", "lesn_num"});
+        { "inten_no", "ques_seq", "ques_no", "ques_detl", "subj_code", "class_term", "lesn_num" });
     std::map<QString, int> taken;
     for (int i = 0; i < plan.questionCount(); ++i) {
         const auto& q = plan.content.questions[size_t(i)];
-        if (q.classTerm.at(2) != QLatin1Char('0') || q.classTerm.startsWith(QLatin1String("99")) || taken[q.subject] >= 5)
+        if (q.classTerm.at(2) != QLatin1Char('0') || q.classTerm.startsWith(QLatin1String("99"))
+            || taken[q.subject] >= 5)
             continue;
         const int seq = ++taken[q.subject];
-        practice.row({QStringLiteral("A2") + q.subject + QStringLiteral("0001"), QString::number(seq), plan.numbers[size_t(i)],
-            SampleContent::plainText(q.text.join(QString())), q.subject, q.classTerm, q.lesnNum});
+        practice.row(
+            { QStringLiteral("A2") + q.subject + QStringLiteral("0001"), QString::number(seq), plan.numbers[size_t(i)],
+                SampleContent::plainText(q.text.join(QString())), q.subject, q.classTerm, q.lesnNum });
     }
 }
 
@@ -163,7 +170,7 @@ namespace BankWriter {
 bool write(const BankPlan& plan, const QString& databasePath, QString* error)
 {
     QDir().mkpath(QFileInfo(databasePath).absolutePath());
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
         if (QFile::exists(databasePath + suffix) && !QFile::remove(databasePath + suffix)) {
             *error = QStringLiteral("無法刪除舊的資料庫:") + databasePath + suffix;
             return false;
@@ -178,7 +185,8 @@ bool write(const BankPlan& plan, const QString& databasePath, QString* error)
         writeQuestions(connection, plan);
         transaction.commit();
         // Fold the write-ahead log into the file, so the installation is the one file database/Examine.db.
-        connection.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; VACUUM;"));
+        connection.executeScript(
+            QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; VACUUM;"));
         connection.close();
     } catch (const db::DbError& e) {
         *error = databasePath + QStringLiteral(": ") + e.message();

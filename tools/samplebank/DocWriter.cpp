@@ -19,10 +19,7 @@ DocWriter::DocWriter()
 
 DocWriter::~DocWriter() = default;
 
-int DocWriter::position() const
-{
-    return m_document->Selection().Start();
-}
+int DocWriter::position() const { return m_document->Selection().Start(); }
 
 void DocWriter::paragraph(const QString& marked)
 {
@@ -74,10 +71,7 @@ void DocWriter::table(const QList<QStringList>& rows)
     }
 }
 
-void DocWriter::bookmark(const QString& name, int start, int end)
-{
-    m_document->model().addBookmark(name, start, end);
-}
+void DocWriter::bookmark(const QString& name, int start, int end) { m_document->model().addBookmark(name, start, end); }
 
 bool DocWriter::save(const QString& path, QString* error)
 {

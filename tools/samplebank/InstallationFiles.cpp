@@ -55,9 +55,9 @@ bool scoreRange(const QString& path, QString* error)
 {
     DocWriter doc;
     const int start = doc.position();
-    doc.table({{QStringLiteral("題號"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
-                   QStringLiteral("五"), QStringLiteral("總分")},
-        {QStringLiteral("得分"), QString(), QString(), QString(), QString(), QString(), QString()}});
+    doc.table({ { QStringLiteral("題號"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("總分") },
+        { QStringLiteral("得分"), QString(), QString(), QString(), QString(), QString(), QString() } });
     doc.paragraph(QString());
     doc.bookmark(QStringLiteral("TitleRange"), start, doc.position());
     return doc.save(path, error);
@@ -79,15 +79,17 @@ namespace InstallationFiles {
 bool writeTemplates(const BankPlan& plan, const QString& root, QString* error)
 {
     const QString exe = root + QStringLiteral("/Exe/");
-    const QStringList blanks = {QStringLiteral("橫書"), QStringLiteral("橫書_排版"), QStringLiteral("橫書_顯隱"),
+    const QStringList blanks = { QStringLiteral("橫書"), QStringLiteral("橫書_排版"), QStringLiteral("橫書_顯隱"),
         QStringLiteral("橫書_顯隱_排版"), QStringLiteral("橫書_簡答卷"), QStringLiteral("直書_簡答卷"),
-        QStringLiteral("橫書_解答卷"), QStringLiteral("直書_解答卷"), QStringLiteral("quesa"), QStringLiteral("DocTemp"),
-        QStringLiteral("ql") + plan.level + QLatin1Char('a'), QStringLiteral("ql") + plan.level + QLatin1Char('b')};
+        QStringLiteral("橫書_解答卷"), QStringLiteral("直書_解答卷"), QStringLiteral("quesa"),
+        QStringLiteral("DocTemp"), QStringLiteral("ql") + plan.level + QLatin1Char('a'),
+        QStringLiteral("ql") + plan.level + QLatin1Char('b') };
     for (const QString& name : blanks) {
         if (!blankTemplate(exe + name + QStringLiteral(".docx"), error))
             return false;
     }
-    for (const QString& name : {QStringLiteral("TitleRange"), QStringLiteral("TitleRangeH"), QStringLiteral("TitleRangeH_B5")}) {
+    for (const QString& name :
+        { QStringLiteral("TitleRange"), QStringLiteral("TitleRangeH"), QStringLiteral("TitleRangeH_B5") }) {
         if (!scoreRange(exe + name + QStringLiteral(".docx"), error))
             return false;
     }
@@ -112,9 +114,12 @@ bool writePictures(const QString& root, QString* error)
         && writeImage(dir + QStringLiteral("card40B.jpg"), SamplePictures::answerCard(40, true), "JPEG", error)
         && writeImage(dir + QStringLiteral("card70W.jpg"), SamplePictures::answerCard(70, false), "JPEG", error)
         && writeImage(dir + QStringLiteral("card70B.jpg"), SamplePictures::answerCard(70, true), "JPEG", error)
-        && writeImage(dir + QStringLiteral("word.jpg"), SamplePictures::placeholder(QStringLiteral("W"), 0x2B579A), "JPEG", error)
-        && writeImage(dir + QStringLiteral("mp3.jpg"), SamplePictures::placeholder(QStringLiteral("MP3"), 0xE67E22), "JPEG", error)
-        && writeImage(dir + QStringLiteral("pdf.jpg"), SamplePictures::placeholder(QStringLiteral("PDF"), 0xC0392B), "JPEG", error);
+        && writeImage(
+            dir + QStringLiteral("word.jpg"), SamplePictures::placeholder(QStringLiteral("W"), 0x2B579A), "JPEG", error)
+        && writeImage(dir + QStringLiteral("mp3.jpg"), SamplePictures::placeholder(QStringLiteral("MP3"), 0xE67E22),
+            "JPEG", error)
+        && writeImage(dir + QStringLiteral("pdf.jpg"), SamplePictures::placeholder(QStringLiteral("PDF"), 0xC0392B),
+            "JPEG", error);
 }
 
 QByteArray silentMp3()
@@ -162,8 +167,8 @@ bool writeTracks(const BankPlan& plan, const QString& root, QString* error)
         if (q.cdNum.isEmpty())
             continue;
         const QString nn = QStringLiteral("%1").arg(q.cdNum.toInt(), 2, 10, QLatin1Char('0'));
-        const QString path = root + QStringLiteral("/MP3/") + q.subject + QLatin1Char('/') + q.classTerm + QLatin1Char('/') + nn
-            + QStringLiteral("-AudioTrack ") + nn + QStringLiteral(".mp3");
+        const QString path = root + QStringLiteral("/MP3/") + q.subject + QLatin1Char('/') + q.classTerm
+            + QLatin1Char('/') + nn + QStringLiteral("-AudioTrack ") + nn + QStringLiteral(".mp3");
         if (written.insert(path).second && !writeBytes(path, track, error))
             return false;
     }
@@ -174,15 +179,20 @@ bool writeHelp(const BankPlan& plan, const QString& root, QString* error)
 {
     const QString dir = root + QStringLiteral("/輔助說明/");
     for (const auto& help : plan.content.help) {
-        if (!textDocument(dir + help.name + QStringLiteral(".docx"), QStringList{help.title} + help.paragraphs, error))
+        if (!textDocument(
+                dir + help.name + QStringLiteral(".docx"), QStringList { help.title } + help.paragraphs, error))
             return false;
     }
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head><meta charset=\"utf-8\">"
-                                  "<title>Quellon國小題庫問題Q&amp;A</title></head>\n<body>\n<h1>Quellon國小題庫問題Q&amp;A</h1>\n");
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-Hant\">\n<head><meta charset=\"utf-8\">"
+        "<title>Quellon國小題庫問題Q&amp;A</title></head>\n<body>\n<h1>Quellon國小題庫問題Q&amp;A</h1>\n");
     const QList<QPair<QString, QString>> answers = {
-        {QStringLiteral("輸出試卷時沒有反應？"), QStringLiteral("請先關閉上一次輸出後仍開啟的試卷文件，再重新輸出。")},
-        {QStringLiteral("為什麼選擇範圍後顯示「選擇範圍無資料」？"), QStringLiteral("所勾選的課次在題庫中沒有題目，請加選其他課次或出處。")},
-        {QStringLiteral("免安裝版可以儲存命題操作嗎？"), QStringLiteral("免安裝版不提供儲存命題操作、試卷管理與線上更新等功能。")},
+        { QStringLiteral("輸出試卷時沒有反應？"),
+            QStringLiteral("請先關閉上一次輸出後仍開啟的試卷文件，再重新輸出。") },
+        { QStringLiteral("為什麼選擇範圍後顯示「選擇範圍無資料」？"),
+            QStringLiteral("所勾選的課次在題庫中沒有題目，請加選其他課次或出處。") },
+        { QStringLiteral("免安裝版可以儲存命題操作嗎？"),
+            QStringLiteral("免安裝版不提供儲存命題操作、試卷管理與線上更新等功能。") },
     };
     for (const auto& [question, answer] : answers)
         html += QStringLiteral("<h2>") + question + QStringLiteral("</h2>\n<p>") + answer + QStringLiteral("</p>\n");
@@ -192,14 +202,15 @@ bool writeHelp(const BankPlan& plan, const QString& root, QString* error)
 
 bool writeFolders(const BankPlan& plan, const QString& root, QString* error)
 {
-    for (const char* folder : {"試卷管理", "練習成卷", "ExamIndex", "Exe/package.nw/scp_data"}) {
+    for (const char* folder : { "試卷管理", "練習成卷", "ExamIndex", "Exe/package.nw/scp_data" }) {
         if (!QDir().mkpath(root + QLatin1Char('/') + QString::fromUtf8(folder))) {
             *error = QStringLiteral("無法建立資料夾:") + root + QLatin1Char('/') + QString::fromUtf8(folder);
             return false;
         }
     }
     // A remedial-analysis file as the remedial application writes it: the subject, then book code and lesson.
-    const QByteArray cor = "\xEF\xBB\xBF" + QStringLiteral("MA 數學 三年級補救分析\r\n031,0101\r\n031,0102\r\n031,0201\r\n").toUtf8();
+    const QByteArray cor
+        = "\xEF\xBB\xBF" + QStringLiteral("MA 數學 三年級補救分析\r\n031,0101\r\n031,0102\r\n031,0201\r\n").toUtf8();
     if (!writeBytes(root + QStringLiteral("/Exe/package.nw/cor_data/MA1sample.cor"), cor, error))
         return false;
     if (!plan.resourceFolders)
@@ -216,33 +227,38 @@ bool writeFolders(const BankPlan& plan, const QString& root, QString* error)
     const QByteArray pdf = blankPdf();
     QDir().mkpath(root + QStringLiteral("/閱讀專區/國語/首冊"));
     return textDocument(auxiliary + QStringLiteral("學習單.docx"),
-               {QStringLiteral("第一課　秋天的顏色　學習單"), QStringLiteral("一、寫出三種秋天會變色的植物。"),
-                   QStringLiteral("二、用「越來越……」造一個句子。")},
+               { QStringLiteral("第一課　秋天的顏色　學習單"), QStringLiteral("一、寫出三種秋天會變色的植物。"),
+                   QStringLiteral("二、用「越來越……」造一個句子。") },
                error)
         && textDocument(auxiliary + QStringLiteral("延伸閱讀/楓葉的秘密.docx"),
-            {QStringLiteral("楓葉的秘密"), QStringLiteral("天氣變冷時，楓葉裡的葉綠素慢慢減少，紅色的花青素就顯現出來了。")}, error)
+            { QStringLiteral("楓葉的秘密"),
+                QStringLiteral("天氣變冷時，楓葉裡的葉綠素慢慢減少，紅色的花青素就顯現出來了。") },
+            error)
         && writeBytes(auxiliary + QStringLiteral("課文朗讀.mp3"), mp3, error)
         && writeBytes(auxiliary + QStringLiteral("Thumbs.db"), QByteArray(16, '\0'), error)
         && textDocument(auxiliaryMath + QStringLiteral("練習卷.docx"),
-            {QStringLiteral("10000以內的數　練習卷"), QStringLiteral("1. 寫出「三千零五十」的數字：（　）"),
-                QStringLiteral("2. 比大小：4096（　）4960")},
+            { QStringLiteral("10000以內的數　練習卷"), QStringLiteral("1. 寫出「三千零五十」的數字：（　）"),
+                QStringLiteral("2. 比大小：4096（　）4960") },
             error)
         && textDocument(auxiliaryMath + QStringLiteral("解答.docx"),
-            {QStringLiteral("練習卷解答"), QStringLiteral("1. 3050"), QStringLiteral("2. ＜")}, error)
+            { QStringLiteral("練習卷解答"), QStringLiteral("1. 3050"), QStringLiteral("2. ＜") }, error)
         && writeImage(library + QStringLiteral("數字卡.jpg"), SamplePictures::material(0), "JPEG", error)
         && writeImage(library + QStringLiteral("定位板.jpg"), SamplePictures::material(1), "JPEG", error)
         && writeImage(library + QStringLiteral("圖片/錢幣.jpg"), SamplePictures::material(2), "JPEG", error)
         && textDocument(library + QStringLiteral("教學說明.docx"),
-            {QStringLiteral("教學說明"), QStringLiteral("用數字卡與定位板說明千位、百位、十位與個位。")}, error)
+            { QStringLiteral("教學說明"), QStringLiteral("用數字卡與定位板說明千位、百位、十位與個位。") }, error)
         && writeBytes(library + QStringLiteral("數數歌.mp3"), mp3, error)
         && writeBytes(library + QStringLiteral("教學簡報.pdf"), pdf, error)
         && writeImage(libraryScience + QStringLiteral("月相.jpg"), SamplePictures::material(3), "JPEG", error)
         && textDocument(libraryScience + QStringLiteral("觀察紀錄.docx"),
-            {QStringLiteral("月亮觀察紀錄表"), QStringLiteral("日期：　　　時間：　　　方位：　　　高度角：")}, error)
+            { QStringLiteral("月亮觀察紀錄表"), QStringLiteral("日期：　　　時間：　　　方位：　　　高度角：") }, error)
         && textDocument(reading + QStringLiteral("文章/秋天的故事.docx"),
-            {QStringLiteral("秋天的故事"), QStringLiteral("秋風吹過山坡，楓樹換上紅色的新衣，小松鼠忙著收集過冬的果實。")}, error)
+            { QStringLiteral("秋天的故事"),
+                QStringLiteral("秋風吹過山坡，楓樹換上紅色的新衣，小松鼠忙著收集過冬的果實。") },
+            error)
         && textDocument(reading + QStringLiteral("學習單.docx"),
-            {QStringLiteral("閱讀學習單"), QStringLiteral("讀完〈秋天的故事〉，寫出小松鼠在秋天做了什麼事。")}, error);
+            { QStringLiteral("閱讀學習單"), QStringLiteral("讀完〈秋天的故事〉，寫出小松鼠在秋天做了什麼事。") },
+            error);
 }
 
 } // namespace InstallationFiles

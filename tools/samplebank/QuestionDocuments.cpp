@@ -80,12 +80,13 @@ bool writeOne(const BankPlan& plan, int index, const QString& root, const QStrin
 
 /// Writes the document of a copy: its source's package with the bookmark names of the source's number
 /// replaced by the copy's.
-bool writeCopy(const OpcPackage& source, const QString& sourceNo, const QString& no, const QString& target, QString* error)
+bool writeCopy(
+    const OpcPackage& source, const QString& sourceNo, const QString& no, const QString& target, QString* error)
 {
     OpcPackage copy(source);
     const QString main = copy.mainPartName();
     QByteArray xml = copy.part(main);
-    for (const char* letter : {"Q", "A", "R"}) {
+    for (const char* letter : { "Q", "A", "R" }) {
         const QByteArray from = QByteArray("w:name=\"") + letter + sourceNo.toUtf8() + '"';
         const QByteArray to = QByteArray("w:name=\"") + letter + no.toUtf8() + '"';
         xml.replace(from, to);
@@ -101,8 +102,8 @@ namespace QuestionDocuments {
 QString path(const BankPlan& plan, int index, const QString& root)
 {
     const auto& q = plan.content.questions[size_t(index)];
-    return root + QStringLiteral("/quesdoc") + plan.level + q.subject + QStringLiteral("/Single/") + q.classTerm + q.lesnNum
-        + QLatin1Char('/') + plan.numbers[size_t(index)] + QStringLiteral(".docx");
+    return root + QStringLiteral("/quesdoc") + plan.level + q.subject + QStringLiteral("/Single/") + q.classTerm
+        + q.lesnNum + QLatin1Char('/') + plan.numbers[size_t(index)] + QStringLiteral(".docx");
 }
 
 bool writeAll(const BankPlan& plan, const QString& root, const QString& scratch, QString* error)
@@ -142,8 +143,8 @@ bool writeAll(const BankPlan& plan, const QString& root, const QString& scratch,
             for (size_t k = size_t(t); k < copies.size() && errors[size_t(t)].isEmpty(); k += size_t(threads)) {
                 const int i = copies[k];
                 const int source = plan.documentSource[size_t(i)];
-                writeCopy(*sources.at(source), plan.numbers[size_t(source)], plan.numbers[size_t(i)], path(plan, i, root),
-                    &errors[size_t(t)]);
+                writeCopy(*sources.at(source), plan.numbers[size_t(source)], plan.numbers[size_t(i)],
+                    path(plan, i, root), &errors[size_t(t)]);
             }
         });
     }
@@ -192,8 +193,8 @@ bool writeBooklets(const BankPlan& plan, const QString& root, QString* error)
         }
         doc.font(QStringLiteral("新細明體"), 12);
         const QString code = plan.level + lesson.subject;
-        const QString file = root + QStringLiteral("/quesdoc") + code + QStringLiteral("/QuesList/ql") + code + lesson.classTerm
-            + lesson.lesnNum + QStringLiteral(".docx");
+        const QString file = root + QStringLiteral("/quesdoc") + code + QStringLiteral("/QuesList/ql") + code
+            + lesson.classTerm + lesson.lesnNum + QStringLiteral(".docx");
         if (!doc.save(file, error))
             return false;
     }

@@ -72,13 +72,13 @@ struct SampleContent
         QString remark;
         QString cdNum;
         QString date;
-        QString feature;     ///< "", "eq", "table:<rows>", "picture:<kind>:<n>"
-        QStringList text;    ///< paragraphs of the question
+        QString feature; ///< "", "eq", "table:<rows>", "picture:<kind>:<n>"
+        QStringList text; ///< paragraphs of the question
         QStringList options; ///< choice options, shown as (1) .. (4)
         QString answer;
         QString explanation;
-        QString part2;       ///< text of a second detail part, or empty
-        QStringList also;    ///< further lesson keys (CLASS_TERM + LESN_NUM) for quesrange
+        QString part2; ///< text of a second detail part, or empty
+        QStringList also; ///< further lesson keys (CLASS_TERM + LESN_NUM) for quesrange
     };
     struct HelpDocument
     {

@@ -31,11 +31,13 @@ void checkNulls(db::Connection& connection, QStringList& problems)
         for (; !columns.eof(); columns.next()) {
             const QString column = columns.fieldString(QStringLiteral("name"));
             // Names come from the database's own catalogue; quoted as identifiers.
-            db::Query nulls(connection,
-                QStringLiteral("SELECT count(*) AS c FROM \"%1\" WHERE \"%2\" IS NULL").arg(table, column));
+            db::Query nulls(
+                connection, QStringLiteral("SELECT count(*) AS c FROM \"%1\" WHERE \"%2\" IS NULL").arg(table, column));
             nulls.open();
             if (nulls.fieldInt(QStringLiteral("c")) > 0)
-                problems << QStringLiteral("%1.%2 有 %3 個 NULL").arg(table, column).arg(nulls.fieldInt(QStringLiteral("c")));
+                problems << QStringLiteral("%1.%2 有 %3 個 NULL")
+                                .arg(table, column)
+                                .arg(nulls.fieldInt(QStringLiteral("c")));
         }
     }
 }
@@ -43,10 +45,11 @@ void checkNulls(db::Connection& connection, QStringList& problems)
 void checkQuestions(db::Connection& connection, const QString& root, QStringList& problems)
 {
     db::Query questions(connection,
-        QStringLiteral("SELECT M.QUES_NO, M.SCHO_GRD, M.SUBJ_CODE, M.CLASS_TERM, M.LESN_NUM, M.CD_NUM,"
-                       " (SELECT count(*) FROM QuesDetail D WHERE D.QUES_NO = M.QUES_NO AND D.DATA_SEQ = '0001') AS details,"
-                       " (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) AS answers"
-                       " FROM QuesMaster M ORDER BY M.QUES_NO"));
+        QStringLiteral(
+            "SELECT M.QUES_NO, M.SCHO_GRD, M.SUBJ_CODE, M.CLASS_TERM, M.LESN_NUM, M.CD_NUM,"
+            " (SELECT count(*) FROM QuesDetail D WHERE D.QUES_NO = M.QUES_NO AND D.DATA_SEQ = '0001') AS details,"
+            " (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) AS answers"
+            " FROM QuesMaster M ORDER BY M.QUES_NO"));
     questions.open();
     WordApplication word;
     for (; !questions.eof(); questions.next()) {
@@ -57,15 +60,15 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
             problems << QStringLiteral("%1 沒有 QuesAnswer").arg(no);
         const QString subject = questions.fieldString(QStringLiteral("SUBJ_CODE"));
         const QString classTerm = questions.fieldString(QStringLiteral("CLASS_TERM"));
-        const QString document = root + QStringLiteral("/quesdoc") + questions.fieldString(QStringLiteral("SCHO_GRD")) + subject
-            + QStringLiteral("/Single/") + classTerm + questions.fieldString(QStringLiteral("LESN_NUM")) + QLatin1Char('/') + no
-            + QStringLiteral(".docx");
+        const QString document = root + QStringLiteral("/quesdoc") + questions.fieldString(QStringLiteral("SCHO_GRD"))
+            + subject + QStringLiteral("/Single/") + classTerm + questions.fieldString(QStringLiteral("LESN_NUM"))
+            + QLatin1Char('/') + no + QStringLiteral(".docx");
         if (!QFileInfo::exists(document)) {
             problems << QStringLiteral("%1 的題目檔不存在: %2").arg(no, document);
         } else {
             try {
                 WordDocument& doc = word.Documents().Open(document);
-                for (const QChar letter : {QLatin1Char('Q'), QLatin1Char('A'), QLatin1Char('R')}) {
+                for (const QChar letter : { QLatin1Char('Q'), QLatin1Char('A'), QLatin1Char('R') }) {
                     if (!doc.Bookmarks().Exists(letter + no))
                         problems << QStringLiteral("%1 缺少書籤 %2%1: %3").arg(no, letter, document);
                 }
@@ -77,8 +80,8 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
         const QString track = questions.fieldString(QStringLiteral("CD_NUM"));
         if (!track.isEmpty()) {
             const QString nn = QStringLiteral("%1").arg(track.toInt(), 2, 10, QLatin1Char('0'));
-            const QString file = root + QStringLiteral("/MP3/") + subject + QLatin1Char('/') + classTerm + QLatin1Char('/') + nn
-                + QStringLiteral("-AudioTrack ") + nn + QStringLiteral(".mp3");
+            const QString file = root + QStringLiteral("/MP3/") + subject + QLatin1Char('/') + classTerm
+                + QLatin1Char('/') + nn + QStringLiteral("-AudioTrack ") + nn + QStringLiteral(".mp3");
             if (!QFileInfo::exists(file))
                 problems << QStringLiteral("%1 的聽力檔不存在: %2").arg(no, file);
         }
@@ -88,18 +91,21 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
 void checkChapterNames(db::Connection& connection, QStringList& problems)
 {
     db::Query lessons(connection,
-        QStringLiteral("SELECT C.SUBJ_CODE, C.CLASS_TERM, C.LESN_NUM FROM CodeChapter C"
-                       " WHERE EXISTS (SELECT 1 FROM QuesMaster Q WHERE Q.SCHO_GRD = C.SCHO_GRD AND Q.SUBJ_CODE = C.SUBJ_CODE"
-                       "   AND Q.CLASS_TERM = C.CLASS_TERM AND Q.LESN_NUM = C.LESN_NUM)"
-                       " AND NOT EXISTS (SELECT 1 FROM CodeQuesRange R WHERE R.SCHO_CODE = C.SCHO_GRD AND R.SUBJ_CODE = C.SUBJ_CODE"
-                       "   AND R.CLASS_TERM = C.CLASS_TERM AND R.LESN_NUM_0 || R.LESN_NUM_1 || R.LESN_NUM_2 = C.LESN_NUM)"
-                       " ORDER BY C.SUBJ_CODE, C.CLASS_TERM, C.LESN_NUM"));
+        QStringLiteral(
+            "SELECT C.SUBJ_CODE, C.CLASS_TERM, C.LESN_NUM FROM CodeChapter C"
+            " WHERE EXISTS (SELECT 1 FROM QuesMaster Q WHERE Q.SCHO_GRD = C.SCHO_GRD AND Q.SUBJ_CODE = C.SUBJ_CODE"
+            "   AND Q.CLASS_TERM = C.CLASS_TERM AND Q.LESN_NUM = C.LESN_NUM)"
+            " AND NOT EXISTS (SELECT 1 FROM CodeQuesRange R WHERE R.SCHO_CODE = C.SCHO_GRD AND R.SUBJ_CODE = "
+            "C.SUBJ_CODE"
+            "   AND R.CLASS_TERM = C.CLASS_TERM AND R.LESN_NUM_0 || R.LESN_NUM_1 || R.LESN_NUM_2 = C.LESN_NUM)"
+            " ORDER BY C.SUBJ_CODE, C.CLASS_TERM, C.LESN_NUM"));
     lessons.open();
     for (; !lessons.eof(); lessons.next()) {
         const QString subject = lessons.fieldString(QStringLiteral("SUBJ_CODE"));
         if (BankProfiles::usesChapterTree(subject))
             problems << QStringLiteral("%1 %2%3 沒有 CodeQuesRange 的單元名稱")
-                            .arg(subject, lessons.fieldString(QStringLiteral("CLASS_TERM")), lessons.fieldString(QStringLiteral("LESN_NUM")));
+                            .arg(subject, lessons.fieldString(QStringLiteral("CLASS_TERM")),
+                                lessons.fieldString(QStringLiteral("LESN_NUM")));
     }
 }
 
@@ -137,13 +143,13 @@ QStringList check(const QString& root)
     QStringList problems;
     const QString path = root + QStringLiteral("/database/Examine.db");
     if (!QFileInfo::exists(path))
-        return {QStringLiteral("資料庫不存在: ") + path};
+        return { QStringLiteral("資料庫不存在: ") + path };
     try {
         db::Connection connection(path);
         connection.open();
         QString versionError;
         if (!CheckSchemaVersion(connection, &versionError))
-            return {versionError};
+            return { versionError };
         checkNulls(connection, problems);
         checkQuestions(connection, root, problems);
         checkChapterNames(connection, problems);

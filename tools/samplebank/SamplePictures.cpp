@@ -12,24 +12,24 @@ namespace {
 const std::map<QChar, const char*>& glyphs()
 {
     static const std::map<QChar, const char*> kGlyphs = {
-        {QLatin1Char('0'), "01110100011001110101110011000101110"},
-        {QLatin1Char('1'), "00100011000010000100001000010001110"},
-        {QLatin1Char('2'), "01110100010000100010001000100011111"},
-        {QLatin1Char('3'), "11111000100010000010000011000101110"},
-        {QLatin1Char('4'), "00010001100101010010111110001000010"},
-        {QLatin1Char('5'), "11111100001111000001000011000101110"},
-        {QLatin1Char('6'), "00110010001000011110100011000101110"},
-        {QLatin1Char('7'), "11111000010001000100010000100001000"},
-        {QLatin1Char('8'), "01110100011000101110100011000101110"},
-        {QLatin1Char('9'), "01110100011000101111000010001001100"},
-        {QLatin1Char('A'), "01110100011000111111100011000110001"},
-        {QLatin1Char('B'), "11110100011000111110100011000111110"},
-        {QLatin1Char('C'), "01110100011000010000100001000101110"},
-        {QLatin1Char('D'), "11100100101000110001100011001011100"},
-        {QLatin1Char('F'), "11111100001000011110100001000010000"},
-        {QLatin1Char('M'), "10001110111010110101100011000110001"},
-        {QLatin1Char('P'), "11110100011000111110100001000010000"},
-        {QLatin1Char('W'), "10001100011000110101101011010101010"},
+        { QLatin1Char('0'), "01110100011001110101110011000101110" },
+        { QLatin1Char('1'), "00100011000010000100001000010001110" },
+        { QLatin1Char('2'), "01110100010000100010001000100011111" },
+        { QLatin1Char('3'), "11111000100010000010000011000101110" },
+        { QLatin1Char('4'), "00010001100101010010111110001000010" },
+        { QLatin1Char('5'), "11111100001111000001000011000101110" },
+        { QLatin1Char('6'), "00110010001000011110100011000101110" },
+        { QLatin1Char('7'), "11111000010001000100010000100001000" },
+        { QLatin1Char('8'), "01110100011000101110100011000101110" },
+        { QLatin1Char('9'), "01110100011000101111000010001001100" },
+        { QLatin1Char('A'), "01110100011000111111100011000110001" },
+        { QLatin1Char('B'), "11110100011000111110100011000111110" },
+        { QLatin1Char('C'), "01110100011000010000100001000101110" },
+        { QLatin1Char('D'), "11100100101000110001100011001011100" },
+        { QLatin1Char('F'), "11111100001000011110100001000010000" },
+        { QLatin1Char('M'), "10001110111010110101100011000110001" },
+        { QLatin1Char('P'), "11110100011000111110100001000010000" },
+        { QLatin1Char('W'), "10001100011000110101101011010101010" },
     };
     return kGlyphs;
 }
@@ -80,7 +80,8 @@ QImage answerCard(int questions, bool filled)
     painter.drawRect(20, 20, width - 40, 50);
     drawText(painter, QString::number(rows * 2), QPoint(width / 2, 45), 4, ink);
     // Corner marks for the scanner.
-    for (const QPoint corner : {QPoint(4, 4), QPoint(width - 18, 4), QPoint(4, height - 18), QPoint(width - 18, height - 18)})
+    for (const QPoint corner :
+        { QPoint(4, 4), QPoint(width - 18, 4), QPoint(4, height - 18), QPoint(width - 18, height - 18) })
         painter.fillRect(corner.x(), corner.y(), 14, 14, Qt::black);
     const char* letters = "ABCD";
     for (int column = 0; column < 2; ++column) {
@@ -156,7 +157,7 @@ QImage figure(const QString& kind, int n)
 
 QImage material(int seed)
 {
-    static const QRgb kColours[] = {0xE57373, 0x64B5F6, 0x81C784, 0xFFD54F, 0xBA68C8, 0x4DB6AC};
+    static const QRgb kColours[] = { 0xE57373, 0x64B5F6, 0x81C784, 0xFFD54F, 0xBA68C8, 0x4DB6AC };
     QImage image(240, 160, QImage::Format_RGB32);
     image.fill(QColor(kColours[seed % 6]));
     QPainter painter(&image);

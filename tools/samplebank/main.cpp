@@ -18,10 +18,7 @@
 
 namespace {
 
-void print(FILE* stream, const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stream);
-}
+void print(FILE* stream, const QString& line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stream); }
 
 qint64 folderSize(const QString& root)
 {
@@ -42,11 +39,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption profileOption(QStringLiteral("profile"),
         QStringLiteral("Profile to build: ") + BankProfiles::names().join(QStringLiteral(", ")), QStringLiteral("name"),
         QStringLiteral("sample"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Installation folder to write."), QStringLiteral("dir"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Installation folder to write."), QStringLiteral("dir"));
     const QCommandLineOption questionsOption(QStringLiteral("questions"),
         QStringLiteral("Number of questions of the large profile."), QStringLiteral("n"), QStringLiteral("100000"));
-    const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Check the installation in dir."), QStringLiteral("dir"));
-    parser.addOptions({profileOption, outOption, questionsOption, checkOption});
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"), QStringLiteral("Check the installation in dir."), QStringLiteral("dir"));
+    parser.addOptions({ profileOption, outOption, questionsOption, checkOption });
     parser.process(app);
 
     if (parser.isSet(checkOption)) {
