@@ -196,8 +196,8 @@ void drawTitle(QPainter& painter, const QRect& box, const QString& subtitle)
 {
     painter.setPen(QColor(0x1b4f9c));
     painter.setFont(uiFont(40, true));
-    painter.drawText(box.adjusted(0, 0, 0, -box.height() / 3), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Quellon命題系統"));
+    painter.drawText(
+        box.adjusted(0, 0, 0, -box.height() / 3), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quellon命題系統"));
     painter.setPen(QColor(0x34495e));
     painter.setFont(uiFont(18, false));
     painter.drawText(box.adjusted(4, box.height() * 2 / 3, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
@@ -222,8 +222,8 @@ QImage panelPicture(const std::vector<Spot>& spots, const QString& panel, const 
 
 QImage banner(int mode)
 {
-    static const char* const names[] = { "自動出卷", "電腦命題", "手動命題", "主題命題", "命題系統", "命題系統",
-        "題本列印", "手機閱卷" };
+    static const char* const names[]
+        = { "自動出卷", "電腦命題", "手動命題", "主題命題", "命題系統", "命題系統", "題本列印", "手機閱卷" };
     QImage image(210, 60, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -285,7 +285,8 @@ int main(int argc, char** argv)
     QString error;
     const std::vector<Spot> spots = readSpots(args.at(1), &error);
     if (!error.isEmpty() || spots.empty()) {
-        std::fprintf(stderr, "quellon_menuart: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("no hot spots") : error));
+        std::fprintf(
+            stderr, "quellon_menuart: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("no hot spots") : error));
         return 1;
     }
     QDir folder(args.at(2));
@@ -298,7 +299,7 @@ int main(int argc, char** argv)
                        QStringLiteral("國小題庫 ‧ 主選單")),
         folder, QStringLiteral("menu_panel.png"));
     ok = save(panelPicture(spots, QStringLiteral("PanelMenu"), QSize(800, 652), QPoint(1, -12),
-             QStringLiteral("請選擇安裝或直接執行")),
+                  QStringLiteral("請選擇安裝或直接執行")),
              folder, QStringLiteral("start_panel.png"))
         && ok;
     for (int mode = 1; mode <= 8; ++mode)

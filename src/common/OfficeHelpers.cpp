@@ -13,21 +13,12 @@ WordFactory& factory()
     return current;
 }
 
-std::unique_ptr<WordApplication> startWord()
-{
-    return factory() ? factory()() : WordApplication::Create();
-}
+std::unique_ptr<WordApplication> startWord() { return factory() ? factory()() : WordApplication::Create(); }
 } // namespace
 
-void SetWordFactory(WordFactory wordFactory)
-{
-    factory() = std::move(wordFactory);
-}
+void SetWordFactory(WordFactory wordFactory) { factory() = std::move(wordFactory); }
 
-QString WordStarterHelpAddress()
-{
-    return QStringLiteral("https://support.microsoft.com/zh-tw/word");
-}
+QString WordStarterHelpAddress() { return QStringLiteral("https://support.microsoft.com/zh-tw/word"); }
 
 bool CheckFullWord(std::unique_ptr<WordApplication>& word)
 {
@@ -64,10 +55,7 @@ bool GetWordApp(std::unique_ptr<WordApplication>& word)
     return true;
 }
 
-bool ConnectWord(std::unique_ptr<WordApplication>& word)
-{
-    return GetWordApp(word);
-}
+bool ConnectWord(std::unique_ptr<WordApplication>& word) { return GetWordApp(word); }
 
 bool SaveWordDocument(WordApplication& word)
 {

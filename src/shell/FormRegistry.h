@@ -20,11 +20,11 @@ struct FormRegistry
     QWidget* reviewPage = nullptr;
     QWidget* layoutPage = nullptr;
 
-    QWidget* practicePage = nullptr;       ///< strengthening-practice lookup
-    QWidget* auxiliaryPapers = nullptr;    ///< auxiliary papers browser
-    QWidget* materialLibrary = nullptr;    ///< material library
-    QWidget* readingCorner = nullptr;      ///< reading corner
-    QWidget* paperManagement = nullptr;    ///< paper-management subject page
+    QWidget* practicePage = nullptr; ///< strengthening-practice lookup
+    QWidget* auxiliaryPapers = nullptr; ///< auxiliary papers browser
+    QWidget* materialLibrary = nullptr; ///< material library
+    QWidget* readingCorner = nullptr; ///< reading corner
+    QWidget* paperManagement = nullptr; ///< paper-management subject page
     /// Clears the paper-management page's trees and loads its subjects; called right before it is shown.
     std::function<void()> preparePaperManagement;
 };

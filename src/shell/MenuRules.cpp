@@ -42,15 +42,9 @@ bool HasReadingFolders(const QString& appDir)
     return false;
 }
 
-bool ShowsStartPanel(bool noInstallEdition, bool showStartPanel)
-{
-    return noInstallEdition && showStartPanel;
-}
+bool ShowsStartPanel(bool noInstallEdition, bool showStartPanel) { return noInstallEdition && showStartPanel; }
 
-bool IsNoInstallValue(const QString& verEasy)
-{
-    return verEasy.toUpper() == QLatin1String("YES");
-}
+bool IsNoInstallValue(const QString& verEasy) { return verEasy.toUpper() == QLatin1String("YES"); }
 
 bool IsRemedyArgument(const QString& argument)
 {

@@ -5,30 +5,15 @@
 
 #include <QCoreApplication>
 
-QWidget& RangePageEntry::page()
-{
-    return m_page;
-}
+QWidget& RangePageEntry::page() { return m_page; }
 
-void RangePageEntry::setComposeMode(const QString& mode)
-{
-    m_page.ComposeMode = mode;
-}
+void RangePageEntry::setComposeMode(const QString& mode) { m_page.ComposeMode = mode; }
 
-void RangePageEntry::initRangeSelection()
-{
-    m_page.InitRangeSelection();
-}
+void RangePageEntry::initRangeSelection() { m_page.InitRangeSelection(); }
 
-QString RangePageEntry::commandLineArg() const
-{
-    return m_page.CommandLineArg;
-}
+QString RangePageEntry::commandLineArg() const { return m_page.CommandLineArg; }
 
-void RangePageEntry::setFromRemedyFile(bool value)
-{
-    m_page.FromRemedyFile = value;
-}
+void RangePageEntry::setFromRemedyFile(bool value) { m_page.FromRemedyFile = value; }
 
 void RangePageEntry::remedyOutput()
 {

@@ -21,13 +21,13 @@ bool runsHere(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
-    return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
+    return head
+        == QByteArrayLiteral("\x7f"
+                             "ELF")
+        || head.startsWith("#!");
 }
 
-QString resolved(const QString& name)
-{
-    return PathResolver::resolve(AppContext::current().appDir(), name);
-}
+QString resolved(const QString& name) { return PathResolver::resolve(AppContext::current().appDir(), name); }
 
 } // namespace
 

@@ -59,13 +59,15 @@ TFormMenu2::TFormMenu2(QWidget* parent)
     setFont(font);
 
     ScaleRatio = ComputeScaleRatio(m_ui->LabelVer->x());
-    ScaleControls(*this, ScaleRatio, { QStringLiteral("HotSpot"), QStringLiteral("QLabel"), QStringLiteral("QWidget") });
+    ScaleControls(
+        *this, ScaleRatio, { QStringLiteral("HotSpot"), QStringLiteral("QLabel"), QStringLiteral("QWidget") });
     // The panels are 640 high and two entries (the reading corner, the mail link) lie below the pictures:
     // the window shows the whole panel so that every entry can be reached.
     setFixedSize(808, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.left() + std::max(0, (area.width() - width()) / 2), area.top() + std::max(0, (area.height() - height()) / 2));
+        move(area.left() + std::max(0, (area.width() - width()) / 2),
+            area.top() + std::max(0, (area.height() - height()) / 2));
     }
     for (int mode = 1; mode <= 8; ++mode)
         m_banners[mode - 1] = QPixmap(QStringLiteral(":/menu/banner_%1.png").arg(mode));
@@ -259,10 +261,7 @@ bool TFormMenu2::HasMaterialLibrary() const
     return QFileInfo(PathResolver::resolve(AppContext::current().appDir(), QStringLiteral("圖庫素材/"))).isDir();
 }
 
-void TFormMenu2::LabelVerClick()
-{
-    ShowMsgBox(kTitle, QStringLiteral("程式版本:1.1.1.2"), 0);
-}
+void TFormMenu2::LabelVerClick() { ShowMsgBox(kTitle, QStringLiteral("程式版本:1.1.1.2"), 0); }
 
 void TFormMenu2::lblExitMenuClick()
 {
@@ -270,10 +269,7 @@ void TFormMenu2::lblExitMenuClick()
         close();
 }
 
-void TFormMenu2::lblExitClick()
-{
-    close();
-}
+void TFormMenu2::lblExitClick() { close(); }
 
 void TFormMenu2::lblRunCDClick()
 {
@@ -302,10 +298,7 @@ void TFormMenu2::startComposition(const QString& mode)
     range->page().show();
 }
 
-void TFormMenu2::refuse(const QString& text)
-{
-    ShowMsgBox(kNotice, text, 64);
-}
+void TFormMenu2::refuse(const QString& text) { ShowMsgBox(kNotice, text, 64); }
 
 void TFormMenu2::showSidePage(QWidget* page)
 {
@@ -327,10 +320,7 @@ void TFormMenu2::LblIntensifyClick()
     showSidePage(page);
 }
 
-void TFormMenu2::lblExamOther_01Click()
-{
-    showSidePage(Forms().auxiliaryPapers);
-}
+void TFormMenu2::lblExamOther_01Click() { showSidePage(Forms().auxiliaryPapers); }
 
 void TFormMenu2::lblExamOther_02Click()
 {
@@ -344,10 +334,7 @@ void TFormMenu2::lblExamOther_02Click()
     showSidePage(page);
 }
 
-void TFormMenu2::lblReadClick()
-{
-    showSidePage(Forms().readingCorner);
-}
+void TFormMenu2::lblReadClick() { showSidePage(Forms().readingCorner); }
 
 void TFormMenu2::lblPaperManageClick()
 {
@@ -438,20 +425,14 @@ void TFormMenu2::lblDBBClick()
     startSibling({ QStringLiteral("exe\\VexloStarter.exe") }, true, true, QStringLiteral("【數位黑板】檔案不存在!"));
 }
 
-QString TFormMenu2::remoteSupportModule()
-{
-    return QStringLiteral("TeamViewerQS");
-}
+QString TFormMenu2::remoteSupportModule() { return QStringLiteral("TeamViewerQS"); }
 
 QString TFormMenu2::remoteSupportDownloadPage()
 {
     return QStringLiteral("https://www.teamviewer.com/tw/download/linux/");
 }
 
-QString TFormMenu2::customerServiceMail()
-{
-    return QStringLiteral("mailto:客服信箱<service@quellon.com.tw>");
-}
+QString TFormMenu2::customerServiceMail() { return QStringLiteral("mailto:客服信箱<service@quellon.com.tw>"); }
 
 void TFormMenu2::lblTeamViewerClick()
 {
@@ -473,21 +454,12 @@ void TFormMenu2::lblGeoInfiniteClick()
 
 void TFormMenu2::lblPicGenClick()
 {
-    startSibling({ QStringLiteral("圖片產生器\\圖片產生器.exe"), QStringLiteral("..\\圖片產生器\\圖片產生器.exe") }, true, true,
-        QStringLiteral("【圖形產生器】檔案不存在!"));
+    startSibling({ QStringLiteral("圖片產生器\\圖片產生器.exe"), QStringLiteral("..\\圖片產生器\\圖片產生器.exe") },
+        true, true, QStringLiteral("【圖形產生器】檔案不存在!"));
 }
 
-void TFormMenu2::Label6Click()
-{
-    AppContext::current().launcher().openDocument(customerServiceMail());
-}
+void TFormMenu2::Label6Click() { AppContext::current().launcher().openDocument(customerServiceMail()); }
 
-void TFormMenu2::lblHelpClick()
-{
-    SiblingPrograms::ShowHelpDoc(QStringLiteral("使用手冊.doc"));
-}
+void TFormMenu2::lblHelpClick() { SiblingPrograms::ShowHelpDoc(QStringLiteral("使用手冊.doc")); }
 
-void TFormMenu2::lblQAClick()
-{
-    SiblingPrograms::ShowHelpDoc(QStringLiteral("Quellon國小題庫問題QA.htm"));
-}
+void TFormMenu2::lblQAClick() { SiblingPrograms::ShowHelpDoc(QStringLiteral("Quellon國小題庫問題QA.htm")); }

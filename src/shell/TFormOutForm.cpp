@@ -52,7 +52,4 @@ void TFormOutForm::SetProgress(int position, int total)
     AppContext::current().processEvents();
 }
 
-void TFormOutForm::SetPartText(const QString& text)
-{
-    m_ui->LabelType->setText(text);
-}
+void TFormOutForm::SetPartText(const QString& text) { m_ui->LabelType->setText(text); }

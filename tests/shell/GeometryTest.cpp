@@ -20,7 +20,7 @@ TEST(Geometry, ScalingTruncatesEachValue)
     const float enlarged = ComputeScaleRatio(888);
     EXPECT_EQ(ScaleValue(125, enlarged), 100); // 100.08
     EXPECT_EQ(ScaleValue(888, enlarged), 711);
-    EXPECT_EQ(ScaleValue(-10, enlarged), -8);  // toward zero
+    EXPECT_EQ(ScaleValue(-10, enlarged), -8); // toward zero
     EXPECT_EQ(ScaleBounds(QRect(888, 10, 125, 2), enlarged), QRect(711, 8, 100, 1));
     EXPECT_EQ(ScaleBounds(QRect(13, 110, 272, 138), 1.0f), QRect(13, 110, 272, 138));
 }

@@ -224,7 +224,8 @@ TEST_F(MenuEntriesTest, SiblingProgramsPresentAndAbsent)
         { "lblQuintaro", "Quintaro/Portiko", false, true, "Quintaro執行檔案不存在!" },
         { "lblFontInstall", "字型安裝/SetupFont", true, true, "安裝字型檔案不存在!" },
         { "lblDBB", "EXE/VexloStarter", true, false, "【數位黑板】檔案不存在!" },
-        { "lblGeoInfinite", "Quellon幾何形體無限出題/Quellon幾何形體無限出題", true, false, "【幾何形體無限出題】檔案不存在!" },
+        { "lblGeoInfinite", "Quellon幾何形體無限出題/Quellon幾何形體無限出題", true, false,
+            "【幾何形體無限出題】檔案不存在!" },
         { "lblPicGen", "圖片產生器/圖片產生器", true, false, "【圖形產生器】檔案不存在!" },
     };
     int installation = 0;
@@ -386,8 +387,10 @@ TEST_F(MenuEntriesTest, HelpDocumentsBesideOrOneLevelUp)
         const char* folder;
     };
     int installation = 0;
-    for (const Case& c : { Case { "lblHelp", "使用手冊.docx", "輔助說明" }, Case { "lblQA", "Quellon國小題庫問題QA.htm", "輔助說明" },
-             Case { "lblHelp", "使用手冊.docx", "../輔助說明" }, Case { "lblQA", "Quellon國小題庫問題QA.htm", "../輔助說明" } }) {
+    for (const Case& c :
+        { Case { "lblHelp", "使用手冊.docx", "輔助說明" }, Case { "lblQA", "Quellon國小題庫問題QA.htm", "輔助說明" },
+            Case { "lblHelp", "使用手冊.docx", "../輔助說明" },
+            Case { "lblQA", "Quellon國小題庫問題QA.htm", "../輔助說明" } }) {
         SCOPED_TRACE(std::string(c.spot) + " in " + c.folder);
         newInstallation(QStringLiteral("help%1").arg(++installation));
         const QString relative = QString::fromUtf8(c.folder) + QLatin1Char('/') + QString::fromUtf8(c.file);

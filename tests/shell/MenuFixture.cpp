@@ -35,10 +35,7 @@ void FakeRange::initRangeSelection()
         onInit();
 }
 
-void FakeRange::remedyOutput()
-{
-    log << QStringLiteral("remedy");
-}
+void FakeRange::remedyOutput() { log << QStringLiteral("remedy"); }
 
 void MenuFixture::SetUp()
 {
@@ -108,8 +105,7 @@ void MenuFixture::makeFile(const QString& relativePath, const QByteArray& conten
 void MenuFixture::makeProgram(const QString& relativePath)
 {
     makeFile(relativePath, "#!/bin/sh\nexit 0\n");
-    QFile(QDir(appDir()).filePath(relativePath))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(QDir(appDir()).filePath(relativePath)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TFormMenu2& MenuFixture::openMenu()
@@ -136,10 +132,7 @@ void MenuFixture::click(const QString& name)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
 }
 
-QWidget* MenuFixture::panel(const QString& name) const
-{
-    return menu->findChild<QWidget*>(name);
-}
+QWidget* MenuFixture::panel(const QString& name) const { return menu->findChild<QWidget*>(name); }
 
 void MenuFixture::noWord()
 {

@@ -22,8 +22,8 @@ TEST(MenuRules, InstallationPathByLocale)
         { "/srv/a_b~c!d@e#f&g-h=i+j'k:l,m", true },
         { "C:\\Exam", true },
         { "", true },
-        { "/home/teacher/題庫", false },        // Chinese characters
-        { "/home/teacher/ＡＢＣ", false },       // full-width letters
+        { "/home/teacher/題庫", false }, // Chinese characters
+        { "/home/teacher/ＡＢＣ", false }, // full-width letters
         { "/opt/price$list", false },
         { "/opt/100%", false },
         { "/opt/a;b", false },

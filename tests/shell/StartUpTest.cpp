@@ -11,8 +11,8 @@ class StartUpTest : public TestContext
 {
 protected:
     /// A step that records its constructor and handler in `log`.
-    FormStep step(const QString& name, bool throwInConstructor = false, bool throwInHandler = false,
-        bool handlerGoesOn = true)
+    FormStep step(
+        const QString& name, bool throwInConstructor = false, bool throwInHandler = false, bool handlerGoesOn = true)
     {
         return { name,
             [=, this]() -> std::unique_ptr<QWidget> {

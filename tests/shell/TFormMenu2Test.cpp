@@ -116,8 +116,8 @@ TEST_F(TFormMenu2Test, UnsupportedInstallationPathEndsTheStartUp)
     EXPECT_FALSE(menu->FormCreate());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
-    EXPECT_EQ(messages.shown[0].text,
-        QStringLiteral("不支援此路徑，執行或安裝路徑，請使用半形英文數字或半形.-~_( )或空白"));
+    EXPECT_EQ(
+        messages.shown[0].text, QStringLiteral("不支援此路徑，執行或安裝路徑，請使用半形英文數字或半形.-~_( )或空白"));
 
     messages.clear();
     context().setChineseTaiwanLocale(true); // the same path on a Chinese (Taiwan) system

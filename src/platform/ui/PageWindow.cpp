@@ -87,7 +87,8 @@ void PageWindow::minimiseApplication()
     const Placing placing;
     m_minimisedWithMe.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || !window->isWindow() || (window->windowState() & Qt::WindowMinimized))
+        if (window == this || !window->isVisible() || !window->isWindow()
+            || (window->windowState() & Qt::WindowMinimized))
             continue;
         if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)
             continue;

@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QRect screenArea()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 void settle()
 {
@@ -28,10 +25,10 @@ TEST(RestoredPageBounds, CentredAndKeptOnScreen)
     };
     const Case cases[] = {
         { { 0, 0, 1280, 1024 }, { 235, 197, 810, 630 } },
-        { { 0, 0, 1281, 1025 }, { 235, 197, 810, 630 } },   // halves truncate
+        { { 0, 0, 1281, 1025 }, { 235, 197, 810, 630 } }, // halves truncate
         { { 1920, 40, 1280, 984 }, { 2155, 217, 810, 630 } }, // second screen below a top panel
         { { 0, 0, 810, 630 }, { 0, 0, 810, 630 } },
-        { { 0, 0, 800, 600 }, { 0, 0, 800, 600 } },         // smaller screen: shrunk, never negative
+        { { 0, 0, 800, 600 }, { 0, 0, 800, 600 } }, // smaller screen: shrunk, never negative
         { { 0, 30, 1024, 500 }, { 107, 30, 810, 500 } },
     };
     for (const Case& c : cases) {
