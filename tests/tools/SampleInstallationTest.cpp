@@ -297,6 +297,12 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                                    "LESN_NUM_0 = '01' AND LESN_NUM_1 = '01'"));
             },
             "MA 03010101 沒有 CodeQuesRange 的單元名稱" },
+        { "document path leading out of the installation",
+            [](const QString& root, const QString& no) {
+                execute(root + QStringLiteral("/database/Examine.db"),
+                    QStringLiteral("UPDATE QuesMaster SET CLASS_TERM = '../../../../..' WHERE QUES_NO = '%1'").arg(no));
+            },
+            "%1 的題目檔路徑超出安裝資料夾" },
         { "a NULL",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),

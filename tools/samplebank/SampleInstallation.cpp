@@ -18,6 +18,19 @@
 
 namespace {
 
+/// A table or column name of the database's own catalogue, quoted as an SQL identifier.
+QString identifier(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+/// True when `path` names a file inside `root` once "." and ".." are resolved.
+bool isInside(const QString& path, const QString& root)
+{
+    const QString base = QDir::cleanPath(QDir(root).absolutePath()) + QLatin1Char('/');
+    return QDir::cleanPath(QDir(root).absoluteFilePath(path)).startsWith(base);
+}
+
 /// Every column of every table that holds a NULL.
 void checkNulls(db::Connection& connection, QStringList& problems)
 {
@@ -31,8 +44,9 @@ void checkNulls(db::Connection& connection, QStringList& problems)
         for (; !columns.eof(); columns.next()) {
             const QString column = columns.fieldString(QStringLiteral("name"));
             // Names come from the database's own catalogue; quoted as identifiers.
-            db::Query nulls(
-                connection, QStringLiteral("SELECT count(*) AS c FROM \"%1\" WHERE \"%2\" IS NULL").arg(table, column));
+            db::Query nulls(connection,
+                QStringLiteral("SELECT count(*) AS c FROM %1 WHERE %2 IS NULL")
+                    .arg(identifier(table), identifier(column)));
             nulls.open();
             if (nulls.fieldInt(QStringLiteral("c")) > 0)
                 problems << QStringLiteral("%1.%2 有 %3 個 NULL")
@@ -63,7 +77,10 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
         const QString document = root + QStringLiteral("/quesdoc") + questions.fieldString(QStringLiteral("SCHO_GRD"))
             + subject + QStringLiteral("/Single/") + classTerm + questions.fieldString(QStringLiteral("LESN_NUM"))
             + QLatin1Char('/') + no + QStringLiteral(".docx");
-        if (!QFileInfo::exists(document)) {
+        // The path is made of the bank's codes: a code holding "/" or ".." must not lead out of the installation.
+        if (!isInside(document, root)) {
+            problems << QStringLiteral("%1 的題目檔路徑超出安裝資料夾: %2").arg(no, document);
+        } else if (!QFileInfo::exists(document)) {
             problems << QStringLiteral("%1 的題目檔不存在: %2").arg(no, document);
         } else {
             try {
@@ -82,7 +99,7 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
             const QString nn = QStringLiteral("%1").arg(track.toInt(), 2, 10, QLatin1Char('0'));
             const QString file = root + QStringLiteral("/MP3/") + subject + QLatin1Char('/') + classTerm
                 + QLatin1Char('/') + nn + QStringLiteral("-AudioTrack ") + nn + QStringLiteral(".mp3");
-            if (!QFileInfo::exists(file))
+            if (!isInside(file, root) || !QFileInfo::exists(file))
                 problems << QStringLiteral("%1 的聽力檔不存在: %2").arg(no, file);
         }
     }

@@ -87,11 +87,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     print(stdout,
-        QStringLiteral("samplebank: profile %1, %2 questions, %3 MB in %4, %5 s")
+        QStringLiteral("samplebank: profile %1, %2 questions written to %3 in %4 s (the folder now holds %5 MB)")
             .arg(plan->profile)
             .arg(plan->questionCount())
-            .arg(double(folderSize(out)) / (1024 * 1024), 0, 'f', 1)
             .arg(out)
-            .arg(double(timer.elapsed()) / 1000, 0, 'f', 1));
+            .arg(double(timer.elapsed()) / 1000, 0, 'f', 1)
+            .arg(double(folderSize(out)) / (1024 * 1024), 0, 'f', 1));
     return 0;
 }
