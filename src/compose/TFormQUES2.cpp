@@ -112,9 +112,10 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
                 row > 0 && isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor);
             editor->setPalette(palette);
         }
-        if (m_hasMainQuesType && m_entryShown) {
-            m_entry->show();
-            m_entry->setFocus();
+        if (m_hasMainQuesType) {
+            m_entry->setVisible(m_entryShown);
+            if (m_entryShown)
+                m_entry->setFocus();
         }
     });
     connect(grid, &StringGridView::topLeftChanged, this, [this] {
