@@ -168,6 +168,8 @@ TEST_F(SampleInstallationTest, TemplatesAreOneEmptyParagraph)
     WordApplication word;
     WordDocument& doc = word.Documents().Open(root() + QStringLiteral("/Exe/橫書.docx"));
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("\r"));
+    WordDocument& choice = word.Documents().Open(root() + QStringLiteral("/Exe/Sel_3.docx"));
+    EXPECT_EQ(choice.Content().Text(), QStringLiteral("③\r"));
     WordDocument& range = word.Documents().Open(root() + QStringLiteral("/Exe/TitleRange.docx"));
     EXPECT_TRUE(range.Bookmarks().Exists(QStringLiteral("TitleRange")));
 }

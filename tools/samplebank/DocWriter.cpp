@@ -38,6 +38,8 @@ void DocWriter::paragraph(const QString& marked)
     selection.TypeText(QStringLiteral("\r"));
 }
 
+void DocWriter::text(const QString& plain) { m_document->Selection().TypeText(plain); }
+
 void DocWriter::fractionField(const QString& numerator, const QString& denominator)
 {
     WordSelection& selection = m_document->Selection();

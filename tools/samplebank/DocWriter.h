@@ -24,6 +24,8 @@ public:
     int position() const;
     /// Types one paragraph and its mark. "{f:a/b}" in the text becomes an EQ fraction field.
     void paragraph(const QString& marked);
+    /// Types text into the current paragraph without ending it (into the final paragraph of a new document).
+    void text(const QString& plain);
     /// A paragraph holding the picture in `imagePath`.
     void picture(const QString& imagePath);
     /// A table of the given cells (every row as long as the first), followed by the insertion point.

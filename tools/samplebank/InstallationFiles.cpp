@@ -95,8 +95,9 @@ bool writeTemplates(const BankPlan& plan, const QString& root, QString* error)
     }
     const QString marks = QStringLiteral("①②③④⑤⑥");
     for (int digit = 1; digit <= 6; ++digit) {
+        // One paragraph: the builder inserts the whole document and deletes the mark that comes with it.
         DocWriter doc;
-        doc.paragraph(marks.at(digit - 1));
+        doc.text(marks.at(digit - 1));
         doc.font(QStringLiteral("新細明體"), 12);
         if (!doc.save(exe + QStringLiteral("Sel_%1.docx").arg(digit), error))
             return false;
