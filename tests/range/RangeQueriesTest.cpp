@@ -75,7 +75,8 @@ TEST_F(RangeQueriesTest, ChapterRowsWithExamRangesLast)
     QStringList rows;
     for (const ChapterRow& row : RangeQueries::chapterRows(connection, "1", "MA", "'0301'"))
         rows << row.classTerm + row.lessonNum + ":" + row.chapterName + "/" + row.lessonName;
-    EXPECT_EQ(rows, (QStringList{"03010101:10000以內的數/認識10000以內的數", "03010201:加法和減法/三位數的加法",
+    EXPECT_EQ(rows, (QStringList{"03010101:10000以內的數/認識10000以內的數", "03010102:10000以內的數/數的大小比較",
+                                 "03010201:加法和減法/三位數的加法",
                                  "03010202:加法和減法/三位數的減法", "030191:★第一次段考範圍/★第一次段考範圍",
                                  "030192:◆第二次段考範圍/◆第二次段考範圍"}));
 }

@@ -327,8 +327,8 @@ TEST_F(TFormRangeTest, ChapterTreeTicksSpreadToLessonsAndChapters)
     // Mathematics ticks every source but TASA and loads the chapters of all of them.
     EXPECT_EQ(captions("TreeView2", true), (QStringList{"題庫題目", "挑戰題", "素養題"}));
     const QStringList all = captions("TreeView3");
-    EXPECT_EQ(all.mid(0, 4), (QStringList{"第  1 單元　10000以內的數", "01-01　認識10000以內的數",
-                                         "第  2 單元　加法和減法", "02-01　三位數的加法"}));
+    EXPECT_EQ(all.mid(0, 5), (QStringList{"第  1 單元　10000以內的數", "01-01　認識10000以內的數",
+                                         "01-02　數的大小比較", "第  2 單元　加法和減法", "02-01　三位數的加法"}));
     EXPECT_TRUE(all.contains("10000以內的數"));
     EXPECT_TRUE(all.contains(" 第  2 單元　數的大小比較"));
     EXPECT_EQ(all.count(" 第  1 單元　三位數的加法"), 2); // challenge and literacy sources, one node each
