@@ -403,6 +403,33 @@ TEST(SampleInstallation, CommandLineExitStatus)
     EXPECT_EQ(run({ QStringLiteral("--profile"), QStringLiteral("nonsense"), QStringLiteral("--out"), dir.path() }), 2);
 }
 
+// A teacher's saved work lives in the database: laying the sample out again with --keep-existing leaves it.
+TEST(SampleInstallation, KeepExistingLeavesTheDatabaseAlone)
+{
+    QTemporaryDir dir;
+    const auto run = [&dir](const QStringList& extra) {
+        QProcess process;
+        process.start(QStringLiteral(SAMPLEBANK_EXE),
+            QStringList { QStringLiteral("--profile"), QStringLiteral("aconly"), QStringLiteral("--out"), dir.path() }
+                + extra);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return process.exitCode();
+    };
+    const QString database = dir.path() + QStringLiteral("/database/Examine.db");
+    ASSERT_EQ(run({ QStringLiteral("--keep-existing") }), 0);
+    ASSERT_TRUE(QFileInfo::exists(database));
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("teacher's work");
+    }
+    const qint64 size = QFileInfo(database).size();
+    EXPECT_EQ(run({ QStringLiteral("--keep-existing") }), 0);
+    EXPECT_EQ(QFileInfo(database).size(), size);
+    EXPECT_EQ(run({}), 0);
+    EXPECT_NE(QFileInfo(database).size(), size);
+}
+
 // Real office software opens what the generator writes: a question document with a picture, one with a
 // table, one with an equation field, a template and a help document go through LibreOffice to PDF.
 TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)

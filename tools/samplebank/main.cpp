@@ -1,6 +1,7 @@
 // samplebank: lays out the bundled sample installation, or checks one.
 //
 //   samplebank --profile sample --out DIR        the installation of a profile in DIR
+//   samplebank --profile sample --out DIR --keep-existing   the same, unless DIR already has a database
 //   samplebank --profile large --questions N --out DIR
 //   samplebank --check DIR                       exit status 1 and one line per problem when DIR is broken
 
@@ -45,7 +46,9 @@ int main(int argc, char* argv[])
         QStringLiteral("Number of questions of the large profile."), QStringLiteral("n"), QStringLiteral("100000"));
     const QCommandLineOption checkOption(
         QStringLiteral("check"), QStringLiteral("Check the installation in dir."), QStringLiteral("dir"));
-    parser.addOptions({ profileOption, outOption, questionsOption, checkOption });
+    const QCommandLineOption keepOption(QStringLiteral("keep-existing"),
+        QStringLiteral("Leave an installation that already has its database untouched."));
+    parser.addOptions({ profileOption, outOption, questionsOption, checkOption, keepOption });
     parser.process(app);
 
     if (parser.isSet(checkOption)) {
@@ -60,6 +63,12 @@ int main(int argc, char* argv[])
     if (!parser.isSet(outOption)) {
         print(stderr, QStringLiteral("samplebank: --out DIR or --check DIR is required"));
         return 2;
+    }
+    // The teacher's saved work and paper records live in the database: never lay a sample over them unasked.
+    const QString out = parser.value(outOption);
+    if (parser.isSet(keepOption) && QFileInfo::exists(out + QStringLiteral("/database/Examine.db"))) {
+        print(stdout, QStringLiteral("samplebank: %1 already holds an installation; left as it is").arg(out));
+        return 0;
     }
     bool countOk = false;
     const int largeCount = parser.value(questionsOption).toInt(&countOk);
@@ -81,7 +90,6 @@ int main(int argc, char* argv[])
     }
     QElapsedTimer timer;
     timer.start();
-    const QString out = parser.value(outOption);
     if (!SampleInstallation::generate(*plan, out, &error)) {
         print(stderr, QStringLiteral("samplebank: ") + error);
         return 1;
