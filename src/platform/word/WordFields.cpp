@@ -110,7 +110,7 @@ std::vector<int> WordFields::fieldBegins() const
     const DocModel& model = m_document->model();
     std::vector<int> begins;
     if (m_span->start == m_span->end) {
-        // The innermost field around the insertion point.
+        // The innermost field around the insertion point (an embedded object holds no position inside it).
         for (int p = m_span->start - 1; p >= 0; --p) {
             if (model.atom(p).kind == AtomKind::FieldBegin && model.fieldEnd(p) >= m_span->start) {
                 begins.push_back(p);
@@ -119,9 +119,11 @@ std::vector<int> WordFields::fieldBegins() const
         }
         return begins;
     }
-    for (int p = m_span->start; p < m_span->end; ++p)
-        if (model.atom(p).kind == AtomKind::FieldBegin)
+    for (int p = m_span->start; p < m_span->end; ++p) {
+        const Atom& a = model.atom(p);
+        if (a.kind == AtomKind::FieldBegin || (a.kind == AtomKind::Object && a.field))
             begins.push_back(p);
+    }
     return begins;
 }
 

@@ -22,9 +22,11 @@ public:
     /// Only wdFieldEmpty (-1) is supported: the code is written as given. An EQ field gets a plain cached
     /// result (the text of its arguments) so that viewers without EQ support still show it.
     void Add(const WordRange& range, int type, const QString& text, bool preserveFormatting = true);
-    /// Fields whose begin lies in the span, or the field holding a collapsed span.
+    /// Fields whose begin lies in the span, or the field holding a collapsed span. An embedded object
+    /// (w:object) in the span is a field too: Word's EMBED field, with its own show-codes flag.
     int Count() const;
-    /// Switches those fields between showing codes and results (all take the opposite of the first one's state).
+    /// Switches those fields between showing codes and results (all take the opposite of the first one's
+    /// state, in story order): an embedded object then shows as U+0013 " EMBED " progid " " U+0015.
     void ToggleShowCodes();
 
     /// The plain result of an EQ field code ("eq \o(\s\do 3(１),\s\do -3(２))" gives "１２"); empty for
@@ -32,6 +34,7 @@ public:
     static QString eqResult(const QString& code);
 
 private:
+    /// The positions of those fields' begins (an embedded object's own position).
     std::vector<int> fieldBegins() const;
     WordDocument* m_document;
     std::shared_ptr<LiveRange> m_span;

@@ -87,6 +87,79 @@ TEST_F(FieldsTest, ToggleShowCodesSwitchesTheSelectedFields)
     EXPECT_EQ(doc.Content().Text(), QStringLiteral("７-８\r"));
 }
 
+TEST_F(FieldsTest, ToggleShowCodesSwitchesEmbeddedObjectsAsEmbedFields)
+{
+    // The story: "a", an equation object, "b", an EQ field (positions 0, 1, 2, 3...).
+    const QString a = QStringLiteral("a");
+    const QString object = QStringLiteral("\x13 EMBED Equation.3 \x15");
+    const QString objectHidden = QStringLiteral("\x01");
+    const QString b = QStringLiteral("b");
+    const QString eq = QStringLiteral("\x13 eq \\o(\\s\\do 0(７)) \x15");
+    const QString eqHidden = QStringLiteral("７");
+    const QString mark = QStringLiteral("\r");
+    struct Case
+    {
+        const char* what;
+        char fields; ///< 's' the selection's, 'r' a range's, 'd' the document's
+        int from; ///< the span [from, to) toggled; to -1: to the story's end
+        int to;
+        bool objectShowing; ///< the object's own flag set before
+        int count;
+        QString selected; ///< the selection's text after one toggle
+        QString toggled; ///< the story's text after one toggle
+        QString back; ///< and after the second
+    };
+    const Case cases[] = {
+        { "the object alone", 's', 1, 2, false, 1, object, a + object + b + eqHidden + mark,
+            a + objectHidden + b + eqHidden + mark },
+        { "a range over the object", 'r', 0, 3, false, 1, a + object + b, a + object + b + eqHidden + mark,
+            a + objectHidden + b + eqHidden + mark },
+        { "object and field", 's', 0, -1, false, 2, a + object + b + eq, a + object + b + eq + mark,
+            a + objectHidden + b + eqHidden + mark },
+        { "the document's", 'd', 0, -1, false, 2, a + object + b + eq, a + object + b + eq + mark,
+            a + objectHidden + b + eqHidden + mark },
+        // All take the opposite of the first one's state: the object showing its code hides both.
+        { "object first, showing", 's', 0, -1, true, 2, a + objectHidden + b + eqHidden,
+            a + objectHidden + b + eqHidden + mark, a + object + b + eq + mark },
+        { "the field alone", 's', 3, -1, true, 1, eq, a + object + b + eq + mark, a + object + b + eqHidden + mark },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordDocument& doc = open(
+            QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r><w:r><w:object><o:OLEObject "
+                           "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                           "Type=\"Embed\" ProgID=\"Equation.3\"/></w:object></w:r><w:r><w:t>b</w:t></w:r></w:p>"));
+        sel().EndKey(6);
+        sel().Fields().Add(sel().Range(), -1, QStringLiteral("eq \\o(\\s\\do 0(７))"), false);
+        ASSERT_EQ(doc.Content().Text(), a + objectHidden + b + eqHidden + mark);
+        if (c.objectShowing) {
+            sel().select(1, 2);
+            sel().Fields().ToggleShowCodes();
+        }
+        const int to = c.to < 0 ? doc.Content().End() - 1 : c.to;
+        sel().select(c.from, to);
+        WordRange range = doc.Range(c.from, to);
+        const auto toggle = [&] {
+            if (c.fields == 'd')
+                doc.Fields().ToggleShowCodes();
+            else if (c.fields == 'r')
+                range.Fields().ToggleShowCodes();
+            else
+                sel().Fields().ToggleShowCodes();
+        };
+        EXPECT_EQ(c.fields == 'r' ? range.Fields().Count() : sel().Fields().Count(), c.count);
+        toggle();
+        EXPECT_EQ(sel().Text(), c.selected);
+        EXPECT_EQ(doc.Content().Text(), c.toggled);
+        toggle();
+        EXPECT_EQ(doc.Content().Text(), c.back);
+        // While the window shows every code, so does the object, whatever its own flag.
+        doc.ActiveWindow().View().ShowFieldCodes(true);
+        EXPECT_EQ(doc.Content().Text(), a + object + b + eq + mark);
+        doc.Close();
+    }
+}
+
 TEST_F(FieldsTest, VerticalQuestionNumberBeforeAQuestion)
 {
     struct Case
