@@ -1,5 +1,7 @@
 #include "platform/opc/OpcPackage.h"
 
+#include "platform/opc/OpcXml.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,20 +17,6 @@ const char* const kContentTypesPart = "[Content_Types].xml";
 const zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
 const char* const kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
-
-QByteArray toXmlBytes(const pugi::xml_document& doc)
-{
-    struct Writer : pugi::xml_writer
-    {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override
-        {
-            bytes.append(static_cast<const char*>(data), qsizetype(size));
-        }
-    } writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
-}
 
 QString extensionOf(const QString& partName)
 {
@@ -78,7 +66,7 @@ QByteArray OpcRelationships::serialize() const
         if (rel.external)
             r.append_attribute("TargetMode") = "External";
     }
-    return toXmlBytes(doc);
+    return OpcXml::partBytes(doc);
 }
 
 const OpcRelationship* OpcRelationships::find(const QString& id) const
@@ -244,7 +232,7 @@ QByteArray OpcPackage::contentTypesXml() const
         o.append_attribute("PartName") = (QLatin1Char('/') + name).toUtf8().constData();
         o.append_attribute("ContentType") = it->second.toUtf8().constData();
     }
-    return toXmlBytes(doc);
+    return OpcXml::partBytes(doc);
 }
 
 bool OpcPackage::hasPart(const QString& name) const

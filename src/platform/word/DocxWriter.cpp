@@ -1,6 +1,7 @@
 #include "platform/word/DocxWriter.h"
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 
 #include <QHash>
@@ -10,20 +11,6 @@
 namespace {
 
 const char* const kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-QByteArray xmlBytes(const pugi::xml_document& doc)
-{
-    struct Writer : pugi::xml_writer
-    {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override
-        {
-            bytes.append(static_cast<const char*>(data), qsizetype(size));
-        }
-    } writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
-}
 
 bool sameProps(const PropsPtr& a, const PropsPtr& b) { return a == b || (a && b && *a == *b); }
 
@@ -347,7 +334,7 @@ QByteArray DocxWriter::documentXml(const DocModel& model)
     if (!body)
         body = root.append_child("w:body");
     BodyWriter(model).write(body);
-    return xmlBytes(doc);
+    return OpcXml::partBytes(doc);
 }
 
 void DocxWriter::updatePackage(DocModel& model)
@@ -368,12 +355,12 @@ void DocxWriter::updatePackage(DocModel& model)
                 OpcPackage::relativeTarget(model.mainPart(), part));
             package.setRelationships(model.mainPart(), model.relationships());
         }
-        package.setPart(part, xmlBytes(*model.m_styles),
+        package.setPart(part, OpcXml::partBytes(*model.m_styles),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
     }
     if (model.m_numbering)
         package.setPart(partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
-            xmlBytes(*model.m_numbering),
+            OpcXml::partBytes(*model.m_numbering),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
 }
 
