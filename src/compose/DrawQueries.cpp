@@ -13,16 +13,30 @@ bool isTopicForm(const RangeBlock& range)
     return range.LessonList.isEmpty();
 }
 
-/// The questions of the range by lesson key, or through quesrange when the list holds shared-test keys.
-/// `quesrangeSubject` also restricts the quesrange rows to the subject.
-QString lessonCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+/// A key of the range lists: its columns ("%1" stands for the table alias) and the list parameters.
+struct RangeKey
 {
-    statement.bind(QStringLiteral(":lessons"), DrawQueries::listItems(range.LessonList));
-    QString sql = QStringLiteral("(A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons))");
-    if (range.LessonList.contains(QLatin1Char('#'))) {
-        statement.bind(QStringLiteral(":sharedLessons"), DrawQueries::listItems(HashToZero(range.LessonList)));
+    const char* columns;
+    const char* parameter;
+    const char* sharedParameter;
+};
+const RangeKey kLessonKey { "%1.CLASS_TERM || %1.LESN_NUM", ":lessons", ":sharedLessons" };
+const RangeKey kClassTermKey { "%1.CLASS_TERM", ":classTerms", ":sharedTerms" };
+
+/// The questions whose key is in `list`, or, when the list holds shared-test entries ("#"), whose quesrange
+/// rows carry such a key with "#" read as "0". `quesrangeSubject` also restricts the quesrange rows to the
+/// subject.
+QString keyCondition(const QString& list, const RangeKey& key, BoundStatement& statement, bool quesrangeSubject)
+{
+    const QString columns = QString::fromLatin1(key.columns);
+    statement.bind(QLatin1String(key.parameter), DrawQueries::listItems(list));
+    QString sql = QStringLiteral("(%1 IN (SELECT value FROM json_each(%2))")
+                      .arg(columns.arg(QStringLiteral("A")), QLatin1String(key.parameter));
+    if (list.contains(QLatin1Char('#'))) {
+        statement.bind(QLatin1String(key.sharedParameter), DrawQueries::listItems(HashToZero(list)));
         sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
-                              " AND R.CLASS_TERM || R.LESN_NUM IN (SELECT value FROM json_each(:sharedLessons))");
+                              " AND %1 IN (SELECT value FROM json_each(%2))")
+                   .arg(columns.arg(QStringLiteral("R")), QLatin1String(key.sharedParameter));
         if (quesrangeSubject)
             sql += QStringLiteral(" AND R.SUBJ_CODE = :subj");
         sql += QLatin1Char(')');
@@ -30,20 +44,16 @@ QString lessonCondition(const RangeBlock& range, BoundStatement& statement, bool
     return sql + QLatin1Char(')');
 }
 
+/// The questions of the range by lesson key, or through quesrange when the list holds shared-test keys.
+QString lessonCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+{
+    return keyCondition(range.LessonList, kLessonKey, statement, quesrangeSubject);
+}
+
 /// The questions of the range by class term (topic composition), or through quesrange for shared-test terms.
 QString classTermCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
 {
-    statement.bind(QStringLiteral(":classTerms"), DrawQueries::listItems(range.ClassTermList));
-    QString sql = QStringLiteral("(A.CLASS_TERM IN (SELECT value FROM json_each(:classTerms))");
-    if (range.ClassTermList.contains(QLatin1Char('#'))) {
-        statement.bind(QStringLiteral(":sharedTerms"), DrawQueries::listItems(HashToZero(range.ClassTermList)));
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
-                              " AND R.CLASS_TERM IN (SELECT value FROM json_each(:sharedTerms))");
-        if (quesrangeSubject)
-            sql += QStringLiteral(" AND R.SUBJ_CODE = :subj");
-        sql += QLatin1Char(')');
-    }
-    return sql + QLatin1Char(')');
+    return keyCondition(range.ClassTermList, kClassTermKey, statement, quesrangeSubject);
 }
 
 QString topicCondition(const RangeBlock& range, BoundStatement& statement)
@@ -61,6 +71,15 @@ QString mobileFilter(const RangeBlock& range, BoundStatement& statement)
     for (const auto& [name, value] : filter.values)
         statement.bind(name, value);
     return filter.text;
+}
+
+/// The range condition of a draw: the lessons, or in topic composition the topics within the class terms.
+QString rangeCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+{
+    if (!isTopicForm(range))
+        return lessonCondition(range, statement, quesrangeSubject);
+    return topicCondition(range, statement) + QStringLiteral(" AND ")
+        + classTermCondition(range, statement, quesrangeSubject);
 }
 
 void bindLevelAndSubject(const RangeBlock& range, BoundStatement& statement)
@@ -116,11 +135,7 @@ BoundStatement chapterStatistics(const RangeBlock& range)
                                    " AND A.CLASS_TERM = B.CLASS_TERM AND A.LESN_NUM = B.LESN_NUM"
                                    " AND A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj");
     where += mobileFilter(range, s);
-    if (!isTopicForm(range))
-        where += QStringLiteral(" AND ") + lessonCondition(range, s, true);
-    else
-        where += QStringLiteral(" AND ") + topicCondition(range, s) + QStringLiteral(" AND ")
-            + classTermCondition(range, s, true);
+    where += QStringLiteral(" AND ") + rangeCondition(range, s, true);
     s.sql = QStringLiteral("SELECT f1, f2, f3, f4, count(*) AS QCount FROM ("
                            "SELECT substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) AS f1, A.LESN_NUM AS f2,"
                            " B.LESN_NAME AS f3, B.LESN_DESC AS f4 FROM QuesMaster A, CodeChapter B")
@@ -182,10 +197,7 @@ BoundStatement questionCountDraw(const RangeBlock& range, const QString& type, c
     BoundStatement s;
     bindLevelAndSubject(range, s);
     QString where = QStringLiteral(" WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ");
-    if (!isTopicForm(range))
-        where += lessonCondition(range, s, false);
-    else
-        where += topicCondition(range, s) + QStringLiteral(" AND ") + classTermCondition(range, s, false);
+    where += rangeCondition(range, s, false);
     s.bind(QStringLiteral(":difc"), difficulty);
     s.bind(QStringLiteral(":type"), type);
     s.bind(QStringLiteral(":k"), k);
@@ -200,10 +212,7 @@ BoundStatement answerCountDraw(const RangeBlock& range, const QString& type, con
     BoundStatement s;
     bindLevelAndSubject(range, s);
     QString where = QStringLiteral(" WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ");
-    if (!isTopicForm(range))
-        where += lessonCondition(range, s, false);
-    else
-        where += topicCondition(range, s) + QStringLiteral(" AND ") + classTermCondition(range, s, false);
+    where += rangeCondition(range, s, false);
     if (!difficulty.isEmpty()) {
         s.bind(QStringLiteral(":difc"), difficulty);
         where += QStringLiteral(" AND A.DIFC_CODE = :difc");
