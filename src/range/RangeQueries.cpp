@@ -16,6 +16,34 @@ QStringList items(const QString& list)
     return RangeModel::listItems(list);
 }
 
+/// Binds the school level and the subject of the statements that name them :grd and :subj.
+void bindLevelSubject(db::Query& q, const QString& schoGrd, const QString& subjCode)
+{
+    q.bind(QStringLiteral(":grd"), schoGrd);
+    q.bind(QStringLiteral(":subj"), subjCode);
+}
+
+/// Runs the statement and reads one text column of every row.
+QStringList column(db::Query& q, const QString& name)
+{
+    q.open();
+    QStringList texts;
+    for (; !q.eof(); q.next())
+        texts << q.fieldString(name);
+    return texts;
+}
+
+/// Runs the statement and reads two text columns of every row into a code-and-name row.
+template <class Row>
+std::vector<Row> pairs(db::Query& q, const QString& first, const QString& second)
+{
+    q.open();
+    std::vector<Row> rows;
+    for (; !q.eof(); q.next())
+        rows.push_back({q.fieldString(first), q.fieldString(second)});
+    return rows;
+}
+
 } // namespace
 
 std::optional<QString> schoolLevel(db::Connection& connection)
@@ -36,11 +64,7 @@ std::vector<SubjectRow> subjects(db::Connection& connection, const QString& scho
         " AND EXISTS (SELECT 1 FROM CodeBookNum WHERE SCHO_GRD = :grd AND SUBJ_CODE = CodeSubject.SUBJ_CODE)"
         " GROUP BY SUBJ_CODE"));
     q.bind(QStringLiteral(":grd"), schoGrd);
-    q.open();
-    std::vector<SubjectRow> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.fieldString(QStringLiteral("SUBJ_CODE")), q.fieldString(QStringLiteral("name"))});
-    return rows;
+    return pairs<SubjectRow>(q, QStringLiteral("SUBJ_CODE"), QStringLiteral("name"));
 }
 
 std::vector<BookRow> books(db::Connection& connection, const QString& schoGrd, const QString& subjCode)
@@ -49,13 +73,8 @@ std::vector<BookRow> books(db::Connection& connection, const QString& schoGrd, c
         "SELECT CLASS_TERM, CLASS_TERM_DESC FROM CodeBookNum"
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj AND substr(CLASS_TERM, 3, 1) = '0'"
         " ORDER BY substr(CLASS_TERM, 4, 1)"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
-    q.open();
-    std::vector<BookRow> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.fieldString(QStringLiteral("CLASS_TERM")), q.fieldString(QStringLiteral("CLASS_TERM_DESC"))});
-    return rows;
+    bindLevelSubject(q, schoGrd, subjCode);
+    return pairs<BookRow>(q, QStringLiteral("CLASS_TERM"), QStringLiteral("CLASS_TERM_DESC"));
 }
 
 bool hasQuickPaperSubject(db::Connection& connection)
@@ -75,14 +94,9 @@ QStringList sourceCodes(db::Connection& connection, const QString& schoGrd, cons
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj"
         " AND substr(CLASS_TERM, 1, 2) || substr(CLASS_TERM, 4, 1) IN (SELECT value FROM json_each(:books))"
         " GROUP BY substr(CLASS_TERM, 3, 1) ORDER BY substr(CLASS_TERM, 3, 1)"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":books"), bookCodes);
-    q.open();
-    QStringList codes;
-    for (; !q.eof(); q.next())
-        codes << q.fieldString(QStringLiteral("codekey"));
-    return codes;
+    return column(q, QStringLiteral("codekey"));
 }
 
 std::vector<LessonListRow> lessonListRows(db::Connection& connection, const QString& schoGrd,
@@ -97,14 +111,9 @@ std::vector<LessonListRow> lessonListRows(db::Connection& connection, const QStr
         "      OR EXISTS (SELECT 1 FROM CodeExamRange WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj"
         "              AND CLASS_TERM = CodeChapter.CLASS_TERM AND RANGE_CODE = CodeChapter.LESN_NUM))"
         " ORDER BY CLASS_TERM, val(SEQ_NUM), substr(CLASS_TERM || LESN_NUM, 4, 10), CLASS_TERM || LESN_NUM"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":books"), items(HashToZero(bookList)));
-    q.open();
-    std::vector<LessonListRow> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.fieldString(QStringLiteral("RANGE_CODE")), q.fieldString(QStringLiteral("LESN_NAME"))});
-    return rows;
+    return pairs<LessonListRow>(q, QStringLiteral("RANGE_CODE"), QStringLiteral("LESN_NAME"));
 }
 
 std::vector<ChapterRow> chapterRows(db::Connection& connection, const QString& schoGrd, const QString& subjCode,
@@ -132,8 +141,7 @@ std::vector<ChapterRow> chapterRows(db::Connection& connection, const QString& s
         " AND EXISTS (SELECT 1 FROM CodeExamRange WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj"
         "             AND CLASS_TERM = D.CLASS_TERM AND RANGE_CODE = D.LESN_NUM)"
         " ORDER BY CLAS_GRD, CLASS_TERM, LESN_NUM"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":books"), items(HashToZero(bookList)));
     q.open();
     std::vector<ChapterRow> rows;
@@ -151,15 +159,10 @@ QStringList examRangeLessons(db::Connection& connection, const QString& schoGrd,
         "SELECT CLASS_TERM || RANGE_ST AS datakey FROM CodeExamRange"
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj AND RANGE_CODE = :range"
         " AND substr(CLASS_TERM, 1, 2) || substr(CLASS_TERM, 4, 1) = :book"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":range"), rangeCode);
     q.bind(QStringLiteral(":book"), bookCode);
-    q.open();
-    QStringList keys;
-    for (; !q.eof(); q.next())
-        keys << q.fieldString(QStringLiteral("datakey"));
-    return keys;
+    return column(q, QStringLiteral("datakey"));
 }
 
 std::vector<TopicRowData> topics(db::Connection& connection, const QString& schoGrd, const QString& subjCode,
@@ -172,14 +175,9 @@ std::vector<TopicRowData> topics(db::Connection& connection, const QString& scho
         "             AND CLASS_TERM IN (SELECT value FROM json_each(:books))"
         "             AND QUES_TOPIC = CodeQuesTopic.QUES_TOPIC)"
         " ORDER BY QUES_TOPIC"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":books"), items(classTermList));
-    q.open();
-    std::vector<TopicRowData> rows;
-    for (; !q.eof(); q.next())
-        rows.push_back({q.fieldString(QStringLiteral("QUES_TOPIC")), q.fieldString(QStringLiteral("QUES_TOPIC_NAME"))});
-    return rows;
+    return pairs<TopicRowData>(q, QStringLiteral("QUES_TOPIC"), QStringLiteral("QUES_TOPIC_NAME"));
 }
 
 bool bookExists(db::Connection& connection, const QString& schoGrd, const QString& subjCode,
@@ -187,8 +185,7 @@ bool bookExists(db::Connection& connection, const QString& schoGrd, const QStrin
 {
     db::Query q(connection, QStringLiteral(
         "SELECT CLASS_TERM FROM CodeBookNum WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj AND CLASS_TERM = :ct"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":ct"), classTerm);
     q.open();
     return !q.eof();
@@ -199,8 +196,7 @@ bool hasMainQuesType(db::Connection& connection, const QString& schoGrd, const Q
     db::Query q(connection, QStringLiteral(
         "SELECT count(*) AS c1 FROM CodeQuesType"
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj AND MAIN_QUES_TYPE <> ''"));
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.open();
     return !q.eof() && q.fieldInt(QStringLiteral("c1")) > 0;
 }
@@ -250,8 +246,7 @@ int countRangeQuestions(db::Connection& connection, const QString& schoGrd, cons
     sql += QStringLiteral(
         " AND EXISTS (SELECT 1 FROM CodeExamAutoSet C WHERE C.QUES_TYPE = A.QUES_TYPE AND C.SUBJ_CODE = A.SUBJ_CODE)");
     db::Query q(connection, sql);
-    q.bind(QStringLiteral(":grd"), schoGrd);
-    q.bind(QStringLiteral(":subj"), subjCode);
+    bindLevelSubject(q, schoGrd, subjCode);
     q.bind(QStringLiteral(":lessons"), items(lessonList));
     if (shared)
         q.bind(QStringLiteral(":sharedLessons"), items(HashToZero(lessonList)));
