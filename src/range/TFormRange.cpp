@@ -520,11 +520,12 @@ void TFormRange::TreeView1Click(bool fromSubjectTree)
                                                      QStringLiteral("AC"), QStringLiteral("PE"), QStringLiteral("LI")};
         if (kChapterSubjects.contains(SubjCode)) {
             RangeQueries::DbBookLookup books(m_connection, SchoGrd, SubjCode);
-            loadChapterTree(RangeModel::buildLessonClassTerms(snapshot(m_ui->TreeView1), snapshot(m_ui->TreeView2), books));
+            loadLessonTree(RangeModel::buildLessonClassTerms(snapshot(m_ui->TreeView1), snapshot(m_ui->TreeView2), books),
+                           LessonLayout::Chapters);
         } else if (SubjCode == QLatin1String("SO")) {
-            loadChapterTree(bookList);
+            loadLessonTree(bookList, LessonLayout::Chapters);
         } else {
-            loadLessonList(bookList);
+            loadLessonTree(bookList, LessonLayout::List);
         }
         if (!CheckedLessonKeys.isEmpty()) {
             for (QTreeWidgetItem* node : allNodes(m_ui->TreeView3)) {
@@ -590,7 +591,7 @@ bool TFormRange::lessonSourcesPass() const
     return nodes.empty() || std::any_of(nodes.begin(), nodes.end(), [](QTreeWidgetItem* n) { return IsNodeChecked(n); });
 }
 
-void TFormRange::loadLessonList(const QString& bookList)
+void TFormRange::loadLessonTree(const QString& bookList, LessonLayout layout)
 {
     m_ui->TreeView3->clear();
     // An empty book list loads nothing and leaves the source tree as it is.
@@ -599,24 +600,12 @@ void TFormRange::loadLessonList(const QString& bookList)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     try {
-        fillLessonTree(m_ui->TreeView3, nullptr,
-                       LessonTreeBuilder::buildLessonList(RangeQueries::lessonListRows(m_connection, SchoGrd, SubjCode, bookList)));
-    } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
-    }
-}
-
-void TFormRange::loadChapterTree(const QString& bookList)
-{
-    m_ui->TreeView3->clear();
-    if (!lessonSourcesPass() || bookList.isEmpty())
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    try {
-        fillLessonTree(m_ui->TreeView3, nullptr,
-                       LessonTreeBuilder::buildChapterTree(
-                           SubjCode, RangeQueries::chapterRows(m_connection, SchoGrd, SubjCode, bookList)));
+        const LessonTree nodes = layout == LessonLayout::Chapters
+            ? LessonTreeBuilder::buildChapterTree(
+                  SubjCode, RangeQueries::chapterRows(m_connection, SchoGrd, SubjCode, bookList))
+            : LessonTreeBuilder::buildLessonList(
+                  RangeQueries::lessonListRows(m_connection, SchoGrd, SubjCode, bookList));
+        fillLessonTree(m_ui->TreeView3, nullptr, nodes);
     } catch (const db::DbError& error) {
         ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
     }

@@ -91,8 +91,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void loadLessonList(const QString& bookList);
-    void loadChapterTree(const QString& bookList);
+    /// How the lessons of the ticked books are shown: a flat list or the chapter tree.
+    enum class LessonLayout
+    {
+        List,
+        Chapters
+    };
+    void loadLessonTree(const QString& bookList, LessonLayout layout);
     bool lessonSourcesPass() const;
     void checkExamRangeLessons(QTreeWidgetItem* node);
     void rebuildCheckedLessonKeys();
