@@ -6,6 +6,9 @@
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 WordFields::WordFields(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
     : m_document(&document)
     , m_span(std::move(span))
@@ -13,51 +16,127 @@ WordFields::WordFields(WordDocument& document, std::shared_ptr<LiveRange> span, 
 {
 }
 
+namespace {
+
+/// Reads the text an EQ code shows. The arguments' text is what the field shows; switches (\o, \s,
+/// \do 3, ...), the brackets and the commas between arguments only place it, except for a fraction
+/// \f(a,b), which a plain reader sees as "a/b".
+class EqReader
+{
+public:
+    EqReader(const QString& code, qsizetype from)
+        : m_code(code)
+        , m_i(from)
+    {
+    }
+
+    /// The text up to the end of the code or, inside an argument list, up to the comma or closing bracket
+    /// that ends the argument (left unread). Spaces count only inside argument lists.
+    QString text(bool inArguments)
+    {
+        QString out;
+        qsizetype fractionEnd = -1;
+        // A number typed next to a fraction stays apart from it ("2\f(1,3)" reads "2 1/3").
+        const auto append = [&](const QString& piece) {
+            if (!piece.isEmpty() && out.size() == fractionEnd && piece.front().isDigit())
+                out += u' ';
+            out += piece;
+        };
+        while (m_i < m_code.size()) {
+            const QChar c = m_code[m_i];
+            if (c == u',' || c == u')') {
+                if (inArguments)
+                    return out;
+                ++m_i;
+            } else if (c == u'(') {
+                append(arguments().join(QString()));
+            } else if (c == u'\\') {
+                if (m_i + 1 < m_code.size() && !m_code[m_i + 1].isLetter()) {
+                    append(QString(m_code[m_i + 1])); // an escaped bracket, comma or backslash
+                    m_i += 2;
+                    continue;
+                }
+                if (!readSwitch())
+                    continue;
+                if (!out.isEmpty() && out.back().isDigit())
+                    out += u' ';
+                out += fraction(arguments());
+                fractionEnd = out.size();
+            } else {
+                if (inArguments || !c.isSpace())
+                    append(QString(c));
+                ++m_i;
+            }
+        }
+        return out;
+    }
+
+private:
+    /// Reads a switch with its number ("\do 3", "\up -5"); true for a fraction switch followed by its
+    /// argument list, which is then next.
+    bool readSwitch()
+    {
+        const qsizetype nameStart = ++m_i;
+        while (m_i < m_code.size() && m_code[m_i].isLetter())
+            ++m_i;
+        const bool isFraction = m_code.mid(nameStart, m_i - nameStart).compare(u"f", Qt::CaseInsensitive) == 0;
+        qsizetype j = m_i;
+        while (j < m_code.size() && m_code[j] == u' ')
+            ++j;
+        if (isFraction && j < m_code.size() && m_code[j] == u'(') {
+            m_i = j;
+            return true;
+        }
+        if (j < m_code.size() && m_code[j] == u'-')
+            ++j;
+        if (j < m_code.size() && m_code[j].isDigit()) {
+            while (j < m_code.size() && (m_code[j].isDigit() || m_code[j] == u'.'))
+                ++j;
+            m_i = j;
+        }
+        return false;
+    }
+
+    /// Reads a bracketed argument list, the brackets included.
+    QStringList arguments()
+    {
+        QStringList args;
+        ++m_i;
+        while (true) {
+            args.push_back(text(true));
+            if (m_i >= m_code.size())
+                break;
+            if (m_code[m_i++] == u')')
+                break;
+        }
+        return args;
+    }
+
+    /// "a/b"; a numerator or denominator that is more than one number or word is bracketed.
+    static QString fraction(const QStringList& args)
+    {
+        static const QRegularExpression term(QStringLiteral("^[-+\u2212]?[\\p{L}\\p{N}.]+$"));
+        QStringList parts;
+        for (const QString& arg : args) {
+            const QString part = arg.trimmed();
+            parts.push_back(part.isEmpty() || term.match(part).hasMatch() ? part : u'(' + part + u')');
+        }
+        return parts.join(u'/');
+    }
+
+    const QString& m_code;
+    qsizetype m_i;
+};
+
+} // namespace
+
 QString WordFields::eqResult(const QString& code)
 {
     const QString trimmed = code.trimmed();
     if (!trimmed.startsWith(QLatin1String("eq"), Qt::CaseInsensitive)
         || (trimmed.size() > 2 && !trimmed[2].isSpace() && trimmed[2] != u'\\'))
         return {};
-    // The arguments' text is what the field shows; switches (\o, \s, \do 3, ...), the brackets and the
-    // commas between arguments only place it.
-    QString result;
-    int depth = 0;
-    for (qsizetype i = 2; i < trimmed.size(); ++i) {
-        const QChar c = trimmed[i];
-        if (c == u'\\') {
-            if (i + 1 < trimmed.size() && !trimmed[i + 1].isLetter()) {
-                result += trimmed[++i]; // an escaped bracket, comma or backslash
-                continue;
-            }
-            while (i + 1 < trimmed.size() && trimmed[i + 1].isLetter())
-                ++i;
-            // A switch's number ("\do 3", "\up -5") belongs to the switch.
-            qsizetype j = i + 1;
-            while (j < trimmed.size() && trimmed[j] == u' ')
-                ++j;
-            if (j < trimmed.size() && trimmed[j] == u'-')
-                ++j;
-            if (j < trimmed.size() && trimmed[j].isDigit()) {
-                while (j < trimmed.size() && (trimmed[j].isDigit() || trimmed[j] == u'.'))
-                    ++j;
-                i = j - 1;
-            }
-            continue;
-        }
-        if (c == u'(') {
-            ++depth;
-            continue;
-        }
-        if (c == u')') {
-            --depth;
-            continue;
-        }
-        if (c == u',' || (c.isSpace() && depth == 0))
-            continue;
-        result += c;
-    }
-    return result.trimmed();
+    return EqReader(trimmed, 2).text(false).trimmed();
 }
 
 void WordFields::Add(const WordRange& range, int type, const QString& text, bool preserveFormatting)

@@ -20,7 +20,7 @@ public:
 
     /// Fields.Add(Range, Type, Text, PreserveFormatting): a field with the code `text` replaces the range.
     /// Only wdFieldEmpty (-1) is supported: the code is written as given. An EQ field gets a plain cached
-    /// result (the text of its arguments) so that viewers without EQ support still show it.
+    /// result (eqResult) so that viewers without EQ support still show it.
     void Add(const WordRange& range, int type, const QString& text, bool preserveFormatting = true);
     /// Fields whose begin lies in the span, or the field holding a collapsed span. An embedded object
     /// (w:object) in the span is a field too: Word's EMBED field, with its own show-codes flag.
@@ -29,8 +29,9 @@ public:
     /// state, in story order): an embedded object then shows as U+0013 " EMBED " progid " " U+0015.
     void ToggleShowCodes();
 
-    /// The plain result of an EQ field code ("eq \o(\s\do 3(１),\s\do -3(２))" gives "１２"); empty for
-    /// codes that are not EQ.
+    /// The plain result of an EQ field code: the text of its arguments ("eq \o(\s\do 3(１),\s\do -3(２))"
+    /// gives "１２"), with a fraction \f(a,b) as "a/b" ("EQ \f(3,8)" gives "3/8"); empty for codes that are
+    /// not EQ.
     static QString eqResult(const QString& code);
 
 private:

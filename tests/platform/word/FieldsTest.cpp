@@ -41,6 +41,19 @@ TEST(WordFields, EqResultIsTheTextOfTheArguments)
         { "eq \\o(\\s\\do 0(一、))", "一、" },
         { "EQ \\o\\ac(○,１)", "○１" },
         { "eq \\o(a\\,b)", "a,b" },
+        // A fraction reads "a/b"; a numerator or denominator of more than one term is bracketed.
+        { "EQ \\f(3,8)", "3/8" },
+        { "eq \\f( 3 , 8 )", "3/8" },
+        { "EQ \\F (１２,１３)", "１２/１３" },
+        { "EQ \\f(\\s\\up 2(3),8)", "3/8" },
+        { "EQ \\f(\\f(1,2),3)", "(1/2)/3" },
+        { "EQ \\f(1+2,3)", "(1+2)/3" },
+        { "EQ \\f(-1,2.5)", "-1/2.5" },
+        { "EQ 2\\f(1,3)", "2 1/3" },
+        { "EQ \\f(1,2)\\f(3,4)", "1/2 3/4" },
+        { "EQ \\f(1,2)3", "1/2 3" },
+        { "EQ \\f(3,8) ＋ \\f(1,8)", "3/8＋1/8" },
+        { "EQ \\r(,2)", "2" },
         { "PAGE", "" },
         { "equation", "" },
     };
@@ -71,6 +84,16 @@ TEST_F(FieldsTest, AddWritesTheCodeAndAPlainResultAtTheInsertionPoint)
         << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("MERGEFORMAT")));
     EXPECT_THROW(sel().Fields().Add(sel().Range(), 3, code, false), WordError);
+}
+
+TEST_F(FieldsTest, AFractionFieldKeepsItsFractionAsThePlainResult)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>x=</w:t></w:r></w:p>"));
+    sel().EndKey(6);
+    sel().Fields().Add(sel().Range(), -1, QStringLiteral("EQ \\f(3,8)"), false);
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("x=3/8\r"));
+    const QString xml = writtenXml(doc.model());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:t>3/8</w:t>"))) << xml.toStdString();
 }
 
 TEST_F(FieldsTest, ToggleShowCodesSwitchesTheSelectedFields)
