@@ -3,31 +3,20 @@
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFind.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FindTest : public TestContext
+class FindTest : public WordAppFixture
 {
 protected:
-    WordDocument& open(const QString& body)
-    {
-        DocxFixture fixture;
-        fixture.body = body;
-        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
-    }
-    WordSelection& sel() { return app.Selection(); }
-    QString story() { return app.ActiveDocument().Content().Text(); }
     bool replaceAll(const QString& find, const QString& with)
     {
         return sel().Find().Execute(find, false, false, false, false, false, true, 1, true, with, 2);
     }
-
-    WordApplication app;
 };
 
 // "!@" and "#$" in two runs, a field whose code holds ○, and a cell.

@@ -3,9 +3,8 @@
 #include "platform/word/WordError.h"
 #include "platform/word/WordFormat.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +12,7 @@
 
 namespace {
 
-class FormatTest : public TestContext
-{
-protected:
-    WordDocument& open(const QString& body)
-    {
-        DocxFixture fixture;
-        fixture.body = body;
-        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
-    }
-    WordSelection& sel() { return app.Selection(); }
-    QString xml() { return writtenXml(app.ActiveDocument().model()); }
-
-    WordApplication app;
-};
+using FormatTest = WordAppFixture;
 
 const char* const kTwoRuns
     = "<w:p><w:r><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/>"

@@ -6,9 +6,8 @@
 #include "platform/word/WordShapes.h"
 #include "platform/word/WordTables.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -42,11 +41,7 @@ QString run(const QString& program, const QStringList& arguments, QString* error
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-class LibreOfficeTest : public TestContext
-{
-protected:
-    WordApplication app;
-};
+using LibreOfficeTest = WordAppFixture;
 
 } // namespace
 

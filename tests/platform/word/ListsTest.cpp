@@ -4,9 +4,8 @@
 #include "platform/word/WordFind.h"
 #include "platform/word/WordLists.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <QRegularExpression>
 
@@ -16,16 +15,9 @@
 
 namespace {
 
-class ListsTest : public TestContext
+class ListsTest : public WordAppFixture
 {
 protected:
-    WordDocument& open(const QString& body)
-    {
-        DocxFixture fixture;
-        fixture.body = body;
-        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
-    }
-    WordSelection& sel() { return app.Selection(); }
     WordListTemplate& numbers() { return app.ListGalleries(2).ListTemplates(7); }
 
     /// The list number each paragraph shows, by following numId, start overrides and counting as Word does
@@ -103,8 +95,6 @@ protected:
         sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
         sel().EndKey(6);
     }
-
-    WordApplication app;
 };
 
 } // namespace

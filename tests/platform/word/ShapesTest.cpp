@@ -3,9 +3,8 @@
 #include "platform/word/WordError.h"
 #include "platform/word/WordShapes.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,7 +30,7 @@ QByteArray encoded(int width, int height, const char* format, int dotsPerMetre)
     return bytes;
 }
 
-class ShapesTest : public TestContext
+class ShapesTest : public WordAppFixture
 {
 protected:
     QString file(const QString& name, const QByteArray& data)
@@ -42,8 +41,6 @@ protected:
         f.write(data);
         return path;
     }
-
-    WordApplication app;
 };
 
 } // namespace

@@ -4,20 +4,16 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordTables.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TablesTest : public TestContext
+class TablesTest : public WordAppFixture
 {
 protected:
-    WordSelection& sel() { return app.Selection(); }
-    QString xml() { return writtenXml(app.ActiveDocument().model()); }
-
     /// The answer-box table of the blank answer sheet: labels in a rows x cols grid.
     WordTable answerBoxes(int rows, int cols)
     {
@@ -43,8 +39,6 @@ protected:
         }
         return table;
     }
-
-    WordApplication app;
 };
 
 } // namespace

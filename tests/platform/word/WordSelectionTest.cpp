@@ -1,9 +1,8 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +16,7 @@ const char* const kFieldBody
       "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>cd</w:t></w:r></w:p>"
       "<w:p><w:r><w:t>ef</w:t></w:r></w:p><w:p/>";
 
-class WordSelectionTest : public TestContext
-{
-protected:
-    WordDocument& open(const QString& body, const QString& name = QStringLiteral("doc.docx"))
-    {
-        DocxFixture fixture;
-        fixture.body = body;
-        return app.Documents().Open(fixture.write(m_root.filePath(name)));
-    }
-    WordSelection& sel() { return app.Selection(); }
-    QString story() { return app.ActiveDocument().Content().Text(); }
-
-    WordApplication app;
-};
+using WordSelectionTest = WordAppFixture;
 
 } // namespace
 
