@@ -3,27 +3,14 @@
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
 
-#include "DocxFixture.h"
+#include "WordAppFixture.h"
 #include "support/QtPrinters.h"
-#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FieldsTest : public TestContext
-{
-protected:
-    WordDocument& open(const QString& body)
-    {
-        DocxFixture fixture;
-        fixture.body = body;
-        return app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("doc.docx"))));
-    }
-    WordSelection& sel() { return app.Selection(); }
-
-    WordApplication app;
-};
+using FieldsTest = WordAppFixture;
 
 } // namespace
 
