@@ -1,4 +1,5 @@
 #include "compose/TFormQUES2a.h"
+#include "support/FindControl.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
@@ -11,13 +12,8 @@
 class TFormQUES2aTest : public TestContext
 {
 protected:
-    template <typename T>
-    T* control(const char* name)
-    {
-        T* found = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <class T>
+    T* control(const char* name) { return findControl<T>(dialog, name); }
 
     void SetUp() override
     {

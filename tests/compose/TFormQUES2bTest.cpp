@@ -1,6 +1,7 @@
 #include "compose/TFormQUES2b.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "support/FindControl.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
@@ -12,13 +13,8 @@
 class TFormQUES2bTest : public TestContext
 {
 protected:
-    template <typename T>
-    T* control(const char* name)
-    {
-        T* found = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <class T>
+    T* control(const char* name) { return findControl<T>(dialog, name); }
 
     /// Chapter rows with the given counts.
     void chapters(std::initializer_list<const char*> counts)

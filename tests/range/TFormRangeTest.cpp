@@ -14,6 +14,7 @@
 #include "range/SubjectTree.h"
 #include "range/TypeScorePageTarget.h"
 #include "range/TypeScoreTarget.h"
+#include "support/FindControl.h"
 #include "support/QtPrinters.h"
 
 #include <QComboBox>
@@ -92,12 +93,7 @@ protected:
     }
 
     template <class T>
-    T* control(const char* name)
-    {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    T* control(const char* name) { return findControl<T>(*form, name); }
     CheckTree* tree(const char* name) { return control<CheckTree>(name); }
 
     QTreeWidgetItem* node(const char* treeName, const QString& caption)
