@@ -6,16 +6,33 @@
 
 using namespace LessonTreeBuilder;
 
+namespace {
+
+/// A row of a caption table: subject, class term, lesson number and the caption expected.
+struct CaptionCase
+{
+    const char* subject;
+    const char* classTerm;
+    const char* lessonNum;
+    const char* expected;
+};
+
+using CaptionFunction = QString (*)(const QString&, const QString&, const QString&, const QString&);
+
+/// Checks `caption` on every row, with `name` as the chapter or lesson name.
+void expectCaptions(CaptionFunction caption, const QString& name, std::initializer_list<CaptionCase> cases)
+{
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.subject) + " " + c.classTerm + " " + c.lessonNum);
+        EXPECT_EQ(caption(c.subject, c.classTerm, c.lessonNum, name), QString::fromUtf8(c.expected));
+    }
+}
+
+} // namespace
+
 TEST(LessonTreeBuilder, ChapterCaptionTable)
 {
-    struct Case
-    {
-        const char* subject;
-        const char* classTerm;
-        const char* lessonNum;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectCaptions(chapterCaption, QStringLiteral("章"), {
         {"MA", "0301", "0102", "第  1 單元　章"},
         {"SO", "0801", "1000", "第  10 單元　章"},
         {"NA", "0401", "0203", "第  2 單元　章"},
@@ -31,12 +48,7 @@ TEST(LessonTreeBuilder, ChapterCaptionTable)
         {"PE", "0501", "1203", "單元十二　章"},
         {"AR", "0101", "0305", "第 3 章　章"},
         {"AR", "0101", "X305", "第 X3 章　章"}, // not a number: the raw text
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.subject) + " " + c.classTerm + " " + c.lessonNum);
-        EXPECT_EQ(chapterCaption(c.subject, c.classTerm, c.lessonNum, QStringLiteral("章")),
-                  QString::fromUtf8(c.expected));
-    }
+    });
     EXPECT_EQ(chapterData("0301", "0102"), "030101");
     EXPECT_EQ(chapterData("0301", "01"), "030101");
     EXPECT_EQ(chapterData("0301", "010203"), "03010102");
@@ -44,14 +56,7 @@ TEST(LessonTreeBuilder, ChapterCaptionTable)
 
 TEST(LessonTreeBuilder, LessonCaptionTable)
 {
-    struct Case
-    {
-        const char* subject;
-        const char* classTerm;
-        const char* lessonNum;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectCaptions(lessonCaption, QStringLiteral("課"), {
         {"MA", "0301", "0102", "01-02　課"},
         {"MA", "0301", "1210", "12-10　課"},
         {"MA", "0391", "0102", " 第  2 單元　課"},
@@ -67,12 +72,7 @@ TEST(LessonTreeBuilder, LessonCaptionTable)
         {"AR", "0101", "07", "7　課"},
         {"AR", "0101", "0A05", "0A．5　課"}, // not a number: the raw text
         {"MA", "0301", "0A05", "0A-05　課"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.subject) + " " + c.classTerm + " " + c.lessonNum);
-        EXPECT_EQ(lessonCaption(c.subject, c.classTerm, c.lessonNum, QStringLiteral("課")),
-                  QString::fromUtf8(c.expected));
-    }
+    });
 }
 
 TEST(LessonTreeBuilder, LessonListKeepsFirstOfEachName)
