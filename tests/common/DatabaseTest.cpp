@@ -26,6 +26,17 @@ protected:
         EXPECT_EQ(messages.shown.size(), 1);
         return messages.shown.constLast();
     }
+
+    /// Connecting fails, leaves the connection closed and shows one connection-failure box; returns its text.
+    QString connectFailureText(db::Connection& connection)
+    {
+        EXPECT_FALSE(ConnectDatabase(connection));
+        EXPECT_FALSE(connection.isConnected());
+        const MessageRequest& box = onlyBox();
+        EXPECT_EQ(box.caption, QStringLiteral("資料庫連接失敗"));
+        EXPECT_EQ(box.flags, 16);
+        return box.text;
+    }
 };
 
 TEST_F(DatabaseTest, BankLivesInDatabaseFolderOfAppDir)
@@ -54,12 +65,8 @@ TEST_F(DatabaseTest, ConnectDatabaseOnConnectedConnectionTouchesNothing)
 TEST_F(DatabaseTest, ConnectDatabaseReportsMissingFile)
 {
     db::Connection connection(DatabasePath());
-    EXPECT_FALSE(ConnectDatabase(connection));
-    EXPECT_FALSE(connection.isConnected());
-    const MessageRequest& box = onlyBox();
-    EXPECT_EQ(box.caption, QStringLiteral("資料庫連接失敗"));
-    EXPECT_EQ(box.flags, 16);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("unable to open database file"))) << box.text.toStdString();
+    const QString text = connectFailureText(connection);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("unable to open database file"))) << text.toStdString();
 }
 
 TEST_F(DatabaseTest, ConnectDatabaseReportsOtherSchemaVersion)
@@ -70,12 +77,7 @@ TEST_F(DatabaseTest, ConnectDatabaseReportsOtherSchemaVersion)
         old.executeScript(QStringLiteral("PRAGMA user_version = 0"));
     }
     db::Connection connection(DatabasePath());
-    EXPECT_FALSE(ConnectDatabase(connection));
-    EXPECT_FALSE(connection.isConnected());
-    const MessageRequest& box = onlyBox();
-    EXPECT_EQ(box.caption, QStringLiteral("資料庫連接失敗"));
-    EXPECT_EQ(box.flags, 16);
-    EXPECT_EQ(box.text,
+    EXPECT_EQ(connectFailureText(connection),
         QStringLiteral("資料庫版本不符：%1 的版本為 0，本程式需要版本 %2。").arg(DatabasePath()).arg(kSchemaVersion));
 }
 
