@@ -330,6 +330,18 @@ QString OpcPackage::mainPartName() const
     return rel ? resolveTarget(QString(), rel->target) : QString();
 }
 
+void OpcPackage::addMainPart(const QString& name, const QByteArray& data, const QString& contentType)
+{
+    Q_ASSERT(mainPartName().isEmpty());
+    setDefaultContentType(
+        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
+    OpcRelationships root = relationships(QString());
+    root.add(QLatin1String(kRelOfficeDocument), name);
+    setRelationships(QString(), root);
+    setPart(name, data, contentType);
+}
+
 QString OpcPackage::resolveTarget(const QString& sourcePart, const QString& target)
 {
     if (target.startsWith(QLatin1Char('/')))

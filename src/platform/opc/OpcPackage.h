@@ -82,6 +82,10 @@ public:
 
     /// The part that the package relationship "officeDocument" names, or empty.
     QString mainPartName() const;
+    /// Starts a new package: the default content types of .rels and .xml parts, the main part `name` with its
+    /// data and content type, and the package relationship "officeDocument" to it. The package has no main
+    /// part yet.
+    void addMainPart(const QString& name, const QByteArray& data, const QString& contentType);
 
     /// The part name a relative `target` of a relationship of `sourcePart` points to.
     static QString resolveTarget(const QString& sourcePart, const QString& target);

@@ -74,13 +74,7 @@ std::unique_ptr<DocModel> DocModel::createBlank()
 {
     auto model = std::make_unique<DocModel>();
     OpcPackage& package = *model->m_package;
-    package.setDefaultContentType(
-        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
-    package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
-    OpcRelationships root;
-    root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
-    package.setRelationships(QString(), root);
-    package.setPart(QStringLiteral("word/document.xml"), QByteArray(),
+    package.addMainPart(QStringLiteral("word/document.xml"), QByteArray(),
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     package.setPart(QStringLiteral("word/styles.xml"),
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"

@@ -14,13 +14,7 @@ namespace {
 OpcPackage samplePackage()
 {
     OpcPackage package;
-    package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
-    package.setDefaultContentType(
-        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
-    OpcRelationships root;
-    root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
-    package.setRelationships(QString(), root);
-    package.setPart(QStringLiteral("word/document.xml"), "<w:document/>",
+    package.addMainPart(QStringLiteral("word/document.xml"), "<w:document/>",
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     package.setPart(QStringLiteral("word/media/image1.png"), QByteArray("\x89PNG\r\n", 6));
     return package;
@@ -44,6 +38,7 @@ TEST(OpcPackage, RoundTripKeepsPartsTypesAndRelationships)
     EXPECT_EQ(back->contentType(QStringLiteral("word/document.xml")),
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     EXPECT_EQ(back->contentType(QStringLiteral("word/theme.xml")), QStringLiteral("application/xml"));
+    EXPECT_TRUE(back->hasDefaultContentType(QStringLiteral("rels")));
     EXPECT_EQ(back->contentType(QStringLiteral("word/media/image1.png")), QString());
     // Writing again gives the same bytes: fixed order and timestamps.
     EXPECT_EQ(back->toBytes(), bytes);

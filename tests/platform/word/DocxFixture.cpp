@@ -22,14 +22,7 @@ const char* const kRelBase = "http://schemas.openxmlformats.org/officeDocument/2
 QByteArray DocxFixture::bytes() const
 {
     OpcPackage package;
-    package.setDefaultContentType(
-        QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
-    package.setDefaultContentType(QStringLiteral("xml"), QStringLiteral("application/xml"));
-    OpcRelationships root;
-    root.add(QLatin1String(OpcPackage::kRelOfficeDocument), QStringLiteral("word/document.xml"));
-    package.setRelationships(QString(), root);
-
-    package.setPart(QStringLiteral("word/document.xml"),
+    package.addMainPart(QStringLiteral("word/document.xml"),
         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document ") + kNamespaces
             + "><w:body>" + body.toUtf8() + "</w:body></w:document>",
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
