@@ -56,6 +56,26 @@ Atom Atom::paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps)
     return a;
 }
 
+Atom Atom::cellEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::CellEnd;
+    a.ch = 0x07;
+    a.mark = std::move(mark);
+    a.rp = std::move(runProps);
+    return a;
+}
+
+Atom Atom::rowEnd(std::shared_ptr<const RowInfo> row, PropsPtr runProps)
+{
+    Atom a;
+    a.kind = AtomKind::RowEnd;
+    a.ch = 0x07;
+    a.row = std::move(row);
+    a.rp = std::move(runProps);
+    return a;
+}
+
 // ---------------------------------------------------------------- model
 
 DocModel::DocModel()

@@ -84,6 +84,8 @@ struct Atom
     static Atom lineBreak(char16_t kindChar, PropsPtr runProps); ///< 0x0B, 0x0C or 0x0E
     static Atom object(XmlElement element, PropsPtr runProps);
     static Atom paragraphEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps);
+    static Atom cellEnd(std::shared_ptr<const MarkInfo> mark, PropsPtr runProps);
+    static Atom rowEnd(std::shared_ptr<const RowInfo> row, PropsPtr runProps);
 
     bool isMark() const { return kind == AtomKind::ParagraphEnd || kind == AtomKind::CellEnd; }
     bool isFieldChar() const

@@ -317,12 +317,8 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
             cellMark.inCell = false;
             if (pugi::xml_node tcPr = tc.child("w:tcPr"))
                 cellMark.tcPr = XmlElement::fromNode(tcPr);
-            Atom end;
-            end.kind = AtomKind::CellEnd;
-            end.ch = 0x07;
-            end.mark = std::make_shared<const MarkInfo>(std::move(cellMark));
-            end.rp = markProps;
-            m_atoms.insert(m_atoms.begin() + long(last > first ? last - 1 : m_atoms.size()), end);
+            m_atoms.insert(m_atoms.begin() + long(last > first ? last - 1 : m_atoms.size()),
+                Atom::cellEnd(std::make_shared<const MarkInfo>(std::move(cellMark)), markProps));
         };
         for (pugi::xml_node node : tr.children()) {
             if (is(node, "w:tc"))
@@ -333,11 +329,7 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
             else
                 readRangeMarker(node);
         }
-        Atom end;
-        end.kind = AtomKind::RowEnd;
-        end.ch = 0x07;
-        end.row = row;
-        push(std::move(end));
+        push(Atom::rowEnd(row, DocModel::emptyRunProps()));
     };
     for (pugi::xml_node node : tbl.children()) {
         if (is(node, "w:tr"))

@@ -288,20 +288,9 @@ WordTable WordTables::Add(const WordRange& range, int rows, int cols)
     std::vector<Atom> atoms;
     atoms.reserve(size_t(rows * (cols + 1)));
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            Atom cell;
-            cell.kind = AtomKind::CellEnd;
-            cell.ch = 0x07;
-            cell.rp = format;
-            cell.mark = cellMark;
-            atoms.push_back(std::move(cell));
-        }
-        Atom rowEnd;
-        rowEnd.kind = AtomKind::RowEnd;
-        rowEnd.ch = 0x07;
-        rowEnd.rp = format;
-        rowEnd.row = row;
-        atoms.push_back(std::move(rowEnd));
+        for (int c = 0; c < cols; ++c)
+            atoms.push_back(Atom::cellEnd(cellMark, format));
+        atoms.push_back(Atom::rowEnd(row, format));
     }
     const int count = int(atoms.size());
     model.insert(pos, std::move(atoms));
