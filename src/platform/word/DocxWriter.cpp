@@ -65,36 +65,27 @@ private:
 
     void markers(pugi::xml_node parent, int pos)
     {
-        auto emitEnds = [&](std::map<int, std::vector<Marker>>& table) {
-            auto it = table.find(pos);
-            if (it == table.end())
-                return;
-            for (const Marker& m : it->second) {
-                pugi::xml_node e = parent.append_child("w:bookmarkEnd");
-                e.append_attribute("w:id") = m.id;
-            }
-            table.erase(it);
+        auto start = [&](const Marker& m) {
+            pugi::xml_node s = parent.append_child("w:bookmarkStart");
+            s.append_attribute("w:id") = m.id;
+            s.append_attribute("w:name") = m.name.toUtf8().constData();
         };
-        auto emitStarts = [&](std::map<int, std::vector<Marker>>& table) {
-            auto it = table.find(pos);
-            if (it == table.end())
-                return;
+        auto end = [&](const Marker& m) { parent.append_child("w:bookmarkEnd").append_attribute("w:id") = m.id; };
+        // Ends before starts, then the collapsed bookmarks, each start followed by its end.
+        if (auto it = m_ends.find(pos); it != m_ends.end()) {
+            for (const Marker& m : it->second)
+                end(m);
+            m_ends.erase(it);
+        }
+        if (auto it = m_starts.find(pos); it != m_starts.end()) {
+            for (const Marker& m : it->second)
+                start(m);
+            m_starts.erase(it);
+        }
+        if (auto it = m_collapsed.find(pos); it != m_collapsed.end()) {
             for (const Marker& m : it->second) {
-                pugi::xml_node s = parent.append_child("w:bookmarkStart");
-                s.append_attribute("w:id") = m.id;
-                s.append_attribute("w:name") = m.name.toUtf8().constData();
-            }
-        };
-        emitEnds(m_ends);
-        emitStarts(m_starts);
-        m_starts.erase(pos);
-        auto it = m_collapsed.find(pos);
-        if (it != m_collapsed.end()) {
-            for (const Marker& m : it->second) {
-                pugi::xml_node s = parent.append_child("w:bookmarkStart");
-                s.append_attribute("w:id") = m.id;
-                s.append_attribute("w:name") = m.name.toUtf8().constData();
-                parent.append_child("w:bookmarkEnd").append_attribute("w:id") = m.id;
+                start(m);
+                end(m);
             }
             m_collapsed.erase(it);
         }
