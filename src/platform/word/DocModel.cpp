@@ -612,20 +612,26 @@ const char* const kRelNumbering = "http://schemas.openxmlformats.org/officeDocum
 const char* const kRelTheme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const char* const kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
+/// Reads the part that `rel` names (relative to `mainPart`) into `doc`; without `rel`, or when the part is
+/// empty or does not parse, `doc` holds an empty `root` element in the WordprocessingML namespace.
+void loadRelatedXml(pugi::xml_document& doc, const OpcPackage& package, const QString& mainPart,
+    const OpcRelationship* rel, const char* root)
+{
+    const QByteArray bytes = rel ? package.part(OpcPackage::resolveTarget(mainPart, rel->target)) : QByteArray();
+    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()))) {
+        doc.reset();
+        doc.append_child(root).append_attribute("xmlns:w")
+            = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    }
+}
+
 } // namespace
 
 pugi::xml_document& DocModel::styles()
 {
     if (!m_styles) {
         m_styles.emplace();
-        const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelStyles));
-        const QByteArray bytes
-            = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
-        if (bytes.isEmpty() || !m_styles->load_buffer(bytes.constData(), size_t(bytes.size()))) {
-            m_styles->reset();
-            m_styles->append_child("w:styles").append_attribute("xmlns:w")
-                = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-        }
+        loadRelatedXml(*m_styles, *m_package, m_mainPart, m_rels.findByType(QLatin1String(kRelStyles)), "w:styles");
     }
     return *m_styles;
 }
@@ -640,13 +646,7 @@ pugi::xml_document& DocModel::numbering()
     if (!m_numbering) {
         m_numbering.emplace();
         const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelNumbering));
-        const QByteArray bytes
-            = rel ? m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target)) : QByteArray();
-        if (bytes.isEmpty() || !m_numbering->load_buffer(bytes.constData(), size_t(bytes.size()))) {
-            m_numbering->reset();
-            pugi::xml_node root = m_numbering->append_child("w:numbering");
-            root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-        }
+        loadRelatedXml(*m_numbering, *m_package, m_mainPart, rel, "w:numbering");
         if (!rel) {
             const QString part = OpcPackage::resolveTarget(m_mainPart, QStringLiteral("numbering.xml"));
             m_package->setPart(part, QByteArray(),
