@@ -835,32 +835,24 @@ void TFormQUES2::closeEvent(QCloseEvent* event)
     PageWindow::closeEvent(event);
 }
 
-void TFormQUES2::ImageUpClick()
-{
-    if (m_hasMainQuesType) {
-        moveGroup(true);
-        return;
-    }
-    StringGridView* grid = m_ui->StringGrid1;
-    const int row = grid->row();
-    if (row <= 1)
-        return;
-    SwapGridRows(grid->grid(), row, row - 1);
-    grid->setRow(row - 1);
-}
+void TFormQUES2::ImageUpClick() { moveRow(true); }
 
-void TFormQUES2::ImageDownClick()
+void TFormQUES2::ImageDownClick() { moveRow(false); }
+
+void TFormQUES2::moveRow(bool up)
 {
     if (m_hasMainQuesType) {
-        moveGroup(false);
+        moveGroup(up);
         return;
     }
     StringGridView* grid = m_ui->StringGrid1;
     const int row = grid->row();
-    if (row >= grid->grid().rowCount() - 1)
+    // Row 0 is the title row; the first and the last type row go no further.
+    if (up ? row <= 1 : row >= grid->grid().rowCount() - 1)
         return;
-    SwapGridRows(grid->grid(), row, row + 1);
-    grid->setRow(row + 1);
+    const int target = up ? row - 1 : row + 1;
+    SwapGridRows(grid->grid(), row, target);
+    grid->setRow(target);
 }
 
 void TFormQUES2::moveGroup(bool up)

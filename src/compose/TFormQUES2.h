@@ -105,6 +105,8 @@ private:
 
     void ImageUpClick();
     void ImageDownClick();
+    /// Moves the selected type row, or with main types its whole group, one place up or down.
+    void moveRow(bool up);
     void moveGroup(bool up);
     void ImageReflashClick();
     void regroup();
