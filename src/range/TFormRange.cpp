@@ -520,8 +520,9 @@ void TFormRange::TreeView1Click(bool fromSubjectTree)
                                                      QStringLiteral("AC"), QStringLiteral("PE"), QStringLiteral("LI")};
         if (kChapterSubjects.contains(SubjCode)) {
             RangeQueries::DbBookLookup books(m_connection, SchoGrd, SubjCode);
-            loadLessonTree(RangeModel::buildLessonClassTerms(snapshot(m_ui->TreeView1), snapshot(m_ui->TreeView2), books),
-                           LessonLayout::Chapters);
+            const QString classTerms
+                = RangeModel::buildLessonClassTerms(snapshot(m_ui->TreeView1), snapshot(m_ui->TreeView2), books);
+            loadLessonTree(classTerms, LessonLayout::Chapters);
         } else if (SubjCode == QLatin1String("SO")) {
             loadLessonTree(bookList, LessonLayout::Chapters);
         } else {
