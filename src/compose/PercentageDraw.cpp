@@ -102,7 +102,8 @@ void rewriteTypeCounts(TypeRows& rows, const QList<WeightedPick>& picks)
                 if (row[col].isEmpty())
                     row[col] = QStringLiteral("0");
             }
-            const QString letter = pick.difficulty.toUpper();
+            // Only the letters A to D count under a difficulty.
+            const QString& letter = pick.difficulty;
             if (letter == QLatin1String("A")) {
                 addTo(row[ColPickQuesA], 1);
                 addTo(row[ColPickAnsA], pick.answers);

@@ -20,10 +20,11 @@ int& level(DifficultyCounts& counts, int index)
     }
 }
 
+/// The difficulty a stored DIFC_CODE counts under: "A", "B" and "C" their own, any other value D.
 int levelIndexOf(const QString& code)
 {
     for (int index = 0; index < 3; ++index) {
-        if (code.compare(kLevels[index], Qt::CaseInsensitive) == 0)
+        if (code == kLevels[index])
             return index;
     }
     return 3;

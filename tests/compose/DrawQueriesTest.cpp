@@ -140,3 +140,26 @@ TEST_F(DrawQueriesTest, RangeLessonOfQuestion)
     range.ClassTermList = QStringLiteral("'1101','9907'");
     EXPECT_EQ(TypeFill::rangeLessonOfQuestion(lines, range, run), lines);
 }
+
+TEST(PercentageDraw, RewriteTypeCountsFromThePicks)
+{
+    using namespace TypeGrid;
+    TypeRows rows(3, QStringList(ColumnCount));
+    rows[1][ColTypeCode] = QStringLiteral("01");
+    rows[2][ColTypeCode] = QStringLiteral("02");
+    for (int col : { ColQuesCount, ColAnsCount, ColPickQuesA, ColPickAnsA, ColDifficulty })
+        rows[2][col] = QStringLiteral("9");
+    PercentageDraw::rewriteTypeCounts(rows,
+        { { "01", "A", 2 }, { "01", "D", 3 }, { "01", "a", 1 }, { "01", "E", 4 }, { "07", "A", 5 } });
+
+    struct Case { int col; const char* type01; const char* type02; };
+    const Case cases[] = {
+        { ColQuesCount, "4", "" }, { ColAnsCount, "10", "" }, { ColInputQues, "4", "" }, { ColInputAns, "10", "" },
+        { ColPickQuesA, "1", "" }, { ColPickAnsA, "2", "" }, { ColPickQuesB, "0", "" }, { ColPickAnsC, "0", "" },
+        { ColPickQuesD, "1", "" }, { ColPickAnsD, "3", "" }, { ColDifficulty, "", "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rows[1][c.col], QString::fromLatin1(c.type01)) << "column " << c.col;
+        EXPECT_EQ(rows[2][c.col], QString::fromLatin1(c.type02)) << "column " << c.col;
+    }
+}

@@ -142,3 +142,15 @@ TEST(TypeDraw, MissedDifficultyTargetFallsBackToTheWholeType)
     EXPECT_EQ(result->answers, (DifficultyCounts { 2, 1, 0, 0 }));
     EXPECT_EQ(result->answerCount, 3);
 }
+
+TEST(TypeDraw, TopUpCountsAStoredLevelOtherThanABCAsChallenge)
+{
+    FakeBank bank;
+    bank.questions = { { "Q1", 2, "A" }, { "Q2", 1, "b" } };
+    const auto result = TypeDraw::byAnswerCount(lessonRange(), bank.runner(), QStringLiteral("05"), 3, { 2, 0, 0, 0 },
+        DifficultyCounts { 3, 0, 0, 0 });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->lines, (QStringList { "05,Q1,110102,A,02", "05,Q2,110102,b,01" }));
+    EXPECT_EQ(result->questions, (DifficultyCounts { 1, 0, 0, 1 }));
+    EXPECT_EQ(result->answers, (DifficultyCounts { 2, 0, 0, 1 }));
+}
