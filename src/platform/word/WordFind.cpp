@@ -40,12 +40,38 @@ struct Match
 {
     int from = 0; ///< story positions
     int to = 0;
+    bool replaceable = true; ///< see canReplace
 };
 
 bool isWordChar(const QString& text, qsizetype i) { return i >= 0 && i < text.size() && text[i].isLetterOrNumber(); }
 
+/// Replacing deletes the atoms of [from, to), and the story deletes a field it cuts whole (code, result and
+/// all). So a match may be replaced only when it holds every unit of each object it touches (an embedded
+/// object showing its code is one atom behind all of " EMBED Equation.3 " and its marks) and both ends of
+/// every field it touches; a match inside a field's code or result touches no field character.
+bool canReplace(const DocModel& model, const StoryText& story, qsizetype first, qsizetype last, const Match& match)
+{
+    const std::vector<int>& positions = story.positions;
+    const auto partObject = [&](qsizetype i, qsizetype neighbour) {
+        return neighbour >= 0 && neighbour < qsizetype(positions.size())
+            && positions[size_t(neighbour)] == positions[size_t(i)]
+            && model.atom(positions[size_t(i)]).kind == AtomKind::Object;
+    };
+    if (partObject(first, first - 1) || partObject(last, last + 1))
+        return false;
+    for (int p = match.from; p < match.to; ++p) {
+        if (!model.atom(p).isFieldChar())
+            continue;
+        const int begin = model.fieldBegin(p);
+        if ((begin >= 0 && begin < match.from) || model.fieldEnd(p) >= match.to)
+            return false;
+    }
+    return true;
+}
+
 /// Every non-overlapping match of `needle` in the story's text, in story order.
-std::vector<Match> findAll(const StoryText& story, const QString& needle, bool matchCase, bool wholeWord)
+std::vector<Match> findAll(
+    const DocModel& model, const StoryText& story, const QString& needle, bool matchCase, bool wholeWord)
 {
     std::vector<Match> matches;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -54,7 +80,9 @@ std::vector<Match> findAll(const StoryText& story, const QString& needle, bool m
         const qsizetype last = i + needle.size() - 1;
         const bool bounded = !wholeWord || (!isWordChar(story.text, i - 1) && !isWordChar(story.text, last + 1));
         if (bounded) {
-            matches.push_back({ story.positions[size_t(i)], story.positions[size_t(last)] + 1 });
+            Match match { story.positions[size_t(i)], story.positions[size_t(last)] + 1 };
+            match.replaceable = canReplace(model, story, i, last, match);
+            matches.push_back(match);
             i = story.text.indexOf(needle, last + 1, cs);
         } else {
             i = story.text.indexOf(needle, i + 1, cs);
@@ -132,15 +160,17 @@ bool WordFind::run(const Options& options)
     WordSelection& selection = *m_selection;
     DocModel& model = selection.model();
     const StoryText story = model.text(0, model.size(), selection.document().showFieldCodes());
-    const std::vector<Match> matches = findAll(story, needle, options.matchCase, options.matchWholeWord);
+    const std::vector<Match> matches = findAll(model, story, needle, options.matchCase, options.matchWholeWord);
     if (matches.empty())
         return false;
 
     const QString replacement = expandSpecials(options.replaceWith);
     if (options.replace == 2) {
-        // Back to front, so the positions of the matches not yet replaced stay valid.
+        // Back to front, so the positions of the matches not yet replaced stay valid. A match that cannot be
+        // replaced without losing an object or field is passed over.
         for (auto it = matches.rbegin(); it != matches.rend(); ++it)
-            replaceSpan(it->from, it->to, replacement, options.format);
+            if (it->replaceable)
+                replaceSpan(it->from, it->to, replacement, options.format);
         m_found = true;
         return true;
     }
@@ -174,8 +204,9 @@ bool WordFind::run(const Options& options)
     if (!hit)
         return false;
 
+    // A match that cannot be replaced is found and selected as by a plain find, as Word reports it.
     m_found = true;
-    if (options.replace == 1) {
+    if (options.replace == 1 && hit->replaceable) {
         replaceSpan(hit->from, hit->to, replacement, options.format);
         selection.select(hit->from, hit->from + int(replacement.size()));
     } else {

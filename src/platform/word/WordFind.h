@@ -58,8 +58,11 @@ public:
     /// apply, as Word turns Format on when they are made.
     bool Execute();
     /// Word's Execute with its first eleven arguments. Replace: 0 none, 1 the first match, 2 every match of
-    /// the story; with Format false the replacement keeps the match's format only. Wildcards, sounds-like
-    /// and word forms are not supported (WordError when asked for).
+    /// the story; with Format false the replacement keeps the match's format only. A match that holds only
+    /// part of an embedded object's shown code (" EMBED Equation.3 ") or cuts across a field's begin or end
+    /// is found but never replaced (replacing would delete the whole object or field): replace-all passes
+    /// it over, a single replace selects it as a plain find does. Wildcards, sounds-like and word forms are
+    /// not supported (WordError when asked for).
     bool Execute(const QString& findText, bool matchCase, bool matchWholeWord, bool matchWildcards,
         bool matchSoundsLike, bool matchAllWordForms, bool forward, int wrap, bool format, const QString& replaceWith,
         int replace);

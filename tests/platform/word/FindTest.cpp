@@ -135,3 +135,70 @@ TEST_F(FindTest, RowEndFlowOfTheQuestionPaper)
     EXPECT_EQ(sel().Start(), 5);
     EXPECT_EQ(sel().End(), 5);
 }
+
+TEST_F(FindTest, ReplaceKeepsEmbeddedObjectsAndFieldsItOnlyPartlyMatches)
+{
+    // "Equation " (0-8), an Equation.3 object (9), " x", a field (12) with the code " QUOTE Equation " (13-28)
+    // and the result "r" (30), its end (31), "y".
+    const QString body = QStringLiteral(
+        "<w:p><w:r><w:t xml:space=\"preserve\">Equation </w:t></w:r><w:r><w:object><o:OLEObject "
+        "xmlns:o=\"urn:schemas-microsoft-com:office:office\" Type=\"Embed\" ProgID=\"Equation.3\"/></w:object></w:r>"
+        "<w:r><w:t xml:space=\"preserve\"> x</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\"> QUOTE Equation </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>r</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>y</w:t></w:r></w:p>");
+    const QString object = QStringLiteral("\x13 EMBED Equation.3 \x15");
+    const QString code = QStringLiteral("\x13 QUOTE Equation \x15");
+    const QString editedCode = QStringLiteral("\x13 QUOTE Formula \x15");
+    // The story with every code shown: what stands before " x", then the field.
+    const auto shown = [](const QString& head, const QString& field) {
+        return head + QStringLiteral(" x") + field + QStringLiteral("y\r");
+    };
+    const QString untouched = QStringLiteral("Equation ") + object;
+    struct Case
+    {
+        const char* name;
+        bool codesShown;
+        int at; ///< the collapsed selection Execute starts from
+        QString find;
+        int replace; ///< 1 the next match, 2 all
+        QString shown; ///< the story afterwards, with every code shown
+        QString hidden; ///< and with codes hidden
+        int selStart; ///< the selection afterwards; -1 when not checked
+        int selEnd;
+    };
+    const Case cases[] = {
+        { "all while codes show: the object stays, the field code is edited", true, 0, QStringLiteral("Equation"), 2,
+            shown(QStringLiteral("Formula ") + object, editedCode), QStringLiteral("Formula \x01 xry\r"), -1, -1 },
+        { "all while codes hide: neither code is searched", false, 0, QStringLiteral("Equation"), 2,
+            shown(QStringLiteral("Formula ") + object, code), QStringLiteral("Formula \x01 xry\r"), -1, -1 },
+        { "one inside the object's code: found and selected, not replaced", true, 9, QStringLiteral("Equation"), 1,
+            shown(untouched, code), QStringLiteral("Equation \x01 xry\r"), 9, 10 },
+        { "one inside the field code: only the code's characters change", true, 10, QStringLiteral("Equation"), 1,
+            shown(untouched, editedCode), QStringLiteral("Equation \x01 xry\r"), 20, 27 },
+        { "all across the field's end: the field is not cut", false, 0, QStringLiteral("ry"), 2, shown(untouched, code),
+            QStringLiteral("Equation \x01 xry\r"), -1, -1 },
+        { "one across the field's end: found and selected, not replaced", false, 0, QStringLiteral("ry"), 1,
+            shown(untouched, code), QStringLiteral("Equation \x01 xry\r"), 30, 33 },
+        { "all of the object's whole code: the object is replaced", true, 0, object, 2,
+            shown(QStringLiteral("Equation Formula"), code), QStringLiteral("Equation Formula xry\r"), -1, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordDocument& doc = open(body);
+        doc.ActiveWindow().View().ShowFieldCodes(c.codesShown);
+        sel().select(c.at, c.at);
+        EXPECT_TRUE(sel().Find().Execute(
+            c.find, false, false, false, false, false, true, 0, true, QStringLiteral("Formula"), c.replace));
+        EXPECT_TRUE(sel().Find().Found());
+        if (c.selStart >= 0) {
+            EXPECT_EQ(sel().Start(), c.selStart);
+            EXPECT_EQ(sel().End(), c.selEnd);
+        }
+        doc.ActiveWindow().View().ShowFieldCodes(true);
+        EXPECT_EQ(story(), c.shown);
+        doc.ActiveWindow().View().ShowFieldCodes(false);
+        EXPECT_EQ(story(), c.hidden);
+        doc.Close();
+    }
+}
