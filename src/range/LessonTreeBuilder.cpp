@@ -238,7 +238,9 @@ LessonTree buildChapterTree(const QString& subject, const std::vector<ChapterRow
             continue;
         }
         const QString caption = lessonCaption(subject, row.classTerm, ln, row.lessonName);
-        const bool matchData = isOwnNameSource(subject, row.classTerm.size() > 2 ? row.classTerm.at(2) : QChar());
+        // Lessons captioned by their own-name source row (four-character numbers only) are told apart by
+        // their keys as well; every other lesson caption stands for one node.
+        const bool matchData = ln.size() == 4 && isOwnNameSource(subject, charAt(row.classTerm, 2));
         const int known = pool.find([&](const Pool::Item& item) {
             return item.caption == caption && (!matchData || item.data == data);
         });

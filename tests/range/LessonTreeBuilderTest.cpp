@@ -140,4 +140,15 @@ TEST(LessonTreeBuilder, SpecialSourceLessonsMatchByCaptionAndData)
     ASSERT_EQ(two.size(), 1u);
     ASSERT_EQ(two[0].children.size(), 3u);
     EXPECT_EQ(two[0].children[2].data, "04910102");
+
+    // A lesson number of another length has the plain number caption: equal captions give one node.
+    const LessonTree other = buildChapterTree("NA", {
+                                                        {"0421", "01", "強化", "強化一"},
+                                                        {"0421", "02", "強化", "強化二"},
+                                                        {"0441", "01", "強化", "強化一"},
+                                                    });
+    ASSERT_EQ(other.size(), 1u);
+    ASSERT_EQ(other[0].children.size(), 2u);
+    EXPECT_EQ(other[0].children[0].caption, "1　強化一");
+    EXPECT_EQ(other[0].children[0].data, "042101");
 }
