@@ -105,19 +105,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     });
     grid->setKeyPressHandler([this](QChar& key) { gridKeyPress(key); });
     grid->setKeyDownHandler([this](int& key, Qt::KeyboardModifiers) { gridKeyDown(key); });
-    grid->setEditTextHandler([this](int, int row, const QString&) {
-        if (QLineEdit* editor = m_ui->StringGrid1->editor()) {
-            QPalette palette = editor->palette();
-            palette.setColor(QPalette::Base,
-                row > 0 && isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor);
-            editor->setPalette(palette);
-        }
-        if (m_hasMainQuesType) {
-            m_entry->setVisible(m_entryShown);
-            if (m_entryShown)
-                m_entry->setFocus();
-        }
-    });
+    grid->setEditTextHandler([this](int, int row, const QString&) { StringGrid1SetEditText(row); });
     connect(grid, &StringGridView::topLeftChanged, this, [this] {
         m_ui->StringGrid1->viewport()->update();
         hideEntry();
@@ -380,6 +368,25 @@ void TFormQUES2::drawCell(QPainter& painter, int col, int row, const QRect& rect
     const bool highlighted = state.selected && brush == palette().color(QPalette::Highlight);
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(text, align, cell(col, row));
+}
+
+void TFormQUES2::StringGrid1SetEditText(int row)
+{
+    // Computer, manual and mobile-marking composition colour the editor of a type row; the manual
+    // composition's question count (not typed into) shows yellow.
+    const QString& mode = m_range.ComposeMode;
+    QLineEdit* editor = m_ui->StringGrid1->editor();
+    if (editor && row > 0 && (mode == QLatin1String("2") || mode == QLatin1String("3") || mode == QLatin1String("8"))) {
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base,
+            isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor);
+        editor->setPalette(palette);
+    }
+    if (m_hasMainQuesType) {
+        m_entry->setVisible(m_entryShown);
+        if (m_entryShown)
+            m_entry->setFocus();
+    }
 }
 
 void TFormQUES2::gridKeyPress(QChar& key)
@@ -794,6 +801,7 @@ void TFormQUES2::FormShow()
         m_ui->EditScore->setFocus();
     } else {
         m_ui->StringGrid1->showEditor();
+        StringGrid1SetEditText(1);
         if (QLineEdit* editor = m_ui->StringGrid1->editor())
             editor->setAlignment(Qt::AlignCenter);
     }

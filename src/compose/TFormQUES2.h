@@ -93,6 +93,8 @@ private:
     void FormShow();
     void FormResize();
     void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    /// Every change of the grid editor's text: its colour, and the score box of a main-type group.
+    void StringGrid1SetEditText(int row);
     void gridKeyPress(QChar& key);
     void gridKeyDown(int& key);
     void widenColumns();

@@ -155,6 +155,20 @@ TEST_F(TFormQUES2Test, SameSeedSameDraw)
     EXPECT_EQ(page->selectionLines(), first);
 }
 
+TEST_F(TFormQUES2Test, EditorColourFollowsTheComposition)
+{
+    const QColor cyan(192, 255, 255);
+    struct Case { const char* mode; bool coloured; };
+    for (const Case& c : { Case { "2", true }, Case { "8", true }, Case { "4", false } }) {
+        SCOPED_TRACE(c.mode);
+        open(QString::fromLatin1(c.mode));
+        ASSERT_NE(grid()->editor(), nullptr);
+        EXPECT_EQ(grid()->editor()->palette().color(QPalette::Base) == cyan, c.coloured) << "shown, mode " << c.mode;
+        type(ColScorePerQues, 1, "1");
+        EXPECT_EQ(grid()->editor()->palette().color(QPalette::Base) == cyan, c.coloured) << "typed, mode " << c.mode;
+    }
+}
+
 TEST_F(TFormQUES2Test, AnswerFieldKeepsTwoDigits)
 {
     open();
