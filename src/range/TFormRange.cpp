@@ -921,7 +921,7 @@ void TFormRange::printBooklets()
         break;
     case Outcome::MissingTemplate:
         m_ui->PanelOut->hide();
-        ShowMsgBox(kTitle, QStringLiteral("範例檔案:") + result.missingPath + QStringLiteral(" 不存在!"), 64);
+        ShowMsgBox(kTitle, QStringLiteral("範例檔案:") + result.missingPath + QStringLiteral(" 不存在!"), 16);
         break;
     case Outcome::NoWord:
         m_ui->PanelOut->hide();

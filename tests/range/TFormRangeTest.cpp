@@ -729,3 +729,18 @@ TEST_F(TFormRangeTest, NoBookletInTheRange)
     EXPECT_FALSE(QFileInfo::exists(context().tempDir() + "/ql1151210.docx"));
     EXPECT_FALSE(shown(form.get(), control<QWidget>("PanelOut")));
 }
+
+TEST_F(TFormRangeTest, MissingBookletTemplateIsReported)
+{
+    useOwnDatabaseCopy(); // an installation without the templates
+    form.reset();
+    makeForm();
+    open("7");
+    pickChineseBook();
+    tick("TreeView2", "題庫題目");
+    tick("TreeView3", "第一課　秋天的顏色");
+    QTest::mouseClick(control<QToolButton>("imgPrnQuesList"), Qt::LeftButton);
+    expectOnlyBox("範例檔案:" + appDir() + "/Exe/ql1b.docx 不存在!", 16);
+    EXPECT_FALSE(shown(form.get(), control<QWidget>("PanelOut")));
+    EXPECT_TRUE(launcher->calls.isEmpty());
+}
