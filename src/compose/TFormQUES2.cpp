@@ -353,9 +353,10 @@ void TFormQUES2::drawCell(QPainter& painter, int col, int row, const QRect& rect
     if (!state.fixed)
         text.setTop(text.top() + 3);
     if (!state.fixed && col == ColDifficulty) {
+        // Centred in the lowered rectangle, whose right and bottom edges are the first pixels outside it.
         const QPixmap picture = m_ui->ImageModify->pixmap();
-        painter.drawPixmap((rect.left() + rect.right() - picture.width()) / 2,
-            (rect.top() + rect.bottom() - picture.height()) / 2, picture);
+        painter.drawPixmap((text.left() + text.right() + 1 - picture.width()) / 2,
+            (text.top() + text.bottom() + 1 - picture.height()) / 2, picture);
         return;
     }
     int align = Qt::AlignVCenter | Qt::TextSingleLine;

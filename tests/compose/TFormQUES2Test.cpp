@@ -169,6 +169,32 @@ TEST_F(TFormQUES2Test, EditorColourFollowsTheComposition)
     }
 }
 
+TEST_F(TFormQUES2Test, DifficultyCellShowsOnlyThePictureCentredBelowTheLoweredTop)
+{
+    open();
+    grid()->grid().setCell(ColDifficulty, 1, QStringLiteral("WWWWWWWW"));
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    page->findChild<QLabel*>(QStringLiteral("ImageModify"))->setPixmap(red);
+    const QRect cellRect = grid()->cellRect(ColDifficulty, 1);
+    ASSERT_FALSE(cellRect.isEmpty());
+    const QImage shot = grid()->grab().toImage();
+    QRect found;
+    int dark = 0;
+    for (int y = cellRect.top(); y <= cellRect.bottom(); ++y) {
+        for (int x = cellRect.left(); x <= cellRect.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel == QColor(Qt::red))
+                found = found.united(QRect(x, y, 1, 1));
+            else if (pixel.lightness() < 100)
+                ++dark;
+        }
+    }
+    const int top = cellRect.top() + 3;
+    EXPECT_EQ(found, QRect((cellRect.left() + cellRect.right() + 1 - 10) / 2, (top + cellRect.bottom() + 1 - 10) / 2, 10, 10));
+    EXPECT_EQ(dark, 0); // no text
+}
+
 TEST_F(TFormQUES2Test, AnswerFieldKeepsTwoDigits)
 {
     open();
