@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -205,6 +206,46 @@ TEST_F(TFormRangeTest, VisibilityPerMode)
         EXPECT_EQ(shown(f, control<QWidget>("TreeView3")), c.lessons);
         EXPECT_FALSE(shown(f, control<QWidget>("StringGrid1")));
         form->hide();
+    }
+}
+
+TEST_F(TFormRangeTest, QuickPaperRuleOfTheBank)
+{
+    struct Case
+    {
+        const char* name;
+        const char* change;
+        bool quick;
+    };
+    const Case cases[] = {
+        // A quick-paper subject hides the button, but a tree of more than two nodes whose first subject is
+        // not English shows it again.
+        {"GGS beside CH first", "INSERT INTO CodeSubject (SCHO_GRD, SUBJ_CODE, SUBJ_DESC) VALUES ('1', 'GGS', 'G');",
+         true},
+        {"EN first", "DELETE FROM QuesMaster WHERE SUBJ_CODE = 'CH';", false},
+        // One subject with one book: the button keeps what the bank's subjects gave it.
+        {"one book, GGS",
+         "INSERT INTO CodeSubject (SCHO_GRD, SUBJ_CODE, SUBJ_DESC) VALUES ('1', 'GGS', 'G');"
+         "DELETE FROM QuesMaster WHERE SUBJ_CODE <> 'AC';",
+         false},
+        {"one book", "DELETE FROM QuesMaster WHERE SUBJ_CODE <> 'AC';", true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_root.filePath(QString("bank%1").arg(++run));
+        QDir(folder).mkpath("database");
+        ASSERT_TRUE(QFile::copy(sampleRoot() + "/database/Examine.db", folder + "/database/Examine.db"));
+        {
+            db::Connection connection(folder + "/database/Examine.db");
+            connection.open();
+            connection.executeScript(QString("PRAGMA foreign_keys = OFF;") + c.change);
+        }
+        context().setAppDir(folder);
+        form.reset();
+        makeForm();
+        open("2");
+        EXPECT_EQ(shown(form.get(), control<QWidget>("ImageOut")), c.quick);
     }
 }
 
