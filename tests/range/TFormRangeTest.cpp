@@ -320,6 +320,46 @@ TEST_F(TFormRangeTest, TickingSubjectAndBookLoadsSourcesAndLessons)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(TFormRangeTest, SourcesTickedWhenTheSourceTreeIsRebuilt)
+{
+    open("2");
+    tick("TreeView1", "國語");
+    EXPECT_EQ(captions("TreeView2"), QStringList{"題庫題目"}); // no book ticked
+    EXPECT_EQ(captions("TreeView2", true), QStringList{"題庫題目"});
+    tick("TreeView1", "社會");
+    QTreeWidgetItem* book = node("TreeView1", "社會")->child(0);
+    ASSERT_NE(book, nullptr);
+    tick("TreeView1", book->text(0));
+    // Social studies: the first source and every literacy source.
+    EXPECT_EQ(captions("TreeView2"), (QStringList{"題庫題目", "素養題"}));
+    EXPECT_EQ(captions("TreeView2", true), (QStringList{"題庫題目", "素養題"}));
+}
+
+TEST_F(TFormRangeTest, CaptionClickChangesNoTickButExamRangesFollowTheirNode)
+{
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "題庫題目");
+    tick("TreeView2", "基測題目");
+    CheckTree* lessons = tree("TreeView3");
+    auto clickCaption = [&](const QString& caption) {
+        QTreeWidgetItem* item = node("TreeView3", caption);
+        const QRect box = lessons->checkBoxRect(item);
+        QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {}, QPoint(box.right() + 40, box.center().y()));
+    };
+    clickCaption("第二課　爺爺的菜園");
+    EXPECT_TRUE(captions("TreeView3", true).isEmpty());
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+
+    tick("TreeView3", "★第一次段考（第一課～第二課）");
+    tick("TreeView3", "第一課　秋天的顏色");
+    EXPECT_EQ(form->CheckedLessonKeys, "'030191''030102'");
+    // The range node is still ticked: its lessons follow it, while the remembered keys stay as they were.
+    clickCaption("★第一次段考（第一課～第二課）");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView3", "第一課　秋天的顏色")));
+    EXPECT_EQ(form->CheckedLessonKeys, "'030191''030102'");
+}
+
 TEST_F(TFormRangeTest, WorkbookSourcesShowEachLessonOnce)
 {
     open("2");
@@ -488,6 +528,10 @@ TEST_F(TFormRangeTest, TopicGridTicks)
     EXPECT_NE(grid->col(), 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, name.center()));
     EXPECT_EQ(grid->grid().cell(0, 2), "");
+    const QPoint belowLastRow = grid->viewport()->mapFrom(grid, name.center() + QPoint(0, 3 * name.height()));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, belowLastRow);
+    EXPECT_EQ(grid->grid().cell(0, 2), "v");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, belowLastRow);
 
     QTest::mouseClick(control<QWidget>("LabelSAll"), Qt::LeftButton);
     EXPECT_EQ(grid->grid().cell(0, 0) + grid->grid().cell(0, 1) + grid->grid().cell(0, 2), "vvv");
@@ -527,6 +571,9 @@ TEST_F(TFormRangeTest, NextInTopicCompositionNeedsATopic)
     expectOnlyBox("請選擇主題範圍!", 0);
     StringGridView* grid = control<StringGridView>("StringGrid1");
     grid->grid().setCell(0, 1, "v");
+    form->ImageNextClick("ImageOut"); // no quick paper in topic composition
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(target.fills, 0);
     next();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(target.received.TopicList, "'002'");
@@ -545,6 +592,9 @@ TEST_F(TFormRangeTest, NextWithoutTheSharedTestBook)
     makeForm();
     open("2");
     pickChineseBook();
+    ASSERT_EQ(captions("TreeView2", true), QStringList{"基測題目"});
+    next(); // no lesson ticked: the shared-test check comes before the empty range
+    expectOnlyBox("您未安裝題目!", 64);
     tick("TreeView3", "第一課　秋天的顏色");
     next();
     expectOnlyBox("您未安裝題目!", 64);
