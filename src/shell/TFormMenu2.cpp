@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 const QString kTitle = QStringLiteral("Quellon命題系統");
@@ -458,7 +459,12 @@ void TFormMenu2::lblPicGenClick()
         true, true, QStringLiteral("【圖形產生器】檔案不存在!"));
 }
 
-void TFormMenu2::Label6Click() { AppContext::current().launcher().openDocument(customerServiceMail()); }
+void TFormMenu2::Label6Click()
+{
+    // The link holds Chinese text and angle brackets: handed over percent-encoded, as a valid URL.
+    const QUrl link(customerServiceMail(), QUrl::TolerantMode);
+    AppContext::current().launcher().openDocument(QString::fromLatin1(link.toEncoded()));
+}
 
 void TFormMenu2::lblHelpClick() { SiblingPrograms::ShowHelpDoc(QStringLiteral("使用手冊.doc")); }
 

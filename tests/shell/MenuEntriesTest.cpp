@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 class MenuEntriesTest : public MenuFixture
@@ -371,8 +372,12 @@ TEST_F(MenuEntriesTest, MailLinkOpensThroughTheLauncher)
     openMenu();
     click(QStringLiteral("Label6"));
     ASSERT_EQ(launcher->calls.size(), 1);
-    EXPECT_EQ(launcher->calls[0].target, TFormMenu2::customerServiceMail());
-    EXPECT_TRUE(launcher->calls[0].target.startsWith(QStringLiteral("mailto:客服信箱<")));
+    // The desktop's opener takes only a valid URL: the Chinese text and the brackets arrive percent-encoded.
+    const QUrl link(launcher->calls[0].target, QUrl::StrictMode);
+    ASSERT_TRUE(link.isValid()) << link.errorString().toStdString();
+    EXPECT_EQ(link.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(QUrl::fromPercentEncoding(launcher->calls[0].target.toUtf8()), TFormMenu2::customerServiceMail());
+    EXPECT_TRUE(TFormMenu2::customerServiceMail().startsWith(QStringLiteral("mailto:客服信箱<")));
     EXPECT_EQ(closedCount, 0);
 }
 
