@@ -563,6 +563,36 @@ TEST_F(TFormRangeTest, NextChecksInOrder)
     EXPECT_EQ(target.fills, 0);
 }
 
+TEST_F(TFormRangeTest, NextKeepsTheSubjectAndNeedsTheSharedTestBookWithoutSources)
+{
+    open("2");
+    pickMathBook();
+    tick("TreeView3", "02-01　三位數的加法");
+    // A book ticked under an unticked subject: the subject of the last subject step still holds.
+    SetNodeChecked(node("TreeView1", "數學"), false);
+    tree("TreeView2")->clear();
+    next();
+    // Without any source node every source flag says "shared tests only", and mathematics has no such book.
+    expectOnlyBox("您未安裝題目!", 64);
+    EXPECT_EQ(form->SubjCode, "MA");
+    EXPECT_TRUE(form->Only99);
+    EXPECT_EQ(form->LessonList, "'030102','03010201'");
+}
+
+TEST_F(TFormRangeTest, UntickingAChapterAfterTickAll)
+{
+    open("2");
+    pickMathBook();
+    QTest::mouseClick(control<QWidget>("LabelSAll"), Qt::LeftButton);
+    ASSERT_TRUE(RangeModel::containsKey(form->CheckedLessonKeys, "03010201"));
+    tick("TreeView3", "第  2 單元　加法和減法");
+    EXPECT_FALSE(IsNodeChecked(node("TreeView3", "02-01　三位數的加法")));
+    EXPECT_FALSE(IsNodeChecked(node("TreeView3", "02-02　三位數的減法")));
+    EXPECT_FALSE(RangeModel::containsKey(form->CheckedLessonKeys, "030102"));
+    EXPECT_FALSE(RangeModel::containsKey(form->CheckedLessonKeys, "03010201"));
+    EXPECT_TRUE(RangeModel::containsKey(form->CheckedLessonKeys, "03010101"));
+}
+
 TEST_F(TFormRangeTest, NextInTopicCompositionNeedsATopic)
 {
     open("4");
