@@ -18,6 +18,7 @@
 #include "shell/SiblingPrograms.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QDir>
@@ -127,6 +128,9 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
             editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), editor));
     });
 
+    // The grid opens a new editor for every cell it edits; each one takes the colour and alignment last set.
+    grid->viewport()->installEventFilter(this);
+
     connect(m_ui->ImageUp, &QToolButton::clicked, this, &TFormQUES2::ImageUpClick);
     connect(m_ui->ImageDown, &QToolButton::clicked, this, &TFormQUES2::ImageDownClick);
     connect(m_ui->ImageReflash, &QToolButton::clicked, this, &TFormQUES2::ImageReflashClick);
@@ -149,6 +153,7 @@ TFormQUES2::~TFormQUES2()
     disconnect(m_ui->StringGrid1, nullptr, this, nullptr);
     disconnect(m_entry, nullptr, this, nullptr);
     m_entry->removeEventFilter(this);
+    m_ui->StringGrid1->viewport()->removeEventFilter(this);
 }
 
 void TFormQUES2::setNeighbourPages(QWidget* rangePage, QWidget* handPickPage, QWidget* mainMenu)
@@ -376,18 +381,29 @@ void TFormQUES2::StringGrid1SetEditText(int row)
     // Computer, manual and mobile-marking composition colour the editor of a type row; the manual
     // composition's question count (not typed into) shows yellow.
     const QString& mode = m_range.ComposeMode;
-    QLineEdit* editor = m_ui->StringGrid1->editor();
-    if (editor && row > 0 && (mode == QLatin1String("2") || mode == QLatin1String("3") || mode == QLatin1String("8"))) {
-        QPalette palette = editor->palette();
-        palette.setColor(QPalette::Base,
-            isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor);
-        editor->setPalette(palette);
+    if (row > 0 && (mode == QLatin1String("2") || mode == QLatin1String("3") || mode == QLatin1String("8"))) {
+        m_editorColor = isManual() && m_ui->StringGrid1->col() == ColQuesCount ? QColor(Qt::yellow) : kEntryColor;
+        applyEditorLook();
     }
     if (m_hasMainQuesType) {
         m_entry->setVisible(m_entryShown);
         if (m_entryShown)
             m_entry->setFocus();
     }
+}
+
+void TFormQUES2::applyEditorLook()
+{
+    QLineEdit* editor = m_ui->StringGrid1->editor();
+    if (!editor)
+        return;
+    if (m_editorColor.isValid()) {
+        QPalette palette = editor->palette();
+        palette.setColor(QPalette::Base, m_editorColor);
+        editor->setPalette(palette);
+    }
+    if (m_editorCentred)
+        editor->setAlignment(Qt::AlignCenter);
 }
 
 void TFormQUES2::gridKeyPress(QChar& key)
@@ -608,11 +624,8 @@ void TFormQUES2::placeEntry(int col, int row)
     StringGridView* grid = m_ui->StringGrid1;
     m_entryGroupCode = cell(ColMainTypeCode, row);
     m_entryIsPerQuestion = col == ColScorePerQues;
-    if (QLineEdit* editor = grid->editor()) {
-        QPalette palette = editor->palette();
-        palette.setColor(QPalette::Base, Qt::white);
-        editor->setPalette(palette);
-    }
+    m_editorColor = Qt::white;
+    applyEditorLook();
     // The box covers the visible rows of the group's run around the row: its merged cell.
     int first = row;
     while (first > 1 && cell(ColMainTypeCode, first - 1) == m_entryGroupCode)
@@ -742,6 +755,10 @@ bool TFormQUES2::eventFilter(QObject* watched, QEvent* event)
                     return true;
             }
         }
+    } else if (watched == m_ui->StringGrid1->viewport()) {
+        if (event->type() == QEvent::ChildPolished
+            && static_cast<QChildEvent*>(event)->child() == m_ui->StringGrid1->editor())
+            applyEditorLook();
     } else if (event->type() == QEvent::MouseButtonPress) {
         // The logo and the help label are plain pictures: they take the press, which no parent sees.
         if (watched == m_ui->LabelHelp)
@@ -803,8 +820,8 @@ void TFormQUES2::FormShow()
     } else {
         m_ui->StringGrid1->showEditor();
         StringGrid1SetEditText(1);
-        if (QLineEdit* editor = m_ui->StringGrid1->editor())
-            editor->setAlignment(Qt::AlignCenter);
+        m_editorCentred = true;
+        applyEditorLook();
     }
 }
 

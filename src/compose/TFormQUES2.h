@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <memory>
@@ -95,6 +96,8 @@ private:
     void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
     /// Every change of the grid editor's text: its colour, and the score box of a main-type group.
     void StringGrid1SetEditText(int row);
+    /// Gives the grid's editor the colour and alignment last set for it.
+    void applyEditorLook();
     void gridKeyPress(QChar& key);
     void gridKeyDown(int& key);
     void widenColumns();
@@ -133,6 +136,10 @@ private:
     StatementRunner m_run;
     RangeBlock m_range;
     bool m_hasMainQuesType = false;
+
+    // The look of the grid's editor, kept from cell to cell.
+    QColor m_editorColor;
+    bool m_editorCentred = false;
 
     // The score box of a main-type group.
     bool m_entryShown = false;

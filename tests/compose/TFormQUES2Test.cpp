@@ -166,6 +166,12 @@ TEST_F(TFormQUES2Test, EditorColourFollowsTheComposition)
         EXPECT_EQ(grid()->editor()->palette().color(QPalette::Base) == cyan, c.coloured) << "shown, mode " << c.mode;
         type(ColScorePerQues, 1, "1");
         EXPECT_EQ(grid()->editor()->palette().color(QPalette::Base) == cyan, c.coloured) << "typed, mode " << c.mode;
+        // The next cell's editor keeps the look before anything is typed.
+        ASSERT_TRUE(grid()->setCurrentCell(ColScorePerAns, 1));
+        grid()->showEditor();
+        ASSERT_NE(grid()->editor(), nullptr);
+        EXPECT_EQ(grid()->editor()->palette().color(QPalette::Base) == cyan, c.coloured) << "next, mode " << c.mode;
+        EXPECT_EQ(grid()->editor()->alignment(), Qt::AlignCenter) << "next, mode " << c.mode;
     }
 }
 
