@@ -40,7 +40,7 @@ bool CheckFullWord(std::unique_ptr<WordApplication>& word)
         word.reset();
         ShowPlainMessage(QStringLiteral("「題庫系統需以完整版Word輸出，您的Word版本為『Microsoft Word Starter』版，"
                                         "請先安裝完整版Word後再進行題庫試卷輸出。")
-            + QStringLiteral("\n") + QStringLiteral("(說明：") + WordStarterHelpAddress() + QStringLiteral("）」"));
+            + QStringLiteral("\r\n") + QStringLiteral("(說明：") + WordStarterHelpAddress() + QStringLiteral("）」"));
         return false;
     }
 }

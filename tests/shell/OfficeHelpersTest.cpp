@@ -58,7 +58,7 @@ TEST_F(OfficeHelpersTest, CheckOfAWordThatCannotStartShowsTheStarterNotice)
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
     EXPECT_EQ(messages.shown[0].text,
         QStringLiteral("「題庫系統需以完整版Word輸出，您的Word版本為『Microsoft Word Starter』版，"
-                       "請先安裝完整版Word後再進行題庫試卷輸出。\n(說明：")
+                       "請先安裝完整版Word後再進行題庫試卷輸出。\r\n(說明：")
             + WordStarterHelpAddress() + QStringLiteral("）」"));
 }
 
