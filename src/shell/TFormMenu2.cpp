@@ -204,16 +204,17 @@ QPixmap TFormMenu2::modeBanner(int mode) const
 
 void TFormMenu2::SetModeBanner(int mode)
 {
-    // A mode read back from saved work may be anything: only the eight banners exist.
-    if (mode < 1 || mode > 8)
-        return;
     const FormRegistry& forms = Forms();
     QWidget* rangePage = forms.range ? &forms.range->page() : nullptr;
-    for (QWidget* page : { rangePage, forms.typeScorePage, forms.reviewPage, forms.layoutPage }) {
-        if (!page)
-            continue;
-        if (auto* picture = page->findChild<QLabel*>(QStringLiteral("Image1")))
-            picture->setPixmap(m_banners[mode - 1]);
+    // A mode read back from saved work may be anything: only the eight banners exist, and the pages keep
+    // theirs for any other mode.
+    if (mode >= 1 && mode <= 8) {
+        for (QWidget* page : { rangePage, forms.typeScorePage, forms.reviewPage, forms.layoutPage }) {
+            if (!page)
+                continue;
+            if (auto* picture = page->findChild<QLabel*>(QStringLiteral("Image1")))
+                picture->setPixmap(m_banners[mode - 1]);
+        }
     }
     if (rangePage) {
         if (auto* label = rangePage->findChild<QWidget*>(QStringLiteral("Image2Label")))
