@@ -84,6 +84,22 @@ TEST_F(TFormMenu2Test, RunWithoutInstallingKeepsTheMenuPanel)
     EXPECT_TRUE(panel(QStringLiteral("PanelMemu2"))->isVisible());
 }
 
+TEST_F(TFormMenu2Test, DeploymentFlagIsReadUntilTheMenuFirstQueriesTheBank)
+{
+    for (const bool queried : { false, true }) {
+        SCOPED_TRACE(queried);
+        setVerEasy(QStringLiteral("NO"));
+        openMenu();
+        if (queried)
+            menu->OnlyActivitySubject(); // the subject test leaves the menu's connection open
+        setVerEasy(QStringLiteral("YES"));
+        menu->hide(); // a page shows, then its home button shows the menu again
+        menu->show();
+        EXPECT_EQ(menu->NoInstallEdition, !queried);
+        EXPECT_EQ(panel(QStringLiteral("PanelMenu"))->isVisible(), !queried);
+    }
+}
+
 TEST_F(TFormMenu2Test, MissingBankIsReportedAndTheMenuPanelShown)
 {
     QFile::remove(QDir(appDir()).filePath(QStringLiteral("database/Examine.db")));
@@ -222,8 +238,10 @@ TEST_F(TFormMenu2Test, ModeBannerOnEveryPage)
         EXPECT_EQ(range.image2Label->isVisibleTo(&range.page()), mode != 1);
     }
     EXPECT_NE(menu->modeBanner(2).toImage(), menu->modeBanner(3).toImage());
-    menu->SetModeBanner(9); // a saved mode with no banner leaves the pages as they are
-    EXPECT_EQ(typeImage1->pixmap().toImage(), menu->modeBanner(8).toImage());
+    menu->SetModeBanner(1);
+    menu->SetModeBanner(9); // a saved mode with no banner leaves the pictures as they are
+    EXPECT_EQ(typeImage1->pixmap().toImage(), menu->modeBanner(1).toImage());
+    EXPECT_TRUE(range.image2Label->isVisibleTo(&range.page())); // and is no mode 1
 }
 
 namespace {
