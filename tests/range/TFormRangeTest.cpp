@@ -282,6 +282,31 @@ TEST_F(TFormRangeTest, SubjectTreeAloneKeepsTheRowOrderAtAnotherLevel)
     EXPECT_EQ(subjects.topLevelItem(0)->text(0), "綜合活動");
 }
 
+TEST_F(TFormRangeTest, SubjectTreeListsSubjectsWithQuestionsAndBooks)
+{
+    {
+        db::Connection connection(useOwnDatabaseCopy());
+        connection.open();
+        connection.executeScript(
+            "PRAGMA foreign_keys = OFF;"
+            "INSERT INTO CodeSubject (SCHO_GRD, SUBJ_CODE, SUBJ_DESC) VALUES"
+            " ('1', 'GGS', 'G'), ('1', 'HE', 'H'), ('1', 'XY', 'X');"
+            "INSERT INTO CodeBookNum (SCHO_GRD, SUBJ_CODE, CLASS_TERM) VALUES ('1', 'GGS', '0301'), ('1', 'HE', '0301');"
+            "INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM) VALUES"
+            " ('1GGS001', '1', 'GGS', '0301'), ('1XY001', '1', 'XY', '0301');");
+    }
+    form.reset();
+    makeForm();
+    QTreeWidget subjects;
+    QString level;
+    ASSERT_TRUE(LoadSubjectTree(form->connection(), &subjects, nullptr, level));
+    QStringList codes;
+    for (int i = 0; i < subjects.topLevelItemCount(); ++i)
+        codes << subjects.topLevelItem(i)->data(0, Qt::UserRole).toString();
+    // HE has a book but no question, XY a question but no book; GGS, of no fixed place, comes last.
+    EXPECT_EQ(codes, (QStringList{"CH", "EN", "MA", "SO", "NA", "PE", "LI", "AC", "AR", "GGS"}));
+}
+
 TEST_F(TFormRangeTest, TreesFillAGrownPage)
 {
     open("2");
