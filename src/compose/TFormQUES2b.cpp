@@ -7,6 +7,7 @@
 #include "platform/ui/StringGridView.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QShowEvent>
 #include <QLineEdit>
@@ -64,8 +65,10 @@ TFormQUES2b::TFormQUES2b(QWidget* parent)
 TFormQUES2b::~TFormQUES2b()
 {
     disconnect(qApp, nullptr, this, nullptr);
-    for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() })
+    for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() }) {
         grid->setSelectCellHandler({});
+        grid->viewport()->removeEventFilter(this);
+    }
 }
 
 StringGridView* TFormQUES2b::chapterGrid() const
@@ -136,6 +139,8 @@ void TFormQUES2b::prepareGrid(StringGridView* grid)
             key = QChar();
         }
     });
+    // The grid opens a new editor for every cell; each one is centred and coloured as a data row's editor.
+    grid->viewport()->installEventFilter(this);
     grid->setEditTextHandler([grid](int, int row, const QString&) {
         if (row > 0 && grid->editor()) {
             QPalette palette = grid->editor()->palette();
@@ -183,6 +188,17 @@ void TFormQUES2b::showEvent(QShowEvent* event)
 
 bool TFormQUES2b::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ChildPolished) {
+        for (StringGridView* grid : { chapterGrid(), difficultyGrid(), typeGrid() }) {
+            QLineEdit* editor = grid->editor();
+            if (watched == grid->viewport() && editor && static_cast<QChildEvent*>(event)->child() == editor) {
+                QPalette palette = editor->palette();
+                palette.setColor(QPalette::Base, kEditorColor);
+                editor->setPalette(palette);
+                editor->setAlignment(Qt::AlignCenter);
+            }
+        }
+    }
     if (watched == m_ui->EditRecCount) {
         if (event->type() == QEvent::FocusOut)
             EditRecCountExit();

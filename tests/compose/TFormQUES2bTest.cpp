@@ -108,3 +108,17 @@ TEST_F(TFormQUES2bTest, EscapeInAGridCancels)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 }
+
+TEST_F(TFormQUES2bTest, EveryCellsEditorIsCentredAndColoured)
+{
+    chapters({ "1", "2" });
+    dialog.show();
+    StringGridView* grid = dialog.chapterGrid();
+    for (int row : { 1, 2 }) {
+        ASSERT_TRUE(grid->setCurrentCell(TFormQUES2b::ColCount, row));
+        grid->showEditor();
+        ASSERT_NE(grid->editor(), nullptr);
+        EXPECT_EQ(grid->editor()->alignment(), Qt::AlignCenter) << row;
+        EXPECT_EQ(grid->editor()->palette().color(QPalette::Base), QColor(192, 255, 255)) << row;
+    }
+}
