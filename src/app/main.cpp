@@ -5,7 +5,9 @@
 int main(int argc, char* argv[])
 {
     Application app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quellon命題系統"));
+    // The application's title, the caption of the plain and error boxes. It is the application name, not a
+    // display name: the window system would append a display name to every window's caption.
+    QApplication::setApplicationName(QStringLiteral("Quellon命題系統"));
     QApplication::setQuitOnLastWindowClosed(false);
     const auto context = AppContext::createForProcess(QApplication::arguments());
     AppContext::setCurrent(context.get());
