@@ -850,6 +850,8 @@ void TFormQUES2::FormResize()
     } else {
         grid.setColWidth(ColMainTypeDesc, -1);
         grid.setColWidth(ColTypeDesc, w - 598);
+        // A narrow window never cuts a type's description: the column grows back to its longest text.
+        widenColumns();
     }
     hideEntry();
 }

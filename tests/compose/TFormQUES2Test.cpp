@@ -201,6 +201,21 @@ TEST_F(TFormQUES2Test, DifficultyCellShowsOnlyThePictureCentredBelowTheLoweredTo
     EXPECT_EQ(dark, 0); // no text
 }
 
+TEST_F(TFormQUES2Test, TypeColumnFollowsTheWindowButFitsItsLongestText)
+{
+    open();
+    const QString longText = QStringLiteral("綜合應用題").repeated(8);
+    const int needed = QFontMetrics(grid()->font()).horizontalAdvance(longText) + 4;
+    ASSERT_GT(needed, 810 - 598);
+    page->resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->grid().colWidth(ColTypeDesc), 1200 - 598);
+    grid()->grid().setCell(ColTypeDesc, 2, longText);
+    page->resize(810, 630);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->grid().colWidth(ColTypeDesc), needed);
+}
+
 TEST_F(TFormQUES2Test, AnswerFieldKeepsTwoDigits)
 {
     open();
