@@ -54,7 +54,7 @@ QString groupSum(float sum)
     QString text = whole == 0 ? QString() : QString::number(whole);
     if (decimal != 0)
         text += QLatin1Char('.') + QString::number(decimal);
-    return text.isEmpty() ? QStringLiteral("0") : text;
+    return text; // a sum that rounds to 0 has no digit to show
 }
 
 } // namespace ScoreText

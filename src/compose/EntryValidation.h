@@ -26,7 +26,8 @@ QString general(double value);
 QString roundScore(const QString& typed);
 /// The value of a number text; false when the text is not a plain decimal number.
 bool parse(const QString& text, double* value);
-/// The sum in the pattern "####.#": one decimal, none when it is 0, no digit before the point below 1.
+/// The sum in the pattern "####.#": one decimal, none when it is 0, no digit before the point below 1, and
+/// the empty text when it rounds to 0.
 QString groupSum(float sum);
 } // namespace ScoreText
 

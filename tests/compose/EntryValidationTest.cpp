@@ -33,6 +33,8 @@ TEST(ScoreText, GroupSumPattern)
     EXPECT_EQ(ScoreText::groupSum(10.0f), QStringLiteral("10"));
     EXPECT_EQ(ScoreText::groupSum(2.45f), QStringLiteral("2.5"));
     EXPECT_EQ(ScoreText::groupSum(12345.0f), QStringLiteral("12345"));
+    EXPECT_EQ(ScoreText::groupSum(0.04f), QString());
+    EXPECT_EQ(ScoreText::groupSum(0.05f), QStringLiteral(".1"));
 }
 
 namespace {
