@@ -71,6 +71,21 @@ TEST_F(MenuEntriesTest, SecondClickWhileTheRangePageLoadsDoesNothing)
     EXPECT_FALSE(menu->Busy);
 }
 
+TEST_F(MenuEntriesTest, DoubleClickOpensTheRangePageOnce)
+{
+    openMenu();
+    HotSpot* entry = spot(QStringLiteral("lblExamAuto"));
+    const QPoint at = entry->rect().center();
+    // The window system's double click: press, release, press, double click, release.
+    QTest::mousePress(entry, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, at);
+    QTest::mousePress(entry, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(entry, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, at);
+    EXPECT_EQ(range.initCount, 1);
+    EXPECT_FALSE(menu->Busy);
+}
+
 TEST_F(MenuEntriesTest, WordMissingStopsTheEntryEachTime)
 {
     openMenu();

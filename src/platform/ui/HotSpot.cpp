@@ -34,3 +34,10 @@ void HotSpot::mouseReleaseEvent(QMouseEvent* event)
     if (click)
         emit clicked();
 }
+
+void HotSpot::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click comes before this event: its release is no new click.
+    m_pressed = false;
+    event->accept();
+}

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 /// A transparent clickable area laid over a picture: hand cursor, never takes the focus, shows its hint as a
-/// tooltip and reports a click when the left button is released over it (as a picture's label did).
+/// tooltip and reports a click when the left button is released over it (as a picture's label did). A double
+/// click is one click, as it was on the label.
 class HotSpot : public QLabel
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool m_pressed = false;

@@ -37,3 +37,24 @@ TEST(HotSpot, ClicksOnReleaseOverItOnly)
     QTest::mouseClick(&spot, Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_EQ(clicks.count(), 1);
 }
+
+TEST(HotSpot, DoubleClickIsOneClick)
+{
+    QWidget panel;
+    panel.resize(300, 300);
+    HotSpot spot(QStringLiteral("spot"), QRect(10, 10, 100, 50), QString(), &panel);
+    panel.show();
+    QSignalSpy clicks(&spot, &HotSpot::clicked);
+
+    // What the window system delivers for a double click: press, release, press, double click, release.
+    const QPoint at(20, 20);
+    QTest::mousePress(&spot, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&spot, Qt::LeftButton, {}, at);
+    QTest::mousePress(&spot, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&spot, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&spot, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks.count(), 1);
+
+    QTest::mouseClick(&spot, Qt::LeftButton, {}, at); // the next click counts again
+    EXPECT_EQ(clicks.count(), 2);
+}
