@@ -197,7 +197,8 @@ TEST_F(TFormQUES2Test, DifficultyCellShowsOnlyThePictureCentredBelowTheLoweredTo
         }
     }
     const int top = cellRect.top() + 3;
-    EXPECT_EQ(found, QRect((cellRect.left() + cellRect.right() + 1 - 10) / 2, (top + cellRect.bottom() + 1 - 10) / 2, 10, 10));
+    const QPoint origin((cellRect.left() + cellRect.right() + 1 - 10) / 2, (top + cellRect.bottom() + 1 - 10) / 2);
+    EXPECT_EQ(found, QRect(origin, QSize(10, 10)));
     EXPECT_EQ(dark, 0); // no text
 }
 
