@@ -374,6 +374,11 @@ TEST_F(TFormQUES2Test, RowOrderWithoutMainTypes)
     page->findChild<QToolButton*>(QStringLiteral("ImageDown"))->click();
     EXPECT_EQ(cell(ColTypeCode, 2), QStringLiteral("01"));
     EXPECT_EQ(grid()->row(), 2);
+    const QString lastType = cell(ColTypeCode, 3);
+    ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 3));
+    page->findChild<QToolButton*>(QStringLiteral("ImageDown"))->click(); // the last row stays
+    EXPECT_EQ(cell(ColTypeCode, 3), lastType);
+    EXPECT_EQ(grid()->row(), 3);
 
     type(ColQuesCount, 3, "1");
     page->findChild<QToolButton*>(QStringLiteral("ImageReflash"))->click();
