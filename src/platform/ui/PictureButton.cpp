@@ -1,5 +1,7 @@
 #include "platform/ui/PictureButton.h"
 
+#include <QMouseEvent>
+
 PictureButton::PictureButton(QWidget* parent)
     : QToolButton(parent)
 {
@@ -14,4 +16,11 @@ void PictureButton::setPicture(const QPixmap& picture)
 {
     setIcon(QIcon(picture));
     setIconSize(picture.deviceIndependentSize().toSize());
+}
+
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click comes before this event: let its release click nothing.
+    setDown(false);
+    event->accept();
 }

@@ -33,3 +33,24 @@ TEST(PictureButton, ClicksOnReleaseWithoutTakingTheFocus)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_FALSE(button.hasFocus());
 }
+
+TEST(PictureButton, DoubleClickIsOneClick)
+{
+    QWidget form;
+    PictureButton button(&form);
+    button.setGeometry(0, 0, 60, 30);
+    form.show();
+    QSignalSpy clicks(&button, &QToolButton::clicked);
+    // What the window system delivers for a double click: press, release, press, double click, release.
+    const QPoint at(5, 5);
+    QTest::mousePress(&button, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
+    QTest::mousePress(&button, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&button, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(button.isDown());
+
+    QTest::mouseClick(&button, Qt::LeftButton, {}, at); // the next click counts again
+    EXPECT_EQ(clicks.count(), 2);
+}
