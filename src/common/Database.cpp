@@ -62,10 +62,15 @@ bool OpenQuery(db::Query& query)
     try {
         query.open();
     } catch (const db::DbError& failure) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), failure.message(), 16);
+        ShowQueryFailure(failure);
         return false;
     }
     return true;
+}
+
+void ShowQueryFailure(const db::DbError& failure)
+{
+    ShowMsgBox(QStringLiteral("資料處理失敗"), failure.message(), 16);
 }
 
 void SqlFragment::bindTo(db::Query& query) const

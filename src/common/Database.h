@@ -9,6 +9,7 @@
 namespace db {
 class Connection;
 class Query;
+class DbError;
 } // namespace db
 
 /// The schema version this program expects of its question bank (the bank's PRAGMA user_version).
@@ -32,6 +33,9 @@ bool ConnectDatabase(db::Connection& connection);
 /// Opens the query (its SQL and values set by the caller). On failure shows "資料處理失敗" with SQLite's
 /// message, flags 16, and returns false. Errors other than database errors pass on.
 bool OpenQuery(db::Query& query);
+/// Shows the "資料處理失敗" box of a failed statement: SQLite's message, flags 16. For callers that run
+/// their statements through named query functions rather than OpenQuery.
+void ShowQueryFailure(const db::DbError& failure);
 
 /// A piece of SQL that a statement appends to its text, with the values of the parameters it uses.
 struct SqlFragment

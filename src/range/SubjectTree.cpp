@@ -1,7 +1,7 @@
 #include "range/SubjectTree.h"
 
+#include "common/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/MessageService.h"
 #include "range/RangeQueries.h"
 
 #include <QGuiApplication>
@@ -62,14 +62,14 @@ bool LoadSubjectTree(db::Connection& connection, QTreeWidget* subjectTree, QTree
         if (const auto bankLevel = RangeQueries::schoolLevel(connection))
             level = *bankLevel;
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
         return false;
     }
     std::vector<SubjectRow> subjects;
     try {
         subjects = RangeQueries::subjects(connection, level);
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
     }
     std::stable_sort(subjects.begin(), subjects.end(), [&](const SubjectRow& a, const SubjectRow& b) {
         return subjectOrder(a.code, orderLevel) < subjectOrder(b.code, orderLevel);
@@ -82,7 +82,7 @@ bool LoadSubjectTree(db::Connection& connection, QTreeWidget* subjectTree, QTree
             for (const BookRow& book : RangeQueries::books(connection, level, subject.code))
                 RangeTrees::addNode(subjectTree, node, book.name, book.classTerm);
         } catch (const db::DbError& error) {
-            ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+            ShowQueryFailure(error);
         }
     }
     if (sourceTree)

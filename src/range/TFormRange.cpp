@@ -573,7 +573,7 @@ void TFormRange::fillTopicGrid(const QString& bookList)
     try {
         topics = RangeQueries::topics(m_connection, SchoGrd, SubjCode, bookList);
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
         return;
     }
     for (const TopicRowData& topic : topics) {
@@ -608,7 +608,7 @@ void TFormRange::loadLessonTree(const QString& bookList, LessonLayout layout)
                   RangeQueries::lessonListRows(m_connection, SchoGrd, SubjCode, bookList));
         fillLessonTree(m_ui->TreeView3, nullptr, nodes);
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
     }
 }
 
@@ -620,7 +620,7 @@ void TFormRange::checkExamRangeLessons(QTreeWidgetItem* node)
         covered = RangeQueries::examRangeLessons(m_connection, SchoGrd, SubjCode, key.mid(4),
                                                  key.left(2) + key.mid(3, 1));
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
         return;
     }
     if (covered.isEmpty())
@@ -755,7 +755,7 @@ void TFormRange::CountRangeQuestions()
                                                             ComposeMode == QLatin1String("8"));
         m_ui->LabelQCount->setText(QString::number(count));
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
     }
 }
 
@@ -811,7 +811,7 @@ void TFormRange::ImageNextClick(const QString& controlName)
     try {
         HasMainQuesType = RangeQueries::hasMainQuesType(m_connection, SchoGrd, SubjCode);
     } catch (const db::DbError& error) {
-        ShowMsgBox(QStringLiteral("資料處理失敗"), error.message(), 16);
+        ShowQueryFailure(error);
     }
 
     RangeQueries::DbBookLookup books(m_connection, SchoGrd, SubjCode);
