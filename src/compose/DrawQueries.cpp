@@ -1,6 +1,7 @@
 #include "compose/DrawQueries.h"
 
 #include "common/Database.h"
+#include "common/RangeLists.h"
 #include "common/TextHelpers.h"
 #include "platform/db/Query.h"
 
@@ -13,52 +14,31 @@ bool isTopicForm(const RangeBlock& range)
     return range.LessonList.isEmpty();
 }
 
-/// A key of the range lists: its columns ("%1" stands for the table alias) and the list parameters.
-struct RangeKey
+/// Adds the fragment's values to the statement and returns its text.
+QString bindFragment(const SqlFragment& fragment, BoundStatement& statement)
 {
-    const char* columns;
-    const char* parameter;
-    const char* sharedParameter;
-};
-const RangeKey kLessonKey { "%1.CLASS_TERM || %1.LESN_NUM", ":lessons", ":sharedLessons" };
-const RangeKey kClassTermKey { "%1.CLASS_TERM", ":classTerms", ":sharedTerms" };
-
-/// The questions whose key is in `list`, or, when the list holds shared-test entries ("#"), whose quesrange
-/// rows carry such a key with "#" read as "0". `quesrangeSubject` also restricts the quesrange rows to the
-/// subject.
-QString keyCondition(const QString& list, const RangeKey& key, BoundStatement& statement, bool quesrangeSubject)
-{
-    const QString columns = QString::fromLatin1(key.columns);
-    statement.bind(QLatin1String(key.parameter), DrawQueries::listItems(list));
-    QString sql = QStringLiteral("(%1 IN (SELECT value FROM json_each(%2))")
-                      .arg(columns.arg(QStringLiteral("A")), QLatin1String(key.parameter));
-    if (list.contains(QLatin1Char('#'))) {
-        statement.bind(QLatin1String(key.sharedParameter), DrawQueries::listItems(HashToZero(list)));
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
-                              " AND %1 IN (SELECT value FROM json_each(%2))")
-                   .arg(columns.arg(QStringLiteral("R")), QLatin1String(key.sharedParameter));
-        if (quesrangeSubject)
-            sql += QStringLiteral(" AND R.SUBJ_CODE = :subj");
-        sql += QLatin1Char(')');
-    }
-    return sql + QLatin1Char(')');
+    for (const auto& [name, value] : fragment.values)
+        statement.bind(name, value);
+    return fragment.text;
 }
 
 /// The questions of the range by lesson key, or through quesrange when the list holds shared-test keys.
 QString lessonCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
 {
-    return keyCondition(range.LessonList, kLessonKey, statement, quesrangeSubject);
+    return bindFragment(
+        RangeLists::keyCondition(range.LessonList, RangeLists::Key::Lesson, quesrangeSubject), statement);
 }
 
 /// The questions of the range by class term (topic composition), or through quesrange for shared-test terms.
 QString classTermCondition(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
 {
-    return keyCondition(range.ClassTermList, kClassTermKey, statement, quesrangeSubject);
+    return bindFragment(
+        RangeLists::keyCondition(range.ClassTermList, RangeLists::Key::ClassTerm, quesrangeSubject), statement);
 }
 
 QString topicCondition(const RangeBlock& range, BoundStatement& statement)
 {
-    statement.bind(QStringLiteral(":topics"), DrawQueries::listItems(range.TopicList));
+    statement.bind(QStringLiteral(":topics"), RangeLists::items(range.TopicList));
     return QStringLiteral("A.QUES_TOPIC IN (SELECT value FROM json_each(:topics))");
 }
 
@@ -67,10 +47,7 @@ QString mobileFilter(const RangeBlock& range, BoundStatement& statement)
 {
     if (range.ComposeMode != QLatin1String("8"))
         return {};
-    const SqlFragment filter = MobileMarkTypeFilter(range.SubjCode, QStringLiteral("A."));
-    for (const auto& [name, value] : filter.values)
-        statement.bind(name, value);
-    return filter.text;
+    return bindFragment(MobileMarkTypeFilter(range.SubjCode, QStringLiteral("A.")), statement);
 }
 
 /// The range condition of a draw: the lessons, or in topic composition the topics within the class terms.
@@ -112,20 +89,6 @@ StatementRunner QueryRunner(db::Connection& connection)
 }
 
 namespace DrawQueries {
-
-QStringList listItems(const QString& quotedList)
-{
-    QStringList items;
-    if (quotedList.isEmpty())
-        return items;
-    for (QString item : quotedList.split(QLatin1Char(','))) {
-        item = item.trimmed();
-        if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) && item.endsWith(QLatin1Char('\'')))
-            item = item.mid(1, item.size() - 2);
-        items << item.replace(QStringLiteral("''"), QStringLiteral("'"));
-    }
-    return items;
-}
 
 BoundStatement chapterStatistics(const RangeBlock& range)
 {
@@ -245,17 +208,17 @@ BoundStatement weightedDraw(const RangeBlock& range, Weighting weighting, const 
             where += QStringLiteral(" AND EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
                                     " AND R.SUBJ_CODE = :subj AND ");
             if (topicForm) {
-                s.bind(QStringLiteral(":sharedTerms"), listItems(HashToZero(range.ClassTermList)));
+                s.bind(QStringLiteral(":sharedTerms"), RangeLists::items(HashToZero(range.ClassTermList)));
                 where += QStringLiteral("R.CLASS_TERM IN (SELECT value FROM json_each(:sharedTerms)))");
             } else {
-                s.bind(QStringLiteral(":sharedLessons"), listItems(HashToZero(range.LessonList)));
+                s.bind(QStringLiteral(":sharedLessons"), RangeLists::items(HashToZero(range.LessonList)));
                 where += QStringLiteral("R.CLASS_TERM || R.LESN_NUM IN (SELECT value FROM json_each(:sharedLessons)))");
             }
         } else if (topicForm) {
-            s.bind(QStringLiteral(":classTerms"), listItems(range.ClassTermList));
+            s.bind(QStringLiteral(":classTerms"), RangeLists::items(range.ClassTermList));
             where += QStringLiteral(" AND A.CLASS_TERM IN (SELECT value FROM json_each(:classTerms))");
         } else {
-            s.bind(QStringLiteral(":lessons"), listItems(range.LessonList));
+            s.bind(QStringLiteral(":lessons"), RangeLists::items(range.LessonList));
             where += QStringLiteral(" AND A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons))");
         }
         where += mobileFilter(range, s);

@@ -43,9 +43,6 @@ enum class Weighting
 /// The statements of the type/score page: the availability fill, the draws and the lesson look-ups.
 /// Every value is bound; lists are bound as one list parameter each.
 namespace DrawQueries {
-/// The entries of a quoted range list ('k1','k2' -> k1, k2); an empty text gives no entry.
-QStringList listItems(const QString& quotedList);
-
 /// Questions per chapter of the range: f1 book code, f2 lesson, f3 name, f4 description, QCount.
 BoundStatement chapterStatistics(const RangeBlock& range);
 /// Per question type of the subject: QUES_TYPE, QUES_TYPE_SEQ, QUES_TYPE_DESC, A, B, C, AA, BA, CA, D, DA,

@@ -1,5 +1,6 @@
 #include "compose/PercentageDraw.h"
 
+#include "common/RangeLists.h"
 #include "common/TextHelpers.h"
 #include "compose/SelectionList.h"
 #include "compose/TypeGridColumns.h"
@@ -21,7 +22,7 @@ QString otherLessonKey(const QString& quesNo, const QString& key, const RangeBlo
         return firstValue(run, DrawQueries::quesrangeLessons(quesNo, {}));
     if (range.LessonList.isEmpty())
         return {};
-    const QString shared = firstValue(run, DrawQueries::quesrangeLessons(quesNo, DrawQueries::listItems(range.LessonList)));
+    const QString shared = firstValue(run, DrawQueries::quesrangeLessons(quesNo, RangeLists::items(range.LessonList)));
     return shared.isEmpty() ? firstValue(run, DrawQueries::ownLesson(quesNo)) : shared;
 }
 

@@ -1,5 +1,6 @@
 #include "compose/TypeFill.h"
 
+#include "common/RangeLists.h"
 #include "common/TextHelpers.h"
 #include "compose/TypeGridColumns.h"
 
@@ -63,7 +64,7 @@ TypeFillResult fill(const RangeBlock& range, const StatementRunner& run, bool ha
 QStringList rangeLessonOfQuestion(const QStringList& lines, const RangeBlock& range, const StatementRunner& run)
 {
     QStringList rewritten = lines;
-    const QStringList lessons = DrawQueries::listItems(HashToZero(range.LessonList));
+    const QStringList lessons = RangeLists::items(HashToZero(range.LessonList));
     for (QString& line : rewritten) {
         const QString key = GetCsvField(line, 3);
         if (range.ClassTermList.contains(QLatin1Char('\'') + key.left(4)) || !key.startsWith(QLatin1String("99")))

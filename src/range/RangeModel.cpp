@@ -44,21 +44,6 @@ void appendEntry(QString& list, const QString& entry)
     list += QLatin1Char('\'') + entry + QLatin1Char('\'');
 }
 
-QStringList listItems(const QString& list)
-{
-    QStringList items;
-    if (list.isEmpty())
-        return items;
-    for (QString field : list.split(QLatin1Char(','))) {
-        if (field.startsWith(QLatin1Char('\'')))
-            field.remove(0, 1);
-        if (field.endsWith(QLatin1Char('\'')))
-            field.chop(1);
-        items << field;
-    }
-    return items;
-}
-
 bool isSpecialSource(const QString& subject, QChar source)
 {
     if (subject == QLatin1String("NA"))

@@ -41,9 +41,6 @@ inline constexpr char16_t kSharedTestBook[] = u"9907";
 /// Appends "'entry'" to a range list, with a "," when the list is not empty.
 void appendEntry(QString& list, const QString& entry);
 
-/// The entries of a range list without their quotes, in order, empty entries included.
-QStringList listItems(const QString& list);
-
 /// Whether `source` is a special source of `subject` (NA "2"/"4", MA "9"/"B", PE "B").
 bool isSpecialSource(const QString& subject, QChar source);
 

@@ -1,6 +1,7 @@
 #include "range/RangeQueries.h"
 
 #include "common/Database.h"
+#include "common/RangeLists.h"
 #include "common/TextHelpers.h"
 #include "platform/db/Query.h"
 
@@ -9,12 +10,6 @@ namespace RangeQueries
 
 namespace
 {
-
-/// The list entries as one bound list parameter.
-QStringList items(const QString& list)
-{
-    return RangeModel::listItems(list);
-}
 
 /// Binds the school level and the subject of the statements that name them :grd and :subj.
 void bindLevelSubject(db::Query& q, const QString& schoGrd, const QString& subjCode)
@@ -112,7 +107,7 @@ std::vector<LessonListRow> lessonListRows(db::Connection& connection, const QStr
         "              AND CLASS_TERM = CodeChapter.CLASS_TERM AND RANGE_CODE = CodeChapter.LESN_NUM))"
         " ORDER BY CLASS_TERM, val(SEQ_NUM), substr(CLASS_TERM || LESN_NUM, 4, 10), CLASS_TERM || LESN_NUM"));
     bindLevelSubject(q, schoGrd, subjCode);
-    q.bind(QStringLiteral(":books"), items(HashToZero(bookList)));
+    q.bind(QStringLiteral(":books"), RangeLists::items(HashToZero(bookList)));
     return pairs<LessonListRow>(q, QStringLiteral("RANGE_CODE"), QStringLiteral("LESN_NAME"));
 }
 
@@ -142,7 +137,7 @@ std::vector<ChapterRow> chapterRows(db::Connection& connection, const QString& s
         "             AND CLASS_TERM = D.CLASS_TERM AND RANGE_CODE = D.LESN_NUM)"
         " ORDER BY CLAS_GRD, CLASS_TERM, LESN_NUM"));
     bindLevelSubject(q, schoGrd, subjCode);
-    q.bind(QStringLiteral(":books"), items(HashToZero(bookList)));
+    q.bind(QStringLiteral(":books"), RangeLists::items(HashToZero(bookList)));
     q.open();
     std::vector<ChapterRow> rows;
     for (; !q.eof(); q.next()) {
@@ -176,7 +171,7 @@ std::vector<TopicRowData> topics(db::Connection& connection, const QString& scho
         "             AND QUES_TOPIC = CodeQuesTopic.QUES_TOPIC)"
         " ORDER BY QUES_TOPIC"));
     bindLevelSubject(q, schoGrd, subjCode);
-    q.bind(QStringLiteral(":books"), items(classTermList));
+    q.bind(QStringLiteral(":books"), RangeLists::items(classTermList));
     return pairs<TopicRowData>(q, QStringLiteral("QUES_TOPIC"), QStringLiteral("QUES_TOPIC_NAME"));
 }
 
@@ -232,24 +227,16 @@ int countRangeQuestions(db::Connection& connection, const QString& schoGrd, cons
         " WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj"
         " AND EXISTS (SELECT 1 FROM CodeBookNum B WHERE B.SCHO_GRD = A.SCHO_GRD AND B.SUBJ_CODE = A.SUBJ_CODE"
         "             AND B.CLASS_TERM = A.CLASS_TERM)"
-        " AND (A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons))");
-    const bool shared = lessonList.contains(QLatin1Char('#'));
-    if (shared) {
-        sql += QStringLiteral(
-            " OR EXISTS (SELECT 1 FROM quesrange R WHERE R.QUES_NO = A.QUES_NO"
-            "            AND R.CLASS_TERM || R.LESN_NUM IN (SELECT value FROM json_each(:sharedLessons))"
-            "            AND R.SUBJ_CODE = :subj)");
-    }
-    sql += QLatin1Char(')');
+        " AND ");
+    const SqlFragment range = RangeLists::keyCondition(lessonList, RangeLists::Key::Lesson, true);
+    sql += range.text;
     const SqlFragment mobile = mobileMarking ? MobileMarkTypeFilter(subjCode, QStringLiteral("A.")) : SqlFragment();
     sql += mobile.text;
     sql += QStringLiteral(
         " AND EXISTS (SELECT 1 FROM CodeExamAutoSet C WHERE C.QUES_TYPE = A.QUES_TYPE AND C.SUBJ_CODE = A.SUBJ_CODE)");
     db::Query q(connection, sql);
     bindLevelSubject(q, schoGrd, subjCode);
-    q.bind(QStringLiteral(":lessons"), items(lessonList));
-    if (shared)
-        q.bind(QStringLiteral(":sharedLessons"), items(HashToZero(lessonList)));
+    range.bindTo(q);
     mobile.bindTo(q);
     q.open();
     return q.eof() ? 0 : q.fieldInt(QStringLiteral("c1"));

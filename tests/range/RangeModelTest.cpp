@@ -1,5 +1,7 @@
 #include "range/RangeModel.h"
 
+#include "common/RangeLists.h"
+
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -180,8 +182,8 @@ TEST(RangeModel, TopicListAndListItems)
 {
     EXPECT_EQ(topicList({{"v", "001"}, {"", "002"}, {"v", "005"}}), "'001','005'");
     EXPECT_EQ(topicList({{"", "001"}}), "");
-    EXPECT_EQ(listItems("'030105','','03#105'"), (QStringList{"030105", "", "03#105"}));
-    EXPECT_TRUE(listItems("").isEmpty());
+    EXPECT_EQ(RangeLists::items("'030105','','03#105'"), (QStringList{"030105", "", "03#105"}));
+    EXPECT_TRUE(RangeLists::items("").isEmpty());
     QString list;
     appendEntry(list, "a");
     appendEntry(list, "");
