@@ -394,11 +394,20 @@ int DocModel::paragraphEnd(int pos) const
     return pos;
 }
 
+int DocModel::lastTouched(int from, int to)
+{
+    // Word's rule: a range that ends at the start of a paragraph holds the previous paragraph's mark and
+    // touches no more than that; only a collapsed range touches the paragraph it stands in.
+    return to > from ? to - 1 : from;
+}
+
 std::vector<int> DocModel::paragraphMarks(int from, int to) const
 {
     std::vector<int> marks;
-    const int last = paragraphEnd(std::max(from, to));
-    for (int p = paragraphEnd(std::min(from, to)); p <= last; p = paragraphEnd(p + 1)) {
+    if (from > to)
+        std::swap(from, to);
+    const int last = paragraphEnd(lastTouched(from, to));
+    for (int p = paragraphEnd(from); p <= last; p = paragraphEnd(p + 1)) {
         if (atom(p).isMark())
             marks.push_back(p);
         if (p >= storyEnd())
@@ -410,8 +419,10 @@ std::vector<int> DocModel::paragraphMarks(int from, int to) const
 std::vector<int> DocModel::sectionMarks(int from, int to) const
 {
     std::vector<int> marks;
-    const int last = paragraphEnd(std::max(from, to));
-    for (int p = paragraphEnd(std::min(from, to)); p < size(); ++p) {
+    if (from > to)
+        std::swap(from, to);
+    const int last = paragraphEnd(lastTouched(from, to));
+    for (int p = paragraphEnd(from); p < size(); ++p) {
         const Atom& a = atom(p);
         if (a.kind == AtomKind::ParagraphEnd && (a.mark->sectPr || p == storyEnd())) {
             marks.push_back(p);

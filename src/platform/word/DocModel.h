@@ -180,10 +180,12 @@ public:
     int paragraphStart(int pos) const;
     /// The position of the mark (or row end) that ends the paragraph holding `pos`.
     int paragraphEnd(int pos) const;
-    /// The marks of every paragraph from the one holding `from` to the one holding `to` (inclusive; an
-    /// empty range touches one paragraph). Row ends are skipped.
+    /// The marks of the paragraphs the range [from, to) touches, as Word counts them: from the one holding
+    /// `from` to the one holding the range's last position, so a range that ends at the start of a paragraph
+    /// does not touch it; a collapsed range touches the paragraph it stands in. Row ends are skipped.
     std::vector<int> paragraphMarks(int from, int to) const;
-    /// The positions of the section-ending marks of the sections from `from` to `to` (the final mark ends the last).
+    /// The positions of the section-ending marks of the sections the range [from, to) touches, by the same
+    /// rule (the final mark ends the last section).
     std::vector<int> sectionMarks(int from, int to) const;
     /// True when `pos` lies in a table (cell content, cell ends and row ends).
     bool inTable(int pos) const;
@@ -245,6 +247,8 @@ public:
     friend class DocInserter;
 
 private:
+    /// The last position a range touches (its start when collapsed).
+    static int lastTouched(int from, int to);
     void shiftRanges(int pos, int count);
     void collapseRanges(int from, int to);
     void pruneRanges();

@@ -229,12 +229,30 @@ TEST(DocModel, ParagraphAndSectionQueries)
         "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"1\"/></w:sectPr></w:pPr><w:r><w:t>ab</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>c</w:t><w:br/><w:t>d</w:t></w:r></w:p><w:p/><w:sectPr><w:pgSz w:w=\"2\"/></w:sectPr>"));
     // a b ¶(2, section) c ↵ d ¶(6) ¶(7 final)
-    EXPECT_EQ(model->paragraphMarks(0, 7), (std::vector<int> { 2, 6, 7 }));
-    EXPECT_EQ(model->paragraphMarks(3, 3), (std::vector<int> { 6 }));
-    EXPECT_EQ(model->paragraphMarks(1, 3), (std::vector<int> { 2, 6 }));
-    EXPECT_EQ(model->sectionMarks(0, 0), (std::vector<int> { 2 }));
-    EXPECT_EQ(model->sectionMarks(1, 5), (std::vector<int> { 2, 7 }));
-    EXPECT_EQ(model->sectionMarks(4, 7), (std::vector<int> { 7 }));
+    struct Case
+    {
+        const char* what;
+        int from, to;
+        std::vector<int> paragraphs, sections;
+    };
+    const Case cases[] = {
+        { "the whole story", 0, 8, { 2, 6, 7 }, { 2, 7 } },
+        { "up to the empty last paragraph's start", 0, 7, { 2, 6 }, { 2, 7 } },
+        { "ending before a paragraph mark", 0, 2, { 2 }, { 2 } },
+        { "ending after the mark, at the next paragraph's start", 1, 3, { 2 }, { 2 } },
+        { "ending one past a paragraph's start", 1, 4, { 2, 6 }, { 2, 7 } },
+        { "the mark alone", 2, 3, { 2 }, { 2 } },
+        { "given end first", 3, 1, { 2 }, { 2 } },
+        { "collapsed at a paragraph's start", 3, 3, { 6 }, { 7 } },
+        { "collapsed at the story's start", 0, 0, { 2 }, { 2 } },
+        { "collapsed at the final mark", 7, 7, { 7 }, { 7 } },
+        { "inside the second section", 4, 7, { 6 }, { 7 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(model->paragraphMarks(c.from, c.to), c.paragraphs);
+        EXPECT_EQ(model->sectionMarks(c.from, c.to), c.sections);
+    }
     EXPECT_EQ(model->paragraphStart(5), 3);
 }
 

@@ -150,7 +150,7 @@ TEST_F(FormatTest, FontOnACollapsedSelectionChangesOnlyWhatIsTypedNext)
     EXPECT_FALSE(xml().contains(QStringLiteral("<w:b/>"))) << "a move drops the pending format";
 }
 
-TEST_F(FormatTest, ParagraphFormatTouchesEveryParagraphOfTheSelection)
+TEST_F(FormatTest, ParagraphFormatTouchesEveryParagraphTheSelectionHolds)
 {
     struct Case
     {
@@ -185,7 +185,9 @@ TEST_F(FormatTest, ParagraphFormatTouchesEveryParagraphOfTheSelection)
         sel().HomeKey(6);
         sel().EndKey(6, 1);
         c.set(sel().ParagraphFormat());
-        EXPECT_EQ(xml().count(QString::fromUtf8(c.expected)), 3) << xml().toStdString();
+        // The selection ends at the start of the empty last paragraph, which keeps its format.
+        EXPECT_EQ(xml().count(QString::fromUtf8(c.expected)), 2) << xml().toStdString();
+        EXPECT_TRUE(xml().contains(QStringLiteral("<w:p/>"))) << xml().toStdString();
         app.ActiveDocument().Close();
     }
 }

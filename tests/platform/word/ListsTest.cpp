@@ -2,6 +2,7 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFind.h"
+#include "platform/word/WordFormat.h"
 #include "platform/word/WordLists.h"
 
 #include "WordAppFixture.h"
@@ -159,4 +160,49 @@ TEST_F(ListsTest, ContinueWithoutAnEarlierListStartsOne)
     sel().Range().ListFormat().ApplyListTemplate(numbers(), true, 1, 1);
     const std::vector<QString> expected = { "1" };
     EXPECT_EQ(shownNumbers(doc), expected);
+}
+
+TEST_F(ListsTest, ARangeNumbersAndFormatsOnlyTheParagraphsItHolds)
+{
+    // q1¶(2) 二、填充題¶(8) q2¶(11) ¶(12, final); each question's bookmark ends at the next paragraph's start.
+    const QString body = QStringLiteral(
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>q1</w:t></w:r></w:p><w:bookmarkEnd w:id=\"0\"/>"
+        "<w:p><w:r><w:t>二、填充題</w:t></w:r></w:p>"
+        "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q2\"/><w:r><w:t>q2</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>"
+        "<w:p/>");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> select;
+        std::vector<QString> numbers;
+    };
+    const Case cases[] = {
+        { "a question's bookmark, ending at the heading's start",
+            [&] { sel().GoTo(-1, 0, 0, QStringLiteral("Q1")); }, { "1", "", "", "" } },
+        { "ending before the first paragraph's mark", [&] { sel().select(0, 2); }, { "1", "", "", "" } },
+        { "ending one past the heading's start", [&] { sel().select(0, 4); }, { "1", "2", "", "" } },
+        { "from the last question to the end of the story, before the empty last paragraph",
+            [&] {
+                sel().GoTo(-1, 0, 0, QStringLiteral("Q2"));
+                sel().EndKey(6, 1);
+            },
+            { "", "", "1", "" } },
+        { "collapsed at the heading's start", [&] { sel().select(3, 3); }, { "", "1", "", "" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordDocument& doc = open(body);
+        c.select();
+        sel().ParagraphFormat().Alignment(1);
+        sel().Range().ListFormat().ApplyListTemplate(numbers(), false, 1);
+        EXPECT_EQ(shownNumbers(doc), c.numbers);
+        std::vector<QString> centred;
+        for (int p : doc.model().paragraphMarks(0, doc.model().size()))
+            centred.push_back(Props::get(doc.model().atom(p).mark->pPr, u"w:jc") ? QStringLiteral("1") : QString());
+        std::vector<QString> touched;
+        for (const QString& n : c.numbers)
+            touched.push_back(n.isEmpty() ? QString() : QStringLiteral("1"));
+        EXPECT_EQ(centred, touched);
+        doc.Close();
+    }
 }

@@ -65,8 +65,8 @@ TEST_F(WordSelectionTest, StoryKeysAndWholeStory)
     EXPECT_EQ(sel().Start(), 0);
     EXPECT_EQ(sel().End(), 18);
     EXPECT_EQ(sel().Text(), QStringLiteral("ab1cd\ref\r"));
-    // Paragraph operations touch the empty last paragraph too.
-    EXPECT_EQ(sel().model().paragraphMarks(sel().Start(), sel().End()), (std::vector<int> { 14, 17, 18 }));
+    // The selection ends at the start of the empty last paragraph, which paragraph operations leave alone.
+    EXPECT_EQ(sel().model().paragraphMarks(sel().Start(), sel().End()), (std::vector<int> { 14, 17 }));
     sel().WholeStory();
     EXPECT_EQ(sel().End(), 19);
     EXPECT_EQ(sel().Text(), QStringLiteral("ab1cd\ref\r\r"));
