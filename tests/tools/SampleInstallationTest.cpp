@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -174,32 +175,52 @@ TEST_F(SampleInstallationTest, TemplatesAreOneEmptyParagraph)
     EXPECT_TRUE(range.Bookmarks().Exists(QStringLiteral("TitleRange")));
 }
 
-// Part boundaries as the builders rely on them: "Q" from the document's start to the end of the last
-// question paragraph (its mark included), then "A", then "R", then the final empty paragraph.
-TEST_F(SampleInstallationTest, QuestionDocumentHasItsThreeBookmarksAroundWholeParagraphs)
+// Each part is one paragraph, as the builders' numbering relies on: "Q" from the document's start holds the
+// question's lines, its picture or table and its choices separated by line breaks; "A" and "R" follow, then
+// the final empty paragraph.
+TEST_F(SampleInstallationTest, QuestionDocumentsHoldEachPartAsOneParagraph)
 {
-    QString no;
-    const QString path = documentOf(QStringLiteral("SUBJ_CODE = 'CH' AND QUES_TYPE = '11'"), &no);
+    struct Case
+    {
+        const char* what;
+        const char* where;
+        const char* question; ///< pattern of the "Q" range's text
+    };
+    const Case cases[] = {
+        { "choices", "SUBJ_CODE = 'CH' AND QUES_TYPE = '11'", "^[^\r\v]+\v\\(1\\)[^\r\v]+\\(4\\)[^\r\v]+\r$" },
+        { "passage, question and choices", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '閱讀短文%')",
+            "^閱讀短文，回答問題：\v[^\r\v]+\v[^\r\v]+\v\\(1\\)[^\r\v]+\r$" },
+        { "picture", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')",
+            "^數一數[^\r\v]+\v\x01\v\\(1\\)[^\r\v]+\r$" },
+        { "table", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')",
+            "^根據下表[^\r\v]+\v\x01\v\\(1\\)[^\r\v]+\r$" },
+    };
     WordApplication word;
-    WordDocument& doc = word.Documents().Open(path);
-    WordSelection& sel = doc.Selection();
-    sel.GoTo(-1, 0, 0, QStringLiteral("Q") + no);
-    EXPECT_EQ(sel.Start(), 0);
-    const QString question = sel.Text();
-    EXPECT_TRUE(question.endsWith(QLatin1Char('\r')));
-    EXPECT_TRUE(question.contains(QStringLiteral("(1)")) && question.contains(QStringLiteral("(4)")));
-    const int questionEnd = sel.End();
-    sel.GoTo(-1, 0, 0, QStringLiteral("A") + no);
-    EXPECT_EQ(sel.Start(), questionEnd);
-    EXPECT_EQ(sel.Text(),
-        QStringLiteral("《答案》")
-            + scalar(database(), QStringLiteral("SELECT QUES_ANSW FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no))
-            + QLatin1Char('\r'));
-    const int answerEnd = sel.End();
-    sel.GoTo(-1, 0, 0, QStringLiteral("R") + no);
-    EXPECT_EQ(sel.Start(), answerEnd);
-    EXPECT_TRUE(sel.Text().startsWith(QStringLiteral("《解析》")));
-    EXPECT_EQ(sel.End(), doc.Content().End() - 1); // only the final empty paragraph follows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString no;
+        WordDocument& doc = word.Documents().Open(documentOf(QString::fromUtf8(c.where), &no));
+        WordSelection& sel = doc.Selection();
+        sel.GoTo(-1, 0, 0, QStringLiteral("Q") + no);
+        EXPECT_EQ(sel.Start(), 0);
+        const QString question = sel.Text();
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.question)).match(question).hasMatch())
+            << question.toStdString();
+        const int questionEnd = sel.End();
+        sel.GoTo(-1, 0, 0, QStringLiteral("A") + no);
+        EXPECT_EQ(sel.Start(), questionEnd);
+        EXPECT_EQ(sel.Text(),
+            QStringLiteral("《答案》")
+                + scalar(database(), QStringLiteral("SELECT QUES_ANSW FROM QuesAnswer WHERE QUES_NO = '%1'").arg(no))
+                + QLatin1Char('\r'));
+        const int answerEnd = sel.End();
+        sel.GoTo(-1, 0, 0, QStringLiteral("R") + no);
+        EXPECT_EQ(sel.Start(), answerEnd);
+        EXPECT_TRUE(sel.Text().startsWith(QStringLiteral("《解析》")));
+        EXPECT_EQ(sel.Text().count(QLatin1Char('\r')), 1);
+        EXPECT_EQ(sel.End(), doc.Content().End() - 1); // only the final empty paragraph follows
+        doc.Close();
+    }
 }
 
 TEST_F(SampleInstallationTest, SomeDocumentsHoldAPictureATableAndAnEquationField)
@@ -210,6 +231,17 @@ TEST_F(SampleInstallationTest, SomeDocumentsHoldAPictureATableAndAnEquationField
     const QString table = documentXml(
         documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")));
     EXPECT_TRUE(table.contains(QStringLiteral("<w:tbl>")));
+
+    // Both fit a column of a two-column A4 paper (about 4,890 twips) beside the question's number.
+    const auto match = [](const QString& xml, const char* pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern)).match(xml).captured(1).toLongLong();
+    };
+    const qint64 pictureEmu = match(picture, "<wp:extent cx=\"(\\d+)\"");
+    EXPECT_GT(pictureEmu, 0);
+    EXPECT_LE(pictureEmu, 180 * 12700);
+    const qint64 tableTwips = match(table, "<w:tblW w:w=\"(\\d+)\"");
+    EXPECT_GT(tableTwips, 0);
+    EXPECT_LE(tableTwips, 180 * 20);
     const QString equation = documentXml(
         documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")));
     EXPECT_TRUE(equation.contains(QStringLiteral("EQ \\f(")));
@@ -280,6 +312,20 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                 ASSERT_TRUE(package->save(path));
             },
             "%1 缺少書籤 A%1" },
+        { "question of two paragraphs",
+            [](const QString& root, const QString& no) {
+                const QString path = root
+                    + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
+                auto package = OpcPackage::open(path);
+                ASSERT_TRUE(package);
+                QByteArray xml = package->part(package->mainPartName());
+                const qsizetype lineBreak = xml.indexOf("<w:br/>");
+                ASSERT_GT(lineBreak, 0);
+                xml.replace(lineBreak, 7, "</w:r></w:p><w:p><w:r>");
+                package->setPart(package->mainPartName(), xml);
+                ASSERT_TRUE(package->save(path));
+            },
+            "%1 的書籤 Q%1 不是一個完整段落" },
         { "missing first detail",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),

@@ -24,12 +24,23 @@ public:
     int position() const;
     /// Types one paragraph and its mark. "{f:a/b}" in the text becomes an EQ fraction field.
     void paragraph(const QString& marked);
-    /// Types text into the current paragraph without ending it (into the final paragraph of a new document).
-    void text(const QString& plain);
+    /// Types text into the current paragraph without ending it, fractions as in paragraph().
+    void text(const QString& marked);
+    /// A manual line break: a new line inside the current paragraph.
+    void lineBreak();
+    /// Ends the current paragraph.
+    void endParagraph();
     /// A paragraph holding the picture in `imagePath`.
     void picture(const QString& imagePath);
+    /// The picture in `imagePath` inline in the current paragraph, scaled down to `maxWidth` points when
+    /// it is wider.
+    void inlinePicture(const QString& imagePath, double maxWidth);
     /// A table of the given cells (every row as long as the first), followed by the insertion point.
     void table(const QList<QStringList>& rows);
+    /// A bordered table of the given cells in an inline text box of the current paragraph, so the table
+    /// stays inside that paragraph: each column as wide as its longest text, in full-width characters of
+    /// `pointSize`. Returns the box's width in twips.
+    int tableBox(const QList<QStringList>& rows, int pointSize);
     /// A bookmark over [start, end).
     void bookmark(const QString& name, int start, int end);
     /// Sets the font of everything typed so far (Word's Font.Name and Font.Size on the whole story).

@@ -17,6 +17,11 @@
 
 namespace {
 
+const int kPointSize = 12;
+/// What a question's picture or table may take of a line, in points: a column of a two-column A4 paper
+/// (about 244 points) less the indent of the question's number.
+const double kMaxFigureWidth = 180;
+
 QString optionsLine(const QStringList& options)
 {
     QStringList items;
@@ -50,28 +55,41 @@ bool writeOne(const BankPlan& plan, int index, const QString& root, const QStrin
     const auto& q = plan.content.questions[size_t(index)];
     const QString& no = plan.numbers[size_t(index)];
     DocWriter doc;
+    // The question is one paragraph, its lines, table or picture and choices separated by line breaks:
+    // a paper numbers each question by numbering paragraphs.
     const int questionStart = doc.position();
     for (int p = 0; p < q.text.size(); ++p) {
-        doc.paragraph(q.text[p]);
-        if (p == 0 && q.feature.startsWith(QLatin1String("table:")))
-            doc.table(tableRows(q.feature));
+        if (p > 0)
+            doc.lineBreak();
+        doc.text(q.text[p]);
+        if (p == 0 && q.feature.startsWith(QLatin1String("table:"))) {
+            doc.lineBreak();
+            if (doc.tableBox(tableRows(q.feature), kPointSize) > kMaxFigureWidth * 20) {
+                *error = QStringLiteral("題目的表格太寬: ") + q.feature;
+                return false;
+            }
+        }
         if (p == 0 && q.feature.startsWith(QLatin1String("picture:"))) {
             const QString file = figureFile(q.feature, scratch);
             if (file.isEmpty()) {
                 *error = QStringLiteral("無法畫出題目的圖片: ") + q.feature;
                 return false;
             }
-            doc.picture(file);
+            doc.lineBreak();
+            doc.inlinePicture(file, kMaxFigureWidth);
         }
     }
-    if (!q.options.isEmpty())
-        doc.paragraph(optionsLine(q.options));
+    if (!q.options.isEmpty()) {
+        doc.lineBreak();
+        doc.text(optionsLine(q.options));
+    }
+    doc.endParagraph();
     const int answerStart = doc.position();
     doc.paragraph(QStringLiteral("《答案》") + q.answer);
     const int explanationStart = doc.position();
     doc.paragraph(QStringLiteral("《解析》") + q.explanation);
     const int end = doc.position();
-    doc.font(QStringLiteral("新細明體"), 12);
+    doc.font(QStringLiteral("新細明體"), kPointSize);
     doc.bookmark(QStringLiteral("Q") + no, questionStart, answerStart);
     doc.bookmark(QStringLiteral("A") + no, answerStart, explanationStart);
     doc.bookmark(QStringLiteral("R") + no, explanationStart, end);

@@ -8,9 +8,10 @@ struct BankPlan;
 /// quesdoc<level><subject>/Single/<CLASS_TERM><LESN_NUM>/<QUES_NO>.docx, and the booklet documents at
 /// quesdoc<level><subject>/QuesList/ql<level><subject><lesson key>.docx.
 ///
-/// A question document holds the question's paragraphs under bookmark "Q" + QUES_NO (from a paragraph
-/// start to the mark of its last paragraph, that mark included), the answer paragraph under "A" + QUES_NO,
-/// the explanation paragraph under "R" + QUES_NO, and then the final empty paragraph.
+/// A question document holds three paragraphs, each under its bookmark from the paragraph's start to its
+/// mark (included): the question under "Q" + QUES_NO (its lines, picture or table and choices separated by
+/// line breaks; a table stands in an inline text box), the answer under "A" + QUES_NO and the explanation
+/// under "R" + QUES_NO; then the final empty paragraph.
 namespace QuestionDocuments {
 
 /// The document path of question `index` of the plan under the installation folder `root`.

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
@@ -56,6 +57,17 @@ void checkNulls(db::Connection& connection, QStringList& problems)
     }
 }
 
+/// True when bookmark `name` holds exactly one whole paragraph outside tables, its mark included: a
+/// paper numbers a question by numbering the paragraphs of its range.
+bool isOneParagraph(const DocModel& model, const QString& name)
+{
+    const auto range = model.bookmark(name);
+    const std::vector<int> marks = model.paragraphMarks(range->start, range->end);
+    return marks.size() == 1 && model.atom(marks.front()).kind == AtomKind::ParagraphEnd
+        && !model.inTable(marks.front()) && range->start == model.paragraphStart(marks.front())
+        && range->end == marks.front() + 1;
+}
+
 void checkQuestions(db::Connection& connection, const QString& root, QStringList& problems)
 {
     db::Query questions(connection,
@@ -88,6 +100,8 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
                 for (const QChar letter : { QLatin1Char('Q'), QLatin1Char('A'), QLatin1Char('R') }) {
                     if (!doc.Bookmarks().Exists(letter + no))
                         problems << QStringLiteral("%1 缺少書籤 %2%1: %3").arg(no, letter, document);
+                    else if (!isOneParagraph(doc.model(), letter + no))
+                        problems << QStringLiteral("%1 的書籤 %2%1 不是一個完整段落: %3").arg(no, letter, document);
                 }
                 doc.Close();
             } catch (const WordError& e) {
