@@ -1,0 +1,217 @@
+#include "platform/excel/ExcelError.h"
+#include "platform/excel/ExcelWorkbook.h"
+#include "platform/excel/ExcelWorksheet.h"
+#include "platform/excel/SheetXml.h"
+#include "platform/opc/OpenFileRegistry.h"
+
+#include "ExcelFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+
+using WorkbookTest = ExcelFixture;
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST_F(WorkbookTest, ReadsTheActiveSheetsValues)
+{
+    ExcelWorkbook& book = open(form());
+    EXPECT_EQ(app.Version(), QStringLiteral("16.0"));
+    EXPECT_EQ(app.Workbooks().Count(), 1);
+    EXPECT_EQ(&app.Workbooks().Item(1), &book);
+    EXPECT_EQ(app.ActiveSheet().Name(), QStringLiteral("表"));
+    EXPECT_EQ(app.Cells(1, 1).Value(), QStringLiteral("雙向細目表"));
+    EXPECT_EQ(app.ActiveSheet().Cells(2, 3).Value(), QStringLiteral("12"));
+    EXPECT_EQ(app.Range(QStringLiteral("B2")).Value(), QStringLiteral("題型"));
+    EXPECT_EQ(app.Cells(9, 9).Value(), QString());
+    EXPECT_THROW(app.Cells(0, 1), ExcelError);
+    EXPECT_THROW(app.Cells(1, 16385), ExcelError);
+    EXPECT_THROW(app.Range(QStringLiteral("A1:")), ExcelError);
+    EXPECT_THROW(app.Workbooks().Item(2), ExcelError);
+}
+
+// Written cells are strings that keep the cell's style; a new cell takes its row's or column's style.
+TEST_F(WorkbookTest, WritesStringsKeepingStylesAndSavesThemForReopening)
+{
+    ExcelWorkbook& book = open(form());
+    const QString path = book.FullName();
+    app.Cells(1, 1).Value(QStringLiteral("114學年度第１學期三年級數學科"));
+    app.Cells(10, 2).Value(QStringLiteral("12")); // a number, written as text
+    app.Cells(3, 5).Value(QStringLiteral("row style"));
+    app.Cells(5, 4).Value(QStringLiteral("column style"));
+    app.Cells(6, 6).Value(QStringLiteral(" 前後空白 \n第二行"));
+    app.Cells(7, 1).Value(QString(QChar(0x13)) + QStringLiteral("_x0041_\r"));
+    app.Cells(2, 3).Value(QString()); // clears the number
+    app.Cells(2, 1).Value(QString()); // clears a styled cell, which stays styled
+    EXPECT_FALSE(book.Saved());
+    book.Save();
+    EXPECT_TRUE(book.Saved());
+    book.Close();
+    EXPECT_EQ(app.Workbooks().Count(), 0);
+
+    ExcelWorkbook& again = app.Workbooks().Open(path);
+    SheetXml& sheet = again.ActiveSheet().xml();
+    const QStringList& shared = again.sharedStrings();
+    EXPECT_EQ(sheet.value(1, 1, shared), QStringLiteral("114學年度第１學期三年級數學科"));
+    EXPECT_EQ(sheet.styleIndex(1, 1), 1);
+    EXPECT_EQ(sheet.value(10, 2, shared), QStringLiteral("12"));
+    EXPECT_EQ(sheet.styleIndex(10, 2), 2);
+    EXPECT_EQ(sheet.styleIndex(3, 5), 2);
+    EXPECT_EQ(sheet.styleIndex(5, 4), 3);
+    EXPECT_EQ(sheet.styleIndex(6, 6), std::nullopt);
+    EXPECT_EQ(sheet.value(6, 6, shared), QStringLiteral(" 前後空白 \n第二行"));
+    EXPECT_EQ(sheet.value(7, 1, shared), QString(QChar(0x13)) + QStringLiteral("_x0041_\r"));
+    EXPECT_EQ(sheet.value(2, 3, shared), QString());
+    EXPECT_EQ(sheet.value(2, 1, shared), QString());
+    EXPECT_EQ(sheet.styleIndex(2, 1), 1);
+    EXPECT_EQ(sheet.mergedAreas(), (QList<CellArea> { { 1, 1, 1, 4 }, { 15, 1, 15, 2 } }));
+
+    const QString xml = QString::fromUtf8(savedPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"B10\" s=\"2\" t=\"inlineStr\"><is><t>12</t></is></c>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:F15\"/>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<col min=\"4\" max=\"4\" width=\"9\" style=\"3\" customWidth=\"1\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<pageSetup paperSize=\"9\" orientation=\"landscape\"/>")));
+}
+
+// Parts that no edit reached keep their bytes; saving twice gives the same file.
+TEST_F(WorkbookTest, SavingKeepsUntouchedPartsAndIsDeterministic)
+{
+    const XlsxFixture fixture = form();
+    const QString original = fixture.write(m_root.filePath(QStringLiteral("original.xlsx")));
+    ExcelWorkbook& book = open(fixture);
+    app.Cells(10, 1).Value(QStringLiteral("第一課"));
+    book.Save();
+    for (const char* part : { "xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/sheet2.xml", "xl/workbook.xml" })
+        EXPECT_EQ(savedPart(book.FullName(), QString::fromLatin1(part)), savedPart(original, QString::fromLatin1(part)))
+            << part;
+    QFile first(book.FullName());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray once = first.readAll();
+    first.close();
+    book.Save();
+    QFile second(book.FullName());
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), once);
+}
+
+TEST_F(WorkbookTest, ActiveSheetFollowsTheWorkbookView)
+{
+    XlsxFixture fixture = form();
+    fixture.activeTab = 1;
+    open(fixture);
+    EXPECT_EQ(app.ActiveSheet().Name(), QStringLiteral("說明"));
+    EXPECT_EQ(app.Cells(1, 1).Value(), QStringLiteral("第二頁"));
+}
+
+// What cannot be read as a workbook fails with a message that names the file.
+TEST_F(WorkbookTest, FilesThatAreNoWorkbookFailNamingTheFile)
+{
+    XlsxFixture noSheets;
+    const XlsxFixture good = form();
+    QByteArray damagedZip = good.bytes();
+    damagedZip.truncate(damagedZip.size() / 2);
+    QByteArray badXml = good.bytes();
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "legacy.xlsx", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0'), "不支援舊版Excel格式(.xls)" },
+        { "text.xlsx", "just text, not a workbook", "不是Excel活頁簿(.xlsx)" },
+        { "damaged.xlsx", damagedZip, "活頁簿已損毀" },
+        { "empty.xlsx", noSheets.bytes(), "不是Excel活頁簿(.xlsx)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_root.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        try {
+            app.Workbooks().Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const ExcelError& error) {
+            EXPECT_EQ(error.reason(), ExcelError::Reason::BadFormat);
+            EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.message))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(path)) << error.message().toStdString();
+        }
+        EXPECT_FALSE(OpenFileRegistry::isOpen(path));
+    }
+    try {
+        app.Workbooks().Open(m_root.filePath(QStringLiteral("missing.xlsx")));
+        ADD_FAILURE() << "opened";
+    } catch (const ExcelError& error) {
+        EXPECT_EQ(error.reason(), ExcelError::Reason::FileNotFound);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("missing.xlsx")));
+    }
+    EXPECT_EQ(app.Workbooks().Count(), 0);
+    EXPECT_THROW(app.ActiveSheet(), ExcelError);
+    EXPECT_THROW(app.Selection(), ExcelError);
+}
+
+TEST_F(WorkbookTest, DamagedSheetXmlFailsNamingTheFile)
+{
+    XlsxFixture fixture = form();
+    fixture.sheets[1].body = QStringLiteral("<sheetData><row r=\"2\"/><row r=\"1\"/></sheetData>");
+    const QString path = fixture.write(m_root.filePath(QStringLiteral("rows.xlsx")));
+    try {
+        app.Workbooks().Open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const ExcelError& error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("說明"))) << error.message().toStdString();
+    }
+}
+
+// Open workbooks hold their files as Excel's lock did; showing Excel saves each and hands it over.
+TEST_F(WorkbookTest, OpenFilesAreRegisteredAndVisibleHandsThemOver)
+{
+    ExcelWorkbook& first = open(form(), QStringLiteral("a.xlsx"));
+    ExcelWorkbook& second = open(form(), QStringLiteral("b.xlsx"));
+    const QString a = first.FullName();
+    const QString b = second.FullName();
+    EXPECT_TRUE(OpenFileRegistry::isOpen(a));
+    EXPECT_EQ(&app.Workbooks().Open(a), &first); // opening again gives the open workbook
+    EXPECT_EQ(&app.ActiveWorkbook(), &first);
+
+    app.Cells(10, 1).Value(QStringLiteral("第一課"));
+    app.Visible(true);
+    ASSERT_EQ(launcher->calls.size(), 2);
+    EXPECT_EQ(launcher->calls[0].target, a);
+    EXPECT_EQ(launcher->calls[1].target, b);
+    EXPECT_TRUE(readAll(a).size() > 0);
+    EXPECT_TRUE(first.Saved());
+
+    second.Close();
+    EXPECT_FALSE(OpenFileRegistry::isOpen(b));
+    EXPECT_TRUE(OpenFileRegistry::isOpen(a));
+    app.Quit();
+    EXPECT_FALSE(OpenFileRegistry::isOpen(a));
+    EXPECT_EQ(app.Workbooks().Count(), 0);
+}
+
+TEST_F(WorkbookTest, ClosingUnsavedLeavesTheFileAsItWas)
+{
+    ExcelWorkbook& book = open(form());
+    const QString path = book.FullName();
+    const QByteArray before = savedPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    app.Cells(10, 1).Value(QStringLiteral("第一課"));
+    book.Close(false);
+    EXPECT_EQ(savedPart(path, QStringLiteral("xl/worksheets/sheet1.xml")), before);
+}

@@ -1,0 +1,108 @@
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+} // namespace
+
+namespace LibreOffice {
+
+bool available() { return !tool("soffice").isEmpty(); }
+
+bool pdfToTextAvailable() { return !tool("pdftotext").isEmpty(); }
+
+QString csvFilter() { return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"); }
+
+bool convert(const QStringList& files, const QString& filter, const QString& outDir, QString* error)
+{
+    // A profile of its own, so that parallel test runs never share LibreOffice's user folder.
+    QTemporaryDir profile;
+    QProcess process;
+    process.start(tool("soffice"),
+        QStringList { QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir }
+            + files);
+    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("soffice: ") + QString::fromUtf8(process.readAllStandardError());
+        process.kill();
+        return false;
+    }
+    const QString extension = filter.section(QLatin1Char(':'), 0, 0);
+    for (const QString& file : files) {
+        const QString out = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
+        if (!QFileInfo(out).isFile() || QFileInfo(out).size() == 0) {
+            *error = QStringLiteral("soffice wrote no ") + out + QStringLiteral(": ")
+                + QString::fromUtf8(process.readAllStandardError());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString pdfText(const QString& pdf, QString* error)
+{
+    QProcess process;
+    process.start(tool("pdftotext"), { QStringLiteral("-raw"), pdf, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        *error = QStringLiteral("pdftotext: ") + QString::fromUtf8(process.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<QStringList> readCsv(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace LibreOffice
