@@ -4,6 +4,7 @@
 #include "BankWriter.h"
 #include "InstallationFiles.h"
 #include "QuestionDocuments.h"
+#include "ReportWorkbooks.h"
 
 #include "common/Database.h"
 #include "platform/db/Connection.h"
@@ -158,6 +159,7 @@ bool generate(const BankPlan& plan, const QString& root, QString* error)
     try {
         return BankWriter::write(plan, root + QStringLiteral("/database/Examine.db"), error)
             && InstallationFiles::writePictures(root, error) && InstallationFiles::writeTemplates(plan, root, error)
+            && ReportWorkbooks::write(root, error)
             && InstallationFiles::writeTracks(plan, root, error) && InstallationFiles::writeHelp(plan, root, error)
             && InstallationFiles::writeFolders(plan, root, error)
             && QuestionDocuments::writeAll(plan, root, scratch.path(), error)

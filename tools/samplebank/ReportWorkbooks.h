@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+/// The two report workbooks under Exe, laid out as the school forms they are printed as: the two-way
+/// specification table (雙向細目表.xlsx: title, header lines, level headings over score and count columns,
+/// five data rows and a total row from row 10) and the item analysis table (試題分析表.xlsx: one heading row,
+/// a question per row below it).
+namespace ReportWorkbooks {
+
+bool write(const QString& root, QString* error);
+
+} // namespace ReportWorkbooks
