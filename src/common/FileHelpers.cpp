@@ -1,7 +1,10 @@
 #include "common/FileHelpers.h"
 
+#include "platform/opc/OpenFileRegistry.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 
@@ -61,6 +64,17 @@ bool DeleteFolderTree(const QString& path)
     if (!fs::is_directory(fs::symlink_status(folder, error)))
         return true;
     return removeTree(folder);
+}
+
+bool DeleteClosedFile(const QString& path)
+{
+    const QString file = slashed(path);
+    QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (OpenFileRegistry::isOpen(file))
+        return false;
+    return QFile::remove(file);
 }
 
 bool RecreateFolder(const QString& path)

@@ -12,6 +12,9 @@ bool ClearReadOnly(const QString& path);
 /// folders inside are opened up first. Returns whether nothing of the folder remains (true when there
 /// was none). Failures do not stop the walk.
 bool DeleteFolderTree(const QString& path);
+/// Deletes the file unless Word or Excel holds it open (their lock made the deletion fail on Windows).
+/// Returns whether no file is left at the path: true also when there was none.
+bool DeleteClosedFile(const QString& path);
 /// DeleteFolderTree, then creates the folder again, empty (one level: the parent must exist).
 /// Returns whether the folder now exists and is empty.
 bool RecreateFolder(const QString& path);

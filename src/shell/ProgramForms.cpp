@@ -1,7 +1,10 @@
 #include "shell/ProgramForms.h"
 
 #include "compose/TFormQUES2.h"
+#include "compose/TypeGridColumns.h"
+#include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
+#include "platform/ui/StringGridView.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
 #include "shell/FormRegistry.h"
@@ -10,6 +13,7 @@
 #include "shell/TFormOutForm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 PageLinks::PageLinks() = default;
 PageLinks::~PageLinks() = default;
@@ -43,6 +47,27 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 links.typeScore = std::make_unique<TypeScorePageTarget>(*page);
                 links.rangePage->setTypeScorePage(links.typeScore.get());
                 forms.typeScorePage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("FormQUES4"),
+            [&forms, &links] {
+                auto page = std::make_unique<TFormQUES4>();
+                auto* typeScore = static_cast<TFormQUES2*>(forms.typeScorePage);
+                LayoutPageLinks neighbours;
+                neighbours.mainMenu = forms.menu;
+                neighbours.typeScorePage = typeScore;
+                neighbours.resumeTypeScoreEntry = [typeScore] {
+                    typeScore->typeGrid()->setFocus();
+                    typeScore->StringGrid1SelectCell(TypeGrid::ColAnsCount, 1);
+                    if (auto* score = typeScore->findChild<QLineEdit*>(QStringLiteral("EditScore")))
+                        score->setFocus();
+                };
+                neighbours.noInstallEdition = [menu = forms.menu] { return menu->NoInstallEdition; };
+                neighbours.checkedLessonSources = [range = links.rangePage] { return range->CheckedLessonSources(); };
+                page->setLinks(neighbours);
+                links.layoutPage = page.get();
+                forms.layoutPage = page.get();
                 return std::unique_ptr<QWidget>(std::move(page));
             },
             {} },

@@ -5,6 +5,7 @@
 #include <memory>
 
 class RangePageEntry;
+class TFormQUES4;
 class TFormRange;
 class TypeScorePageTarget;
 
@@ -12,6 +13,7 @@ class TypeScorePageTarget;
 struct PageLinks
 {
     TFormRange* rangePage = nullptr;
+    TFormQUES4* layoutPage = nullptr;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
     PageLinks();
@@ -19,7 +21,7 @@ struct PageLinks
 };
 
 /// The program's forms in their start-up order (main menu, range page, type/score page with its difficulty and
-/// percentage dialogs, progress window; the pages of the other areas join in their places when they are built),
+/// percentage dialogs, layout page, progress window; the pages of the other areas join in their places when they are built),
 /// each registered in Forms() and joined to the pages it hands over to as it is created.
 std::vector<FormStep> ProgramFormSteps(PageLinks& links);
 

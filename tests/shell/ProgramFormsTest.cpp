@@ -2,6 +2,7 @@
 
 #include "common/Database.h"
 #include "platform/db/Connection.h"
+#include "paper/TFormQUES4.h"
 #include "range/TFormRange.h"
 #include "shell/FormRegistry.h"
 #include "shell/RangePageEntry.h"
@@ -43,15 +44,17 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     QStringList names;
     for (const FormStep& step : steps)
         names << step.name;
-    EXPECT_EQ(names, QStringList({ "FormMenu2", "FormRange", "FormQUES2", "FormOutForm" }));
+    EXPECT_EQ(names, QStringList({ "FormMenu2", "FormRange", "FormQUES2", "FormQUES4", "FormOutForm" }));
 
     ASSERT_TRUE(CreateForms(steps, forms));
-    ASSERT_EQ(forms.size(), 4u);
+    ASSERT_EQ(forms.size(), 5u);
     EXPECT_EQ(forms[0].get(), Forms().menu);
     EXPECT_EQ(forms[1].get(), links.rangePage);
     EXPECT_EQ(&Forms().range->page(), links.rangePage);
     EXPECT_EQ(forms[2].get(), Forms().typeScorePage);
-    EXPECT_EQ(forms[3].get(), Forms().outForm);
+    EXPECT_EQ(forms[3].get(), Forms().layoutPage);
+    EXPECT_EQ(forms[3].get(), static_cast<QWidget*>(links.layoutPage));
+    EXPECT_EQ(forms[4].get(), Forms().outForm);
     EXPECT_TRUE(Forms().menu->MenuWordApp); // the menu's creation handler ran
     EXPECT_TRUE(messages.shown.isEmpty());
 
@@ -59,6 +62,7 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     const QImage banner = Forms().menu->modeBanner(8).toImage();
     EXPECT_EQ(links.rangePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
     EXPECT_EQ(Forms().typeScorePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
+    EXPECT_EQ(Forms().layoutPage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
 }
 
 TEST_F(ProgramFormsTest, RefusedInstallationPathCreatesNothingAfterTheMenu)

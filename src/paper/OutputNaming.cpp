@@ -1,0 +1,111 @@
+#include "paper/OutputNaming.h"
+
+#include "common/FileHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace OutputNaming {
+
+namespace {
+
+const QString kWord = QStringLiteral("docx");
+const QString kExcel = QStringLiteral("xlsx");
+
+bool listed(const QStringList& runFiles, const QString& name)
+{
+    return runFiles.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+NamePart namePart(OutputFile file, const QString& composeMode, bool saved)
+{
+    const bool mobile = composeMode == QLatin1String("8");
+    switch (file) {
+    case OutputFile::QuestionPaper:
+        return { QStringLiteral("題目卷"), kWord };
+    case OutputFile::QuestionAnswerPaper:
+        return { QStringLiteral("題目答案卷"), kWord };
+    case OutputFile::QuestionCardPaper:
+        return { mobile ? QStringLiteral("題目卷_答案卡") : QStringLiteral("題目卷"), kWord };
+    case OutputFile::QuestionAnswerCardPaper:
+        return { mobile ? QStringLiteral("題目答案卷_答案卡") : QStringLiteral("題目答案卷"), kWord };
+    case OutputFile::BriefAnswers:
+        return { QStringLiteral("簡答卷"), kWord };
+    case OutputFile::DetailedAnswers:
+        return { QStringLiteral("詳解卷"), kWord };
+    case OutputFile::AnswerSheet:
+        return { QStringLiteral("作答卷"), kWord };
+    case OutputFile::QuizCsv:
+        return { saved ? QStringLiteral("CSV") : QString(), QStringLiteral("csv"), true };
+    case OutputFile::ItemAnalysis:
+        return { QStringLiteral("試題分析表"), kExcel, true };
+    case OutputFile::TwoWaySpec:
+        return { QStringLiteral("雙向細目表"), kExcel, true };
+    }
+    Q_UNREACHABLE();
+}
+
+OutputFile questionPaperFile(const QString& outputKind)
+{
+    if (outputKind == QLatin1String("2"))
+        return OutputFile::QuestionAnswerPaper;
+    if (outputKind == QLatin1String("3"))
+        return OutputFile::QuestionCardPaper;
+    if (outputKind == QLatin1String("4"))
+        return OutputFile::QuestionAnswerCardPaper;
+    return OutputFile::QuestionPaper;
+}
+
+QString reportFolder(const QString& tempDir, const QString& timestamp)
+{
+    return QDir(tempDir).filePath(timestamp);
+}
+
+QString outputBase(OutputFile file, const QString& outputPrefix, const QString& composeMode, const QString& tempDir,
+    const QString& timestamp, const QString& schoGrd, const QString& subjCode)
+{
+    const bool saved = !outputPrefix.isEmpty();
+    const NamePart part = namePart(file, composeMode, saved);
+    if (saved)
+        return outputPrefix + part.suffix;
+    const QString folder = part.report ? reportFolder(tempDir, timestamp) : tempDir;
+    return QDir(folder).filePath(schoGrd + subjCode + QStringLiteral("000001")) + part.suffix;
+}
+
+QString makeUniqueOutputName(const QStringList& runFiles, const QString& base, const QString& ext)
+{
+    int n = 0;
+    auto nameOf = [&] { return n == 0 ? base + QLatin1Char('.') + ext : base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + ext; };
+    QString name = nameOf();
+    // A name of this run is never reused; a file left by an earlier run is replaced unless it is still open.
+    while (listed(runFiles, name) || !DeleteClosedFile(name)) {
+        ++n;
+        name = nameOf();
+    }
+    return name;
+}
+
+QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions)
+{
+    return QDir(tempDir).filePath(seventyQuestions ? QStringLiteral("70題空白答案卡.docx") : QStringLiteral("40題空白答案卡.docx"));
+}
+
+bool isValidPaperName(const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString invalidPaperNameMessage()
+{
+    return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
+}
+
+} // namespace OutputNaming
