@@ -77,6 +77,11 @@ TFormQUES4::TFormQUES4(QWidget* parent)
     legend->setObjectName(QStringLiteral("Legend"));
     legend->resize(170, 10);
     m_ui->ScrollBox1->setWidget(legend);
+    QPalette white = m_ui->ScrollBox1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_ui->ScrollBox1->setPalette(white);
+    legend->setPalette(white);
+    legend->setAutoFillBackground(true);
     PieChartView* chart = m_ui->Chart1;
     chart->setElevation(315);
     chart->setHorizontalOffset(-10);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -527,4 +528,17 @@ TEST_F(TFormQUES4Test, VariantsRewriteTheSelectionAndTheTypeTable)
         QStringLiteral("03,1MA009,110101,A,01"), QStringLiteral("03,1MA012,110101,D,01"),
         QStringLiteral("03,1MA015,110102,C,01"), QStringLiteral("03,1MA018,110102,B,01") };
     EXPECT_FALSE(page->ReplaceQuestionsForVariant(0));
+}
+
+TEST_F(TFormQUES4Test, HelpOpensTheDocumentOfTheComposition)
+{
+    const QString folder = QDir(appDir()).filePath(QStringLiteral("輔助說明"));
+    QDir().mkpath(folder);
+    QFile doc(QDir(folder).filePath(QStringLiteral("手動命題4.docx")));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    handOver(QStringLiteral("3"));
+    QTest::mouseClick(control<QLabel>("LabelHelp"), Qt::LeftButton);
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_EQ(launcher->calls[0].target, doc.fileName());
 }
