@@ -4,8 +4,8 @@
 
 namespace AnalysisFigures {
 
-Row lessonRow(const QString& bookCode, const QString& lessonNum, const QString& name, const QString& description,
-    int count)
+Row lessonRow(
+    const QString& bookCode, const QString& lessonNum, const QString& name, const QString& description, int count)
 {
     Row row;
     if (!description.isEmpty()) {
@@ -46,8 +46,8 @@ QString unescapeAmpersands(const QString& text)
 
 quint32 sliceColor(int i)
 {
-    static const quint32 kBase[9] = { 0xFF8080, 0x404080, 0x80FFFF, 0xFFFFC0, 0xFFC0FF, 0x0080FF, 0xFF0000, 0xC0FFC0,
-        0x0000C0 };
+    static const quint32 kBase[9]
+        = { 0xFF8080, 0x404080, 0x80FFFF, 0xFFFFC0, 0xFFC0FF, 0x0080FF, 0xFF0000, 0xC0FFC0, 0x0000C0 };
     const quint32 base = kBase[i % 9];
     const quint32 darker = 50u * quint32(i / 9);
     quint32 colour = 0;

@@ -12,15 +12,15 @@ namespace AnalysisFigures {
 /// One row of an analysis grid.
 struct Row
 {
-    QString content;    ///< column 0: what is counted; a "&" is written "&&"
-    int count = 0;      ///< column 1
-    QString code;       ///< the hidden code column (lesson or question type), empty for difficulties
+    QString content; ///< column 0: what is counted; a "&" is written "&&"
+    int count = 0; ///< column 1
+    QString code; ///< the hidden code column (lesson or question type), empty for difficulties
     QString lessonName; ///< the lesson grid's hidden name column: the name when a description is shown
 };
 
 /// A lesson's row from the lesson statement's f1 .. f4 and count: its description, else its name.
-Row lessonRow(const QString& bookCode, const QString& lessonNum, const QString& name, const QString& description,
-    int count);
+Row lessonRow(
+    const QString& bookCode, const QString& lessonNum, const QString& name, const QString& description, int count);
 
 /// Each row's share of the rows' total as whole per cent rounded half up, followed by "%"; "0%" for every row
 /// when the total is 0.

@@ -14,8 +14,8 @@ bool isEnglishSubject(const QString& subjCode);
 QString subjectTitleName(const QString& subjCode, const QString& subjDesc);
 
 /// The layout codes of the four layout radios.
-inline const QString kVerticalSingle = QStringLiteral("4");   ///< 直書單欄
-inline const QString kVerticalDouble = QStringLiteral("5");   ///< 直書雙欄
+inline const QString kVerticalSingle = QStringLiteral("4"); ///< 直書單欄
+inline const QString kVerticalDouble = QStringLiteral("5"); ///< 直書雙欄
 inline const QString kHorizontalSingle = QStringLiteral("1"); ///< 橫書單欄
 inline const QString kHorizontalDouble = QStringLiteral("2"); ///< 橫書雙欄
 

@@ -20,7 +20,8 @@ const QString kChosen = QStringLiteral("A.QUES_NO IN (SELECT value FROM json_eac
 BoundStatement subjectRow(const RangeBlock& range)
 {
     BoundStatement s;
-    s.sql = QStringLiteral("SELECT SUBJ_DESC, BOOK_NUM FROM CodeSubject WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj LIMIT 1");
+    s.sql = QStringLiteral(
+        "SELECT SUBJ_DESC, BOOK_NUM FROM CodeSubject WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj LIMIT 1");
     s.bind(QStringLiteral(":grd"), range.SchoGrd);
     s.bind(QStringLiteral(":subj"), range.SubjCode);
     s.fields = QStringList { QStringLiteral("SUBJ_DESC"), QStringLiteral("BOOK_NUM") };
@@ -30,11 +31,12 @@ BoundStatement subjectRow(const RangeBlock& range)
 BoundStatement lessonAnalysis(const QStringList& quesNumbers)
 {
     BoundStatement s;
-    s.sql = QStringLiteral("SELECT f1, f2, f3, f4, count(*) AS QCount FROM ("
-                           "SELECT substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) AS f1, A.LESN_NUM AS f2,"
-                           " B.LESN_NAME AS f3, B.LESN_DESC AS f4 FROM QuesMaster A, CodeChapter B"
-                           " WHERE A.SCHO_GRD = B.SCHO_GRD AND A.SUBJ_CODE = B.SUBJ_CODE AND A.CLASS_TERM = B.CLASS_TERM"
-                           " AND A.LESN_NUM = B.LESN_NUM AND ")
+    s.sql
+        = QStringLiteral("SELECT f1, f2, f3, f4, count(*) AS QCount FROM ("
+                         "SELECT substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) AS f1, A.LESN_NUM AS f2,"
+                         " B.LESN_NAME AS f3, B.LESN_DESC AS f4 FROM QuesMaster A, CodeChapter B"
+                         " WHERE A.SCHO_GRD = B.SCHO_GRD AND A.SUBJ_CODE = B.SUBJ_CODE AND A.CLASS_TERM = B.CLASS_TERM"
+                         " AND A.LESN_NUM = B.LESN_NUM AND ")
         + kChosen + QStringLiteral(") GROUP BY f1, f2, f3, f4 ORDER BY f1, f2");
     s.bind(QStringLiteral(":numbers"), quesNumbers);
     s.fields = QStringList { QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3"), QStringLiteral("f4"),
@@ -64,8 +66,8 @@ BoundStatement typeAnalysis(const QStringList& quesNumbers)
     return s;
 }
 
-BoundStatement replacementQuestion(const RangeBlock& range, const QString& type, const QString& quesNo,
-    const QStringList& taken)
+BoundStatement replacementQuestion(
+    const RangeBlock& range, const QString& type, const QString& quesNo, const QStringList& taken)
 {
     BoundStatement s;
     s.bind(QStringLiteral(":grd"), range.SchoGrd);
@@ -81,11 +83,13 @@ BoundStatement replacementQuestion(const RangeBlock& range, const QString& type,
     s.bind(QStringLiteral(":quesNo"), quesNo);
     s.bind(QStringLiteral(":type"), type);
     s.bind(QStringLiteral(":taken"), taken);
-    s.sql = QStringLiteral("SELECT A.QUES_TYPE AS QUES_TYPE, A.QUES_NO AS QUES_NO, A.CLASS_TERM || A.LESN_NUM AS LESSON_KEY,"
-                           " A.DIFC_CODE AS DIFC_CODE, A.ANS_NUM AS ANS_NUM FROM QuesMaster A"
-                           " WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ")
-        + condition + QStringLiteral(" AND A.QUES_NO <> :quesNo AND A.QUES_TYPE = :type"
-                                  " AND A.QUES_NO NOT IN (SELECT value FROM json_each(:taken)) ORDER BY rnd() LIMIT 1");
+    s.sql = QStringLiteral(
+                "SELECT A.QUES_TYPE AS QUES_TYPE, A.QUES_NO AS QUES_NO, A.CLASS_TERM || A.LESN_NUM AS LESSON_KEY,"
+                " A.DIFC_CODE AS DIFC_CODE, A.ANS_NUM AS ANS_NUM FROM QuesMaster A"
+                " WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ")
+        + condition
+        + QStringLiteral(" AND A.QUES_NO <> :quesNo AND A.QUES_TYPE = :type"
+                         " AND A.QUES_NO NOT IN (SELECT value FROM json_each(:taken)) ORDER BY rnd() LIMIT 1");
     s.fields = QStringList { QStringLiteral("QUES_TYPE"), QStringLiteral("QUES_NO"), QStringLiteral("LESSON_KEY"),
         QStringLiteral("DIFC_CODE"), QStringLiteral("ANS_NUM") };
     return s;

@@ -23,7 +23,7 @@ BoundStatement typeAnalysis(const QStringList& quesNumbers);
 /// One question of the range drawn at random, of type `type`, other than `quesNo` and the `taken` numbers:
 /// QUES_TYPE, QUES_NO, LESSON_KEY, DIFC_CODE, ANS_NUM. Topic composition reads the range's topics within
 /// its class terms.
-BoundStatement replacementQuestion(const RangeBlock& range, const QString& type, const QString& quesNo,
-    const QStringList& taken);
+BoundStatement replacementQuestion(
+    const RangeBlock& range, const QString& type, const QString& quesNo, const QStringList& taken);
 
 } // namespace LayoutQueries

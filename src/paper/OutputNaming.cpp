@@ -12,10 +12,7 @@ namespace {
 const QString kWord = QStringLiteral("docx");
 const QString kExcel = QStringLiteral("xlsx");
 
-bool listed(const QStringList& runFiles, const QString& name)
-{
-    return runFiles.contains(name, Qt::CaseInsensitive);
-}
+bool listed(const QStringList& runFiles, const QString& name) { return runFiles.contains(name, Qt::CaseInsensitive); }
 
 } // namespace
 
@@ -58,10 +55,7 @@ OutputFile questionPaperFile(const QString& outputKind)
     return OutputFile::QuestionPaper;
 }
 
-QString reportFolder(const QString& tempDir, const QString& timestamp)
-{
-    return QDir(tempDir).filePath(timestamp);
-}
+QString reportFolder(const QString& tempDir, const QString& timestamp) { return QDir(tempDir).filePath(timestamp); }
 
 QString outputBase(OutputFile file, const QString& outputPrefix, const QString& composeMode, const QString& tempDir,
     const QString& timestamp, const QString& schoGrd, const QString& subjCode)
@@ -77,7 +71,10 @@ QString outputBase(OutputFile file, const QString& outputPrefix, const QString& 
 QString makeUniqueOutputName(const QStringList& runFiles, const QString& base, const QString& ext)
 {
     int n = 0;
-    auto nameOf = [&] { return n == 0 ? base + QLatin1Char('.') + ext : base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + ext; };
+    auto nameOf = [&] {
+        return n == 0 ? base + QLatin1Char('.') + ext
+                      : base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + ext;
+    };
     QString name = nameOf();
     // A name of this run is never reused; a file left by an earlier run is replaced unless it is still open.
     while (listed(runFiles, name) || !DeleteClosedFile(name)) {
@@ -89,7 +86,8 @@ QString makeUniqueOutputName(const QStringList& runFiles, const QString& base, c
 
 QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions)
 {
-    return QDir(tempDir).filePath(seventyQuestions ? QStringLiteral("70題空白答案卡.docx") : QStringLiteral("40題空白答案卡.docx"));
+    return QDir(tempDir).filePath(
+        seventyQuestions ? QStringLiteral("70題空白答案卡.docx") : QStringLiteral("40題空白答案卡.docx"));
 }
 
 bool isValidPaperName(const QString& name)
@@ -103,9 +101,6 @@ bool isValidPaperName(const QString& name)
     return true;
 }
 
-QString invalidPaperNameMessage()
-{
-    return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
-}
+QString invalidPaperNameMessage() { return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |"); }
 
 } // namespace OutputNaming

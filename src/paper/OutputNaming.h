@@ -7,16 +7,16 @@
 /// system's names say ".doc" and ".xls".
 enum class OutputFile
 {
-    QuestionPaper,           ///< kind "1": 題目卷
-    QuestionAnswerPaper,     ///< kind "2": 題目答案卷
-    QuestionCardPaper,       ///< kind "3": 題目卷_答案卡 (mobile marking), else 題目卷
+    QuestionPaper, ///< kind "1": 題目卷
+    QuestionAnswerPaper, ///< kind "2": 題目答案卷
+    QuestionCardPaper, ///< kind "3": 題目卷_答案卡 (mobile marking), else 題目卷
     QuestionAnswerCardPaper, ///< kind "4": 題目答案卷_答案卡 (mobile marking), else 題目答案卷
-    BriefAnswers,            ///< 簡答卷
-    DetailedAnswers,         ///< 詳解卷
-    AnswerSheet,             ///< 作答卷
-    QuizCsv,                 ///< the quiz CSV: "CSV" when saved, no suffix when not
-    ItemAnalysis,            ///< 試題分析表
-    TwoWaySpec,              ///< 雙向細目表
+    BriefAnswers, ///< 簡答卷
+    DetailedAnswers, ///< 詳解卷
+    AnswerSheet, ///< 作答卷
+    QuizCsv, ///< the quiz CSV: "CSV" when saved, no suffix when not
+    ItemAnalysis, ///< 試題分析表
+    TwoWaySpec, ///< 雙向細目表
 };
 
 /// How the output run names its files: a prefix that says whether the paper is saved, a suffix per output,

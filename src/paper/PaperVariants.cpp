@@ -11,15 +11,9 @@ namespace PaperVariants {
 
 namespace {
 
-QString typeOf(const QString& line)
-{
-    return GetCsvField(line, 1);
-}
+QString typeOf(const QString& line) { return GetCsvField(line, 1); }
 
-QString numberOf(const QString& line)
-{
-    return GetCsvField(line, 2);
-}
+QString numberOf(const QString& line) { return GetCsvField(line, 2); }
 
 /// The places of each type's lines, types in the order of their first line.
 QList<QList<int>> placesByType(const QStringList& lines)
@@ -83,10 +77,7 @@ void shuffleWithinTypes(QStringList& lines, const QStringList& typeCodes, Random
     }
 }
 
-int keptCount(int count, int percent)
-{
-    return int(count * percent / 100.0 + 0.5);
-}
+int keptCount(int count, int percent) { return int(count * percent / 100.0 + 0.5); }
 
 bool replaceForVariant(QStringList& lines, int percent, const ReplacementSource& replacementFor)
 {

@@ -27,8 +27,7 @@ int keptCount(int count, int percent);
 
 /// A replacement for question `quesNo` of type `type`: the selection line "type,number,lesson key,
 /// difficulty,answers" of a question of the range whose number is not in `taken`, or empty when none is left.
-using ReplacementSource
-    = std::function<QString(const QString& type, const QString& quesNo, const QStringList& taken)>;
+using ReplacementSource = std::function<QString(const QString& type, const QString& quesNo, const QStringList& taken)>;
 
 /// Keeps the first keptCount(...) lines of each type (in list order, wherever they stand) and replaces every
 /// other line by a question that is neither in the list (before or after the type's replacements so far)

@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -37,10 +36,7 @@ constexpr int ColCode = 3;
 constexpr int ColLessonName = 4;
 
 /// The width of every grid's first column at a page width: the rest of the page right of the options.
-int contentWidth(int pageWidth)
-{
-    return pageWidth - 610;
-}
+int contentWidth(int pageWidth) { return pageWidth - 610; }
 
 void fillAnalysisGrid(StringGridModel& grid, const QList<AnalysisFigures::Row>& rows)
 {
@@ -94,9 +90,18 @@ TFormQUES4::TFormQUES4(QWidget* parent)
     connect(m_ui->CheckBox16, &QCheckBox::toggled, this, &TFormQUES4::CheckBox16Click);
     connect(m_ui->CheckBox17, &QCheckBox::toggled, this, &TFormQUES4::CheckBox17Click);
     connect(m_ui->CheckBoxQ10, &QCheckBox::toggled, this, &TFormQUES4::CheckBoxQ10Click);
-    connect(m_ui->RB1, &QRadioButton::toggled, this, [this](bool on) { if (on) showAnalysisGrid(1); });
-    connect(m_ui->RB2, &QRadioButton::toggled, this, [this](bool on) { if (on) showAnalysisGrid(2); });
-    connect(m_ui->RB3, &QRadioButton::toggled, this, [this](bool on) { if (on) showAnalysisGrid(3); });
+    connect(m_ui->RB1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showAnalysisGrid(1);
+    });
+    connect(m_ui->RB2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showAnalysisGrid(2);
+    });
+    connect(m_ui->RB3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showAnalysisGrid(3);
+    });
     connect(m_ui->ComboBoxType, &QComboBox::currentIndexChanged, this, &TFormQUES4::ComboBoxTypeChange);
     connect(chart, &PieChartView::mouseMoved, this, &TFormQUES4::Chart1MouseMove);
     connect(m_ui->ScrollBar1, &QScrollBar::valueChanged, this, &TFormQUES4::ScrollBar1Change);
@@ -190,9 +195,9 @@ void TFormQUES4::ResetOutputOptions()
     m_ui->CheckBoxM2->setChecked(mobile);
     m_ui->CheckBoxM3->setChecked(false);
 
-    for (QCheckBox* box : { m_ui->CheckBoxQ3, m_ui->CheckBoxQ4, m_ui->CheckBoxQ5, m_ui->CheckBoxQ6, m_ui->CheckBoxQ7,
-             m_ui->CheckBoxQ8, m_ui->CheckBoxQ10, m_ui->CheckBoxTRange, m_ui->CheckBox53, m_ui->CheckBox16,
-             m_ui->CheckBox17 })
+    for (QCheckBox* box :
+        { m_ui->CheckBoxQ3, m_ui->CheckBoxQ4, m_ui->CheckBoxQ5, m_ui->CheckBoxQ6, m_ui->CheckBoxQ7, m_ui->CheckBoxQ8,
+            m_ui->CheckBoxQ10, m_ui->CheckBoxTRange, m_ui->CheckBox53, m_ui->CheckBox16, m_ui->CheckBox17 })
         box->setChecked(false);
     m_ui->RadioButton7->setChecked(true);
     m_ui->CheckBox52->setChecked(true);
@@ -282,8 +287,8 @@ void TFormQUES4::CheckBoxQ10Click()
     if (!PracticeUnsupported || !m_ui->CheckBoxQ10->isChecked())
         return;
     m_ui->CheckBoxQ10->setChecked(false);
-    ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("TASA題、數學挑戰題、自然強化演練及素養參考題不支援強化練習功能!"),
-        64);
+    ShowMsgBox(QStringLiteral("Quellon命題系統"),
+        QStringLiteral("TASA題、數學挑戰題、自然強化演練及素養參考題不支援強化練習功能!"), 64);
 }
 
 // ----- analysis
@@ -323,15 +328,16 @@ void TFormQUES4::ShowAnalysisChart()
 {
     m_ui->Chart1->clear();
     const StringGridView* view = m_ui->RB1->isChecked() ? m_ui->StringGrid1
-        : m_ui->RB2->isChecked()                          ? m_ui->StringGrid2
-                                                          : m_ui->StringGrid3;
+        : m_ui->RB2->isChecked()                        ? m_ui->StringGrid2
+                                                        : m_ui->StringGrid3;
     const StringGridModel& grid = view->grid();
     clearLegend();
     if (grid.rowCount() < 2)
         return;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QColor colour = AnalysisFigures::sliceQColor(r);
-        addLegendEntry(AnalysisFigures::unescapeAmpersands(grid.cell(ColContent, r) + QLatin1Char(' ') + grid.cell(ColShare, r)),
+        addLegendEntry(
+            AnalysisFigures::unescapeAmpersands(grid.cell(ColContent, r) + QLatin1Char(' ') + grid.cell(ColShare, r)),
             colour);
         m_ui->Chart1->addSlice(grid.cell(ColCount, r).toInt(), colour);
     }
@@ -436,10 +442,7 @@ void TFormQUES4::ScrollBar1Change(int position)
     m_rotationPosition = position;
 }
 
-void TFormQUES4::ScrollBar2Change(int position)
-{
-    m_ui->Chart1->setElevation(position);
-}
+void TFormQUES4::ScrollBar2Change(int position) { m_ui->Chart1->setElevation(position); }
 
 // ----- titles and variants
 
@@ -491,12 +494,13 @@ void TFormQUES4::RecountPaperTypeTable()
 QString TFormQUES4::OutputFileName(OutputFile file)
 {
     const QString tempDir = AppContext::current().tempDir();
-    if (OutputNaming::namePart(file, Range.ComposeMode, !OutputPrefix.isEmpty()).report)
+    const OutputNaming::NamePart part = OutputNaming::namePart(file, Range.ComposeMode, !OutputPrefix.isEmpty());
+    // The run opens its report folder at the end, whether or not the paper is saved.
+    if (part.report)
         QDir().mkpath(OutputNaming::reportFolder(tempDir, OutputTimestamp));
     const QString base = OutputNaming::outputBase(
         file, OutputPrefix, Range.ComposeMode, tempDir, OutputTimestamp, Range.SchoGrd, Range.SubjCode);
-    const QString extension = OutputNaming::namePart(file, Range.ComposeMode, !OutputPrefix.isEmpty()).extension;
-    return OutputNaming::makeUniqueOutputName(MemoFileList, base, extension);
+    return OutputNaming::makeUniqueOutputName(MemoFileList, base, part.extension);
 }
 
 bool TFormQUES4::CheckPaperName()
@@ -625,7 +629,4 @@ void TFormQUES4::Image25Click()
     hide();
 }
 
-void TFormQUES4::LabelHelpClick()
-{
-    SiblingPrograms::ShowHelpDoc(LayoutOptions::helpDocument(Range.ComposeMode));
-}
+void TFormQUES4::LabelHelpClick() { SiblingPrograms::ShowHelpDoc(LayoutOptions::helpDocument(Range.ComposeMode)); }

@@ -7,7 +7,6 @@
 #include "platform/ui/PageWindow.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -28,8 +27,8 @@ class TFormQUES4;
 /// their own. Any of them may be missing (null or empty): what needs it then does nothing.
 struct LayoutPageLinks
 {
-    QWidget* mainMenu = nullptr;      ///< shown by the home button and by closing the page
-    QWidget* reviewPage = nullptr;    ///< Back outside manual composition; hidden when this page shows
+    QWidget* mainMenu = nullptr; ///< shown by the home button and by closing the page
+    QWidget* reviewPage = nullptr; ///< Back outside manual composition; hidden when this page shows
     QWidget* typeScorePage = nullptr; ///< Back in manual composition ("3")
     /// Manual composition's Back, once the type/score page is shown: its type grid takes the focus and
     /// commits the answer-count cell of row 1, then its score edit takes the focus.
@@ -44,29 +43,29 @@ struct LayoutPageLinks
 /// the moment, as the output run does when it reads the options).
 struct LayoutChoices
 {
-    QString paperName;               ///< EditFileName
-    bool paperNameShown = true;      ///< false in the no-install edition: no question, no saving
-    bool questionPaper = false;      ///< CheckBoxQ1 題目卷
+    QString paperName; ///< EditFileName
+    bool paperNameShown = true; ///< false in the no-install edition: no question, no saving
+    bool questionPaper = false; ///< CheckBoxQ1 題目卷
     bool questionAnswerPaper = false; ///< CheckBoxQ2 題目卷 + 答案卷
-    bool cardPaper = false;          ///< CheckBoxM1 題目卷 + 答案卡
-    bool cardAnswerPaper = false;    ///< CheckBoxM2 題目卷 + 答案卷 + 答案卡答案
-    bool blankCard = false;          ///< CheckBoxM3 空白答案卡
-    bool briefAnswers = false;       ///< CheckBoxQ3 答案卷 (簡答)
-    bool detailedAnswers = false;    ///< CheckBoxQ4 答案卷 (詳答)
-    bool answerSheet = false;        ///< CheckBoxQ5 空白作答卷
-    bool quizCsv = false;            ///< CheckBoxQ6 匯出CSV
-    bool itemAnalysis = false;       ///< CheckBoxQ7 試題分析表
-    bool twoWaySpec = false;         ///< CheckBoxQ8 雙向細目表
-    bool practicePaper = false;      ///< CheckBoxQ10 強化練習成卷
-    bool scoreRange = false;         ///< CheckBoxTRange 增加組距: the builders' AddScoreRange
-    bool layoutTemplate = false;     ///< CheckBox52 排版功能
+    bool cardPaper = false; ///< CheckBoxM1 題目卷 + 答案卡
+    bool cardAnswerPaper = false; ///< CheckBoxM2 題目卷 + 答案卷 + 答案卡答案
+    bool blankCard = false; ///< CheckBoxM3 空白答案卡
+    bool briefAnswers = false; ///< CheckBoxQ3 答案卷 (簡答)
+    bool detailedAnswers = false; ///< CheckBoxQ4 答案卷 (詳答)
+    bool answerSheet = false; ///< CheckBoxQ5 空白作答卷
+    bool quizCsv = false; ///< CheckBoxQ6 匯出CSV
+    bool itemAnalysis = false; ///< CheckBoxQ7 試題分析表
+    bool twoWaySpec = false; ///< CheckBoxQ8 雙向細目表
+    bool practicePaper = false; ///< CheckBoxQ10 強化練習成卷
+    bool scoreRange = false; ///< CheckBoxTRange 增加組距: the builders' AddScoreRange
+    bool layoutTemplate = false; ///< CheckBox52 排版功能
     bool continuousNumbering = false; ///< CheckBox53 題號連續
-    bool bracketFirst = true;        ///< rbBraFore 括號在前
-    QString paperSize;               ///< "A3", "A4", "B4" or "B5"
-    QString layoutCode;              ///< "4" 直書單欄, "5" 直書雙欄, "1" 橫書單欄, "2" 橫書雙欄
-    int sameQuestionVariants = 0;    ///< CheckBox16 ticked: the number of ComboBox1, else 0
-    int replacementVariants = 0;     ///< CheckBox17 ticked: the number of ComboBox3, else 0
-    int keptPercent = 25;            ///< ComboBox2: the share of each type a replacement variant keeps
+    bool bracketFirst = true; ///< rbBraFore 括號在前
+    QString paperSize; ///< "A3", "A4", "B4" or "B5"
+    QString layoutCode; ///< "4" 直書單欄, "5" 直書雙欄, "1" 橫書單欄, "2" 橫書雙欄
+    int sameQuestionVariants = 0; ///< CheckBox16 ticked: the number of ComboBox1, else 0
+    int replacementVariants = 0; ///< CheckBox17 ticked: the number of ComboBox3, else 0
+    int keptPercent = 25; ///< ComboBox2: the share of each type a replacement variant keeps
 };
 
 /// The layout-and-output page, the last page of the composition wizard: the paper's title, name, size,
@@ -102,18 +101,18 @@ public:
     RangeBlock Range;
     /// The selection list: one line "type,number,lesson key,difficulty,answers" per question.
     QStringList MemoQuestion;
-    QString SubjDesc;       ///< SUBJ_DESC of the subject, set by ResetOutputOptions
-    QString OutputPrefix;   ///< path prefix of the saved paper's files; empty: the paper is not saved
-    QString PaperTitle;     ///< the title line of the current variant (BuildPaperTitle)
-    QString PaperSize;      ///< "A3", "A4", "B4" or "B5"
-    QString LayoutCode;     ///< "1" 橫書單欄, "2" 橫書雙欄, "4" 直書單欄, "5" 直書雙欄
-    QString PaperCode;      ///< the practice paper's code, else empty
+    QString SubjDesc; ///< SUBJ_DESC of the subject, set by ResetOutputOptions
+    QString OutputPrefix; ///< path prefix of the saved paper's files; empty: the paper is not saved
+    QString PaperTitle; ///< the title line of the current variant (BuildPaperTitle)
+    QString PaperSize; ///< "A3", "A4", "B4" or "B5"
+    QString LayoutCode; ///< "1" 橫書單欄, "2" 橫書雙欄, "4" 直書單欄, "5" 直書雙欄
+    QString PaperCode; ///< the practice paper's code, else empty
     QString LastOutputFile; ///< the document the question-paper builder wrote last
-    QString AudioFolder;    ///< folder of the listening tracks copied for the paper, empty when none
+    QString AudioFolder; ///< folder of the listening tracks copied for the paper, empty when none
     QString OutputTimestamp; ///< "YYYYMMDDhhnnss" of the start of the current run
-    bool UseLayoutTemplate = false;   ///< use the "_排版" template
+    bool UseLayoutTemplate = false; ///< use the "_排版" template
     bool ContinuousNumbering = false; ///< question numbers run on across sections
-    bool BracketFirst = false;        ///< choice and true/false questions are numbered "（　　）%1."
+    bool BracketFirst = false; ///< choice and true/false questions are numbered "（　　）%1."
     bool PracticeUnsupported = false; ///< the ticked lessons have sources no practice paper can be made of
     /// The question-paper files written in the current run: the output run clears it, the question-paper
     /// builder appends each file after saving it.

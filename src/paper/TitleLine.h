@@ -8,11 +8,11 @@ namespace TitleLine {
 /// The texts of the page's title edits.
 struct TitleEdits
 {
-    QString school;   ///< EditT1, before "國小"
-    QString subject;  ///< EditSubjDesc, before "考試卷"
-    QString grade;    ///< EditT2, before "年"
-    QString classNo;  ///< EditT3, before "班"
-    QString trailer;  ///< EditT4: the seat and name line
+    QString school; ///< EditT1, before "國小"
+    QString subject; ///< EditSubjDesc, before "考試卷"
+    QString grade; ///< EditT2, before "年"
+    QString classNo; ///< EditT3, before "班"
+    QString trailer; ///< EditT4: the seat and name line
 };
 
 /// Same-questions variants (Ａ卷 to Ｅ卷) and partial-replacement variants (第１卷 to 第５卷).

@@ -23,8 +23,8 @@ TEST(AnalysisFigures, LessonRowsShowTheDescriptionAndKeepAmpersands)
     EXPECT_EQ(named.lessonName, QString());
     EXPECT_EQ(named.code, QStringLiteral("11102"));
     EXPECT_EQ(named.count, 4);
-    const Row described
-        = lessonRow(QStringLiteral("111"), QStringLiteral("03"), QStringLiteral("第三課 & 複習"), QStringLiteral("圖形 & 空間"), 1);
+    const Row described = lessonRow(
+        QStringLiteral("111"), QStringLiteral("03"), QStringLiteral("第三課 & 複習"), QStringLiteral("圖形 & 空間"), 1);
     EXPECT_EQ(described.content, QStringLiteral("圖形 && 空間"));
     EXPECT_EQ(described.lessonName, QStringLiteral("第三課 && 複習"));
     EXPECT_EQ(unescapeAmpersands(described.content + QStringLiteral(" 20%")), QStringLiteral("圖形 & 空間 20%"));
@@ -33,7 +33,8 @@ TEST(AnalysisFigures, LessonRowsShowTheDescriptionAndKeepAmpersands)
 
 TEST(AnalysisFigures, SliceColours)
 {
-    const quint32 base[9] = { 0xFF8080, 0x404080, 0x80FFFF, 0xFFFFC0, 0xFFC0FF, 0x0080FF, 0xFF0000, 0xC0FFC0, 0x0000C0 };
+    const quint32 base[9]
+        = { 0xFF8080, 0x404080, 0x80FFFF, 0xFFFFC0, 0xFFC0FF, 0x0080FF, 0xFF0000, 0xC0FFC0, 0x0000C0 };
     // Up to slice 53 the darkening (at most 250) is all red: red drops by 50 for each full nine and stops at 0,
     // green and blue stay.
     for (int i = 0; i <= 50; ++i) {

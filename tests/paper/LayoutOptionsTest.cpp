@@ -14,8 +14,15 @@ TEST(LayoutOptions, SubjectTitleName)
         const char* expected;
     };
     const Case cases[] = {
-        { "EN", "英語科" }, { "ENX", "英語科" }, { "ES", "英語科" }, { "EVL", "英語科" }, { "EAP", "英語科" },
-        { "EV", "數學科" }, { "LI", "生活課程" }, { "LIX", "生活課程" }, { "MA", "數學科" },
+        { "EN", "英語科" },
+        { "ENX", "英語科" },
+        { "ES", "英語科" },
+        { "EVL", "英語科" },
+        { "EAP", "英語科" },
+        { "EV", "數學科" },
+        { "LI", "生活課程" },
+        { "LIX", "生活課程" },
+        { "MA", "數學科" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -35,7 +42,7 @@ TEST(LayoutOptions, LayoutsOfASubject)
         const char* selected;
     };
     const Case cases[] = {
-        { "1", "MA", 1, true, true, "5" },  // one book a grade: every layout, vertical double columns
+        { "1", "MA", 1, true, true, "5" }, // one book a grade: every layout, vertical double columns
         { "1", "MA", 2, false, true, "2" }, // more books: horizontal only
         { "1", "SO", 1, false, true, "4" }, // level 1 social studies: vertical turned off, its choice stays
         { "1", "SO", 2, false, true, "1" },
@@ -43,10 +50,10 @@ TEST(LayoutOptions, LayoutsOfASubject)
         { "1", "CH", 2, false, false, "2" },
         { "2", "SO", 2, false, true, "1" },
         { "2", "XSOX", 1, true, true, "5" },
-        { "1", "LI", 1, true, true, "1" },  // level 1 life curriculum: horizontal single column
-        { "2", "EN", 1, true, true, "1" },  // level 2 English: horizontal single column
+        { "1", "LI", 1, true, true, "1" }, // level 1 life curriculum: horizontal single column
+        { "2", "EN", 1, true, true, "1" }, // level 2 English: horizontal single column
         { "2", "ES", 2, false, true, "1" },
-        { "1", "EN", 1, true, true, "5" },  // level 1 English keeps the book rule
+        { "1", "EN", 1, true, true, "5" }, // level 1 English keeps the book rule
         { "1", "EN", 0, false, true, "2" },
     };
     for (const Case& c : cases) {

@@ -25,6 +25,7 @@ static const StatementCatalogue::Area kLayout(QStringLiteral("paper/layout"), []
         { QStringLiteral("replacementByTopic"),
             LayoutQueries::replacementQuestion(topics, QStringLiteral("01"), QStringLiteral("1MA001"), numbers).sql },
         { QStringLiteral("replacementByPlainTopic"),
-            LayoutQueries::replacementQuestion(plainTopics, QStringLiteral("01"), QStringLiteral("1MA001"), numbers).sql },
+            LayoutQueries::replacementQuestion(plainTopics, QStringLiteral("01"), QStringLiteral("1MA001"), numbers)
+                .sql },
     };
 });

@@ -15,7 +15,7 @@ TEST(OutputNaming, NameOfEveryOutput)
     {
         OutputFile file;
         const char* mode;
-        const char* saved;   ///< the name of a saved paper numbered 1CH000012
+        const char* saved; ///< the name of a saved paper numbered 1CH000012
         const char* unsaved; ///< the name of an unsaved paper of level 1 and subject CH
     };
     const Case cases[] = {
@@ -23,7 +23,8 @@ TEST(OutputNaming, NameOfEveryOutput)
         { OutputFile::QuestionAnswerPaper, "2", "S/1CH000012題目答案卷.docx", "T/1CH000001題目答案卷.docx" },
         { OutputFile::QuestionCardPaper, "8", "S/1CH000012題目卷_答案卡.docx", "T/1CH000001題目卷_答案卡.docx" },
         { OutputFile::QuestionCardPaper, "2", "S/1CH000012題目卷.docx", "T/1CH000001題目卷.docx" },
-        { OutputFile::QuestionAnswerCardPaper, "8", "S/1CH000012題目答案卷_答案卡.docx", "T/1CH000001題目答案卷_答案卡.docx" },
+        { OutputFile::QuestionAnswerCardPaper, "8", "S/1CH000012題目答案卷_答案卡.docx",
+            "T/1CH000001題目答案卷_答案卡.docx" },
         { OutputFile::QuestionAnswerCardPaper, "3", "S/1CH000012題目答案卷.docx", "T/1CH000001題目答案卷.docx" },
         { OutputFile::BriefAnswers, "2", "S/1CH000012簡答卷.docx", "T/1CH000001簡答卷.docx" },
         { OutputFile::DetailedAnswers, "2", "S/1CH000012詳解卷.docx", "T/1CH000001詳解卷.docx" },
@@ -100,8 +101,10 @@ TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
 {
     for (const char* name : { "期中考", "", "三年二班 數學 (上)", "A.B", "...", "期中考.", "第1次-小考" })
         EXPECT_TRUE(isValidPaperName(QString::fromUtf8(name))) << name;
-    for (const char* name : { "期中\\考", "a/b", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b", ".", "..", "a\tb",
-             "a\nb", "a\x7f" "b" })
+    for (const char* name :
+        { "期中\\考", "a/b", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b", ".", "..", "a\tb", "a\nb",
+            "a\x7f"
+            "b" })
         EXPECT_FALSE(isValidPaperName(QString::fromUtf8(name))) << name;
     EXPECT_EQ(invalidPaperNameMessage(), QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |"));
 }

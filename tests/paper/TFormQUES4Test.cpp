@@ -66,11 +66,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
 
-    template <class T>
-    T* control(const char* name)
-    {
-        return findControl<T>(*page, name);
-    }
+    template <class T> T* control(const char* name) { return findControl<T>(*page, name); }
     bool checked(const char* name) { return control<QAbstractButton>(name)->isChecked(); }
     bool enabled(const char* name) { return control<QWidget>(name)->isEnabled(); }
     StringGridModel& grid(const char* name) { return control<StringGridView>(name)->grid(); }
@@ -133,9 +129,8 @@ TEST_F(TFormQUES4Test, ResetGivesEveryOptionItsDefault)
     EXPECT_EQ(c.paperSize, QStringLiteral("A4"));
     EXPECT_EQ(c.layoutCode, QStringLiteral("5"));
     EXPECT_TRUE(c.questionPaper && c.questionAnswerPaper && c.layoutTemplate && c.bracketFirst);
-    EXPECT_FALSE(c.cardPaper || c.cardAnswerPaper || c.blankCard || c.briefAnswers || c.detailedAnswers
-        || c.answerSheet || c.quizCsv || c.itemAnalysis || c.twoWaySpec || c.practicePaper || c.scoreRange
-        || c.continuousNumbering);
+    EXPECT_FALSE(c.cardPaper || c.cardAnswerPaper || c.blankCard || c.briefAnswers || c.detailedAnswers || c.answerSheet
+        || c.quizCsv || c.itemAnalysis || c.twoWaySpec || c.practicePaper || c.scoreRange || c.continuousNumbering);
     EXPECT_EQ(c.sameQuestionVariants, 0);
     EXPECT_EQ(c.replacementVariants, 0);
     EXPECT_EQ(c.keptPercent, 25);
@@ -267,7 +262,8 @@ TEST_F(TFormQUES4Test, PracticePaperRefusedForUnsupportedSources)
     EXPECT_FALSE(checked("CheckBoxQ10"));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Quellon命題系統"));
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("TASA題、數學挑戰題、自然強化演練及素養參考題不支援強化練習功能!"));
+    EXPECT_EQ(
+        messages.shown[0].text, QStringLiteral("TASA題、數學挑戰題、自然強化演練及素養參考題不支援強化練習功能!"));
     EXPECT_EQ(messages.shown[0].flags, 64);
     page->hide();
 
@@ -473,7 +469,8 @@ TEST_F(TFormQUES4Test, OutputFileNamesOfSavedAndUnsavedPapers)
     handOver(QStringLiteral("8"));
     page->OutputTimestamp = QStringLiteral("20240305140709");
     const QDir temp(context().tempDir());
-    EXPECT_EQ(page->OutputFileName(OutputFile::QuestionCardPaper), temp.filePath(QStringLiteral("1MA000001題目卷_答案卡.docx")));
+    EXPECT_EQ(page->OutputFileName(OutputFile::QuestionCardPaper),
+        temp.filePath(QStringLiteral("1MA000001題目卷_答案卡.docx")));
     const QString report = temp.filePath(QStringLiteral("20240305140709"));
     EXPECT_FALSE(QDir(report).exists());
     EXPECT_EQ(page->OutputFileName(OutputFile::ItemAnalysis), report + QStringLiteral("/1MA000001試題分析表.xlsx"));
@@ -515,10 +512,14 @@ TEST_F(TFormQUES4Test, VariantsRewriteTheSelectionAndTheTypeTable)
     EXPECT_FALSE(QStringList({ "1MA001", "1MA004", "1MA013" }).contains(number));
     // The replacement's line carries its own lesson, difficulty and answer count from the bank.
     const int n = number.mid(3).toInt();
-    EXPECT_EQ(replaced[4], QStringLiteral("01,%1,1101%2,%3,0%4")
-                               .arg(number, n <= 12 ? QStringLiteral("01") : n <= 18 ? QStringLiteral("02") : QStringLiteral("03"),
-                                   QString(QChar(u'A' + (n - 1) % 4)))
-                               .arg(n % 3 + 1));
+    EXPECT_EQ(replaced[4],
+        QStringLiteral("01,%1,1101%2,%3,0%4")
+            .arg(number,
+                n <= 12       ? QStringLiteral("01")
+                    : n <= 18 ? QStringLiteral("02")
+                              : QStringLiteral("03"),
+                QString(QChar(u'A' + (n - 1) % 4)))
+            .arg(n % 3 + 1));
     EXPECT_EQ(typeTable.cell(ColQuesCount, 1), QStringLiteral("3"));
     EXPECT_EQ(typeTable.cell(ColAnsCount, 1), QString::number(2 + 2 + n % 3 + 1));
     EXPECT_EQ(typeTable.cell(ColAnsCount, 2), QStringLiteral("3"));

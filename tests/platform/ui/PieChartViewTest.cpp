@@ -23,7 +23,7 @@ TEST(PieChartView, SlicesShareTheTopByTheirValuesAndTheWallIsDarker)
     PieChartView chart;
     chart.resize(300, 300);
     chart.addSlice(3, Qt::red);
-    chart.addSlice(0, Qt::green);  // nothing to draw
+    chart.addSlice(0, Qt::green); // nothing to draw
     chart.addSlice(-2, Qt::black); // nor here
     chart.addSlice(1, Qt::blue);
     QImage image = chart.grab().toImage();
