@@ -465,8 +465,11 @@ void TFormQUES4::ShuffleQuestionsWithinTypes()
 
 bool TFormQUES4::ReplaceQuestionsForVariant(int percent)
 {
-    auto replacementFor = [this](const QString& type, const QString& quesNo, const QStringList& taken) {
-        const BoundStatement statement = LayoutQueries::replacementQuestion(Range, type, quesNo, taken);
+    RangeBlock range = Range;
+    if (m_links.typeScoreClassTerms)
+        range.ClassTermList = m_links.typeScoreClassTerms();
+    auto replacementFor = [this, &range](const QString& type, const QString& quesNo, const QStringList& taken) {
+        const BoundStatement statement = LayoutQueries::replacementQuestion(range, type, quesNo, taken);
         db::Query query(m_connection);
         query.setSql(statement.sql);
         for (const auto& [name, value] : statement.values)

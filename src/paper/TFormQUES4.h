@@ -37,6 +37,8 @@ struct LayoutPageLinks
     std::function<bool()> noInstallEdition;
     /// The range page's ticked lessons' sources as quoted characters ('0','2').
     std::function<QString()> checkedLessonSources;
+    /// The type/score page's class terms, within which topic composition draws replacement questions.
+    std::function<QString()> typeScoreClassTerms;
 };
 
 /// What the teacher chose on the page, read from its controls when asked (so a builder sees the state of
@@ -72,8 +74,7 @@ struct LayoutChoices
 /// layout, outputs, variants and bracket style, and an analysis of the selection by lesson, difficulty and
 /// question type in grids and a pie chart.
 ///
-/// The page holds the state of the paper being output. The page that hands over to it writes `Range` (the
-/// whole block: the partial-replacement variants read TopicList and ClassTermList in topic composition) and
+/// The page holds the state of the paper being output. The page that hands over to it writes `Range` and
 /// `MemoQuestion`, calls ResetOutputOptions and BuildAnalysisGrids, copies its placement and shows it. The
 /// output run sets the other members before it calls a builder.
 ///

@@ -65,6 +65,7 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 };
                 neighbours.noInstallEdition = [menu = forms.menu] { return menu->NoInstallEdition; };
                 neighbours.checkedLessonSources = [range = links.rangePage] { return range->CheckedLessonSources(); };
+                neighbours.typeScoreClassTerms = [typeScore] { return typeScore->range().ClassTermList; };
                 page->setLinks(neighbours);
                 links.layoutPage = page.get();
                 forms.layoutPage = page.get();

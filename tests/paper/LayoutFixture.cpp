@@ -43,7 +43,8 @@ void LayoutFixture::SetUp()
         db::Query query(connection);
         query.setSql(
             QStringLiteral("INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, QUES_TYPE,"
-                           " DIFC_CODE, ANS_NUM) VALUES (:no, '1', 'MA', '1101', :lesson, :type, :level, :answers)"));
+                           " DIFC_CODE, ANS_NUM, QUES_TOPIC) VALUES (:no, '1', 'MA', '1101', :lesson, :type, :level, "
+                           ":answers, '001')"));
         query.bind(QStringLiteral(":no"), QStringLiteral("1MA%1").arg(n, 3, 10, QLatin1Char('0')));
         query.bind(QStringLiteral(":lesson"),
             n <= 12       ? QStringLiteral("01")

@@ -8,7 +8,7 @@
 
 /// A small question bank in the test's application folder: subjects of both levels with one or two books a
 /// grade, and subject MA of level 1 with three lessons (one named with " & ", one with a description), three
-/// question types and questions of every difficulty.
+/// question types and questions of every difficulty, all of topic 001.
 class LayoutFixture : public TestContext
 {
 protected:

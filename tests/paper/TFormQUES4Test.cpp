@@ -44,6 +44,7 @@ protected:
         links.resumeTypeScoreEntry = [this] { ++typeScoreResumed; };
         links.noInstallEdition = [this] { return noInstall; };
         links.checkedLessonSources = [this] { return sources; };
+        links.typeScoreClassTerms = [this] { return typeScoreClassTerms; };
         page->setLinks(links);
         page->setPaperTypeTable(&typeTable);
     }
@@ -97,6 +98,7 @@ protected:
     int typeScoreResumed = 0;
     bool noInstall = false;
     QString sources = QStringLiteral("'0'");
+    QString typeScoreClassTerms = QStringLiteral("'1101'");
     StringGridModel typeTable;
     std::unique_ptr<TFormQUES4> page;
 };
@@ -528,6 +530,17 @@ TEST_F(TFormQUES4Test, VariantsRewriteTheSelectionAndTheTypeTable)
     page->MemoQuestion = { QStringLiteral("03,1MA003,110101,C,01"), QStringLiteral("03,1MA006,110101,B,01"),
         QStringLiteral("03,1MA009,110101,A,01"), QStringLiteral("03,1MA012,110101,D,01"),
         QStringLiteral("03,1MA015,110102,C,01"), QStringLiteral("03,1MA018,110102,B,01") };
+    EXPECT_FALSE(page->ReplaceQuestionsForVariant(0));
+
+    // Topic composition draws within the type/score page's class terms.
+    page->Range.LessonList.clear();
+    page->Range.TopicList = QStringLiteral("'001'");
+    page->Range.ClassTermList.clear();
+    page->MemoQuestion = original;
+    EXPECT_TRUE(page->ReplaceQuestionsForVariant(0));
+    EXPECT_EQ(page->MemoQuestion.size(), 5);
+    typeScoreClassTerms = QStringLiteral("'1102'");
+    page->MemoQuestion = original;
     EXPECT_FALSE(page->ReplaceQuestionsForVariant(0));
 }
 
