@@ -1,0 +1,463 @@
+#include "paper/QuestionPaperBuilder.h"
+
+#include "common/FileHelpers.h"
+#include "common/OfficeHelpers.h"
+#include "common/PaperTypeTable.h"
+#include "common/TextHelpers.h"
+#include "paper/AnswerMarking.h"
+#include "paper/BuildError.h"
+#include "paper/PaperFinishing.h"
+#include "paper/PaperPreamble.h"
+#include "paper/QuestionInsertion.h"
+#include "paper/QuestionNumbering.h"
+#include "paper/SectionHeading.h"
+#include "paper/VerticalLayout.h"
+#include "platform/os/AppContext.h"
+#include "platform/ui/MessageService.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+#include "platform/word/WordFind.h"
+#include "platform/word/WordFormat.h"
+#include "platform/word/WordLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCaption = QStringLiteral("輸出試卷");
+
+QString cell(const QStringList& row, int col) { return row.value(col); }
+
+} // namespace
+
+QuestionPaperBuilder::QuestionPaperBuilder(WordApplication& word, const QuestionPaperRequest& request,
+    const QuestionPaperServices& services)
+    : m_word(word)
+    , m_request(request)
+    , m_services(services)
+{
+}
+
+QString QuestionPaperBuilder::templateName(bool withAnswers, bool useLayoutTemplate)
+{
+    QString name = QStringLiteral("exe/橫書");
+    if (withAnswers)
+        name += QStringLiteral("_顯隱");
+    if (useLayoutTemplate)
+        name += QStringLiteral("_排版");
+    return name + QStringLiteral(".docx");
+}
+
+QString QuestionPaperBuilder::fileSuffix(const QString& outputKind, const QString& composeMode)
+{
+    const bool withAnswers = outputKind == u"2" || outputKind == u"4";
+    QString suffix = withAnswers ? QStringLiteral("題目答案卷") : QStringLiteral("題目卷");
+    if (composeMode == u"8" && (outputKind == u"3" || outputKind == u"4"))
+        suffix += QStringLiteral("_答案卡");
+    return suffix;
+}
+
+QString QuestionPaperBuilder::titleText(bool practicePaper, const QString& paperCode, const QString& paperTitle)
+{
+    if (practicePaper && !paperCode.isEmpty())
+        return QStringLiteral("試卷代碼：") + paperCode + QStringLiteral("\r\n") + paperTitle + QStringLiteral("\r\n");
+    return paperTitle + QStringLiteral("\r\n");
+}
+
+bool QuestionPaperBuilder::horizontal() const
+{
+    return m_request.LayoutCode == u"1" || m_request.LayoutCode == u"2";
+}
+
+WordSelection& QuestionPaperBuilder::sel() const { return m_word.Selection(); }
+
+QuestionPaperResult QuestionPaperBuilder::build()
+{
+    const RangeBlock& range = m_request.range;
+    m_paperFont = SectionHeading::headingFont(m_request.MemoQuestion, range.SubjCode);
+    m_english = SectionHeading::isEnglishSubject(range.SubjCode);
+
+    m_tempFolder = AppContext::current().tempDir() + QLatin1Char('/');
+    bool versionIsNumber = false;
+    m_wordVersion = int(m_word.Version().toDouble(&versionIsNumber));
+    if (!versionIsNumber)
+        throw BuildError(QStringLiteral("Word 版本「") + m_word.Version() + QStringLiteral("」不是數字"));
+
+    if (m_english)
+        prepareTrackFolder();
+
+    m_withAnswers = m_request.OutputKind == u"2" || m_request.OutputKind == u"4";
+    const QString base = m_request.OutputPrefix.isEmpty()
+        ? m_tempFolder + range.SchoGrd + range.SubjCode + QStringLiteral("000001")
+        : m_request.OutputPrefix;
+    m_result.PaperFile = m_services.uniqueOutputName(
+        base + fileSuffix(m_request.OutputKind, range.ComposeMode), QStringLiteral("docx"));
+
+    if (m_services.showProgress)
+        m_services.showProgress();
+
+    const QString templatePath
+        = AppContext::current().appPath(templateName(m_withAnswers, m_request.UseLayoutTemplate));
+    if (!PaperPreamble::CopyPaperTemplate(templatePath, m_result.PaperFile, !horizontal()))
+        return m_result;
+    m_result.written = true;
+
+    bool complete = true;
+    try {
+        openAndTitle();
+        writeRows();
+        finishBody();
+    } catch (const std::exception& error) {
+        complete = false;
+        ShowMsgBox(kCaption, QStringLiteral("試卷輸出未完成:") + QString::fromUtf8(error.what()), 16);
+    }
+    // A paper whose document never opened has nothing to finish or save: Word's active document is
+    // another paper of the run.
+    if (!m_doc)
+        return m_result;
+    finishPaper();
+    m_result.complete = complete && m_result.complete;
+    return m_result;
+}
+
+void QuestionPaperBuilder::prepareTrackFolder()
+{
+    const QString folder = m_tempFolder + QStringLiteral("AudioCD");
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("開啟語音檔路徑失敗!"), 0);
+    if (QFileInfo(folder).isDir() && !AnswerMarking::isLaterVariant(m_request.PaperTitle))
+        RecreateFolder(folder);
+}
+
+void QuestionPaperBuilder::openAndTitle()
+{
+    PaperPreamble::OpenPaperInWord(m_word, m_result.PaperFile, QStringLiteral("Quellon題庫"));
+    m_doc = &m_word.ActiveDocument();
+    if (horizontal() && m_request.UseLayoutTemplate)
+        PaperPreamble::HideNumberingButtons(m_word);
+    m_paperFontSize = PaperPreamble::SetUpPaperPage(m_word, m_request.PaperSize, m_request.LayoutCode);
+    sel().TypeText(titleText(m_request.PracticePaper, m_request.PaperCode, m_request.PaperTitle));
+    if (PaperPreamble::isTwoColumn(m_request.LayoutCode))
+        sel().InsertBreak(wdSectionBreakContinuous);
+}
+
+// ---------------------------------------------------------------- rows and headings
+
+void QuestionPaperBuilder::writeRows()
+{
+    const std::vector<QStringList>& rows = m_request.PaperTypeTable;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        const QStringList& above = rows[r - 1];
+        m_rowFirstQuestion.clear();
+        m_webMark.clear();
+        if (SectionHeading::rowSkipped(row))
+            continue;
+        const QString typeCode = cell(row, PaperTypeTable::ColTypeCode);
+        if (cell(row, PaperTypeTable::ColTypeDesc) != cell(above, PaperTypeTable::ColTypeDesc)) {
+            m_lastTypeCodeLength = int(typeCode.size());
+            m_sectionSpace = 0;
+            m_mainTypeDesc.clear();
+            lookUpType(typeCode);
+        }
+        if (cell(row, PaperTypeTable::ColMainTypeDesc) != cell(above, PaperTypeTable::ColMainTypeDesc) || m_english)
+            writeHeading(int(r), m_english);
+        insertTypeQuestions(typeCode);
+        endRow();
+    }
+}
+
+void QuestionPaperBuilder::lookUpType(const QString& typeCode)
+{
+    const auto attributes = PaperQueries::typeAttributes(
+        *m_services.connection, m_request.range.SchoGrd, m_request.range.SubjCode, typeCode);
+    if (!attributes)
+        return;
+    m_sectionSpace = attributes->sectionSpace;
+    m_mainTypeDesc = attributes->mainTypeDesc;
+    m_webMark = attributes->webMark;
+}
+
+void QuestionPaperBuilder::writeHeading(int r, bool english)
+{
+    const QStringList& row = m_request.PaperTypeTable[size_t(r)];
+    WordSelection& s = sel();
+    s.Font().Spacing(0);
+    s.Font().ColorIndex(wdAuto);
+    s.Font().Size(12);
+    s.Font().Name(m_paperFont);
+    s.ParagraphFormat().LineSpacingRule(wdLineSpaceSingle);
+    s.ParagraphFormat().DisableLineHeightGrid(true);
+    lookUpType(cell(row, PaperTypeTable::ColTypeCode));
+    ++m_sectionCounter;
+    s.Font().Bold(true);
+    s.TypeText(NumberToChineseText(QString::number(m_sectionCounter), QStringLiteral("2")) + QStringLiteral("、"));
+    SectionHeading::typeTitle(s, SectionHeading::title(row, m_mainTypeDesc, english), m_paperFont);
+    const QString hint = SectionHeading::trueFalseHint(m_request.range.ComposeMode, m_request.OutputKind,
+        cell(row, PaperTypeTable::ColMainTypeDesc), m_request.range.SubjCode);
+    if (!hint.isEmpty())
+        s.TypeText(hint);
+    const SectionHeading::Score score
+        = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), english);
+    if (score.scored) {
+        m_card.scoredHeading = true;
+        m_headingScore = score.score;
+    }
+    s.TypeText(score.text);
+    s.Font().Bold(false);
+    s.Font().Name(QStringLiteral("PMingLiU"));
+    if (!m_request.ContinuousNumbering)
+        m_questionCounter = 0;
+    m_sectionQuestionCounter = 0;
+}
+
+// ---------------------------------------------------------------- questions
+
+void QuestionPaperBuilder::insertTypeQuestions(const QString& typeCode)
+{
+    m_bracketedRow = false;
+    const QString prefix = typeCode + QLatin1Char(',');
+    for (int i = 0; i < m_request.MemoQuestion.size(); ++i) {
+        const QString& line = m_request.MemoQuestion[i];
+        if (!line.startsWith(prefix))
+            continue;
+        const QString quesNo = GetCsvField(line, 2);
+        const PaperQueries::QuestionRecord record = PaperQueries::questionRecord(*m_services.connection, quesNo);
+        if (insertQuestion(quesNo, record)) {
+            if (m_request.AnswerPaperTicked)
+                AnswerMarking::colourAnswer(m_word, quesNo);
+            numberQuestion(quesNo, record);
+            AnswerMarking::markAfterNumbering(
+                m_word, quesNo, m_request.range.SubjCode, record.clasGrd, m_withAnswers);
+            sel().EndKey(wdStory);
+            m_doc->UndoClear();
+            copyTrack(record);
+        } else {
+            m_result.leftOut << quesNo;
+        }
+        if (m_services.stepProgress)
+            m_services.stepProgress();
+    }
+}
+
+bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record)
+{
+    const QString& folder = m_request.range.QuesDocPath;
+    const QString shownPath = QuestionInsertion::documentPath(folder, record.classTerm, record.lesnNum, quesNo);
+    const auto path = QuestionInsertion::resolvedDocumentPath(folder, record.classTerm, record.lesnNum, quesNo);
+    if (!path || !QFileInfo(*path).isFile()) {
+        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+        return false;
+    }
+    // The steps after the insertion go to the question's bookmark, and on papers with answers to its answer.
+    QStringList needed { QStringLiteral("Q") + quesNo };
+    if (m_withAnswers)
+        needed << QStringLiteral("A") + quesNo;
+    std::optional<QString> problem = QuestionInsertion::documentProblem(*path, needed);
+    if (!problem) {
+        WordSelection& s = sel();
+        s.Font().Name(QStringLiteral("標楷體"));
+        try {
+            if (m_withAnswers) {
+                s.InsertFile(*path);
+                s.TypeBackspace();
+            } else {
+                s.InsertFile(*path, QStringLiteral("Q") + quesNo);
+            }
+        } catch (const WordError& error) {
+            problem = error.message();
+        }
+    }
+    if (problem) {
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
+        return false;
+    }
+
+    // Only a question on the paper counts: its score, answer, remedial line and place follow the printed
+    // questions.
+    m_inserted.insert(quesNo);
+    if (m_card.scoredHeading)
+        m_card.questionScoreList += m_headingScore + QLatin1Char(',');
+    ++m_sectionQuestionCounter;
+    if (m_rowFirstQuestion.isEmpty()) {
+        m_rowFirstQuestion = quesNo;
+        m_rowFirstNumber = m_questionCounter + 1;
+    }
+    m_card.cardAnswers += NormalizeAnswer(record.quesAnsw);
+    ++m_card.cardAnswerCount;
+    ++m_card.printedQuestions;
+    m_card.remedialLines << QuestionInsertion::remedialLine(m_card.printedQuestions, record);
+
+    if (m_withAnswers)
+        QuestionInsertion::typeAnnotations(sel(), record);
+    return true;
+}
+
+void QuestionPaperBuilder::numberQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record)
+{
+    WordSelection& s = sel();
+    s.EndKey(wdStory);
+    s.Font().ColorIndex(wdAuto);
+    s.Font().Size(m_paperFontSize);
+    s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + quesNo);
+    ++m_questionCounter;
+    if (horizontal()) {
+        numberHorizontally(quesNo, record);
+    } else if (m_request.LayoutCode == u"4" || m_request.LayoutCode == u"5") {
+        VerticalLayout::Question question;
+        question.quesNo = quesNo;
+        question.quesType = record.quesType;
+        question.subjCode = m_request.range.SubjCode;
+        question.webMark = m_webMark;
+        question.sectionSpace = float(m_sectionSpace);
+        question.number = m_questionCounter;
+        question.bracketFirst = m_request.BracketFirst;
+        if (VerticalLayout::adjustQuestion(m_word, question))
+            m_bracketedRow = true;
+    }
+}
+
+void QuestionPaperBuilder::numberHorizontally(const QString& quesNo, const PaperQueries::QuestionRecord& record)
+{
+    using namespace QuestionNumbering;
+    WordSelection& s = sel();
+    const QString subj = m_request.range.SubjCode;
+    s.MoveLeft();
+    WordListTemplate& numbers = numberTemplate(m_word);
+    if (m_sectionQuestionCounter == 1) {
+        LevelSetUp setUp;
+        setUp.format = levelFormat(subj, record.quesType, record.clasGrd, m_webMark, m_request.BracketFirst);
+        setUp.positions = levelPositions(setUp.format, float(m_sectionSpace), subj, m_request.range.SchoGrd);
+        setUp.startAt = m_request.ContinuousNumbering ? m_questionCounter : 1;
+        if (setUp.format.bracketed)
+            m_bracketedRow = true;
+        setUpLevel(m_word, setUp, subj, quesNo);
+        if (m_withAnswers) {
+            s.TypeText(kSectionMark);
+            s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
+        } else {
+            s.TypeText(kQuestionMark);
+        }
+    } else {
+        s.TypeText(kQuestionMark);
+        if (m_withAnswers)
+            s.Range().ListFormat().ApplyListTemplate(numbers, true, 1, 1);
+    }
+    if (m_bracketedRow) {
+        const bool textType
+            = subj == u"CH" && (record.quesType == u"01" || record.quesType == u"02" || record.quesType == u"03");
+        s.ParagraphFormat().Alignment(textType ? wdAlignParagraphLeft : wdAlignParagraphJustify);
+    }
+}
+
+void QuestionPaperBuilder::endRow()
+{
+    WordSelection& s = sel();
+    if (horizontal()) {
+        WordListTemplate& numbers = QuestionNumbering::numberTemplate(m_word);
+        if (m_withAnswers) {
+            s.HomeKey(wdStory);
+            WordFind& find = s.Find();
+            find.ClearFormatting();
+            find.Text(QuestionNumbering::kSectionMark);
+            find.Execute();
+            if (find.Found()) {
+                find.Replacement().ClearFormatting();
+                find.Replacement().Text(QString());
+                find.Execute(QuestionNumbering::kSectionMark, false, false, false, false, false, true, wdFindContinue,
+                    true, QString(), wdReplaceAll);
+                s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
+            }
+        } else if (!m_rowFirstQuestion.isEmpty()) {
+            // The row's list starts at its first question's number, so a second type row under the same
+            // heading goes on counting instead of starting again at 1.
+            numbers.ListLevels(1).StartAt(m_rowFirstNumber);
+            s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + m_rowFirstQuestion);
+            s.EndKey(wdStory, wdExtend);
+            s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
+        }
+    }
+    s.EndKey(wdStory);
+}
+
+void QuestionPaperBuilder::copyTrack(const PaperQueries::QuestionRecord& record)
+{
+    ++m_questionRunningNumber;
+    if (!m_english || record.cdNum.isEmpty())
+        return;
+    const QString nn = AnswerMarking::trackNumber(record.cdNum);
+    const auto source = AnswerMarking::trackSource(m_request.range.SubjCode, record.classTerm, nn);
+    if (!source || !QFileInfo(*source).isFile())
+        return;
+    ++m_result.trackCount;
+    const QString copy = m_tempFolder + QStringLiteral("AudioCD/")
+        + AnswerMarking::trackCopyName(AnswerMarking::trackTag(m_request.PaperTitle), m_questionRunningNumber, nn);
+    QFile::copy(*source, copy);
+}
+
+// ---------------------------------------------------------------- finishing
+
+void QuestionPaperBuilder::finishBody()
+{
+    WordSelection& s = sel();
+    if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
+        s.PageSetup().TextColumns().SetCount(2);
+        s.PageSetup().TextColumns().EvenlySpaced(true);
+        s.PageSetup().TextColumns().LineBetween(true);
+    }
+    if (m_withAnswers)
+        s.Range().ListFormat().RemoveNumbers(1);
+    if (m_request.range.SubjCode != u"CH" && m_lastTypeCodeLength > 0) {
+        for (const QString& line : m_request.MemoQuestion) {
+            const QString quesNo = GetCsvField(line, 2);
+            // Only questions on the paper have a bookmark to go to.
+            if (!m_inserted.contains(quesNo))
+                continue;
+            s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + quesNo);
+            s.Font().ColorIndex(wdAuto);
+        }
+    }
+    const bool vertical = !horizontal();
+    if (m_request.AddScoreRange) {
+        s.HomeKey(wdStory);
+        m_word.Selection().InsertFile(
+            AppContext::current().appPath(PaperFinishing::scoreRangeDocument(vertical, m_request.PaperSize)),
+            QStringLiteral("TitleRange"));
+    }
+    if (!vertical) {
+        s.HomeKey(wdStory);
+        WordFind& find = s.Find();
+        find.ClearFormatting();
+        find.Replacement().ClearFormatting();
+        find.Replacement().Text(QString());
+        find.Execute(QuestionNumbering::kQuestionMark, false, false, false, false, false, true, wdFindContinue, true,
+            QString(), wdReplaceAll);
+    } else if (m_request.PaperSize == u"A3" || m_request.PaperSize == u"B4") {
+        // After a score-range block the paragraphs follow it; without one they go to the top of the paper,
+        // never over the question that the colour step left selected.
+        if (!m_request.AddScoreRange)
+            s.HomeKey(wdStory);
+        s.TypeText(QStringLiteral("\r\n\r\n\r\n\r\n"));
+    }
+    m_word.ActiveWindow().View().ShowFieldCodes(false);
+}
+
+void QuestionPaperBuilder::finishPaper()
+{
+    if (m_request.range.SubjCode == u"CH" && m_wordVersion >= 15 && !horizontal())
+        PaperFinishing::FixVerticalToneMarks(sel());
+    PaperFinishing::SetCircleFont(m_word);
+    const bool withCard = m_request.range.ComposeMode == u"8"
+        && (m_request.OutputKind == u"3" || m_request.OutputKind == u"4");
+    if (withCard && m_services.answerCard) {
+        AnswerCardStage stage { m_word, m_request.OutputKind, m_request.LayoutCode, m_tempFolder, m_card };
+        m_services.answerCard(stage);
+    }
+    m_result.complete = SaveWordDocument(m_word);
+    if (!m_result.complete)
+        ShowMsgBox(kCaption, QStringLiteral("試卷輸出未完成:無法儲存檔案 ") + m_result.PaperFile, 16);
+    if (m_result.trackCount > 0)
+        m_result.AudioFolder = m_tempFolder + QStringLiteral("AudioCD");
+}

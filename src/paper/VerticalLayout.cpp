@@ -1,0 +1,134 @@
+#include "paper/VerticalLayout.h"
+
+#include "common/TextHelpers.h"
+#include "paper/QuestionNumbering.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordFields.h"
+#include "platform/word/WordFormat.h"
+
+#include <QStringList>
+
+namespace VerticalLayout {
+
+namespace {
+
+bool isChineseTextType(const Question& q)
+{
+    return q.subjCode == u"CH" && (q.quesType == u"01" || q.quesType == u"02" || q.quesType == u"03");
+}
+
+int alignmentFor(const Question& q) { return isChineseTextType(q) ? wdAlignParagraphLeft : wdAlignParagraphJustify; }
+
+QString fullWidth(QChar digit) { return NumberToChineseText(QString(digit), QStringLiteral("1")); }
+
+} // namespace
+
+QString answerBracket(const QString& subjCode, const QString& quesType, const QString& webMark)
+{
+    static const QStringList chineseBracketTypes = { QStringLiteral("55"), QStringLiteral("56"),
+        QStringLiteral("57"), QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("60"), QStringLiteral("91"),
+        QStringLiteral("92"), QStringLiteral("93") };
+    static const QStringList bracketSubjects = { QStringLiteral("MA"), QStringLiteral("LI"), QStringLiteral("SO"),
+        QStringLiteral("NA"), QStringLiteral("PE") };
+    static const QStringList englishSeries = { QStringLiteral("GGS"), QStringLiteral("EFM"), QStringLiteral("EZI"),
+        QStringLiteral("EYH"), QStringLiteral("EVL"), QStringLiteral("ENZ"), QStringLiteral("ESZ"),
+        QStringLiteral("EAP"), QStringLiteral("ESS") };
+    const bool web = webMark == u"Y";
+    if (subjCode == u"CH") {
+        if (quesType == u"11")
+            return QuestionNumbering::kAnswerBracket;
+        if (quesType == u"02" || quesType == u"06")
+            return {};
+        return chineseBracketTypes.contains(quesType) || web ? QuestionNumbering::kAnswerBracket : QString();
+    }
+    if (bracketSubjects.contains(subjCode)) {
+        static const QStringList types = { QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("96") };
+        return types.contains(quesType) || web ? QuestionNumbering::kAnswerBracket : QString();
+    }
+    if (englishSeries.contains(subjCode) && web)
+        return QuestionNumbering::kAnswerBracket;
+    return {};
+}
+
+std::optional<QString> numberFieldCode(int number)
+{
+    const QString n = QString::number(number);
+    switch (n.size()) {
+    case 1:
+        return QStringLiteral("eq \\o(\\s\\do 0(") + fullWidth(n[0]) + QStringLiteral("))");
+    case 2:
+        return QStringLiteral("eq \\o(\\s\\do 3(") + fullWidth(n[0]) + QStringLiteral("),\\s\\do -3(")
+            + fullWidth(n[1]) + QStringLiteral("))");
+    case 3:
+        return QStringLiteral("eq \\o(\\s\\do 5(") + fullWidth(n[0]) + QStringLiteral("),\\s\\do 0(")
+            + fullWidth(n[1]) + QStringLiteral("),\\s\\do -5(") + fullWidth(n[2]) + QStringLiteral("))");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool adjustQuestion(WordApplication& word, const Question& q)
+{
+    WordSelection& sel = word.Selection();
+    const QString bookmark = QStringLiteral("Q") + q.quesNo;
+    const bool chinese = q.subjCode == u"CH";
+    const double indent = double(CmToPoints(q.sectionSpace));
+    if (chinese) {
+        sel.GoTo(wdGoToBookmark, 0, 0, bookmark);
+        sel.Font().ColorIndex(wdAuto);
+    }
+    sel.ParagraphFormat().LeftIndent(indent);
+    sel.ParagraphFormat().Alignment(alignmentFor(q));
+    sel.ParagraphFormat().FirstLineIndent(-indent);
+    sel.MoveLeft();
+
+    sel.Font().ColorIndex(wdDarkBlue);
+    sel.Font().Spacing(0);
+    sel.Font().Name(QStringLiteral("PMingLiU"));
+    sel.Font().Size(12);
+    sel.Font().Underline(0);
+
+    const QString bracket = answerBracket(q.subjCode, q.quesType, q.webMark);
+    bool bracketTyped = false;
+    if (q.bracketFirst && !bracket.isEmpty()) {
+        sel.TypeText(bracket);
+        sel.ParagraphFormat().Alignment(alignmentFor(q));
+        bracketTyped = true;
+    }
+    if (isChineseTextType(q))
+        sel.Font().Position(0);
+
+    if (const auto code = numberFieldCode(q.number))
+        sel.Fields().Add(sel.Range(), wdFieldEmpty, *code, false);
+    else
+        sel.TypeText(QString::number(q.number) + QLatin1Char('.'));
+    const int numberEnd = sel.End();
+
+    sel.ParagraphFormat().LineSpacing(21);
+    sel.ParagraphFormat().LineSpacingRule(wdLineSpaceAtLeast);
+    sel.ParagraphFormat().DisableLineHeightGrid(true);
+    sel.Font().ColorIndex(wdAuto);
+
+    if (chinese) {
+        sel.MoveLeft(wdCharacter, 1);
+        sel.MoveRight(wdCharacter, 1, wdExtend);
+        sel.Font().Name(QStringLiteral("PMingLiU"));
+        sel.Font().ColorIndex(wdDarkBlue);
+        sel.Font().Spacing(0);
+        sel.Font().Size(12);
+        sel.MoveRight(wdCharacter, 1, wdExtend);
+    }
+
+    if (!q.bracketFirst && !bracket.isEmpty()) {
+        // The Chinese steps leave the number and the question's first character selected: the bracket goes
+        // right after the number, over nothing.
+        if (sel.Start() != numberEnd || sel.End() != numberEnd)
+            word.ActiveDocument().Range(numberEnd, numberEnd).Select();
+        sel.TypeText(bracket);
+        sel.ParagraphFormat().Alignment(alignmentFor(q));
+        bracketTyped = true;
+    }
+    return bracketTyped;
+}
+
+} // namespace VerticalLayout
