@@ -187,7 +187,8 @@ void WordFont::Size(double points)
 
 double WordFont::Size() const
 {
-    const XmlElement* sz = Props::get(m_read(), u"w:sz");
+    const XmlElement rPr = m_read();
+    const XmlElement* sz = Props::get(rPr, u"w:sz");
     return sz ? sz->attribute(u"w:val").toInt() / 2.0 : 0.0;
 }
 
@@ -222,7 +223,8 @@ void WordFont::ColorIndex(int value)
 
 int WordFont::ColorIndex() const
 {
-    const XmlElement* color = Props::get(m_read(), u"w:color");
+    const XmlElement rPr = m_read();
+    const XmlElement* color = Props::get(rPr, u"w:color");
     return color ? WordUnits::indexForColor(color->attribute(u"w:val")) : 0;
 }
 
@@ -411,7 +413,8 @@ void WordParagraphFormat::Alignment(int value)
 
 int WordParagraphFormat::Alignment() const
 {
-    const XmlElement* jc = Props::get(firstProps(), u"w:jc");
+    const XmlElement pPr = firstProps();
+    const XmlElement* jc = Props::get(pPr, u"w:jc");
     const QString v = jc ? jc->attribute(u"w:val") : QString();
     if (v == QLatin1String("center"))
         return 1;
@@ -457,7 +460,8 @@ void WordParagraphFormat::LineSpacingRule(int value)
 
 int WordParagraphFormat::LineSpacingRule() const
 {
-    const XmlElement* spacing = Props::get(firstProps(), u"w:spacing");
+    const XmlElement pPr = firstProps();
+    const XmlElement* spacing = Props::get(pPr, u"w:spacing");
     if (!spacing || !spacing->hasAttribute(u"w:line"))
         return 0;
     const QString rule = spacing->attribute(u"w:lineRule", QStringLiteral("auto"));
@@ -486,7 +490,8 @@ void WordParagraphFormat::LineSpacing(double points)
 
 double WordParagraphFormat::LineSpacing() const
 {
-    const XmlElement* spacing = Props::get(firstProps(), u"w:spacing");
+    const XmlElement pPr = firstProps();
+    const XmlElement* spacing = Props::get(pPr, u"w:spacing");
     return WordUnits::twipsToPoints(spacing ? spacing->attribute(u"w:line", QStringLiteral("240")).toInt() : 240);
 }
 
@@ -526,7 +531,8 @@ void WordParagraphFormat::LeftIndent(double points)
 
 double WordParagraphFormat::LeftIndent() const
 {
-    const XmlElement* ind = Props::get(firstProps(), u"w:ind");
+    const XmlElement pPr = firstProps();
+    const XmlElement* ind = Props::get(pPr, u"w:ind");
     return ind ? WordUnits::twipsToPoints(ind->attribute(u"w:left", ind->attribute(u"w:start")).toInt()) : 0.0;
 }
 
@@ -547,7 +553,8 @@ void WordParagraphFormat::FirstLineIndent(double points)
 
 double WordParagraphFormat::FirstLineIndent() const
 {
-    const XmlElement* ind = Props::get(firstProps(), u"w:ind");
+    const XmlElement pPr = firstProps();
+    const XmlElement* ind = Props::get(pPr, u"w:ind");
     if (!ind)
         return 0.0;
     if (ind->hasAttribute(u"w:hanging"))

@@ -209,3 +209,30 @@ TEST_F(FormatTest, TextColumnsAndHorizontalInVertical)
         << written.toStdString();
     EXPECT_EQ(written.count(QStringLiteral("w:eastAsianLayout")), 1);
 }
+
+// The getters read what the setters wrote, on a collapsed selection and on a span (they keep the properties
+// they read alive while they look inside them).
+TEST_F(FormatTest, GettersReadBackFontAndParagraphSettings)
+{
+    open(QStringLiteral("<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>"));
+    for (bool span : { false, true }) {
+        SCOPED_TRACE(span ? "span" : "collapsed");
+        sel().HomeKey(6);
+        if (span)
+            sel().MoveRight(1, 3, 1);
+        sel().Font().Size(14);
+        sel().Font().ColorIndex(11);
+        EXPECT_EQ(sel().Font().Size(), 14);
+        EXPECT_EQ(sel().Font().ColorIndex(), 11);
+        sel().ParagraphFormat().Alignment(3);
+        sel().ParagraphFormat().LineSpacing(21);
+        sel().ParagraphFormat().LineSpacingRule(3);
+        sel().ParagraphFormat().LeftIndent(70.85);
+        sel().ParagraphFormat().FirstLineIndent(-70.85);
+        EXPECT_EQ(sel().ParagraphFormat().Alignment(), 3);
+        EXPECT_EQ(sel().ParagraphFormat().LineSpacing(), 21);
+        EXPECT_EQ(sel().ParagraphFormat().LineSpacingRule(), 3);
+        EXPECT_NEAR(sel().ParagraphFormat().LeftIndent(), 70.85, 0.05);
+        EXPECT_NEAR(sel().ParagraphFormat().FirstLineIndent(), -70.85, 0.05);
+    }
+}
