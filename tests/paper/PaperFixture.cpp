@@ -1,0 +1,100 @@
+#include "PaperFixture.h"
+
+#include "common/PaperTypeTable.h"
+#include "common/RangeBlock.h"
+#include "platform/db/Query.h"
+#include "platform/os/AppContext.h"
+
+void PaperFixture::SetUp()
+{
+    SampleBankTest::SetUp();
+    m_db.setDatabasePath(sampleRoot() + QStringLiteral("/database/Examine.db"));
+    m_word = std::make_unique<WordApplication>();
+    m_services.connection = &m_db;
+    m_services.uniqueOutputName = [this](const QString& base, const QString& extension) {
+        QString name = base + QLatin1Char('.') + extension;
+        for (int n = 1; m_files.contains(name); ++n)
+            name = base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + extension;
+        return name;
+    };
+    m_services.stepProgress = [this] { ++m_steps; };
+}
+
+PaperFixture::Selection PaperFixture::selection(const QString& subject, int perType, const QString& score)
+{
+    Selection chosen;
+    QStringList titles;
+    for (int c = 0; c < PaperTypeTable::ColumnCount; ++c)
+        titles << QStringLiteral("title%1").arg(c);
+    chosen.table.push_back(titles);
+
+    db::Query types(m_db,
+        QStringLiteral("Select QUES_TYPE, QUES_TYPE_DESC, MAIN_QUES_TYPE, MAIN_QUES_TYPE_DESC From CodeQuesType "
+                       "Where SCHO_GRD = '1' And SUBJ_CODE = :subj Order By QUES_TYPE_SEQ"));
+    types.bind(QStringLiteral(":subj"), subject);
+    types.open();
+    for (; !types.eof(); types.next()) {
+        const QString type = types.fieldString(QStringLiteral("QUES_TYPE"));
+        const QString desc = types.fieldString(QStringLiteral("QUES_TYPE_DESC"));
+        const QString mainCode = types.fieldString(QStringLiteral("MAIN_QUES_TYPE"));
+        const QString mainDesc = types.fieldString(QStringLiteral("MAIN_QUES_TYPE_DESC"));
+        db::Query questions(m_db,
+            QStringLiteral("Select QUES_NO, CLASS_TERM || LESN_NUM As KEY, DIFC_CODE, ANS_NUM From QuesMaster "
+                           "Where SUBJ_CODE = :subj And QUES_TYPE = :type Order By QUES_NO Limit :n"));
+        questions.bind(QStringLiteral(":subj"), subject);
+        questions.bind(QStringLiteral(":type"), type);
+        questions.bind(QStringLiteral(":n"), perType);
+        questions.open();
+        int count = 0;
+        int answers = 0;
+        for (; !questions.eof(); questions.next()) {
+            const QString no = questions.fieldString(QStringLiteral("QUES_NO"));
+            const int ans = questions.fieldInt(QStringLiteral("ANS_NUM"));
+            chosen.memo << QStringList { type, no, questions.fieldString(QStringLiteral("KEY")),
+                questions.fieldString(QStringLiteral("DIFC_CODE")), QStringLiteral("%1").arg(ans, 2, 10, QLatin1Char('0')) }
+                               .join(u',');
+            chosen.order << no;
+            ++count;
+            answers += ans;
+        }
+        QStringList row(PaperTypeTable::ColumnCount, QStringLiteral("0"));
+        row[PaperTypeTable::ColMainTypeDesc] = mainCode.isEmpty() ? desc : mainDesc;
+        row[PaperTypeTable::ColTypeDesc] = desc;
+        row[PaperTypeTable::ColQuesCount] = QString::number(count);
+        row[PaperTypeTable::ColAnsCount] = QString::number(answers);
+        row[PaperTypeTable::ColTypeCode] = type;
+        row[PaperTypeTable::ColScorePerQues] = score;
+        row[PaperTypeTable::ColScorePerAns] = QString();
+        row[PaperTypeTable::ColMainTypeCode] = mainCode.isEmpty() ? desc : mainCode;
+        chosen.table.push_back(row);
+    }
+    return chosen;
+}
+
+QuestionPaperRequest PaperFixture::request(const Selection& chosen, const QString& subject, const QString& kind,
+    const QString& layout, const QString& size)
+{
+    QuestionPaperRequest r;
+    r.PaperSize = size;
+    r.LayoutCode = layout;
+    r.OutputKind = kind;
+    r.range.ComposeMode = QStringLiteral("2");
+    r.range.SchoGrd = QStringLiteral("1");
+    r.range.SubjCode = subject;
+    r.range.QuesDocPath = QuesDocFolder(appDir(), QStringLiteral("1"), subject);
+    r.MemoQuestion = chosen.memo;
+    r.PaperTypeTable = chosen.table;
+    r.PaperTitle = QStringLiteral("中正 國小 數學科 考試卷 ３ 年 ２ 班 座號：___ 姓名：__________");
+    r.UseLayoutTemplate = true;
+    r.AnswerPaperTicked = kind == u"2" || kind == u"4";
+    return r;
+}
+
+QuestionPaperResult PaperFixture::build(const QuestionPaperRequest& request)
+{
+    QuestionPaperBuilder builder(*m_word, request, m_services);
+    QuestionPaperResult result = builder.build();
+    if (result.written)
+        m_files << result.PaperFile;
+    return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "range/SampleBank.h"
+
+#include "paper/QuestionPaperBuilder.h"
+#include "platform/db/Connection.h"
+#include "platform/word/WordApplication.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+/// Question papers built on the sample installation: a selection of every type of a subject, a request for
+/// it, and the builder run with recording services.
+class PaperFixture : public SampleBankTest
+{
+protected:
+    void SetUp() override;
+
+    struct Selection
+    {
+        QStringList memo;
+        std::vector<QStringList> table;
+        QStringList order; ///< QUES_NO in paper order
+    };
+    /// `perType` questions of every type of the subject (in type order, each type's first questions by number),
+    /// each scored `score` (empty: no score).
+    Selection selection(const QString& subject, int perType, const QString& score = QStringLiteral("2"));
+
+    QuestionPaperRequest request(const Selection& chosen, const QString& subject, const QString& kind,
+        const QString& layout, const QString& size = QStringLiteral("A4"));
+    QuestionPaperResult build(const QuestionPaperRequest& request);
+
+    db::Connection m_db;
+    std::unique_ptr<WordApplication> m_word;
+    QuestionPaperServices m_services;
+    QStringList m_files; ///< the run's output names
+    int m_steps = 0;
+};

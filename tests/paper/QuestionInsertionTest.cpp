@@ -1,0 +1,102 @@
+#include "paper/QuestionInsertion.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(QuestionInsertion, AbilityLineFromRemk)
+{
+    const QChar sp(0x3000);
+    struct Case
+    {
+        QString remk;
+        QString line;
+    };
+    const Case cases[] = {
+        { QStringLiteral("n-II-2 加減"), QStringLiteral("能力指標：n-II-2 加減\r") },
+        { QString(), QStringLiteral("能力指標：\r") },
+        { QStringLiteral("甲;乙;丙"),
+            QStringLiteral("學習表現：甲") + sp + QStringLiteral("學習內容：乙") + sp + QStringLiteral("核心素養：丙\r") },
+        { QStringLiteral("甲;丙"), QStringLiteral("學習表現：甲") + sp + QStringLiteral("核心素養：丙\r") },
+        { QStringLiteral(";乙;"), QStringLiteral("學習內容：乙\r") },
+        { QStringLiteral(";;"), QString() },
+        { QStringLiteral("甲;乙;丙;丁"),
+            QStringLiteral("學習表現：甲") + sp + QStringLiteral("學習內容：乙") + sp + QStringLiteral("核心素養：丙;丁\r") },
+        { QStringLiteral("甲") + QChar(0x15) + QStringLiteral(";乙"), QStringLiteral("學習表現：甲") + sp + QStringLiteral("核心素養：乙\r") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuestionInsertion::abilityText(c.remk), c.line) << c.remk.toStdString();
+}
+
+TEST(QuestionInsertion, AnnotationLines)
+{
+    const std::pair<const char*, const char*> levels[] = { { "1", "知識" }, { "2", "知識" }, { "3", "理解" },
+        { "4", "應用" }, { "5", "分析" }, { "6", "綜合" }, { "7", "評鑑" }, { "", "評鑑" } };
+    for (const auto& [code, name] : levels)
+        EXPECT_EQ(QuestionInsertion::cognitionLevelName(QString::fromLatin1(code)), QString::fromUtf8(name)) << code;
+    const std::pair<const char*, const char*> difficulties[] = { { "A", "易" }, { "B", "中" }, { "C", "難" },
+        { "D", "挑戰" }, { "", "挑戰" } };
+    for (const auto& [code, name] : difficulties)
+        EXPECT_EQ(QuestionInsertion::difficultyName(QString::fromLatin1(code)), QString::fromUtf8(name)) << code;
+
+    PaperQueries::QuestionRecord record;
+    record.quesNo = QStringLiteral("1MA0001234567");
+    record.remk = QStringLiteral("n-II-2");
+    record.quesCate = QStringLiteral("3");
+    record.difcCode = QStringLiteral("D");
+    const auto lines = QuestionInsertion::annotationLines(record);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, u"能力指標：n-II-2\r");
+    EXPECT_EQ(lines[0].colorIndex, 12);
+    EXPECT_EQ(lines[1].text, u"認知層次：理解\r");
+    EXPECT_EQ(lines[1].colorIndex, 10);
+    EXPECT_TRUE(lines[1].clearsBold);
+    EXPECT_EQ(lines[2].text, u"難易度：挑戰\r");
+    EXPECT_EQ(lines[2].colorIndex, 14);
+    EXPECT_EQ(lines[3].text, u"題號：1234567\r"); // the last seven characters
+    EXPECT_EQ(lines[3].colorIndex, 13);
+    record.quesNo = QStringLiteral("12345");
+    EXPECT_EQ(QuestionInsertion::annotationLines(record)[3].text, u"題號：12345\r");
+}
+
+TEST(QuestionInsertion, RemedialLine)
+{
+    PaperQueries::QuestionRecord record;
+    record.quesNo = QStringLiteral("1MA0000007");
+    record.classTerm = QStringLiteral("0301");
+    record.lesnNum = QStringLiteral("02");
+    record.classTermDesc = QStringLiteral("數學三上");
+    record.lesnName = QStringLiteral("單元二");
+    record.lesnDesc = QStringLiteral("10000以內的數");
+    EXPECT_EQ(QuestionInsertion::remedialLine(3, record), u"3$1MA0000007$031$02$數學三上$單元二$10000以內的數");
+    for (const char* none : { "0", "00", "" }) {
+        record.lesnDesc = QString::fromLatin1(none);
+        EXPECT_EQ(QuestionInsertion::remedialLine(1, record), u"1$1MA0000007$031$02$數學三上$單元二$單元二") << none;
+    }
+}
+
+using QuestionDocumentTest = TestContext;
+
+TEST_F(QuestionDocumentTest, PathsStayInTheQuestionFolder)
+{
+    const QString folder = appDir() + QStringLiteral("/quesdoc1MA/Single/");
+    QDir().mkpath(folder + QStringLiteral("030101"));
+    EXPECT_EQ(QuestionInsertion::documentPath(folder, QStringLiteral("0301"), QStringLiteral("01"), QStringLiteral("1MA1")),
+        folder + QStringLiteral("030101/1MA1.docx"));
+    EXPECT_EQ(QuestionInsertion::resolvedDocumentPath(folder, QStringLiteral("0301"), QStringLiteral("01"), QStringLiteral("1MA1")),
+        QDir::cleanPath(folder + QStringLiteral("030101/1MA1.docx")));
+    EXPECT_FALSE(QuestionInsertion::resolvedDocumentPath(folder, QStringLiteral(".."), QStringLiteral(""), QStringLiteral("../x")));
+    EXPECT_FALSE(QuestionInsertion::resolvedDocumentPath(folder, QString(), QString(), QStringLiteral("1MA1")));
+
+    // A document that is not a Word package, and one without the bookmark the paper needs.
+    const QString junk = folder + QStringLiteral("030101/junk.docx");
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a package");
+    file.close();
+    EXPECT_TRUE(QuestionInsertion::documentProblem(junk, { QStringLiteral("Q1") }).has_value());
+}
