@@ -20,7 +20,8 @@ void PaperFixture::SetUp()
     m_services.stepProgress = [this] { ++m_steps; };
 }
 
-PaperFixture::Selection PaperFixture::selection(const QString& subject, int perType, const QString& score)
+PaperFixture::Selection PaperFixture::selection(const QString& subject, int perType, const QString& score,
+    const QStringList& extra)
 {
     Selection chosen;
     QStringList titles;
@@ -40,10 +41,14 @@ PaperFixture::Selection PaperFixture::selection(const QString& subject, int perT
         const QString mainDesc = types.fieldString(QStringLiteral("MAIN_QUES_TYPE_DESC"));
         db::Query questions(m_db,
             QStringLiteral("Select QUES_NO, CLASS_TERM || LESN_NUM As KEY, DIFC_CODE, ANS_NUM From QuesMaster "
-                           "Where SUBJ_CODE = :subj And QUES_TYPE = :type Order By QUES_NO Limit :n"));
+                           "Where SUBJ_CODE = :subj And QUES_TYPE = :type And (QUES_NO In (Select QUES_NO From "
+                           "QuesMaster Where SUBJ_CODE = :subj And QUES_TYPE = :type Order By QUES_NO Limit :n) "
+                           "Or QUES_NO In (Select value From json_each(:extra))) Order By QUES_NO"));
         questions.bind(QStringLiteral(":subj"), subject);
         questions.bind(QStringLiteral(":type"), type);
         questions.bind(QStringLiteral(":n"), perType);
+        questions.bind(QStringLiteral(":extra"),
+            QStringLiteral("[\"") + extra.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"));
         questions.open();
         int count = 0;
         int answers = 0;

@@ -24,9 +24,10 @@ protected:
         std::vector<QStringList> table;
         QStringList order; ///< QUES_NO in paper order
     };
-    /// `perType` questions of every type of the subject (in type order, each type's first questions by number),
-    /// each scored `score` (empty: no score).
-    Selection selection(const QString& subject, int perType, const QString& score = QStringLiteral("2"));
+    /// `perType` questions of every type of the subject (in type order, each type's first questions by number)
+    /// and the `extra` questions with them, each scored `score` (empty: no score).
+    Selection selection(const QString& subject, int perType, const QString& score = QStringLiteral("2"),
+        const QStringList& extra = {});
 
     QuestionPaperRequest request(const Selection& chosen, const QString& subject, const QString& kind,
         const QString& layout, const QString& size = QStringLiteral("A4"));

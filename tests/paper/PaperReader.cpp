@@ -132,12 +132,42 @@ QStringList PaperReader::fieldCodes() const
     return found;
 }
 
-int PaperReader::pictureCount() const
+namespace {
+
+std::pair<int, int> span(const DocModel& model, const QString& bookmark)
 {
-    int count = 0;
+    if (bookmark.isEmpty())
+        return { 0, model.size() };
+    const auto range = model.bookmark(bookmark);
+    return range ? std::make_pair(range->start, range->end) : std::make_pair(0, 0);
+}
+
+} // namespace
+
+int PaperReader::pictureCount(const QString& bookmark) const
+{
     const DocModel& model = m_doc->model();
-    for (const Atom& a : model.atoms())
+    const auto [from, to] = span(model, bookmark);
+    int count = 0;
+    for (int p = from; p < to; ++p) {
+        const Atom& a = model.atom(p);
         if (a.kind == AtomKind::Object && a.xml && a.xml->name == u"w:drawing")
             ++count;
+    }
+    return count;
+}
+
+int PaperReader::eqFieldCount(const QString& bookmark) const
+{
+    const DocModel& model = m_doc->model();
+    const auto [from, to] = span(model, bookmark);
+    int count = 0;
+    for (int p = from; p < to; ++p) {
+        if (model.atom(p).kind != AtomKind::FieldBegin)
+            continue;
+        const int end = model.fieldSeparator(p) >= 0 ? model.fieldSeparator(p) : model.fieldEnd(p);
+        if (model.text(p + 1, end, true).text.trimmed().startsWith(QLatin1String("eq"), Qt::CaseInsensitive))
+            ++count;
+    }
     return count;
 }

@@ -35,7 +35,10 @@ public:
     QSet<QString> fonts(const QString& bookmark) const;
     /// The codes of the document's fields, in order.
     QStringList fieldCodes() const;
-    int pictureCount() const;
+    /// Pictures of the whole document, or of one bookmark.
+    int pictureCount(const QString& bookmark = {}) const;
+    /// EQ fields of the whole document, or of one bookmark.
+    int eqFieldCount(const QString& bookmark = {}) const;
     WordDocument& document() { return *m_doc; }
 
 private:
