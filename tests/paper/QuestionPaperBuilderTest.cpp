@@ -212,3 +212,222 @@ TEST_F(QuestionPaperTest, ContinuousNumbersRunThroughThePaper)
         }
     }
 }
+
+namespace {
+
+/// The mathematics question documents copied into the test's folder, so that some can be damaged.
+class DamagedDocumentsTest : public QuestionPaperTest
+{
+protected:
+    void SetUp() override
+    {
+        QuestionPaperTest::SetUp();
+        m_folder = m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
+        const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
+        QDir source(from);
+        for (const QString& lesson : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir().mkpath(m_folder + lesson);
+            for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(from + lesson + QLatin1Char('/') + file, m_folder + lesson + QLatin1Char('/') + file));
+        }
+    }
+    QString documentOf(const Selection& chosen, const QString& quesNo)
+    {
+        for (const QString& line : chosen.memo)
+            if (GetCsvField(line, 2) == quesNo)
+                return m_folder + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
+        return {};
+    }
+    QString m_folder;
+};
+
+} // namespace
+
+// A missing document, one without its "Q" bookmark and one that is not a Word package: each is reported, left out
+// of the paper, of its numbers and of what the answer card counts; the rest of the paper is complete.
+TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("11") });
+    const QString missing = ofTypes(chosen, { QStringLiteral("37") }).first(); // opens its section
+    const QString noBookmark = choice[1];
+    const QString notWord = ofTypes(chosen, { QStringLiteral("41") }).first();
+    ASSERT_TRUE(QFile::remove(documentOf(chosen, missing)));
+    {
+        WordApplication word;
+        WordDocument& doc = word.Documents().Open(documentOf(chosen, noBookmark));
+        doc.model().removeBookmark(QStringLiteral("Q") + noBookmark);
+        doc.Save();
+    }
+    QFile junk(documentOf(chosen, notWord));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("{\\rtf1 a question saved as something else}");
+    junk.close();
+
+    Selection printed = chosen;
+    for (const QString& no : { missing, noBookmark, notWord }) {
+        printed.order.removeAll(no);
+        printed.memo.erase(std::remove_if(printed.memo.begin(), printed.memo.end(),
+                               [&](const QString& line) { return GetCsvField(line, 2) == no; }),
+            printed.memo.end());
+    }
+    const auto numbers = numbersPerSection(printed, false);
+    const QStringList bracketed = ofTypes(printed, { QStringLiteral("11"), QStringLiteral("37") });
+
+    AnswerCardInputs card;
+    m_services.answerCard = [&](AnswerCardStage& stage) { card = stage.inputs; };
+    for (const char* kind : { "4", "1" }) {
+        for (const char* layout : { "1", "4" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            r.range.ComposeMode = QStringLiteral("8");
+            messages.clear();
+            const QuestionPaperResult result = build(r);
+            expectReadsAsPrinted(result, r, printed, numbers, bracketed);
+            EXPECT_EQ(result.leftOut, (QStringList { noBookmark, missing, notWord }));
+
+            ASSERT_EQ(messages.shown.size(), 3);
+            EXPECT_EQ(messages.shown[0].text.section(u'\n', 0, 0),
+                QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, noBookmark));
+            EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Q") + noBookmark));
+            EXPECT_EQ(messages.shown[1].text, QStringLiteral("檔案遺失:") + documentOf(chosen, missing));
+            EXPECT_EQ(messages.shown[2].text.section(u'\n', 0, 0),
+                QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, notWord));
+            for (const MessageRequest& m : messages.shown) {
+                EXPECT_EQ(m.caption, u"輸出試卷");
+                EXPECT_EQ(m.flags, 64);
+            }
+            EXPECT_EQ(m_steps % 13, 0); // every selected question stepped the progress
+        }
+    }
+
+    // What the card, the QR code and the remedial list count: the printed questions only, in paper order.
+    EXPECT_EQ(card.printedQuestions, 10);
+    EXPECT_EQ(card.cardAnswerCount, 10);
+    EXPECT_EQ(card.cardAnswers.size(), 10);
+    EXPECT_EQ(card.questionScoreList, QStringLiteral("2,").repeated(10));
+    ASSERT_EQ(card.remedialLines.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(card.remedialLines[i].section(u'$', 0, 0), QString::number(i + 1));
+        EXPECT_EQ(card.remedialLines[i].section(u'$', 1, 1), printed.order[i]);
+    }
+}
+
+// An error inside the body is said once; the paper is still finished and saved, and reported incomplete.
+TEST_F(QuestionPaperTest, AnErrorInTheBodyIsSaidAndThePaperStillSaved)
+{
+    Selection chosen = selection(QStringLiteral("MA"), 2);
+    chosen.table[3][PaperTypeTable::ColScorePerQues] = QStringLiteral("二");
+    for (const char* layout : { "1", "4" }) {
+        SCOPED_TRACE(layout);
+        messages.clear();
+        const QuestionPaperResult result
+            = build(request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout)));
+        EXPECT_TRUE(result.written);
+        EXPECT_FALSE(result.complete);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
+        EXPECT_EQ(messages.shown[0].text, u"試卷輸出未完成:配分「二」不是數字");
+        EXPECT_EQ(messages.shown[0].flags, 16);
+        // Saved with what was written: the first two sections.
+        PaperReader paper(result.PaperFile);
+        EXPECT_TRUE(paper.text().contains(source(chosen.order[3]).text));
+        EXPECT_FALSE(paper.text().contains(source(chosen.order[4]).text));
+    }
+}
+
+TEST_F(QuestionPaperTest, MissingTemplateWritesNothing)
+{
+    const QString templates = m_root.filePath(QStringLiteral("app"));
+    context().setAppDir(templates); // an application folder without the templates
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    const QuestionPaperResult horizontal = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_FALSE(horizontal.written);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    const QuestionPaperResult vertical = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("4")));
+    EXPECT_FALSE(vertical.written);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("範例檔案:")));
+    EXPECT_EQ(m_word->Documents().Count(), 0);
+}
+
+// The score range goes to the top of every paper; the four empty paragraphs of big vertical papers follow it, or,
+// without it, stand at the top: never over the last question.
+TEST_F(QuestionPaperTest, ScoreRangeAndTheEmptyParagraphsOfBigVerticalPapers)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2);
+    const QString last = source(chosen.order.last()).text;
+    struct Case
+    {
+        const char* layout;
+        const char* size;
+        bool scoreRange;
+        int emptyParagraphs;
+    };
+    const Case cases[] = {
+        { "1", "B4", true, 0 },
+        { "2", "A4", false, 0 },
+        { "4", "B4", false, 4 },
+        { "5", "A3", true, 4 },
+        { "4", "B5", true, 0 },
+        { "5", "A4", false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.size + (c.scoreRange ? " with score range" : ""));
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(c.layout),
+            QString::fromLatin1(c.size));
+        r.AddScoreRange = c.scoreRange;
+        const QuestionPaperResult result = build(r);
+        EXPECT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const QString text = paper.text();
+        EXPECT_EQ(text.count(last), 1);
+        const qsizetype title = text.indexOf(r.PaperTitle);
+        const QString before = text.left(title);
+        EXPECT_EQ(before.contains(QStringLiteral("總分")), c.scoreRange) << before.toStdString();
+        const QString empties = QStringLiteral("\r").repeated(c.emptyParagraphs);
+        EXPECT_EQ(c.emptyParagraphs > 0, before.endsWith(QStringLiteral("\r\r\r\r")) || before.endsWith(QStringLiteral("\a\r\r\r\r")))
+            << before.toStdString();
+        if (!c.scoreRange) {
+            EXPECT_EQ(before, empties);
+        }
+    }
+}
+
+// Listening tracks of an English paper gather in AudioCD under each question's place, told apart by variant.
+TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
+{
+    const Selection chosen = selection(QStringLiteral("EN"), 3);
+    const QString audio = context().tempDir() + QStringLiteral("/AudioCD");
+    QDir().mkpath(audio);
+    QFile stale(audio + QStringLiteral("/old.mp3"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    QuestionPaperRequest r = request(chosen, QStringLiteral("EN"), QStringLiteral("1"), QStringLiteral("1"));
+    r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  Ａ卷 ___年 ___班 ");
+    QuestionPaperResult a = build(r);
+    EXPECT_EQ(a.trackCount, 3);
+    EXPECT_EQ(a.AudioFolder, audio);
+    r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  Ｂ卷 ___年 ___班 ");
+    QuestionPaperResult b = build(r);
+    EXPECT_EQ(b.trackCount, 3);
+    const QStringList tracks = QDir(audio).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(tracks,
+        (QStringList { QStringLiteral("Ａ卷--01-AudioTrack 01.mp3"), QStringLiteral("Ａ卷--02-AudioTrack 02.mp3"),
+            QStringLiteral("Ａ卷--03-AudioTrack 01.mp3"), QStringLiteral("Ｂ卷--01-AudioTrack 01.mp3"),
+            QStringLiteral("Ｂ卷--02-AudioTrack 02.mp3"), QStringLiteral("Ｂ卷--03-AudioTrack 01.mp3") }));
+
+    // English: every type row has its own heading, titled with the type.
+    const QString text = PaperReader(b.PaperFile).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("一、聽力測驗：(每題2分，共6分)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("三、閱讀理解")));
+
+    // A paper of another subject copies none and leaves the folder alone.
+    const QuestionPaperResult math = build(request(selection(QStringLiteral("MA"), 1), QStringLiteral("MA"),
+        QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_EQ(math.trackCount, 0);
+    EXPECT_TRUE(math.AudioFolder.isEmpty());
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files).size(), 6);
+}
