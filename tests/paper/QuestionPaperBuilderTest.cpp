@@ -6,11 +6,13 @@
 #include "paper/PaperPreamble.h"
 #include "platform/db/Query.h"
 #include "platform/word/WordFormat.h"
+#include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -430,4 +432,47 @@ TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
     EXPECT_EQ(math.trackCount, 0);
     EXPECT_TRUE(math.AudioFolder.isEmpty());
     EXPECT_EQ(QDir(audio).entryList(QDir::Files).size(), 6);
+}
+
+// LibreOffice opens a horizontal and a vertical paper with answers, and prints every question in order with
+// its answer after it.
+TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    QStringList files;
+    for (const char* layout : { "1", "5" }) {
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout));
+        r.AddScoreRange = true;
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        // One name per paper: LibreOffice names each PDF after its document.
+        const QString copy = m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(layout)));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, copy));
+        files << copy;
+    }
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = squeeze(LibreOffice::pdfText(out + QLatin1Char('/') + QFileInfo(file).completeBaseName()
+                + QStringLiteral(".pdf"), &error));
+        ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
+        qsizetype at = text.indexOf(squeeze(QStringLiteral("一、選擇題")));
+        EXPECT_GE(at, 0);
+        for (const QString& no : chosen.order) {
+            // The question's first line, then its answer.
+            for (const QString& part : { source(no).text.section(QChar(0x0B), 0, 0).left(12),
+                     QStringLiteral("題號：") + no.right(7) }) {
+                const qsizetype found = text.indexOf(squeeze(part), at);
+                EXPECT_GT(found, at) << no.toStdString() << " " << part.toStdString();
+                at = std::max(at, found);
+            }
+        }
+    }
 }
