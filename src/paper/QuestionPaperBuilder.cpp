@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "paper/AnswerMarking.h"
 #include "paper/BuildError.h"
+#include "paper/OutputNaming.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/QuestionInsertion.h"
@@ -50,15 +51,6 @@ QString QuestionPaperBuilder::templateName(bool withAnswers, bool useLayoutTempl
     return name + QStringLiteral(".docx");
 }
 
-QString QuestionPaperBuilder::fileSuffix(const QString& outputKind, const QString& composeMode)
-{
-    const bool withAnswers = outputKind == u"2" || outputKind == u"4";
-    QString suffix = withAnswers ? QStringLiteral("題目答案卷") : QStringLiteral("題目卷");
-    if (composeMode == u"8" && (outputKind == u"3" || outputKind == u"4"))
-        suffix += QStringLiteral("_答案卡");
-    return suffix;
-}
-
 QString QuestionPaperBuilder::titleText(bool practicePaper, const QString& paperCode, const QString& paperTitle)
 {
     if (practicePaper && !paperCode.isEmpty())
@@ -79,7 +71,8 @@ QuestionPaperResult QuestionPaperBuilder::build()
     m_paperFont = SectionHeading::headingFont(m_request.MemoQuestion, range.SubjCode);
     m_english = SectionHeading::isEnglishSubject(range.SubjCode);
 
-    m_tempFolder = AppContext::current().tempDir() + QLatin1Char('/');
+    const QString tempDir = AppContext::current().tempDir();
+    m_tempFolder = tempDir + QLatin1Char('/');
     bool versionIsNumber = false;
     m_wordVersion = int(m_word.Version().toDouble(&versionIsNumber));
     if (!versionIsNumber)
@@ -89,11 +82,11 @@ QuestionPaperResult QuestionPaperBuilder::build()
         prepareTrackFolder();
 
     m_withAnswers = m_request.OutputKind == u"2" || m_request.OutputKind == u"4";
-    const QString base = m_request.OutputPrefix.isEmpty()
-        ? m_tempFolder + range.SchoGrd + range.SubjCode + QStringLiteral("000001")
-        : m_request.OutputPrefix;
+    const OutputFile file = OutputNaming::questionPaperFile(m_request.OutputKind);
+    const QString base = OutputNaming::outputBase(
+        file, m_request.OutputPrefix, range.ComposeMode, tempDir, QString(), range.SchoGrd, range.SubjCode);
     m_result.PaperFile = m_services.uniqueOutputName(
-        base + fileSuffix(m_request.OutputKind, range.ComposeMode), QStringLiteral("docx"));
+        base, OutputNaming::namePart(file, range.ComposeMode, !m_request.OutputPrefix.isEmpty()).extension);
 
     if (m_services.showProgress)
         m_services.showProgress();

@@ -81,8 +81,6 @@ public:
 
     /// The template of a paper, relative to the executable's folder.
     static QString templateName(bool withAnswers, bool useLayoutTemplate);
-    /// The file-name suffix of a kind.
-    static QString fileSuffix(const QString& outputKind, const QString& composeMode);
     /// The title typed at the top: the practice code line first when asked for.
     static QString titleText(bool practicePaper, const QString& paperCode, const QString& paperTitle);
 
