@@ -2,6 +2,7 @@
 
 #include "common/RangeBlock.h"
 #include "compose/DrawQueries.h"
+#include "paper/AnswerCardStage.h"
 #include "paper/OutputNaming.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPainter;
 class StringGridModel;
 class StringGridView;
+class WordApplication;
 
 namespace Ui {
 class TFormQUES4;
@@ -39,6 +41,9 @@ struct LayoutPageLinks
     std::function<QString()> checkedLessonSources;
     /// The type/score page's class terms, within which topic composition draws replacement questions.
     std::function<QString()> typeScoreClassTerms;
+    /// The output run's progress window: shown when a builder starts its document, stepped once a question.
+    std::function<void()> showProgress;
+    std::function<void()> stepProgress;
 };
 
 /// What the teacher chose on the page, read from its controls when asked (so a builder sees the state of
@@ -153,6 +158,22 @@ public:
     /// Refuses a paper name that cannot be part of a file name: shows why, keeps the name in its edit and
     /// focuses it, and returns false. An empty name passes.
     bool CheckPaperName();
+
+    // ----- builders
+    /// Writes the question paper of kind `outputKind` ("1" 題目卷, "2" 題目答案卷, "3" and "4" the same with the
+    /// answer card of a mobile-marking composition) in `word`, for the members above and the paper type table
+    /// (paper/QuestionPaperBuilder.h). Once the paper is written its file is appended to MemoFileList and kept
+    /// in LastOutputFile, AudioFolder names the listening tracks gathered (when any) and LeftOutQuestions the
+    /// questions that could not be printed. False when the paper is not complete: its template could not be
+    /// copied, its body stopped at an error, or it could not be saved (each said to the teacher).
+    bool OutputQuestionPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
+        const QString& outputKind, bool addScoreRange);
+    /// The answer card, score QR code and remedial list of a mobile-marking paper (kinds "3" and "4"); none
+    /// while empty.
+    AnswerCardBuilder AnswerCard;
+    /// The questions the last question paper left out (their documents missing or unreadable), in paper order:
+    /// the other outputs of the paper leave them out too, so numbers agree everywhere.
+    QStringList LeftOutQuestions;
 
 protected:
     void showEvent(QShowEvent* event) override;

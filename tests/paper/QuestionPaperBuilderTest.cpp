@@ -4,6 +4,8 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/PaperPreamble.h"
+#include "paper/TFormQUES4.h"
+#include "platform/ui/StringGridModel.h"
 #include "platform/db/Query.h"
 #include "platform/word/WordFormat.h"
 #include "support/LibreOffice.h"
@@ -475,4 +477,53 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
             }
         }
     }
+}
+
+// The layout page's output of a question paper: its state in, the paper's file and tracks out, the progress
+// window shown (the page hidden) and stepped, the answer-card stage reached on mobile-marking papers.
+TEST_F(QuestionPaperTest, LayoutPageOutputsItsPaperThroughTheBuilder)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    StringGridModel table;
+    table.setColCount(PaperTypeTable::ColumnCount);
+    table.setRowCount(int(chosen.table.size()));
+    for (int row = 0; row < int(chosen.table.size()); ++row)
+        table.setRowTexts(row, chosen.table[size_t(row)]);
+    TFormQUES4 page;
+    int shown = 0;
+    int steps = 0;
+    LayoutPageLinks links;
+    links.showProgress = [&] { ++shown; };
+    links.stepProgress = [&] { ++steps; };
+    page.setLinks(links);
+    page.setPaperTypeTable(&table);
+    page.Range = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1")).range;
+    page.Range.ComposeMode = QStringLiteral("8");
+    page.MemoQuestion = chosen.memo;
+    page.PaperTitle = QStringLiteral("期中考");
+    page.BracketFirst = true;
+    int cards = 0;
+    page.AnswerCard = [&](AnswerCardStage& stage) {
+        ++cards;
+        EXPECT_EQ(stage.outputKind, u"3");
+        EXPECT_EQ(stage.inputs.printedQuestions, 5);
+    };
+    page.show();
+
+    ASSERT_TRUE(page.OutputQuestionPaper(QStringLiteral("A4"), QStringLiteral("1"), *m_word, QStringLiteral("3"), false));
+    ASSERT_TRUE(page.OutputQuestionPaper(QStringLiteral("A4"), QStringLiteral("1"), *m_word, QStringLiteral("1"), false));
+    ASSERT_TRUE(page.OutputQuestionPaper(QStringLiteral("A4"), QStringLiteral("1"), *m_word, QStringLiteral("1"), false));
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(steps, 15);
+    EXPECT_EQ(cards, 1);
+    const QString temp = context().tempDir() + QStringLiteral("/1MA000001");
+    EXPECT_EQ(page.MemoFileList,
+        (QStringList { temp + QStringLiteral("題目卷_答案卡.docx"), temp + QStringLiteral("題目卷.docx"),
+            temp + QStringLiteral("題目卷_1.docx") }));
+    EXPECT_EQ(page.LastOutputFile, page.MemoFileList.last());
+    EXPECT_TRUE(page.LeftOutQuestions.isEmpty());
+    EXPECT_TRUE(page.AudioFolder.isEmpty());
+    for (const QString& file : page.MemoFileList)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
