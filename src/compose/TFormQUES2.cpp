@@ -121,6 +121,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
                                                                                          : Qt::ArrowCursor);
     });
     connect(grid, &StringGridView::exited, this, &TFormQUES2::commitCurrentCell);
+    m_exits.add(m_entry, [this] { EditEntryExit(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Pasted text that is no number never reaches the commit.
         QLineEdit* editor = m_ui->StringGrid1->editor();
@@ -737,9 +738,7 @@ void TFormQUES2::EditEntryKeyDown(int key)
 bool TFormQUES2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_entry) {
-        if (event->type() == QEvent::FocusOut) {
-            EditEntryExit();
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
             if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down

@@ -5,6 +5,7 @@
 #include "compose/DrawQueries.h"
 #include "compose/RunningTotals.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
 
 #include <QColor>
@@ -148,4 +149,6 @@ private:
     QString m_entryGroupCode;
     int m_entryColumn = 0;
     int m_entryRow = 0;
+
+    ControlExits m_exits;
 };

@@ -18,6 +18,7 @@ TFormQUES2a::TFormQUES2a(QWidget* parent)
         // Digits only, typed or pasted, at most three.
         edit(i)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edit(i)));
         edit(i)->installEventFilter(this);
+        m_exits.add(edit(i), [this] { Edit1Exit(); });
     }
     connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TFormQUES2a::ComboBox1Change);
     connect(m_ui->ImageAns, &QToolButton::clicked, this, &TFormQUES2a::ImageAnsClick);
@@ -91,12 +92,7 @@ void TFormQUES2a::showEvent(QShowEvent* event)
 
 bool TFormQUES2a::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 4; ++i) {
-            if (watched == edit(i))
-                Edit1Exit();
-        }
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 4; ++i) {
             if (watched == edit(i))
                 edit(i)->selectAll();

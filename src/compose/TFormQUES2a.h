@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ControlExits.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -73,4 +75,5 @@ private:
 
     const std::unique_ptr<Ui::TFormQUES2a> m_ui;
     QList<DifficultyDialogRow> m_rows;
+    ControlExits m_exits;
 };

@@ -47,6 +47,7 @@ TFormQUES2b::TFormQUES2b(QWidget* parent)
         prepareGrid(grid);
     SetupGrids();
     m_ui->EditRecCount->installEventFilter(this);
+    m_exits.add(m_ui->EditRecCount, [this] { EditRecCountExit(); });
     connect(m_ui->RadioButton1, &QRadioButton::clicked, this, [this] { chooseGrid(chapterGrid()); });
     connect(m_ui->RadioButton2, &QRadioButton::clicked, this, [this] { chooseGrid(difficultyGrid()); });
     connect(m_ui->RadioButton3, &QRadioButton::clicked, this, [this] { chooseGrid(typeGrid()); });
@@ -199,12 +200,8 @@ bool TFormQUES2b::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (watched == m_ui->EditRecCount) {
-        if (event->type() == QEvent::FocusOut)
-            EditRecCountExit();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_ui->EditRecCount->selectAll();
-    }
+    if (watched == m_ui->EditRecCount && event->type() == QEvent::MouseButtonRelease)
+        m_ui->EditRecCount->selectAll();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compose/DrawQueries.h"
+#include "platform/ui/ControlExits.h"
 
 #include <QDialog>
 
@@ -63,4 +64,5 @@ private:
         const GridDrawState& state);
 
     const std::unique_ptr<Ui::TFormQUES2b> m_ui;
+    ControlExits m_exits;
 };

@@ -244,7 +244,7 @@ TEST_F(TFormQUES2Test, UnreachableAnswerCountSaysSo)
 {
     open();
     type(ColAnsCount, 3, "6");
-    enter();
+    enter(); // the box takes the focus from the grid's editor: no exit of the grid, so no second commit
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Quellon命題系統"));
     EXPECT_EQ(messages.shown[0].flags, 0);
@@ -450,6 +450,9 @@ TEST_F(TFormQUES2Test, EnterOnTheLastRowCommitsInPlace)
     enter();
     EXPECT_EQ(grid()->row(), 3);
     EXPECT_EQ(linesOfType("03").size(), 2);
+    QCoreApplication::processEvents(); // nothing queued closes the editor afterwards
+    ASSERT_NE(grid()->editor(), nullptr);
+    EXPECT_TRUE(grid()->editor()->isVisible());
 }
 
 TEST_F(TFormQUES2Test, UncountedLinesAreReportedBeforeThePercentageDialog)

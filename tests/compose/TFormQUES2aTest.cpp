@@ -85,3 +85,17 @@ TEST_F(TFormQUES2aTest, AnswerModeAndTypeSwitchKeepEachTypesCounts)
     EXPECT_EQ(control<QLabel>("LabelCount")->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog.hiddenRow(0).value(TFormQUES2a::ColPickQuesC), QStringLiteral("5"));
 }
+
+TEST_F(TFormQUES2aTest, LeavingATooLargeCountSaysSoOnce)
+{
+    QLineEdit* easy = control<QLineEdit>("Edit1");
+    easy->setFocus();
+    easy->selectAll();
+    QTest::keyClicks(easy, "12");
+    control<QLineEdit>("Edit2")->setFocus(); // the exit; its box takes the focus, which is no second exit
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("不可大於總數!"));
+    EXPECT_TRUE(easy->hasFocus());
+    // Sending the focus back is the second edit's exit: the emptied count now stands as 0, the 12 never did.
+    EXPECT_EQ(dialog.hiddenRow(0).value(TFormQUES2a::ColPickQuesA), QStringLiteral("0"));
+}

@@ -122,3 +122,21 @@ TEST_F(TFormQUES2bTest, EveryCellsEditorIsCentredAndColoured)
         EXPECT_EQ(grid->editor()->palette().color(QPalette::Base), QColor(192, 255, 255)) << row;
     }
 }
+
+TEST_F(TFormQUES2bTest, OkWithoutTotalKeepsTheCells)
+{
+    chapters({ "2", "1" });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    total("3");
+    dialog.Rebalance(dialog.chapterGrid());
+    total("0");
+    control<QLineEdit>("EditRecCount")->setFocus();
+    control<QToolButton>("Image2")->click(); // its box takes the focus from the total: that is no exit
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("請先輸入總題目數"));
+    EXPECT_TRUE(control<QLineEdit>("EditRecCount")->hasFocus());
+    EXPECT_EQ(dialog.chapterGrid()->grid().cell(TFormQUES2b::ColCount, 1), QStringLiteral("2"));
+    EXPECT_EQ(percent(1), QStringLiteral("67"));
+}

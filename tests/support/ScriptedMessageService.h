@@ -9,6 +9,8 @@
 /// Records every box and answers from a script. A box that needs an answer (more than one button)
 /// with none scripted is recorded as unexpected and answered Cancel; a scripted answer that is not one of
 /// the box's buttons is recorded too. verify() fails the running test on either, and on answers left unused.
+/// While a box is "up", a modal window of its own holds the keyboard focus, as a real box does; afterwards
+/// the window that was active gets it back.
 class ScriptedMessageService : public MessageService
 {
 public:

@@ -91,6 +91,17 @@ public:
         editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
     }
 
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // The page hears every key of the editor before the delegate does. Enter belongs to the page (it
+        // commits or moves): the delegate must not also commit and close the editor on it, later, from the
+        // event queue, when that editor may be gone.
+        if (event->type() == QEvent::KeyPress && object == m_view->m_editor
+            && m_view->filterKey(static_cast<QKeyEvent*>(event), true))
+            return true;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
         m_view->editorClosed(static_cast<QLineEdit*>(editor));
@@ -169,11 +180,7 @@ StringGridView::StringGridView(QWidget* parent, StringGridModel* model)
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &StringGridView::topLeftChanged);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &StringGridView::topLeftChanged);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
-        if (inside(old) && !inside(now))
-            emit exited();
-    });
+    m_exits.add(this, [this] { emit exited(); });
 
     syncColWidth(-1);
     syncRowHeight(-1);
@@ -181,11 +188,7 @@ StringGridView::StringGridView(QWidget* parent, StringGridModel* model)
     selectionModel()->setCurrentIndex(m_grid->index(m_grid->fixedRows(), 0), QItemSelectionModel::NoUpdate);
 }
 
-StringGridView::~StringGridView()
-{
-    // The focus moves while the base widget is torn down: this grid must no longer hear about it.
-    disconnect(qApp, nullptr, this, nullptr);
-}
+StringGridView::~StringGridView() = default;
 
 void StringGridView::setEditing(bool on)
 {
@@ -321,7 +324,6 @@ void StringGridView::editorOpened(QLineEdit* editor, const QModelIndex& index)
 {
     m_editor = editor;
     m_editorIndex = index;
-    editor->installEventFilter(this);
     connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& text) {
         if (editor != m_editor || !m_editorIndex.isValid())
             return;
@@ -337,7 +339,6 @@ void StringGridView::editorClosed(QLineEdit* editor)
 {
     if (editor != m_editor)
         return;
-    editor->removeEventFilter(this);
     m_editor = nullptr;
     m_editorIndex = QPersistentModelIndex();
 }
@@ -363,13 +364,6 @@ bool StringGridView::filterKey(QKeyEvent* event, bool fromEditor)
     }
     // Enter belongs to the page (it commits or moves); the editor must not close on it.
     return fromEditor && typed == QChar(13);
-}
-
-bool StringGridView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_editor && event->type() == QEvent::KeyPress)
-        return filterKey(static_cast<QKeyEvent*>(event), true);
-    return QTableView::eventFilter(watched, event);
 }
 
 void StringGridView::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ControlExits.h"
+
 #include <QTableView>
 
 #include <functional>
@@ -98,7 +100,8 @@ public:
 signals:
     /// The first shown row or column changed (scrolling).
     void topLeftChanged();
-    /// The focus left the grid and its editor.
+    /// The grid's exit: the focus moved from the grid or its editor to another widget of the window
+    /// (ControlExits; a message box, popup or other window taking the focus is none).
     void exited();
     /// Mouse events over the grid, in this widget's coordinates.
     void gridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& pos);
@@ -110,7 +113,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     /// Only the current cell is ever edited (a refused cell is not entered by a double click either).
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -141,4 +143,5 @@ private:
     bool m_alwaysShowEditor = false;
     bool m_rowSelect = false;
     bool m_syncingWidths = false;
+    ControlExits m_exits;
 };
