@@ -7,6 +7,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/db/Query.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/word/WordFormat.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
@@ -116,6 +117,10 @@ protected:
         const bool twoColumns = PaperPreamble::isTwoColumn(request.LayoutCode);
         EXPECT_EQ(cols ? cols->attribute(u"w:num", QStringLiteral("1")) : QStringLiteral("1"),
             twoColumns ? QStringLiteral("2") : QStringLiteral("1"));
+        // The template's settings come along: lines broken inside a justified question keep their spacing.
+        const auto package = OpcPackage::open(result.PaperFile);
+        ASSERT_TRUE(package);
+        EXPECT_TRUE(package->part(QStringLiteral("word/settings.xml")).contains("doNotExpandShiftReturn"));
     }
 
     /// Numbers by section: each type row of these selections opens its own section.

@@ -4,6 +4,8 @@
 #include "DocWriter.h"
 #include "SamplePictures.h"
 
+#include "platform/opc/OpcPackage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +35,28 @@ bool writeImage(const QString& path, const QImage& image, const char* format, QS
     return true;
 }
 
-/// A template: Word's blank document, one empty paragraph.
+/// A template: Word's blank document, one empty paragraph. Its settings keep a justified line that ends
+/// in a manual line break at its natural spacing: a question's lines and choices are broken inside one
+/// paragraph, and stretched across the column they would be hard to read.
 bool blankTemplate(const QString& path, QString* error)
 {
     DocWriter doc;
-    return doc.save(path, error);
+    if (!doc.save(path, error))
+        return false;
+    auto package = OpcPackage::open(path, error);
+    if (!package)
+        return false;
+    const QString main = package->mainPartName();
+    package->setPart(QStringLiteral("word/settings.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:compat><w:doNotExpandShiftReturn/></w:compat></w:settings>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"));
+    OpcRelationships rels = package->relationships(main);
+    rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings"),
+        QStringLiteral("settings.xml"));
+    package->setRelationships(main, rels);
+    return package->save(path, error);
 }
 
 /// A short document of paragraphs (the first one a title).
