@@ -1,5 +1,8 @@
 #include "shell/ProgramForms.h"
 
+#include "browsers/FolderBrowser.h"
+#include "browsers/TForm54.h"
+#include "browsers/TForm55.h"
 #include "compose/TFormQUES2.h"
 #include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
@@ -8,6 +11,7 @@
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
 #include "shell/FormRegistry.h"
+#include "shell/RangeIntensifyEntry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
 #include "shell/TFormOutForm.h"
@@ -17,6 +21,24 @@
 
 PageLinks::PageLinks() = default;
 PageLinks::~PageLinks() = default;
+
+namespace {
+
+/// The step that creates a folder browser and registers it in `slot`.
+FormStep folderBrowserStep(const FolderBrowserTraits& traits, QWidget* FormRegistry::*slot)
+{
+    FormRegistry& forms = Forms();
+    return { QString::fromLatin1(traits.formName),
+        [&forms, &traits, slot] {
+            auto browser = std::make_unique<FolderBrowser>(traits);
+            browser->setMainMenu(forms.menu);
+            forms.*slot = browser.get();
+            return std::unique_ptr<QWidget>(std::move(browser));
+        },
+        {} };
+}
+
+} // namespace
 
 std::vector<FormStep> ProgramFormSteps(PageLinks& links)
 {
@@ -29,6 +51,7 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 return std::unique_ptr<QWidget>(std::move(menu));
             },
             [&forms] { return forms.menu->FormCreate(); } },
+        folderBrowserStep(FolderBrowserTraits::auxiliaryPapers(), &FormRegistry::auxiliaryPapers),
         { QStringLiteral("FormRange"),
             [&forms, &links] {
                 auto page = std::make_unique<TFormRange>();
@@ -77,6 +100,27 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 auto window = std::make_unique<TFormOutForm>();
                 forms.outForm = window.get();
                 return std::unique_ptr<QWidget>(std::move(window));
+            },
+            {} },
+        folderBrowserStep(FolderBrowserTraits::materialLibrary(), &FormRegistry::materialLibrary),
+        folderBrowserStep(FolderBrowserTraits::readingCorner(), &FormRegistry::readingCorner),
+        { QStringLiteral("Form54"),
+            [&forms, &links] {
+                auto page = std::make_unique<TForm54>();
+                page->setMainMenu(forms.menu, [&forms] { return forms.menu->NoInstallEdition; });
+                links.intensify = std::make_unique<RangeIntensifyEntry>(*links.rangePage);
+                page->setIntensifyTarget(links.intensify.get());
+                links.practicePage = page.get();
+                forms.practicePage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("Form55"),
+            [&forms, &links] {
+                auto browser = std::make_unique<TForm55>();
+                browser->setMainMenu(forms.menu);
+                links.practicePage->setPracticeBrowser(browser.get());
+                return std::unique_ptr<QWidget>(std::move(browser));
             },
             {} },
     };

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class RangeIntensifyEntry;
 class RangePageEntry;
+class TForm54;
 class TFormQUES4;
 class TFormRange;
 class TypeScorePageTarget;
@@ -16,12 +18,15 @@ struct PageLinks
     TFormQUES4* layoutPage = nullptr;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
+    TForm54* practicePage = nullptr;
+    std::unique_ptr<RangeIntensifyEntry> intensify;
     PageLinks();
     ~PageLinks();
 };
 
-/// The program's forms in their start-up order (main menu, range page, type/score page with its difficulty and
-/// percentage dialogs, layout page, progress window; the pages of the other areas join in their places when they are built),
+/// The program's forms in their start-up order (main menu, auxiliary papers, range page, type/score page with its
+/// difficulty and percentage dialogs, layout page, progress window, material library, reading corner, strengthening-practice
+/// lookup, practice-paper browser; the pages of the other areas join in their places when they are built),
 /// each registered in Forms() and joined to the pages it hands over to as it is created.
 std::vector<FormStep> ProgramFormSteps(PageLinks& links);
 

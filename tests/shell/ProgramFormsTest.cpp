@@ -10,8 +10,13 @@
 #include "shell/TFormOutForm.h"
 #include "support/TestContext.h"
 
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+
 #include <QDir>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 class ProgramFormsTest : public TestContext
@@ -44,17 +49,25 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     QStringList names;
     for (const FormStep& step : steps)
         names << step.name;
-    EXPECT_EQ(names, QStringList({ "FormMenu2", "FormRange", "FormQUES2", "FormQUES4", "FormOutForm" }));
+    EXPECT_EQ(names,
+        QStringList({ "FormMenu2", "Form61", "FormRange", "FormQUES2", "FormQUES4", "FormOutForm", "Form62", "Form63",
+            "Form54", "Form55" }));
 
     ASSERT_TRUE(CreateForms(steps, forms));
-    ASSERT_EQ(forms.size(), 5u);
+    ASSERT_EQ(forms.size(), 10u);
     EXPECT_EQ(forms[0].get(), Forms().menu);
-    EXPECT_EQ(forms[1].get(), links.rangePage);
+    EXPECT_EQ(forms[1].get(), Forms().auxiliaryPapers);
+    EXPECT_EQ(forms[2].get(), links.rangePage);
     EXPECT_EQ(&Forms().range->page(), links.rangePage);
-    EXPECT_EQ(forms[2].get(), Forms().typeScorePage);
-    EXPECT_EQ(forms[3].get(), Forms().layoutPage);
-    EXPECT_EQ(forms[3].get(), static_cast<QWidget*>(links.layoutPage));
-    EXPECT_EQ(forms[4].get(), Forms().outForm);
+    EXPECT_EQ(forms[3].get(), Forms().typeScorePage);
+    EXPECT_EQ(forms[4].get(), Forms().layoutPage);
+    EXPECT_EQ(forms[4].get(), static_cast<QWidget*>(links.layoutPage));
+    EXPECT_EQ(forms[5].get(), Forms().outForm);
+    EXPECT_EQ(forms[6].get(), Forms().materialLibrary);
+    EXPECT_EQ(forms[7].get(), Forms().readingCorner);
+    EXPECT_EQ(forms[8].get(), Forms().practicePage);
+    for (int i : { 1, 6, 7, 8, 9 })
+        EXPECT_EQ(forms[size_t(i)]->objectName(), names[i]);
     EXPECT_TRUE(Forms().menu->MenuWordApp); // the menu's creation handler ran
     EXPECT_TRUE(messages.shown.isEmpty());
 
@@ -86,4 +99,24 @@ TEST_F(ProgramFormsTest, RemedialFileCannotBeUsedYet)
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法開啟補救分析檔案:S0001.cor"));
     EXPECT_EQ(messages.shown[0].flags, 64);
     EXPECT_FALSE(links.rangePage->isVisible());
+}
+
+TEST_F(ProgramFormsTest, PracticeLookupReachesItsBrowserAndTheRangePage)
+{
+    ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+    QWidget* practice = Forms().practicePage;
+    practice->show();
+    QTest::mouseClick(practice->findChild<QToolButton*>(QStringLiteral("ImageOpen")), Qt::LeftButton);
+    EXPECT_FALSE(practice->isVisible());
+    EXPECT_TRUE(forms[9]->isVisible());
+
+    // The ticked row goes to the range page, which cannot build the strengthening paper yet and says so.
+    auto* grid = practice->findChild<StringGridView*>(QStringLiteral("StringGrid1"));
+    grid->grid().setRowTexts(1, { "v", "1", "1MA0000001" });
+    QTest::mouseClick(practice->findChild<QToolButton*>(QStringLiteral("ImageOutput")), Qt::LeftButton);
+    EXPECT_TRUE(links.rangePage->FromIntensify);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法輸出強化練習卷!"));
+    EXPECT_EQ(messages.shown[0].flags, 16);
 }

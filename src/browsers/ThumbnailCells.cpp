@@ -1,0 +1,168 @@
+#include "browsers/ThumbnailCells.h"
+
+#include "browsers/FolderListing.h"
+#include "browsers/ThumbnailLoader.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeft = 25;
+constexpr int kTop = 60;
+constexpr int kColumnStep = 160;
+constexpr int kRowStep = 215;
+constexpr int kNameHeight = 70;
+
+/// The placeholder picture of a kind that is not a picture itself; empty for pictures.
+QString placeholderName(const QString& kind)
+{
+    if (kind == QLatin1String("DOC"))
+        return QStringLiteral("word.jpg");
+    if (kind == QLatin1String("WAV") || kind == QLatin1String("MP3"))
+        return QStringLiteral("mp3.jpg");
+    if (kind == QLatin1String("PDF"))
+        return QStringLiteral("pdf.jpg");
+    return {};
+}
+
+} // namespace
+
+ThumbnailCells::ThumbnailCells(QScrollArea& box, QString placeholderFolder, QObject* parent)
+    : QObject(parent)
+    , m_box(box)
+    , m_content(new QWidget)
+    , m_placeholders(std::move(placeholderFolder))
+    , m_loader(std::make_unique<ThumbnailLoader>(QSize(kPictureWidth, kPictureHeight)))
+{
+    m_content->setObjectName(QStringLiteral("ScrollBox1Content"));
+    m_content->setAutoFillBackground(false);
+    m_box.setWidget(m_content);
+    m_box.setWidgetResizable(false);
+    connect(m_loader.get(), &ThumbnailLoader::loaded, this, &ThumbnailCells::showPicture);
+}
+
+ThumbnailCells::~ThumbnailCells() = default;
+
+bool ThumbnailCells::showsKind(const QString& kind)
+{
+    static const QStringList kinds = { QStringLiteral("DOC"), QStringLiteral("BMP"), QStringLiteral("JPG"),
+        QStringLiteral("WAV"), QStringLiteral("MP3"), QStringLiteral("PDF") };
+    return kinds.contains(kind);
+}
+
+void ThumbnailCells::clear()
+{
+    m_loader->cancel();
+    for (Cell& cell : m_cells) {
+        delete cell.tick;
+        delete cell.picture;
+        delete cell.nameLabel;
+    }
+    m_cells.clear();
+    m_content->resize(0, 0);
+}
+
+void ThumbnailCells::build(const QStringList& paths)
+{
+    clear();
+    for (const QString& path : paths) {
+        if (count() >= kMaxCells)
+            break;
+        const QString name = QFileInfo(path).fileName();
+        const QString kind = FolderListing::fileKind(name);
+        if (!showsKind(kind) || !QFileInfo(path).isFile())
+            continue;
+        Cell cell { path, name, kind };
+        cell.tick = new QCheckBox(name, m_content);
+        cell.tick->setObjectName(QStringLiteral("CheckBox%1").arg(count()));
+        cell.tick->setFixedSize(17, 20);
+        cell.tick->setToolTip(name);
+        cell.picture = new QLabel(m_content);
+        cell.picture->setObjectName(QStringLiteral("Image%1").arg(count()));
+        cell.picture->setFixedSize(kPictureWidth, kPictureHeight);
+        cell.picture->setScaledContents(true);
+        cell.picture->setAlignment(Qt::AlignCenter);
+        cell.picture->setWordWrap(true);
+        cell.nameLabel = new QLabel(name, m_content);
+        cell.nameLabel->setObjectName(QStringLiteral("Label%1").arg(count()));
+        cell.nameLabel->setFixedSize(kPictureWidth, kNameHeight);
+        cell.nameLabel->setWordWrap(true);
+        cell.nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        cell.nameLabel->setToolTip(name);
+        m_cells.push_back(cell);
+    }
+    arrange();
+    // The cells show first; their pictures follow as they are decoded, in cell order.
+    for (int i = 0; i < count(); ++i) {
+        const Cell& cell = m_cells[size_t(i)];
+        const QString placeholder = placeholderName(cell.kind);
+        m_loader->request(i, placeholder.isEmpty() ? cell.path : m_placeholders + QLatin1Char('/') + placeholder);
+    }
+}
+
+int ThumbnailCells::columns() const
+{
+    return std::max(1, (m_box.width() - kLeft) / kColumnStep);
+}
+
+void ThumbnailCells::arrange()
+{
+    const int cols = columns();
+    for (int i = 0; i < count(); ++i) {
+        const Cell& cell = m_cells[size_t(i)];
+        const int left = kLeft + (i % cols) * kColumnStep;
+        const int top = kTop + (i / cols) * kRowStep;
+        cell.picture->move(left, top);
+        const QString upper = cell.name.toUpper();
+        const bool indented = upper.contains(QLatin1String(".DOC")) || upper.contains(QLatin1String(".MP3"));
+        cell.tick->move(indented ? left + 25 : left, top + kPictureHeight + 5);
+        cell.nameLabel->move(cell.tick->x() + 17, cell.tick->y());
+        cell.tick->show();
+        cell.picture->show();
+        cell.nameLabel->show();
+    }
+    const int rows = (count() + cols - 1) / cols;
+    const int viewportWidth = m_box.viewport()->width();
+    m_content->resize(viewportWidth, count() == 0 ? 0 : kTop + rows * kRowStep);
+}
+
+int ThumbnailCells::pending() const
+{
+    return int(std::count_if(m_cells.begin(), m_cells.end(), [](const Cell& cell) { return !cell.loaded; }));
+}
+
+void ThumbnailCells::setAllTicked(bool ticked)
+{
+    for (Cell& cell : m_cells)
+        cell.tick->setChecked(ticked);
+}
+
+void ThumbnailCells::showPicture(int ticket, const QImage& image, const QString& error)
+{
+    if (ticket < 0 || ticket >= count())
+        return;
+    Cell& cell = m_cells[size_t(ticket)];
+    if (image.isNull()) {
+        const QString placeholder = placeholderName(cell.kind);
+        showUnloadable(cell, placeholder.isEmpty() ? cell.name : placeholder, error);
+    } else {
+        cell.picture->setPixmap(QPixmap::fromImage(image));
+    }
+    cell.loaded = true;
+    emit pictureShown(ticket);
+}
+
+void ThumbnailCells::showUnloadable(Cell& cell, const QString& source, const QString& error)
+{
+    cell.picture->setStyleSheet(
+        QStringLiteral("QLabel { background: #eeeeee; color: #555555; border: 1px solid #aaaaaa; }"));
+    cell.picture->setScaledContents(false);
+    cell.picture->setText(QStringLiteral("無法載入圖片\n") + source);
+    cell.picture->setToolTip(error);
+}
