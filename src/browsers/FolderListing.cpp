@@ -102,6 +102,18 @@ QStringList fileNames(const QString& folder, const QStringList& patterns)
 
 bool textLess(const QString& a, const QString& b)
 {
+    // Where a Chinese character meets a letter, digit or sign, the latter comes first, as the teachers'
+    // systems sorted (the Chinese collation puts Chinese first).
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const bool hanA = a[i].script() == QChar::Script_Han;
+        const bool hanB = b[i].script() == QChar::Script_Han;
+        if (hanA != hanB)
+            return hanB;
+        break;
+    }
     // The teachers' language fixes the order, not the process's locale: the same tree on every machine.
     static const QCollator collator = [] {
         QCollator c { QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan) };
