@@ -314,3 +314,14 @@ TEST_F(TForm54Test, WindowAndItsButtons)
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(menu.isVisible());
 }
+
+// The practice paper of the sample installation lists its questions in the paper's order.
+TEST_F(TForm54Test, SampleInstallationPracticePaper)
+{
+    ASSERT_TRUE(QFile::copy(sampleRoot() + QStringLiteral("/ExamIndex/MA130305.docx"),
+        appDir() + QStringLiteral("/ExamIndex/MA130305.docx")));
+    lookUp(QStringLiteral("MA130305"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(listed(ColQuesNo), QStringList({ "1MA0000004", "1MA0000003", "1MA0000002", "1MA0000001" }));
+    EXPECT_EQ(listed(ColRange), QStringList(4, QStringLiteral("三位數的加法")));
+}

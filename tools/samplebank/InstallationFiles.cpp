@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -89,6 +90,117 @@ bool cardDocument(const QString& path, const QString& title, const QString& pict
     doc.picture(picture);
     doc.font(QStringLiteral("新細明體"), 12);
     return doc.save(path, error);
+}
+
+
+/// The browsers' trees: subjects, volumes and unit folders of Word documents, PDF files, pictures and sounds.
+bool writeResourceTrees(const QString& root, QString* error)
+{
+    const QString auxiliary = root + QStringLiteral("/輔助試卷/國語/第 5 冊/第一課　秋天的顏色/");
+    const QString auxiliarySecond = root + QStringLiteral("/輔助試卷/國語/第 5 冊/第二課　爺爺的菜園/");
+    const QString auxiliaryMath = root + QStringLiteral("/輔助試卷/數學/第 5 冊/單元一　10000以內的數/");
+    const QString auxiliaryMathNext = root + QStringLiteral("/輔助試卷/數學/第 6 冊/單元一　分數/");
+    const QString library = root + QStringLiteral("/圖庫素材/數學/第 5 冊/單元一　10000以內的數/");
+    const QString librarySecond = root + QStringLiteral("/圖庫素材/數學/第 5 冊/單元二　三位數的加減/");
+    const QString libraryScience = root + QStringLiteral("/圖庫素材/自然/第 7 冊/單元一　月亮/");
+    const QString reading = root + QStringLiteral("/閱讀專區/國語/第 5 冊/第一課　秋天的顏色/");
+    const QString readingNext = root + QStringLiteral("/閱讀專區/國語/第 6 冊/第一課　春天的腳步/");
+    const QByteArray mp3 = InstallationFiles::silentMp3();
+    const QByteArray pdf = InstallationFiles::blankPdf();
+    QDir().mkpath(root + QStringLiteral("/閱讀專區/國語/首冊"));
+    return textDocument(auxiliary + QStringLiteral("學習單.docx"),
+               { QStringLiteral("第一課　秋天的顏色　學習單"), QStringLiteral("一、寫出三種秋天會變色的植物。"),
+                   QStringLiteral("二、用「越來越……」造一個句子。") },
+               error)
+        && textDocument(auxiliary + QStringLiteral("延伸閱讀/楓葉的秘密.docx"),
+            { QStringLiteral("楓葉的秘密"),
+                QStringLiteral("天氣變冷時，楓葉裡的葉綠素慢慢減少，紅色的花青素就顯現出來了。") },
+            error)
+        && writeBytes(auxiliary + QStringLiteral("課文朗讀.mp3"), mp3, error)
+        && writeBytes(auxiliary + QStringLiteral("評量卷.pdf"), pdf, error)
+        && writeBytes(auxiliary + QStringLiteral("Thumbs.db"), QByteArray(16, '\0'), error)
+        && textDocument(auxiliarySecond + QStringLiteral("學習單.docx"),
+            { QStringLiteral("第二課　爺爺的菜園　學習單"), QStringLiteral("一、菜園裡種了哪些蔬菜？"),
+                QStringLiteral("二、爺爺為什麼每天都到菜園去？") },
+            error)
+        && writeBytes(auxiliarySecond + QStringLiteral("課文朗讀.mp3"), mp3, error)
+        && textDocument(auxiliaryMath + QStringLiteral("練習卷.docx"),
+            { QStringLiteral("10000以內的數　練習卷"), QStringLiteral("1. 寫出「三千零五十」的數字：（　）"),
+                QStringLiteral("2. 比大小：4096（　）4960") },
+            error)
+        && textDocument(auxiliaryMath + QStringLiteral("解答.docx"),
+            { QStringLiteral("練習卷解答"), QStringLiteral("1. 3050"), QStringLiteral("2. ＜") }, error)
+        && textDocument(auxiliaryMathNext + QStringLiteral("分數練習.docx"),
+            { QStringLiteral("分數　練習卷"), QStringLiteral("1. 把一個披薩平分成 4 片，1 片是幾分之幾？") }, error)
+        && writeBytes(auxiliaryMathNext + QStringLiteral("分數圖卡.pdf"), pdf, error)
+        && writeImage(library + QStringLiteral("數字卡.jpg"), SamplePictures::material(0), "JPEG", error)
+        && writeImage(library + QStringLiteral("定位板.jpg"), SamplePictures::material(1), "JPEG", error)
+        && writeImage(library + QStringLiteral("圖片/錢幣.jpg"), SamplePictures::material(2), "JPEG", error)
+        && textDocument(library + QStringLiteral("教學說明.docx"),
+            { QStringLiteral("教學說明"), QStringLiteral("用數字卡與定位板說明千位、百位、十位與個位。") }, error)
+        && writeBytes(library + QStringLiteral("數數歌.mp3"), mp3, error)
+        && writeBytes(library + QStringLiteral("教學簡報.pdf"), pdf, error)
+        && textDocument(librarySecond + QStringLiteral("直式加法.docx"),
+            { QStringLiteral("直式加法"), QStringLiteral("個位對齊個位，十位對齊十位，從個位開始加。") }, error)
+        && writeBytes(librarySecond + QStringLiteral("加減教學.pdf"), pdf, error)
+        && writeImage(librarySecond + QStringLiteral("積木.jpg"), SamplePictures::material(4), "JPEG", error)
+        && writeImage(librarySecond + QStringLiteral("數線.bmp"), SamplePictures::material(5), "BMP", error)
+        && writeBytes(librarySecond + QStringLiteral("加法歌.mp3"), mp3, error)
+        && writeImage(libraryScience + QStringLiteral("月相.jpg"), SamplePictures::material(3), "JPEG", error)
+        && textDocument(libraryScience + QStringLiteral("觀察紀錄.docx"),
+            { QStringLiteral("月亮觀察紀錄表"), QStringLiteral("日期：　　　時間：　　　方位：　　　高度角：") }, error)
+        && textDocument(reading + QStringLiteral("文章/秋天的故事.docx"),
+            { QStringLiteral("秋天的故事"),
+                QStringLiteral("秋風吹過山坡，楓樹換上紅色的新衣，小松鼠忙著收集過冬的果實。") },
+            error)
+        && writeBytes(reading + QStringLiteral("文章/秋天的故事朗讀.mp3"), mp3, error)
+        && textDocument(reading + QStringLiteral("學習單.docx"),
+            { QStringLiteral("閱讀學習單"), QStringLiteral("讀完〈秋天的故事〉，寫出小松鼠在秋天做了什麼事。") },
+            error)
+        && writeBytes(reading + QStringLiteral("閱讀測驗.pdf"), pdf, error)
+        && textDocument(readingNext + QStringLiteral("文章/春天來了.docx"),
+            { QStringLiteral("春天來了"), QStringLiteral("小草從土裡探出頭，燕子從南方飛回來了。") }, error)
+        && textDocument(readingNext + QStringLiteral("學習單.docx"),
+            { QStringLiteral("閱讀學習單"), QStringLiteral("春天來了，你看到了哪些改變？") }, error);
+}
+
+/// A strengthening practice paper as the paper builder files it: its question paper and question-and-answer
+/// paper under 練習成卷 and the subject's name, and a copy of the question paper in ExamIndex named by its
+/// code, each question under its bookmark "Q" + QUES_NO, in paper order.
+bool writePracticePapers(const BankPlan& plan, const QString& root, QString* error)
+{
+    // The paper's code: the subject, then the date and time it was made.
+    const QString code = QStringLiteral("MA130305");
+    std::vector<int> picked;
+    for (int i = 0; i < plan.questionCount() && picked.size() < 4; ++i) {
+        const auto& q = plan.content.questions[size_t(i)];
+        if (q.subject == QLatin1String("MA") && q.classTerm == QLatin1String("0301"))
+            picked.push_back(i);
+    }
+    if (picked.empty())
+        return true;
+    // The paper does not follow the bank's order, so its bookmarks' names and places disagree.
+    std::reverse(picked.begin(), picked.end());
+    const auto paper = [&](const QString& path, bool withAnswers) {
+        DocWriter doc;
+        doc.paragraph(QStringLiteral("數學科　強化練習卷　") + code);
+        doc.paragraph(QStringLiteral("一、選擇題"));
+        int n = 0;
+        for (const int i : picked) {
+            const auto& q = plan.content.questions[size_t(i)];
+            const int start = doc.position();
+            doc.paragraph(QStringLiteral("%1. ").arg(++n) + SampleContent::plainText(q.text.join(QString())));
+            doc.bookmark(QStringLiteral("Q") + plan.numbers[size_t(i)], start, doc.position() - 1);
+            if (withAnswers)
+                doc.paragraph(QStringLiteral("答案：") + q.answer);
+        }
+        doc.font(QStringLiteral("新細明體"), 12);
+        return doc.save(path, error);
+    };
+    const QString folder = root + QStringLiteral("/練習成卷/數學/");
+    return paper(folder + code + QStringLiteral("題目卷.docx"), false)
+        && paper(folder + code + QStringLiteral("題目答案卷.docx"), true)
+        && paper(root + QStringLiteral("/ExamIndex/") + code + QStringLiteral(".docx"), false);
 }
 
 } // namespace
@@ -238,47 +350,7 @@ bool writeFolders(const BankPlan& plan, const QString& root, QString* error)
 
     // The reading series' question folder shows the reading-corner entry of the main menu.
     QDir().mkpath(root + QStringLiteral("/quesdoc1EVL"));
-    const QString auxiliary = root + QStringLiteral("/輔助試卷/國語/第 5 冊/第一課　秋天的顏色/");
-    const QString auxiliaryMath = root + QStringLiteral("/輔助試卷/數學/第 5 冊/單元一　10000以內的數/");
-    const QString library = root + QStringLiteral("/圖庫素材/數學/第 5 冊/單元一　10000以內的數/");
-    const QString libraryScience = root + QStringLiteral("/圖庫素材/自然/第 7 冊/單元一　月亮/");
-    const QString reading = root + QStringLiteral("/閱讀專區/國語/第 5 冊/第一課　秋天的顏色/");
-    const QByteArray mp3 = silentMp3();
-    const QByteArray pdf = blankPdf();
-    QDir().mkpath(root + QStringLiteral("/閱讀專區/國語/首冊"));
-    return textDocument(auxiliary + QStringLiteral("學習單.docx"),
-               { QStringLiteral("第一課　秋天的顏色　學習單"), QStringLiteral("一、寫出三種秋天會變色的植物。"),
-                   QStringLiteral("二、用「越來越……」造一個句子。") },
-               error)
-        && textDocument(auxiliary + QStringLiteral("延伸閱讀/楓葉的秘密.docx"),
-            { QStringLiteral("楓葉的秘密"),
-                QStringLiteral("天氣變冷時，楓葉裡的葉綠素慢慢減少，紅色的花青素就顯現出來了。") },
-            error)
-        && writeBytes(auxiliary + QStringLiteral("課文朗讀.mp3"), mp3, error)
-        && writeBytes(auxiliary + QStringLiteral("Thumbs.db"), QByteArray(16, '\0'), error)
-        && textDocument(auxiliaryMath + QStringLiteral("練習卷.docx"),
-            { QStringLiteral("10000以內的數　練習卷"), QStringLiteral("1. 寫出「三千零五十」的數字：（　）"),
-                QStringLiteral("2. 比大小：4096（　）4960") },
-            error)
-        && textDocument(auxiliaryMath + QStringLiteral("解答.docx"),
-            { QStringLiteral("練習卷解答"), QStringLiteral("1. 3050"), QStringLiteral("2. ＜") }, error)
-        && writeImage(library + QStringLiteral("數字卡.jpg"), SamplePictures::material(0), "JPEG", error)
-        && writeImage(library + QStringLiteral("定位板.jpg"), SamplePictures::material(1), "JPEG", error)
-        && writeImage(library + QStringLiteral("圖片/錢幣.jpg"), SamplePictures::material(2), "JPEG", error)
-        && textDocument(library + QStringLiteral("教學說明.docx"),
-            { QStringLiteral("教學說明"), QStringLiteral("用數字卡與定位板說明千位、百位、十位與個位。") }, error)
-        && writeBytes(library + QStringLiteral("數數歌.mp3"), mp3, error)
-        && writeBytes(library + QStringLiteral("教學簡報.pdf"), pdf, error)
-        && writeImage(libraryScience + QStringLiteral("月相.jpg"), SamplePictures::material(3), "JPEG", error)
-        && textDocument(libraryScience + QStringLiteral("觀察紀錄.docx"),
-            { QStringLiteral("月亮觀察紀錄表"), QStringLiteral("日期：　　　時間：　　　方位：　　　高度角：") }, error)
-        && textDocument(reading + QStringLiteral("文章/秋天的故事.docx"),
-            { QStringLiteral("秋天的故事"),
-                QStringLiteral("秋風吹過山坡，楓樹換上紅色的新衣，小松鼠忙著收集過冬的果實。") },
-            error)
-        && textDocument(reading + QStringLiteral("學習單.docx"),
-            { QStringLiteral("閱讀學習單"), QStringLiteral("讀完〈秋天的故事〉，寫出小松鼠在秋天做了什麼事。") },
-            error);
+    return writeResourceTrees(root, error) && writePracticePapers(plan, root, error);
 }
 
 } // namespace InstallationFiles
