@@ -415,7 +415,7 @@ void FolderBrowser::Image7Click()
     if (m_thumbnails) {
         for (int i = 0; i < m_thumbnails->count(); ++i) {
             const ThumbnailCells::Cell& cell = m_thumbnails->cell(i);
-            if (cell.tick->isChecked())
+            if (m_thumbnails->isTicked(i))
                 files.push_back({ cell.path, cell.name });
         }
     } else {
@@ -473,7 +473,7 @@ void FolderBrowser::imgCopyClick()
     QStringList files;
     for (int i = 0; i < m_thumbnails->count(); ++i) {
         const ThumbnailCells::Cell& cell = m_thumbnails->cell(i);
-        if (!cell.tick->isChecked() || !QFileInfo(cell.path).isFile())
+        if (!m_thumbnails->isTicked(i) || !QFileInfo(cell.path).isFile())
             continue;
         files << cell.path;
         anyCopied = anyCopied || WordCopy::copiesKind(cell.kind);

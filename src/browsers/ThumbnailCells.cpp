@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ constexpr int kTop = 60;
 constexpr int kColumnStep = 160;
 constexpr int kRowStep = 215;
 constexpr int kNameHeight = 70;
+/// Cells made in one pass of the event loop after the first screen.
+constexpr int kCellsPerPass = 24;
 
 /// The placeholder picture of a kind that is not a picture itself; empty for pictures.
 QString placeholderName(const QString& kind)
@@ -44,6 +47,10 @@ ThumbnailCells::ThumbnailCells(QScrollArea& box, QString placeholderFolder, QObj
     m_content->setAutoFillBackground(false);
     m_box.setWidget(m_content);
     m_box.setWidgetResizable(false);
+    m_makeMore = new QTimer(this);
+    m_makeMore->setSingleShot(true);
+    m_makeMore->setInterval(0);
+    connect(m_makeMore, &QTimer::timeout, this, [this] { makeCells(m_made + kCellsPerPass); });
     connect(m_loader.get(), &ThumbnailLoader::loaded, this, &ThumbnailCells::showPicture);
 }
 
@@ -59,6 +66,8 @@ bool ThumbnailCells::showsKind(const QString& kind)
 void ThumbnailCells::clear()
 {
     m_loader->cancel();
+    m_makeMore->stop();
+    m_made = 0;
     for (Cell& cell : m_cells) {
         delete cell.tick;
         delete cell.picture;
@@ -78,31 +87,56 @@ void ThumbnailCells::build(const QStringList& paths)
         const QString kind = FolderListing::fileKind(name);
         if (!showsKind(kind) || !QFileInfo(path).isFile())
             continue;
-        Cell cell { path, name, kind };
-        cell.tick = new QCheckBox(name, m_content);
-        cell.tick->setObjectName(QStringLiteral("CheckBox%1").arg(count()));
-        cell.tick->setFixedSize(17, 20);
-        cell.tick->setToolTip(name);
-        cell.picture = new QLabel(m_content);
-        cell.picture->setObjectName(QStringLiteral("Image%1").arg(count()));
-        cell.picture->setFixedSize(kPictureWidth, kPictureHeight);
-        cell.picture->setScaledContents(true);
-        cell.picture->setAlignment(Qt::AlignCenter);
-        cell.picture->setWordWrap(true);
-        cell.nameLabel = new QLabel(name, m_content);
-        cell.nameLabel->setObjectName(QStringLiteral("Label%1").arg(count()));
-        cell.nameLabel->setFixedSize(kPictureWidth, kNameHeight);
-        cell.nameLabel->setWordWrap(true);
-        cell.nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        cell.nameLabel->setToolTip(name);
-        m_cells.push_back(cell);
+        Cell cell;
+        cell.path = path;
+        cell.name = name;
+        cell.kind = kind;
+        m_cells.push_back(std::move(cell));
     }
-    arrange();
-    // The cells show first; their pictures follow as they are decoded, in cell order.
+    // The pictures are asked for first, in cell order, so that they are decoded while the cells are made.
     for (int i = 0; i < count(); ++i) {
         const Cell& cell = m_cells[size_t(i)];
         const QString placeholder = placeholderName(cell.kind);
         m_loader->request(i, placeholder.isEmpty() ? cell.path : m_placeholders + QLatin1Char('/') + placeholder);
+    }
+    resizeContent();
+    const int visibleRows = m_box.viewport()->height() / kRowStep + 2;
+    makeCells(columns() * visibleRows);
+}
+
+void ThumbnailCells::makeCells(int until)
+{
+    const int cols = columns();
+    const int last = std::min(until, count());
+    for (; m_made < last; ++m_made) {
+        makeControls(m_cells[size_t(m_made)], m_made);
+        place(m_made, cols);
+    }
+    if (m_made < count())
+        m_makeMore->start();
+}
+
+void ThumbnailCells::makeControls(Cell& cell, int index)
+{
+    cell.tick = new QCheckBox(cell.name, m_content);
+    cell.tick->setObjectName(QStringLiteral("CheckBox%1").arg(index));
+    cell.tick->setFixedSize(17, 20);
+    cell.tick->setToolTip(cell.name);
+    cell.picture = new QLabel(m_content);
+    cell.picture->setObjectName(QStringLiteral("Image%1").arg(index));
+    cell.picture->setFixedSize(kPictureWidth, kPictureHeight);
+    cell.picture->setScaledContents(true);
+    cell.picture->setAlignment(Qt::AlignCenter);
+    cell.picture->setWordWrap(true);
+    cell.nameLabel = new QLabel(cell.name, m_content);
+    cell.nameLabel->setObjectName(QStringLiteral("Label%1").arg(index));
+    cell.nameLabel->setFixedSize(kPictureWidth, kNameHeight);
+    cell.nameLabel->setWordWrap(true);
+    cell.nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cell.nameLabel->setToolTip(cell.name);
+    if (!cell.early.isNull()) {
+        cell.picture->setPixmap(QPixmap::fromImage(cell.early));
+        cell.early = QImage();
     }
 }
 
@@ -111,34 +145,51 @@ int ThumbnailCells::columns() const
     return std::max(1, (m_box.width() - kLeft) / kColumnStep);
 }
 
+void ThumbnailCells::place(int index, int columns)
+{
+    const Cell& cell = m_cells[size_t(index)];
+    const int left = kLeft + (index % columns) * kColumnStep;
+    const int top = kTop + (index / columns) * kRowStep;
+    cell.picture->move(left, top);
+    const QString upper = cell.name.toUpper();
+    const bool indented = upper.contains(QLatin1String(".DOC")) || upper.contains(QLatin1String(".MP3"));
+    cell.tick->move(indented ? left + 25 : left, top + kPictureHeight + 5);
+    cell.nameLabel->move(cell.tick->x() + 17, cell.tick->y());
+    cell.tick->show();
+    cell.picture->show();
+    cell.nameLabel->show();
+}
+
+void ThumbnailCells::resizeContent()
+{
+    const int cols = columns();
+    const int rows = (count() + cols - 1) / cols;
+    m_content->resize(m_box.viewport()->width(), count() == 0 ? 0 : kTop + rows * kRowStep);
+}
+
 void ThumbnailCells::arrange()
 {
     const int cols = columns();
-    for (int i = 0; i < count(); ++i) {
-        const Cell& cell = m_cells[size_t(i)];
-        const int left = kLeft + (i % cols) * kColumnStep;
-        const int top = kTop + (i / cols) * kRowStep;
-        cell.picture->move(left, top);
-        const QString upper = cell.name.toUpper();
-        const bool indented = upper.contains(QLatin1String(".DOC")) || upper.contains(QLatin1String(".MP3"));
-        cell.tick->move(indented ? left + 25 : left, top + kPictureHeight + 5);
-        cell.nameLabel->move(cell.tick->x() + 17, cell.tick->y());
-        cell.tick->show();
-        cell.picture->show();
-        cell.nameLabel->show();
-    }
-    const int rows = (count() + cols - 1) / cols;
-    const int viewportWidth = m_box.viewport()->width();
-    m_content->resize(viewportWidth, count() == 0 ? 0 : kTop + rows * kRowStep);
+    for (int i = 0; i < m_made; ++i)
+        place(i, cols);
+    resizeContent();
 }
 
 int ThumbnailCells::pending() const
 {
-    return int(std::count_if(m_cells.begin(), m_cells.end(), [](const Cell& cell) { return !cell.loaded; }));
+    return int(std::count_if(
+        m_cells.begin(), m_cells.end(), [](const Cell& cell) { return !cell.loaded || !cell.picture; }));
+}
+
+bool ThumbnailCells::isTicked(int index) const
+{
+    const Cell& cell = m_cells.at(size_t(index));
+    return cell.tick && cell.tick->isChecked();
 }
 
 void ThumbnailCells::setAllTicked(bool ticked)
 {
+    makeCells(count());
     for (Cell& cell : m_cells)
         cell.tick->setChecked(ticked);
 }
@@ -148,7 +199,11 @@ void ThumbnailCells::showPicture(int ticket, const QImage& image, const QString&
     if (ticket < 0 || ticket >= count())
         return;
     Cell& cell = m_cells[size_t(ticket)];
-    if (image.isNull()) {
+    if (!cell.picture) {
+        // Only a picture already decoded comes before the cell's controls are made.
+        Q_ASSERT(!image.isNull());
+        cell.early = image;
+    } else if (image.isNull()) {
         const QString placeholder = placeholderName(cell.kind);
         showUnloadable(cell, placeholder.isEmpty() ? cell.name : placeholder, error);
     } else {

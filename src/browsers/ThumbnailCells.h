@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QWidget;
 class ThumbnailLoader;
 
@@ -34,6 +36,7 @@ public:
         QLabel* picture = nullptr;
         QLabel* nameLabel = nullptr;
         bool loaded = false; ///< its picture (or the placeholder) is shown
+        QImage early;        ///< a picture that arrived before the cell's controls were made
     };
 
     /// `placeholderFolder` holds word.jpg, mp3.jpg and pdf.jpg.
@@ -53,8 +56,10 @@ public:
     int count() const { return int(m_cells.size()); }
     const Cell& cell(int index) const { return m_cells.at(size_t(index)); }
     int columns() const;
-    /// Cells whose pictures have not arrived yet.
+    /// Cells whose controls are not made yet or whose pictures have not arrived.
     int pending() const;
+    bool isTicked(int index) const;
+    /// Ticks or unticks every cell (making the cells not made yet first).
     void setAllTicked(bool ticked);
 
     ThumbnailLoader& loader() { return *m_loader; }
@@ -66,10 +71,19 @@ signals:
 private:
     void showPicture(int ticket, const QImage& image, const QString& error);
     void showUnloadable(Cell& cell, const QString& source, const QString& error);
+    void makeControls(Cell& cell, int index);
+    /// Makes the controls of the next cells, up to `until`, and places them.
+    void makeCells(int until);
+    void place(int index, int columns);
+    void resizeContent();
 
     QScrollArea& m_box;
     QWidget* m_content;
     QString m_placeholders;
     std::unique_ptr<ThumbnailLoader> m_loader;
     std::vector<Cell> m_cells;
+    /// Cells whose controls are made: the first screen at once, the others a few at a time from the event
+    /// loop, so that the window stays responsive while a large folder is listed.
+    int m_made = 0;
+    QTimer* m_makeMore;
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSemaphore>
 
 #include <algorithm>
 #include <new>
@@ -11,8 +12,15 @@ namespace {
 
 /// Room for the decoded pictures, in kilobytes: a few folders of thumbnails.
 constexpr int kCacheKilobytes = 64 * 1024;
-/// Worker threads: a few, so that pictures that cannot be decoded at a reduced size (BMP) stay affordable.
-constexpr int kMaxWorkers = 4;
+/// Pictures decoded at once that cannot be decoded at a reduced size (BMP and the like): each lies in memory
+/// whole while it is read.
+constexpr int kFullSizeDecodes = 2;
+
+QSemaphore& fullSizeDecodes()
+{
+    static QSemaphore semaphore(kFullSizeDecodes);
+    return semaphore;
+}
 
 QString cacheKey(const QString& path)
 {
@@ -30,7 +38,9 @@ ThumbnailLoader::ThumbnailLoader(QSize size, QObject* parent)
     , m_size(size)
 {
     m_cache.setMaxCost(kCacheKilobytes);
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxWorkers));
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    // The window's own thread comes first: it keeps repainting and scrolling while the pictures are decoded.
+    m_pool.setThreadPriority(QThread::LowPriority);
 }
 
 ThumbnailLoader::~ThumbnailLoader()
@@ -44,14 +54,21 @@ QImage ThumbnailLoader::decode(const QString& path, QSize size, QString* error)
     QImageReader reader(path);
     // The reader decides by content; a picture named .jpg that is a BMP still shows.
     reader.setDecideFormatFromContent(true);
-    // JPEG decodes straight at (nearly) this size, so a 3000 x 2000 photo never lies in memory whole.
+    // JPEG decodes straight at (nearly) this size, so a 3000 x 2000 photo never lies in memory whole; the
+    // faster decoding of a lower quality cannot be seen at thumbnail size.
     reader.setScaledSize(size);
+    reader.setQuality(49);
+    const bool scalesWhileDecoding = reader.format() == "jpeg";
+    if (!scalesWhileDecoding)
+        fullSizeDecodes().acquire();
     QImage image;
     try {
         image = reader.read();
     } catch (const std::bad_alloc&) {
         image = QImage();
     }
+    if (!scalesWhileDecoding)
+        fullSizeDecodes().release();
     if (image.isNull()) {
         if (error)
             *error = reader.errorString();
