@@ -39,8 +39,6 @@ ThumbnailLoader::ThumbnailLoader(QSize size, QObject* parent)
 {
     m_cache.setMaxCost(kCacheKilobytes);
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    // The window's own thread comes first: it keeps repainting and scrolling while the pictures are decoded.
-    m_pool.setThreadPriority(QThread::LowPriority);
 }
 
 ThumbnailLoader::~ThumbnailLoader()
