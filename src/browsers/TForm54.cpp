@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -319,8 +320,17 @@ void TForm54::drawCell(QPainter& painter, int col, int row, const QRect& rect)
     const QRect textRect = row > 0 ? rect.adjusted(2, 3, -2, 0) : rect.adjusted(2, 0, -2, 0);
     const bool left = row > 0 && (col == ColText || col == ColRange);
     painter.setPen(Qt::black);
-    painter.drawText(textRect, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine,
-        painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    QString shown = text;
+    const int advance = painter.fontMetrics().horizontalAdvance(text);
+    if (left) {
+        shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
+    } else if (advance > textRect.width() && advance > 0) {
+        // A question number is read whole: narrowed to its cell rather than cut.
+        QFont narrow = painter.font();
+        narrow.setStretch(std::max(50, 100 * textRect.width() / advance));
+        painter.setFont(narrow);
+    }
+    painter.drawText(textRect, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 void TForm54::ImageOutputClick()
