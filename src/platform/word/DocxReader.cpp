@@ -33,6 +33,7 @@ private:
     void readParagraph(const pugi::xml_node& p, bool inCell);
     void readParagraphContent(const pugi::xml_node& parent);
     void readRun(const pugi::xml_node& r);
+    void readRunContent(const pugi::xml_node& parent, const PropsPtr& rp);
     void readTable(const pugi::xml_node& tbl);
     void readSimpleField(const pugi::xml_node& fld);
     bool readRangeMarker(const pugi::xml_node& node);
@@ -224,13 +225,21 @@ void BodyReader::readSimpleField(const pugi::xml_node& fld)
     push(end);
 }
 
-void BodyReader::readRun(const pugi::xml_node& r)
+void BodyReader::readRun(const pugi::xml_node& r) { readRunContent(r, runProps(r.child("w:rPr"))); }
+
+void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp)
 {
-    const PropsPtr rp = runProps(r.child("w:rPr"));
-    for (pugi::xml_node node : r.children()) {
+    for (pugi::xml_node node : parent.children()) {
         if (node.type() != pugi::node_element || is(node, "w:rPr") || is(node, "w:lastRenderedPageBreak"))
             continue;
-        if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
+        // The alternative that Word 2016 reads (symbol extensions: a field written for Word and, as its
+        // fallback, its result for readers without the extensions) is the run's content.
+        const pugi::xml_node choice = is(node, "mc:AlternateContent")
+            ? node.find_child_by_attribute("mc:Choice", "Requires", "w16se")
+            : pugi::xml_node();
+        if (choice) {
+            readRunContent(choice, rp);
+        } else if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
             for (QChar c : QString::fromUtf8(node.text().get()))
                 push(Atom::character(c.unicode(), rp));
         } else if (is(node, "w:tab")) {

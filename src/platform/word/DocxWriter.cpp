@@ -5,14 +5,28 @@
 #include "platform/word/DocModel.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <map>
+#include <string_view>
 
 namespace {
 
 const char* const kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 bool sameProps(const PropsPtr& a, const PropsPtr& b) { return a == b || (a && b && *a == *b); }
+
+/// The namespace an alternative requires that Word 2016 and later read and LibreOffice does not.
+const char* const kSymbolExtensionsNs = "http://schemas.microsoft.com/office/word/2015/wordml/symex";
+
+/// True for the code of an EQ field that overstrikes shifted characters, "eq \o(\s\do 3(１),\s\do -3(２))",
+/// which stacks a number's digits in vertical text.
+bool isStackedCharactersCode(const QString& code)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*eq\\s*\\\\o\\s*\\(\\s*\\\\s\\s*\\\\(up|do)"), QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(code).hasMatch();
+}
 
 /// Builds the body from the atoms.
 class BodyWriter
@@ -197,6 +211,14 @@ private:
                 markers(p, i);
             }
             const Atom& a = m_model.atom(i);
+            if (a.kind == AtomKind::FieldBegin) {
+                if (const int fieldEnd = stackedCharactersField(i, end); fieldEnd >= 0) {
+                    closeRun();
+                    writeStackedCharactersField(p, i, fieldEnd);
+                    i = fieldEnd;
+                    continue;
+                }
+            }
             switch (a.kind) {
             case AtomKind::Char: {
                 const bool code = inCode();
@@ -267,6 +289,64 @@ private:
 
     bool inCode() const { return !m_fields.empty() && m_fields.back().second; }
 
+    /// For the begin of an EQ field that stacks characters, the position of its end; else -1. Such a field
+    /// is written in one run as an alternative: Word 2016 and later read the field; LibreOffice, which draws
+    /// these fields as tiny combined characters above the line (and drops a third digit), reads the field's
+    /// result, the digits themselves. The field must lie whole in the paragraph, hold only its code and
+    /// result in one format, and no bookmark may start or end inside it.
+    int stackedCharactersField(int begin, int paragraphEnd) const
+    {
+        const int separator = m_model.fieldSeparator(begin);
+        const int fieldEnd = m_model.fieldEnd(begin);
+        if (separator < 0 || fieldEnd < 0 || fieldEnd >= paragraphEnd || separator + 1 >= fieldEnd)
+            return -1;
+        const PropsPtr& rp = m_model.atom(begin).rp;
+        for (int i = begin + 1; i <= fieldEnd; ++i) {
+            const Atom& a = m_model.atom(i);
+            if (hasMarkers(i) || !sameProps(a.rp, rp))
+                return -1;
+            if (a.kind != AtomKind::Char && i != separator && i != fieldEnd)
+                return -1;
+        }
+        return isStackedCharactersCode(m_model.text(begin + 1, separator, true).text) ? fieldEnd : -1;
+    }
+
+    void writeStackedCharactersField(pugi::xml_node p, int begin, int fieldEnd)
+    {
+        const Atom& first = m_model.atom(begin);
+        const int separator = m_model.fieldSeparator(begin);
+        pugi::xml_node run = p.append_child("w:r");
+        if (first.rp && !first.rp->children.empty()) {
+            XmlElement rPr = *first.rp;
+            rPr.name = QStringLiteral("w:rPr");
+            rPr.appendTo(run);
+        }
+        const auto text = [&](pugi::xml_node parent, const char* name, int from, int to, bool code) {
+            const QString value = m_model.text(from, to, code).text;
+            pugi::xml_node node = parent.append_child(name);
+            node.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+            if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()))
+                node.append_attribute("xml:space") = "preserve";
+        };
+        const auto fldChar = [&](pugi::xml_node parent, const char* type) {
+            XmlElement element = first.field->fldChar;
+            element.name = QStringLiteral("w:fldChar");
+            if (std::string_view(type) != "begin")
+                element = XmlElement(QStringLiteral("w:fldChar"));
+            element.attributes.insert(element.attributes.begin(), { QStringLiteral("w:fldCharType"), QString::fromLatin1(type) });
+            element.appendTo(parent);
+        };
+        pugi::xml_node alternatives = run.append_child("mc:AlternateContent");
+        pugi::xml_node choice = alternatives.append_child("mc:Choice");
+        choice.append_attribute("Requires") = "w16se";
+        fldChar(choice, "begin");
+        text(choice, "w:instrText", begin + 1, separator, true);
+        fldChar(choice, "separate");
+        text(choice, "w:t", separator + 1, fieldEnd, false);
+        fldChar(choice, "end");
+        text(alternatives.append_child("mc:Fallback"), "w:t", separator + 1, fieldEnd, false);
+    }
+
     void trackField(const Atom& a)
     {
         if (a.kind == AtomKind::FieldBegin)
@@ -303,6 +383,7 @@ void declareNamespaces(pugi::xml_node root)
         { "wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" },
         { "w14", "http://schemas.microsoft.com/office/word/2010/wordml" },
         { "a14", "http://schemas.microsoft.com/office/drawing/2010/main" },
+        { "w16se", kSymbolExtensionsNs },
     };
     for (const auto& [prefix, uri] : known) {
         const std::string attr = std::string("xmlns:") + prefix;

@@ -222,3 +222,34 @@ TEST_F(FieldsTest, VerticalQuestionNumberBeforeAQuestion)
         doc.Close();
     }
 }
+
+// A field that stacks characters is written for Word 2016 as the alternative it reads, with its result as the
+// fallback of readers that draw such fields badly; read back, it is the field again. Other fields stay plain.
+TEST_F(FieldsTest, StackedCharactersFieldIsWrittenWithItsResultAsFallback)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p><w:r><w:t>ab</w:t></w:r></w:p>"));
+    sel().MoveRight();
+    sel().Font().ColorIndex(9);
+    const QString stacked = QStringLiteral("eq \\o(\\s\\do 3(１),\\s\\do -3(２))");
+    sel().Fields().Add(sel().Range(), -1, stacked, false);
+    sel().Fields().Add(sel().Range(), -1, QStringLiteral("EQ \\f(3,8)"), false);
+    const QString written = xml();
+    EXPECT_TRUE(written.contains(QStringLiteral(
+        "<mc:AlternateContent><mc:Choice Requires=\"w16se\"><w:fldChar w:fldCharType=\"begin\"/><w:instrText "
+        "xml:space=\"preserve\"> eq \\o(\\s\\do 3(１),\\s\\do -3(２)) </w:instrText><w:fldChar "
+        "w:fldCharType=\"separate\"/><w:t>１２</w:t><w:fldChar w:fldCharType=\"end\"/></mc:Choice>"
+        "<mc:Fallback><w:t>１２</w:t></mc:Fallback></mc:AlternateContent>")))
+        << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("mc:AlternateContent>")), 2); // the fraction is no alternative
+    EXPECT_TRUE(written.contains(QStringLiteral("xmlns:w16se=")));
+
+    const QString path = m_root.filePath(QStringLiteral("stacked.docx"));
+    doc.SaveAs(path);
+    doc.Close();
+    WordDocument& again = app.Documents().Open(path);
+    EXPECT_EQ(again.Fields().Count(), 2);
+    EXPECT_EQ(story(), QStringLiteral("a１２3/8b\r"));
+    again.ActiveWindow().View().ShowFieldCodes(true);
+    EXPECT_EQ(story(), QStringLiteral("a\x13 ") + stacked + QStringLiteral(" \x15\x13 EQ \\f(3,8) \x15") + QStringLiteral("b\r"));
+    EXPECT_EQ(xml(), written);
+}
