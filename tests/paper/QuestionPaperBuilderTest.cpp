@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,21 @@ protected:
 
     std::map<QString, Source> m_sources;
 };
+
+/// The widths, in points, of the single full-width digits a PDF shows (pdftotext's word boxes).
+std::vector<double> fullWidthDigitWidths(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    process.waitForFinished(60000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([０-９])</word>"));
+    std::vector<double> widths;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html))
+        widths.push_back(m.captured(2).toDouble() - m.captured(1).toDouble());
+    return widths;
+}
 
 } // namespace
 
@@ -442,12 +458,14 @@ TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
 }
 
 // LibreOffice opens a horizontal and a vertical paper with answers, and prints every question in order with
-// its answer after it.
+// its number before it (the vertical numbers as their digits) and its answer after it.
 TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    const auto numbers = numbersPerSection(chosen, false);
+    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("37") });
     QStringList files;
     for (const char* layout : { "1", "5" }) {
         QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout));
@@ -466,6 +484,7 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
     const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
+        const bool vertical = file.endsWith(QStringLiteral("5.docx"));
         const QString text = squeeze(LibreOffice::pdfText(out + QLatin1Char('/') + QFileInfo(file).completeBaseName()
                 + QStringLiteral(".pdf"), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
@@ -473,13 +492,23 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
         qsizetype at = text.indexOf(squeeze(QStringLiteral("一、選擇題")));
         EXPECT_GE(at, 0);
         for (const QString& no : chosen.order) {
-            // The question's first line, then its answer.
-            for (const QString& part : { source(no).text.section(QChar(0x0B), 0, 0).left(12),
+            const QString n = QString::number(numbers.at(no));
+            const QString number = vertical ? NumberToChineseText(n, QStringLiteral("1")) : n + QLatin1Char('.');
+            const QString bracket = bracketed.contains(no) ? QStringLiteral("（）") : QString();
+            // The question's number and first line, then its answer.
+            for (const QString& part : { bracket + number + source(no).text.section(QChar(0x0B), 0, 0).left(12),
                      QStringLiteral("題號：") + no.right(7) }) {
                 const qsizetype found = text.indexOf(squeeze(part), at);
                 EXPECT_GT(found, at) << no.toStdString() << " " << part.toStdString();
                 at = std::max(at, found);
             }
+        }
+        // The vertical numbers are drawn as the 12-point digits they are, not shrunk into one cell.
+        if (vertical) {
+            const std::vector<double> widths = fullWidthDigitWidths(
+                out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+            EXPECT_GE(widths.size(), size_t(chosen.order.size()));
+            EXPECT_GE(*std::min_element(widths.begin(), widths.end()), 11.0);
         }
     }
 }
