@@ -67,8 +67,10 @@ TEST_F(FieldsTest, AddWritesTheCodeAndAPlainResultAtTheInsertionPoint)
     EXPECT_TRUE(xml.contains(
         QStringLiteral("<w:instrText xml:space=\"preserve\"> ") + code + QStringLiteral(" </w:instrText>")))
         << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/></w:rPr><w:t>１２</w:t>")))
+    // The result in the field's format (a field that stacks characters is one run: see below).
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:color w:val=\"000080\"/></w:rPr><mc:AlternateContent>")))
         << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:t>１２</w:t>"))) << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("MERGEFORMAT")));
     EXPECT_THROW(sel().Fields().Add(sel().Range(), 3, code, false), WordError);
 }
