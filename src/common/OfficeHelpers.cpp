@@ -1,5 +1,6 @@
 #include "common/OfficeHelpers.h"
 
+#include "platform/excel/ExcelApplication.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordEnums.h"
@@ -14,7 +15,25 @@ WordFactory& factory()
 }
 
 std::unique_ptr<WordApplication> startWord() { return factory() ? factory()() : WordApplication::Create(); }
+
+ExcelFactory& excelFactory()
+{
+    static ExcelFactory current;
+    return current;
+}
 } // namespace
+
+void SetExcelFactory(ExcelFactory factory) { excelFactory() = std::move(factory); }
+
+bool ConnectExcel(std::unique_ptr<ExcelApplication>& excel)
+{
+    excel = excelFactory() ? excelFactory()() : ExcelApplication::Create();
+    if (!excel) {
+        ShowPlainMessage(QStringLiteral("Unable to find Excel application."));
+        return false;
+    }
+    return true;
+}
 
 void SetWordFactory(WordFactory wordFactory) { factory() = std::move(wordFactory); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class ExcelApplication;
 class WordApplication;
 
 /// Starts Word for the system: the in-process stand-in by default. Returning null means Word could not be
@@ -28,6 +29,15 @@ bool CheckFullWord(std::unique_ptr<WordApplication>& word);
 bool GetWordApp(std::unique_ptr<WordApplication>& word);
 /// The same as GetWordApp: how each output run starts its Word.
 bool ConnectWord(std::unique_ptr<WordApplication>& word);
+
+/// Starts Excel for the system: the in-process stand-in by default. Returning null means Excel could not be
+/// found; throwing means it could not be started.
+using ExcelFactory = std::function<std::unique_ptr<ExcelApplication>()>;
+/// Replaces how Excel is started (tests use it); an empty factory restores the stand-in.
+void SetExcelFactory(ExcelFactory factory);
+/// Starts a new Excel into `excel` for one export or report. Shows "Unable to find Excel application." and
+/// returns false when no Excel is found; errors raised while starting it reach the caller.
+bool ConnectExcel(std::unique_ptr<ExcelApplication>& excel);
 
 /// Ends the work on the active document: moves to its start, saves it under its name and marks the normal
 /// template saved. False, without a message, when any step fails (no document open, the file cannot be

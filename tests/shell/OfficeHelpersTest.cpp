@@ -1,5 +1,6 @@
 #include "common/OfficeHelpers.h"
 
+#include "platform/excel/ExcelApplication.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "support/TestContext.h"
@@ -14,6 +15,7 @@ protected:
     void TearDown() override
     {
         SetWordFactory({});
+        SetExcelFactory({});
         TestContext::TearDown();
     }
 
@@ -82,6 +84,22 @@ TEST_F(OfficeHelpersTest, GetWordAppAndConnectWord)
         EXPECT_THROW(start(word), WordError);
         EXPECT_TRUE(messages.shown.isEmpty());
     }
+}
+
+TEST_F(OfficeHelpersTest, ConnectExcelStartsANewExcelEachTime)
+{
+    std::unique_ptr<ExcelApplication> first, second;
+    EXPECT_TRUE(ConnectExcel(first));
+    EXPECT_TRUE(ConnectExcel(second));
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    SetExcelFactory([] { return std::unique_ptr<ExcelApplication>(); });
+    EXPECT_FALSE(ConnectExcel(first));
+    EXPECT_FALSE(first);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Unable to find Excel application."));
 }
 
 TEST_F(OfficeHelpersTest, SaveWordDocumentSavesTheActiveDocumentFromItsStart)
