@@ -506,6 +506,25 @@ QString TFormQUES4::OutputFileName(OutputFile file)
     return OutputNaming::makeUniqueOutputName(MemoFileList, base, part.extension);
 }
 
+QString TFormQUES4::subjectText() const
+{
+    return m_ui->EditSubjDesc->text();
+}
+
+QList<AnalysisFigures::Row> TFormQUES4::lessonAnalysis() const
+{
+    QList<AnalysisFigures::Row> rows;
+    const StringGridModel& grid = m_ui->StringGrid1->grid();
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        // A cleared grid keeps one empty row.
+        if (grid.cell(ColContent, r).isEmpty())
+            continue;
+        rows.append({ grid.cell(ColContent, r), grid.cell(ColCount, r).toInt(), grid.cell(ColCode, r),
+            grid.cell(ColLessonName, r) });
+    }
+    return rows;
+}
+
 bool TFormQUES4::CheckPaperName()
 {
     if (OutputNaming::isValidPaperName(m_ui->EditFileName->text()))

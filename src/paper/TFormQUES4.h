@@ -2,6 +2,7 @@
 
 #include "common/RangeBlock.h"
 #include "compose/DrawQueries.h"
+#include "paper/AnalysisFigures.h"
 #include "paper/AnswerCardStage.h"
 #include "paper/OutputNaming.h"
 #include "platform/db/Connection.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class ExcelApplication;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -41,6 +43,11 @@ struct LayoutPageLinks
     std::function<QString()> checkedLessonSources;
     /// The type/score page's class terms, within which topic composition draws replacement questions.
     std::function<QString()> typeScoreClassTerms;
+    /// What the quiz export and the reports read of the range page: its TASA source ticked, the ticked books of
+    /// its subject tree ('0301','0302'), and whether the subject's question types have main types.
+    std::function<bool()> tasaSourceTicked;
+    std::function<QString()> checkedBookKeys;
+    std::function<bool()> hasMainQuesType;
     /// The output run's progress window: shown when a builder starts its document, stepped once a question.
     std::function<void()> showProgress;
     std::function<void()> stepProgress;
@@ -174,6 +181,21 @@ public:
     /// The questions the last question paper left out (their documents missing or unreadable), in paper order:
     /// the other outputs of the paper leave them out too, so numbers agree everywhere.
     QStringList LeftOutQuestions;
+
+    // ----- exports and reports (paper/PaperExports.cpp)
+    /// The quiz CSV of the paper's choice and true/false questions; false when it could not be made (the
+    /// teacher has been told). `excel` is the application ConnectExcel made for the call, or null.
+    bool ExportQuizCsv(ExcelApplication* excel);
+    /// The item analysis table, filled in `excel` and left open there; false when it could not be made.
+    bool OutputItemAnalysisTable(ExcelApplication* excel);
+    /// The two-way specification table, filled in `excel` and left open there; false when it could not be
+    /// made. It reads the by-lesson analysis grid, which the run rebuilds for every variant after the first.
+    bool OutputTwoWaySpecTable(ExcelApplication* excel);
+    /// The subject as the teacher left it in EditSubjDesc (titles and reports name the subject so).
+    QString subjectText() const;
+    /// The rows of the by-lesson analysis grid as BuildAnalysisGrids left them.
+    QList<AnalysisFigures::Row> lessonAnalysis() const;
+    const LayoutPageLinks& links() const { return m_links; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 PageLinks::PageLinks() = default;
 PageLinks::~PageLinks() = default;
@@ -89,6 +90,21 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 neighbours.noInstallEdition = [menu = forms.menu] { return menu->NoInstallEdition; };
                 neighbours.checkedLessonSources = [range = links.rangePage] { return range->CheckedLessonSources(); };
                 neighbours.typeScoreClassTerms = [typeScore] { return typeScore->range().ClassTermList; };
+                neighbours.tasaSourceTicked = [range = links.rangePage] { return range->TasaSourceTicked; };
+                neighbours.checkedBookKeys = [range = links.rangePage] {
+                    return RangeModel::checkedLevel1Keys(
+                        TFormRange::snapshot(range->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))));
+                };
+                neighbours.hasMainQuesType = [range = links.rangePage] { return range->HasMainQuesType; };
+                // The progress window is made after this page: it is looked up when a run shows it.
+                neighbours.showProgress = [&forms] {
+                    if (forms.outForm)
+                        forms.outForm->show();
+                };
+                neighbours.stepProgress = [&forms] {
+                    if (forms.outForm)
+                        forms.outForm->StepIt();
+                };
                 page->setLinks(neighbours);
                 links.layoutPage = page.get();
                 forms.layoutPage = page.get();
