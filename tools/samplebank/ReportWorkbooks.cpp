@@ -28,9 +28,8 @@ enum Style
     DataText = 6, ///< boxed, left, wrapped (lesson names)
     DataCell = 7, ///< boxed, centred
     TotalCell = 8, ///< bold, boxed, double line above
-    Note = 9, ///< 10 pt, left
-    Column = 10, ///< centred (columns of the item analysis table)
-    ColumnText = 11, ///< left, wrapped (the competence-indicator column)
+    Column = 9, ///< centred (columns of the item analysis table)
+    ColumnText = 10, ///< left, wrapped (the competence-indicator column)
 };
 
 QString stylesXml()
@@ -40,7 +39,7 @@ QString stylesXml()
     const QString fonts = font.arg(QString(), QStringLiteral("12"))
         + font.arg(QStringLiteral("<b/>"), QStringLiteral("16"))
         + font.arg(QStringLiteral("<b/>"), QStringLiteral("14"))
-        + font.arg(QStringLiteral("<b/>"), QStringLiteral("12")) + font.arg(QString(), QStringLiteral("10"));
+        + font.arg(QStringLiteral("<b/>"), QStringLiteral("12"));
     const QString thin = QStringLiteral(
         "<left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\"><color auto=\"1\"/></right>");
     const QString borders = QStringLiteral("<border><left/><right/><top/><bottom/><diagonal/></border>")
@@ -69,7 +68,6 @@ QString stylesXml()
         { 0, 0, 1, "horizontal=\"left\" vertical=\"center\" wrapText=\"1\"" },
         { 0, 0, 1, "horizontal=\"center\" vertical=\"center\"" },
         { 3, 0, 2, "horizontal=\"center\" vertical=\"center\"" },
-        { 4, 0, 0, "horizontal=\"left\" vertical=\"center\"" },
         { 0, 0, 0, "horizontal=\"center\" vertical=\"center\"" },
         { 0, 0, 0, "horizontal=\"left\" vertical=\"center\" wrapText=\"1\"" },
     };
@@ -88,7 +86,7 @@ QString stylesXml()
             : QStringLiteral("/>");
     }
     return QStringLiteral(
-        "<styleSheet xmlns=\"%1\"><fonts count=\"5\">%2</fonts>"
+        "<styleSheet xmlns=\"%1\"><fonts count=\"4\">%2</fonts>"
         "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
         "patternType=\"gray125\"/></fill>"
         "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFE7E6E6\"/><bgColor "
@@ -277,7 +275,7 @@ bool twoWaySpecTable(const QString& path, QString* error)
     s.merged(QStringLiteral("A5:H5"), QStringLiteral("二、命題科目："), Label);
     s.merged(QStringLiteral("I5:P5"), QStringLiteral("版本："), Label);
     s.merged(QStringLiteral("A6:P6"), QStringLiteral("三、考試範圍："), RangeText);
-    s.height(6, 48);
+    s.height(6, 40);
 
     s.merged(QStringLiteral("A7:A9"), QStringLiteral("單元名稱"), Heading);
     s.merged(QStringLiteral("B7:B9"), QStringLiteral("題型"), Heading);
@@ -297,14 +295,11 @@ bool twoWaySpecTable(const QString& path, QString* error)
     for (int row = 10; row <= 14; ++row) {
         s.box(QStringLiteral("A%1").arg(row), DataText);
         s.box(QStringLiteral("B%1:P%1").arg(row), DataCell);
-        s.height(row, 20);
+        s.height(row, 18);
     }
     s.merged(QStringLiteral("A15:B15"), QStringLiteral("合計"), TotalCell);
     s.box(QStringLiteral("C15:P15"), TotalCell);
     s.height(15, 22);
-    s.merged(QStringLiteral("A17:P17"),
-        QStringLiteral("註：「題數」以題計分的題型為題目數，以答案計分的題型為答案數；小計列為該單元各題型之和。"),
-        Note);
 
     s.view(QStringLiteral(
         "<sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"A1\" sqref=\"A1\"/></sheetView>"));
@@ -312,11 +307,14 @@ bool twoWaySpecTable(const QString& path, QString* error)
                "<printOptions horizontalCentered=\"1\"/>"
                "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.6\" bottom=\"0.6\" header=\"0.3\" footer=\"0.3\"/>"
                "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>")
-        + kPageFooter
+        // The note on the counts goes with every page, however long the table grows.
+        + QStringLiteral(
+            "<headerFooter><oddFooter>&amp;L&amp;9註：「題數」以題計分的題型為題目數，以答案計分的題型為答案數"
+            "&amp;R&amp;9第 &amp;P 頁，共 &amp;N 頁</oddFooter></headerFooter>")
         // The report writes numbers as text: no warning triangles on them.
         + QStringLiteral("<ignoredErrors><ignoredError sqref=\"A1:P200\" numberStoredAsText=\"1\"/></ignoredErrors>"));
     return writeWorkbook(path, QStringLiteral("雙向細目表"), s, shared,
-        { { QStringLiteral("_xlnm.Print_Area"), QStringLiteral("雙向細目表!$A$1:$P$17") },
+        { { QStringLiteral("_xlnm.Print_Area"), QStringLiteral("雙向細目表!$A$1:$P$15") },
             { QStringLiteral("_xlnm.Print_Titles"), QStringLiteral("雙向細目表!$7:$9") } },
         error);
 }
