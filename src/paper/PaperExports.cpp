@@ -1,0 +1,48 @@
+// The layout page's exports and reports: the page's state handed to them as an ExportPage.
+
+#include "paper/ExportPage.h"
+#include "paper/ItemAnalysisTable.h"
+#include "paper/QuizCsvExport.h"
+#include "paper/TFormQUES4.h"
+#include "paper/TwoWaySpecTable.h"
+
+ExportPage ExportPageOf(TFormQUES4& page)
+{
+    const LayoutPageLinks& links = page.links();
+    ExportPage p;
+    p.connection = &page.connection();
+    p.range = page.Range;
+    p.memoQuestion = page.MemoQuestion;
+    p.memoFileList = page.MemoFileList;
+    p.outputPrefix = page.OutputPrefix;
+    p.outputTimestamp = page.OutputTimestamp;
+    p.subjectText = page.subjectText();
+    p.hasMainQuesType = links.hasMainQuesType && links.hasMainQuesType();
+    p.tasaSourceTicked = links.tasaSourceTicked && links.tasaSourceTicked();
+    p.checkedBookKeys = links.checkedBookKeys ? links.checkedBookKeys() : QString();
+    p.paperTypeTable = page.paperTypeTable();
+    for (const AnalysisFigures::Row& row : page.lessonAnalysis())
+        p.lessons.push_back({ row.content, row.code, row.lessonName });
+    p.showProgress = [&page, show = links.showProgress] {
+        if (show)
+            show();
+        page.hide();
+    };
+    p.stepProgress = links.stepProgress;
+    return p;
+}
+
+bool TFormQUES4::ExportQuizCsv(ExcelApplication* excel)
+{
+    return !QuizCsvExport::output(ExportPageOf(*this), excel).isEmpty();
+}
+
+bool TFormQUES4::OutputItemAnalysisTable(ExcelApplication* excel)
+{
+    return !ItemAnalysisTable::output(ExportPageOf(*this), excel).isEmpty();
+}
+
+bool TFormQUES4::OutputTwoWaySpecTable(ExcelApplication* excel)
+{
+    return !TwoWaySpecTable::output(ExportPageOf(*this), excel).isEmpty();
+}

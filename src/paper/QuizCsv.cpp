@@ -1,0 +1,176 @@
+#include "paper/QuizCsv.h"
+
+#include <array>
+
+namespace {
+
+const QString kAnswerMark = QStringLiteral("《答案》");
+
+/// The option markers of one family, for options 1 to 6.
+using Family = std::array<QString, 6>;
+
+Family family(const char16_t* first, const char16_t* last, const char16_t* marks)
+{
+    Family f;
+    for (int i = 0; i < 6; ++i)
+        f[size_t(i)] = QString::fromUtf16(first) + QChar(marks[i]) + QString::fromUtf16(last);
+    return f;
+}
+
+/// The families in the order they are looked for. The sixth, full-width letters with a full stop, lays its
+/// options out on one line with four characters of spacing before the next marker, which the option leaves out.
+const std::array<Family, 6>& families()
+{
+    static const std::array<Family, 6> all = {
+        family(u"(", u")", u"123456"),
+        family(u"(", u")", u"ABCDEF"),
+        family(u"（", u"）", u"１２３４５６"),
+        family(u"（", u"）", u"ＡＢＣＤＥＦ"),
+        family(u"(", u")", u"１２３４５６"),
+        family(u"", u"．", u"ＡＢＣＤＥＦ"),
+    };
+    return all;
+}
+
+constexpr int kSpacedFamily = 5;
+constexpr int kSpacing = 4;
+
+QString before(const QString& text, const QString& mark)
+{
+    const qsizetype at = text.indexOf(mark);
+    return at < 0 ? text : text.left(at);
+}
+
+QString removeFieldMarks(QString text)
+{
+    for (char16_t mark : { u'\x13', u'\x14', u'\x15' })
+        text.remove(QChar(mark));
+    return text;
+}
+
+} // namespace
+
+namespace QuizCsv {
+
+QString header() { return QStringLiteral("作者,分數,秒數,題幹,正確答案,選項1,選項2,選項3,選項4,選項5,選項6"); }
+
+QStringList exportedTypes(const QString& subjCode, bool hasMainQuesType)
+{
+    QString list;
+    if (subjCode.startsWith(QLatin1Char('E')) || subjCode.startsWith(QLatin1String("GG")))
+        list = QStringLiteral("22,24,34,36,40,48,55,56,57,58,68,75,76,87");
+    else if (hasMainQuesType)
+        list = QStringLiteral("11,55,56,57,58,59,60,61,62,b1,b2,b3,b4,B1,B2,B3,B4");
+    else
+        list = QStringLiteral("37,38,");
+    return list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+bool isTrueFalse(const QString& subjCode, const QString& type)
+{
+    if (subjCode.startsWith(QLatin1Char('E')) || subjCode.startsWith(QLatin1String("GG")))
+        return type == QLatin1String("22") || type == QLatin1String("58") || type == QLatin1String("76");
+    return type == QLatin1String("37") || (subjCode == QLatin1String("CH") && type == QLatin1String("11"));
+}
+
+QString databaseText(const QString& quesDetl) { return before(quesDetl, QStringLiteral("詳解：")); }
+
+bool readsDocument(const QString& databaseText)
+{
+    return !databaseText.contains(QLatin1String("(1)")) || !databaseText.contains(kAnswerMark);
+}
+
+QString markOptionNumbers(const QString& documentText)
+{
+    QString text = documentText;
+    for (char16_t base : { char16_t(0x2473), char16_t(0x245F) }) {
+        for (int n = 1; n <= 6; ++n) {
+            const qsizetype at = text.indexOf(QChar(char16_t(base + n)));
+            if (at >= 0)
+                text.replace(at, 1, QStringLiteral("(%1)").arg(n));
+        }
+    }
+    return text;
+}
+
+QString normalize(QString text)
+{
+    for (char16_t c : { u'\r', u'\n', u'\x0B' })
+        text.remove(QChar(c));
+    text.replace(QStringLiteral("\\o\\ac"), QStringLiteral("\\o"));
+    text.replace(QStringLiteral("eq \\o"), QStringLiteral("eq\\o"));
+    text.replace(QStringLiteral("EQ \\o"), QStringLiteral("eq\\o"));
+    for (const char16_t* pair : { u"\x13 ", u"\x15 ", u" \x13", u" \x15" })
+        text.remove(QString::fromUtf16(pair));
+    text.remove(QChar(u'\x13'));
+    text.remove(QChar(u'\x15'));
+    text.replace(QStringLiteral("EQ\\o"), QStringLiteral("eq\\o"));
+    const QString fullWidth = QStringLiteral("１２３４５６");
+    for (int n = 1; n <= 6; ++n)
+        text.replace(
+            QStringLiteral("eq\\o(○,") + fullWidth.at(n - 1) + QLatin1Char(')'), QStringLiteral("(%1)").arg(n));
+    for (int n = 1; n <= 6; ++n)
+        text.replace(QStringLiteral("eq\\o(○,%1)").arg(n), QStringLiteral("(%1)").arg(n));
+    for (const char* code : { "EMBED Word.Picture.8", "EMBED Word.Document.8", "EMBED Word.Document.12" })
+        text.remove(QLatin1String(code));
+    return text;
+}
+
+QString quoted(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString line(const QString& text, bool trueFalse)
+{
+    int found = -1;
+    for (int f = 0; f < int(families().size()) && found < 0; ++f)
+        if (text.contains(families()[size_t(f)][0]))
+            found = f;
+    const Family& markers = families()[size_t(found < 0 ? 0 : found)];
+
+    QStringList fields { QString(), QString(), QString() };
+    fields << quoted(found >= 0 && !trueFalse ? before(text, markers[0]) : before(text, QStringLiteral("《")));
+
+    const qsizetype answerAt = text.indexOf(kAnswerMark);
+    const QString answer = answerAt < 0 ? QString() : text.mid(answerAt + kAnswerMark.size());
+    if (trueFalse) {
+        const bool yes = answer.contains(QStringLiteral("○")) || answer.contains(QLatin1Char('O'))
+            || answer.contains(QLatin1Char('o'));
+        fields << quoted(yes ? QStringLiteral("1") : QStringLiteral("2"));
+    } else {
+        fields << quoted(QString(answer).remove(QLatin1Char('(')).remove(QLatin1Char(')')));
+    }
+
+    // The options lie between the first marker and the answer.
+    QString rest = answerAt < 0 ? QString() : text.left(answerAt);
+    if (const qsizetype first = rest.indexOf(markers[0]); first >= 0)
+        rest = rest.mid(first);
+    for (int i = 0; i < 6; ++i) {
+        if (trueFalse) {
+            fields << (i == 0 ? QStringLiteral("○") : i == 1 ? QStringLiteral("×") : QString());
+            continue;
+        }
+        const qsizetype at = rest.indexOf(markers[size_t(i)]);
+        if (at < 0) {
+            fields << QString();
+            continue;
+        }
+        rest = rest.mid(at + markers[size_t(i)].size());
+        qsizetype end = rest.size();
+        if (i < 5) {
+            const qsizetype next = rest.indexOf(markers[size_t(i + 1)]);
+            if (next >= 0)
+                end = found == kSpacedFamily ? std::max<qsizetype>(0, next - kSpacing) : next;
+            fields << quoted(rest.left(end));
+            rest = rest.mid(next >= 0 ? next : rest.size());
+        } else {
+            fields << quoted(rest);
+        }
+    }
+    return removeFieldMarks(fields.join(QLatin1Char(',')));
+}
+
+} // namespace QuizCsv

@@ -1,0 +1,108 @@
+#include "ExportFixture.h"
+
+#include "paper/QuizCsvExport.h"
+#include "platform/opc/OpenFileRegistry.h"
+#include "support/LibreOffice.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+
+using QuizCsvExportTest = ExportFixture;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The choice questions of a subject with main types, in the paper's order: the first from its document
+// (its bank text has no answer), the second from the bank's text (its document is not read), one without
+// plain text left out, a stem with a comma and quotes kept in its field.
+TEST_F(QuizCsvExportTest, WritesTheChoiceQuestionsAsUtf8CsvAndOpensIt)
+{
+    const QString file = QuizCsvExport::output(page(), &excel);
+    EXPECT_EQ(file, reportFolder() + QStringLiteral("/1NA000001.csv"));
+    const QByteArray bytes = bytesOf(file);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+        QStringLiteral("作者,分數,秒數,題幹,正確答案,選項1,選項2,選項3,選項4,選項5,選項6\r\n"
+                       ",,,\"下列何者會發光？\",\"2\",\"月亮\",\"太陽\",\"地球\",,,\r\n"
+                       ",,,\"哪個是植物？\",\"2\",\"石頭\",\"小草\",,,,\r\n"
+                       ",,,\"他說\"\"好\"\",對嗎？\",\"1\",\"對\",\"不對\",,,,\r\n"));
+    // Any CSV reader finds eleven fields on every line.
+    for (const QStringList& row : LibreOffice::readCsv(file))
+        EXPECT_EQ(row.size(), 11) << row.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(excel.Caption(), QStringLiteral("1NA000001"));
+    EXPECT_EQ(steps, 7);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_EQ(launcher->calls[0].target, file);
+    EXPECT_FALSE(OpenFileRegistry::isOpen(
+        QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA01.docx")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A saved paper's CSV lies beside its other outputs, named after the paper number alone; a subject without
+// main types exports its true/false questions.
+TEST_F(QuizCsvExportTest, SavedPaperAndTrueFalseQuestions)
+{
+    ExportPage p = page();
+    QDir(appDir()).mkpath(QStringLiteral("試卷管理"));
+    p.outputPrefix = appDir() + QStringLiteral("/試卷管理/1NA000012");
+    p.hasMainQuesType = false;
+    const QString file = QuizCsvExport::output(p, &excel);
+    EXPECT_EQ(file, appDir() + QStringLiteral("/試卷管理/1NA000012.csv"));
+    EXPECT_EQ(excel.Caption(), p.outputPrefix + QStringLiteral("CSV"));
+    EXPECT_TRUE(QDir(reportFolder()).exists());
+    const QList<QStringList> rows = LibreOffice::readCsv(file);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1],
+        (QStringList { QString(), QString(), QString(), QStringLiteral("影子和光的方向相反。"), QStringLiteral("1"),
+            QStringLiteral("○"), QStringLiteral("×"), QString(), QString(), QString(), QString() }));
+    EXPECT_EQ(rows[2].mid(3, 4),
+        (QStringList {
+            QStringLiteral("月亮會發光。"), QStringLiteral("2"), QStringLiteral("○"), QStringLiteral("×") }));
+}
+
+// An export that cannot be made says so once, writes no file and closes its Word.
+TEST_F(QuizCsvExportTest, AFailureIsShownOnceAndLeavesNoFile)
+{
+    // A question document without the answer bookmark.
+    writeQuestionDocument(
+        QStringLiteral("040101"), QStringLiteral("1NA00"), QStringLiteral("題目"), QStringLiteral("答"));
+    QFile::remove(
+        QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA01.docx"));
+    QFile::rename(
+        QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA00.docx"),
+        QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA01.docx"));
+    EXPECT_TRUE(QuizCsvExport::output(page(), &excel).isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("報表輸出未完成:匯出CSV")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(QDir(reportFolder()).isEmpty());
+    EXPECT_TRUE(launcher->calls.isEmpty());
+
+    // No Excel to set up: the same.
+    messages.clear();
+    EXPECT_TRUE(QuizCsvExport::output(page(), nullptr).isEmpty());
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(QDir(reportFolder()).isEmpty());
+}
+
+TEST(QuizCsvSave, WritesUtf8WithByteOrderMarkAndCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.csv"));
+    QuizCsvExport::SaveMemoUtf8({ QStringLiteral("a,b"), QStringLiteral("甲") }, path);
+    EXPECT_EQ(bytesOf(path),
+        QByteArray("\xEF\xBB\xBF"
+                   "a,b\r\n\xE7\x94\xB2\r\n"));
+    EXPECT_THROW(QuizCsvExport::SaveMemoUtf8({}, dir.filePath(QStringLiteral("missing/x.csv"))), ReportError);
+}
