@@ -36,6 +36,7 @@ struct ExportPage
     std::function<void()> stepProgress; ///< one step of the progress window
 };
 
-/// The export page of the layout page at the moment of the call: its members, the paper type table, the
-/// by-lesson grid and the range page's flags through its links. Showing the progress also hides the page.
+/// The export page of the layout page at the moment of the call: its members (the selection without the
+/// questions the question paper left out), the paper type table, the by-lesson grid and the range page's
+/// flags through its links. Showing the progress also hides the page.
 ExportPage ExportPageOf(TFormQUES4& page);

@@ -1,5 +1,6 @@
 // The layout page's exports and reports: the page's state handed to them as an ExportPage.
 
+#include "common/TextHelpers.h"
 #include "paper/ExportPage.h"
 #include "paper/ItemAnalysisTable.h"
 #include "paper/QuizCsvExport.h"
@@ -12,7 +13,10 @@ ExportPage ExportPageOf(TFormQUES4& page)
     ExportPage p;
     p.connection = &page.connection();
     p.range = page.Range;
-    p.memoQuestion = page.MemoQuestion;
+    // A question the question paper left out is left out of the exports too, so numbers agree everywhere.
+    for (const QString& line : page.MemoQuestion)
+        if (!page.LeftOutQuestions.contains(GetCsvField(line, 2)))
+            p.memoQuestion << line;
     p.memoFileList = page.MemoFileList;
     p.outputPrefix = page.OutputPrefix;
     p.outputTimestamp = page.OutputTimestamp;

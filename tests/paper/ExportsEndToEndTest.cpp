@@ -139,3 +139,21 @@ TEST_F(ExportsEndToEndTest, TheThreeOutputsOfARunReadBackRight)
     EXPECT_EQ(total->value(14), QStringLiteral("36"));
     EXPECT_EQ(total->value(15), QStringLiteral("12"));
 }
+
+// A question the question paper could not print is in none of the exports: the item analysis numbers the
+// questions as the paper does.
+TEST_F(ExportsEndToEndTest, QuestionsLeftOutOfThePaperAreLeftOutOfTheExports)
+{
+    const QString leftOut = selection[6].section(QLatin1Char(','), 1, 1); // the first true/false question
+    page->LeftOutQuestions = { leftOut };
+    ExcelApplication csvExcel, itemExcel;
+    ASSERT_TRUE(page->ExportQuizCsv(&csvExcel));
+    ASSERT_TRUE(page->OutputItemAnalysisTable(&itemExcel));
+    const QString folder = context().tempDir() + QStringLiteral("/20260302080000/");
+    EXPECT_EQ(LibreOffice::readCsv(folder + QStringLiteral("1MA000001.csv")).size(), 3);
+    ExcelWorksheet& sheet = itemExcel.ActiveSheet();
+    EXPECT_EQ(sheet.Cells(8, 7).Value(), QStringLiteral("37"));
+    EXPECT_EQ(sheet.Cells(8, 8).Value(), QStringLiteral("1"));
+    EXPECT_EQ(sheet.Cells(12, 7).Value(), QStringLiteral("41"));
+    EXPECT_EQ(sheet.Cells(13, 1).Value(), QString());
+}
