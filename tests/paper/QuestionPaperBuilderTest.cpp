@@ -7,6 +7,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/db/Query.h"
+#include "platform/word/DocModel.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordFormat.h"
 #include "support/LibreOffice.h"
@@ -214,8 +215,18 @@ TEST_F(QuestionPaperTest, RowsUnderOneHeadingCountOnAndBracketsFollowTheNumber)
             const bool horizontal = *layout == '1' || *layout == '2';
             const QuestionPaperResult result = build(r);
             expectReadsAsPrinted(result, r, chosen, numbers, horizontal ? horizontalBrackets : verticalBrackets);
-            const QString text = PaperReader(result.PaperFile).text();
+            PaperReader paper(result.PaperFile);
+            const QString text = paper.text();
             EXPECT_EQ(text.count(QStringLiteral("、語文常識")), 1);
+            // Tone marks stand horizontal in the vertical lines, and only there.
+            int marks = 0;
+            for (const Atom& a : paper.document().model().atoms()) {
+                if (a.kind == AtomKind::Char && QStringLiteral("ˊˇˋ").contains(QChar(a.ch))) {
+                    ++marks;
+                    EXPECT_EQ(Props::get(*a.rp, u"w:eastAsianLayout") != nullptr, !horizontal);
+                }
+            }
+            EXPECT_GT(marks, 0);
             EXPECT_TRUE(text.contains(horizontal ? QStringLiteral("一、語文常識：(每題2分，共12分)")
                                                  : QStringLiteral("一、語文常識：(每題二分，共十二分)")))
                 << text.left(200).toStdString();
@@ -560,4 +571,36 @@ TEST_F(QuestionPaperTest, LayoutPageOutputsItsPaperThroughTheBuilder)
     EXPECT_TRUE(page.AudioFolder.isEmpty());
     for (const QString& file : page.MemoFileList)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+TEST(QuestionPaperBuilder, TemplateAndTitle)
+{
+    EXPECT_EQ(QuestionPaperBuilder::templateName(false, false), u"exe/橫書.docx");
+    EXPECT_EQ(QuestionPaperBuilder::templateName(false, true), u"exe/橫書_排版.docx");
+    EXPECT_EQ(QuestionPaperBuilder::templateName(true, false), u"exe/橫書_顯隱.docx");
+    EXPECT_EQ(QuestionPaperBuilder::templateName(true, true), u"exe/橫書_顯隱_排版.docx");
+    EXPECT_EQ(QuestionPaperBuilder::titleText(true, QStringLiteral("MA2403A1F"), QStringLiteral("期中考")),
+        u"試卷代碼：MA2403A1F\r\n期中考\r\n");
+    EXPECT_EQ(QuestionPaperBuilder::titleText(true, QString(), QStringLiteral("期中考")), u"期中考\r\n");
+    EXPECT_EQ(QuestionPaperBuilder::titleText(false, QStringLiteral("MA2403A1F"), QStringLiteral("期中考")), u"期中考\r\n");
+}
+
+// The "_排版" template's numbering buttons are hidden for horizontal papers only; a practice paper's code heads it.
+TEST_F(QuestionPaperTest, LayoutTemplateButtonsAndPracticeCode)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("4"));
+    r.PracticePaper = true;
+    r.PaperCode = QStringLiteral("MA2403A1F");
+    const QuestionPaperResult vertical = build(r);
+    WordCommandBar& bar = m_word->CommandBars(QStringLiteral("Quellon題庫"));
+    EXPECT_TRUE(bar.Controls(QStringLiteral("題號重排")).Visible());
+    PaperReader paper(vertical.PaperFile);
+    EXPECT_EQ(paper.paragraphs()[0].text, u"試卷代碼：MA2403A1F");
+    EXPECT_EQ(paper.paragraphs()[1].text, r.PaperTitle);
+
+    r.LayoutCode = QStringLiteral("2");
+    build(r);
+    EXPECT_FALSE(bar.Controls(QStringLiteral("題號重排")).Visible());
+    EXPECT_FALSE(bar.Controls(QStringLiteral("題號連續")).Visible());
 }
