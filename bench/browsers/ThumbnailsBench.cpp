@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -91,6 +92,15 @@ QSize parseSize(const QString& text, QSize fallback)
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : fallback;
 }
 
+/// Processor time used by the whole process (every thread), in milliseconds.
+qint64 cpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 long peakKilobytes()
 {
     rusage usage {};
@@ -103,6 +113,7 @@ struct Timing
     qint64 firstScreenMs = -1;
     qint64 allMs = -1;
     qint64 longestStallMs = 0;
+    qint64 cpuMs = 0;
     int cells = 0;
     int onFirstScreen = 0;
     QSize screen;
@@ -121,6 +132,7 @@ Timing listUnit(FolderBrowser& browser)
     auto* box = browser.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
 
     Timing timing;
+    const qint64 cpuBefore = cpuMilliseconds();
     QElapsedTimer clock;
     clock.start();
     SetNodeChecked(unit, true);
@@ -152,6 +164,7 @@ Timing listUnit(FolderBrowser& browser)
             QThread::msleep(1);
     }
     timing.allMs = clock.elapsed();
+    timing.cpuMs = cpuMilliseconds() - cpuBefore;
     if (timing.firstScreenMs < 0)
         timing.firstScreenMs = timing.allMs;
     return timing;
@@ -213,6 +226,9 @@ int main(int argc, char** argv)
 
     FolderBrowser browser(FolderBrowserTraits::materialLibrary());
     browser.show();
+    // The page maximises itself when it becomes active; the window size asked for is set after that.
+    (void)QTest::qWaitForWindowActive(&browser);
+    QApplication::processEvents();
     browser.setWindowState(Qt::WindowNoState);
     browser.resize(parseSize(parser.value(QStringLiteral("window")), QSize(1280, 984)));
     QApplication::processEvents();
@@ -225,7 +241,7 @@ int main(int argc, char** argv)
     const Timing warm = listUnit(browser);
     const auto report = [](const char* name, const Timing& t) {
         print(QStringLiteral("%1: %2 thumbnails (%3 on the first screen of %4 x %5): first screen %6 ms, all %7 ms, "
-                             "longest stall of the window %8 ms")
+                             "longest stall of the window %8 ms, processor time %9 ms")
                   .arg(QString::fromLatin1(name))
                   .arg(t.cells)
                   .arg(t.onFirstScreen)
@@ -233,7 +249,8 @@ int main(int argc, char** argv)
                   .arg(t.screen.height())
                   .arg(t.firstScreenMs)
                   .arg(t.allMs)
-                  .arg(t.longestStallMs));
+                  .arg(t.longestStallMs)
+                  .arg(t.cpuMs));
     };
     report("first listing ", cold);
     report("listed again  ", warm);

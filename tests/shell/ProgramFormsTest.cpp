@@ -101,6 +101,28 @@ TEST_F(ProgramFormsTest, RemedialFileCannotBeUsedYet)
     EXPECT_FALSE(links.rangePage->isVisible());
 }
 
+TEST_F(ProgramFormsTest, MenuEntriesShowTheBrowsers)
+{
+    QDir(appDir()).mkpath(QStringLiteral("圖庫素材"));
+    ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+    TFormMenu2& menu = *Forms().menu;
+    const std::pair<void (TFormMenu2::*)(), QWidget* FormRegistry::*> entries[] = {
+        { &TFormMenu2::lblExamOther_01Click, &FormRegistry::auxiliaryPapers },
+        { &TFormMenu2::lblExamOther_02Click, &FormRegistry::materialLibrary },
+        { &TFormMenu2::lblReadClick, &FormRegistry::readingCorner },
+        { &TFormMenu2::LblIntensifyClick, &FormRegistry::practicePage },
+    };
+    for (const auto& [entry, page] : entries) {
+        menu.show();
+        (menu.*entry)();
+        EXPECT_TRUE((Forms().*page)->isVisible()) << (Forms().*page)->objectName().toStdString();
+        EXPECT_FALSE(menu.isVisible());
+        (Forms().*page)->close();
+        EXPECT_TRUE(menu.isVisible());
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(ProgramFormsTest, PracticeLookupReachesItsBrowserAndTheRangePage)
 {
     ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
