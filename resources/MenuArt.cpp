@@ -1,8 +1,10 @@
-// Draws the pictures of the main menu (menu panel, start panel), the eight mode banners and the progress
-// window's background. The hot spots are read from the menu's own form file, so each entry's label is drawn
-// exactly where its clickable area lies.
+// Draws the pictures of the main menu (menu panel, start panel), the eight mode banners, the progress
+// window's background, and the button pictures of every form. The menu's hot spots are read from its own form
+// file, so each entry's label is drawn exactly where its clickable area lies; the buttons are read from the
+// forms' files: each PictureButton with a caption, and each HotSpot with a text, is drawn at its size in four
+// states into one sheet with its index (see platform/ui/ButtonPictures.h).
 //
-// Usage: quellon_menuart <TFormMenu2.ui> <output folder>
+// Usage: quellon_menuart <TFormMenu2.ui> <output folder> [<form .ui file> ...]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,9 +18,13 @@
 #include <QRect>
 #include <QXmlStreamReader>
 
+#include "platform/ui/ButtonPictures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -272,14 +278,221 @@ bool save(const QImage& image, const QDir& folder, const QString& name)
     return false;
 }
 
+/// A button of a form: its caption at its size.
+struct ButtonSpec
+{
+    QString caption;
+    QSize size;
+    bool operator<(const ButtonSpec& other) const
+    {
+        return std::tuple(caption, size.width(), size.height())
+            < std::tuple(other.caption, other.size.width(), other.size.height());
+    }
+};
+
+/// The buttons of one form file: every PictureButton with a caption and every HotSpot with a text.
+bool readButtons(const QString& uiFile, std::set<ButtonSpec>& buttons, QString* error)
+{
+    QFile file(uiFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open ") + uiFile;
+        return false;
+    }
+    struct Open
+    {
+        bool button = false;
+        QString text;
+        QSize size;
+    };
+    std::vector<Open> widgets;
+    QString property;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            if (name == QLatin1String("widget")) {
+                const auto kind = xml.attributes().value(QLatin1String("class"));
+                widgets.push_back({ kind == QLatin1String("PictureButton") || kind == QLatin1String("HotSpot"), {}, {} });
+            } else if (name == QLatin1String("property")) {
+                property = xml.attributes().value(QLatin1String("name")).toString();
+            } else if (!widgets.empty() && widgets.back().button) {
+                Open& widget = widgets.back();
+                if (property == QLatin1String("text") && name == QLatin1String("string"))
+                    widget.text = xml.readElementText();
+                else if (property == QLatin1String("geometry") && name == QLatin1String("width"))
+                    widget.size.setWidth(xml.readElementText().toInt());
+                else if (property == QLatin1String("geometry") && name == QLatin1String("height"))
+                    widget.size.setHeight(xml.readElementText().toInt());
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("widget")) {
+                if (!widgets.empty() && widgets.back().button && !widgets.back().text.isEmpty()
+                    && !widgets.back().size.isEmpty())
+                    buttons.insert({ widgets.back().text, widgets.back().size });
+                if (!widgets.empty())
+                    widgets.pop_back();
+            } else if (xml.name() == QLatin1String("property")) {
+                property.clear();
+            }
+        }
+    }
+    if (xml.hasError()) {
+        *error = uiFile + QStringLiteral(": ") + xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+/// The colour of a button by what it does: on, back, home, save, the outputs, confirm, cancel; teal otherwise.
+Look buttonLook(const QString& caption)
+{
+    static const std::map<QString, Look> looks = {
+        { QStringLiteral("下一步"), { QColor(0x2e86de), QColor(0x1b4f9c) } },
+        { QStringLiteral("上一步"), { QColor(0x5d7fa3), QColor(0x34495e) } },
+        { QStringLiteral("回主選單"), { QColor(0xf5a623), QColor(0xc0750e) } },
+        { QStringLiteral("儲存"), { QColor(0x2ecc71), QColor(0x1e8449) } },
+        { QStringLiteral("確定"), { QColor(0x2ecc71), QColor(0x1e8449) } },
+        { QStringLiteral("取消"), { QColor(0xe55039), QColor(0xa23520) } },
+        { QStringLiteral("快速出卷"), { QColor(0x9b59b6), QColor(0x633974) } },
+        { QStringLiteral("直接出題"), { QColor(0x9b59b6), QColor(0x633974) } },
+        { QStringLiteral("列印題本"), { QColor(0x9b59b6), QColor(0x633974) } },
+        { QStringLiteral("輸出試卷"), { QColor(0x9b59b6), QColor(0x633974) } },
+    };
+    const auto look = looks.find(caption);
+    return look != looks.end() ? look->second : Look { QColor(0x1abc9c), QColor(0x117864) };
+}
+
+/// A chevron beside the caption of the wizard's next and back buttons, pointing the way they go.
+void drawChevron(QPainter& painter, const QRectF& body, bool forward)
+{
+    const qreal size = std::min<qreal>(body.height() * 0.28, 8.0);
+    const qreal x = forward ? body.right() - 6 - size : body.left() + 6 + size;
+    const qreal y = body.center().y();
+    const qreal tip = forward ? size : -size;
+    QPainterPath arrow;
+    arrow.moveTo(x - tip / 2, y - size);
+    arrow.lineTo(x + tip / 2, y);
+    arrow.lineTo(x - tip / 2, y + size);
+    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(arrow);
+}
+
+QImage buttonPicture(const ButtonSpec& button, ButtonPictures::State state)
+{
+    using State = ButtonPictures::State;
+    QImage image(button.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const bool pressed = state == State::Pressed;
+    QRectF body = QRectF(QPointF(0, 0), QSizeF(button.size)).adjusted(1, 1, -2, -3);
+    if (pressed)
+        body.translate(0.5, 1.5);
+    const qreal radius = std::min<qreal>(9.0, std::min(body.width(), body.height()) / 3.5);
+    QPainterPath path;
+    path.addRoundedRect(body, radius, radius);
+    if (!pressed)
+        painter.fillPath(path.translated(1, 2), QColor(0, 0, 0, 70));
+
+    Look look = buttonLook(button.caption);
+    if (state == State::Hover)
+        look = { look.top.lighter(118), look.bottom.lighter(118) };
+    else if (pressed)
+        look = { look.bottom.darker(110), look.top.darker(108) };
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, look.top);
+    fill.setColorAt(1, look.bottom);
+    painter.fillPath(path, fill);
+    // A gloss on the upper half, lighter under the mouse.
+    QPainterPath gloss;
+    gloss.addRoundedRect(body.adjusted(2, 2, -2, -body.height() / 2), radius * 0.8, radius * 0.8);
+    painter.fillPath(gloss, QColor(255, 255, 255, state == State::Hover ? 70 : 45));
+    painter.setPen(QPen(QColor(255, 255, 255, state == State::Hover ? 255 : 190), state == State::Hover ? 1.8 : 1.2));
+    painter.drawPath(path);
+
+    const bool forward = button.caption == QStringLiteral("下一步");
+    const bool back = button.caption == QStringLiteral("上一步");
+    QRect textBox = body.toRect().adjusted(4, 1, -4, -1);
+    if ((forward || back) && body.width() >= 70) {
+        drawChevron(painter, body, forward);
+        textBox.adjust(back ? 14 : 0, 0, forward ? -14 : 0, 0);
+    }
+    drawFitted(painter, textBox, button.caption, std::min(22, button.size.height() / 2), Qt::white);
+    painter.end();
+
+    if (state == State::Disabled) {
+        // Greyed and faded, keeping the shape.
+        QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < grey.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                const int value = 150 + qGray(line[x]) / 3;
+                line[x] = qRgba(value, value, value, qAlpha(line[x]) * 3 / 5);
+            }
+        }
+        image = grey.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return image;
+}
+
+/// Lays every button in its four states on one sheet, row by row, and writes the sheet and its index.
+bool saveButtonSheet(const std::set<ButtonSpec>& buttons, const QDir& folder)
+{
+    using State = ButtonPictures::State;
+    const State states[] = { State::Normal, State::Hover, State::Pressed, State::Disabled };
+    constexpr int kSheetWidth = 1024;
+    struct Placed
+    {
+        QImage image;
+        QPoint at;
+        QString line;
+    };
+    std::vector<Placed> placed;
+    QPoint cursor(0, 0);
+    int rowHeight = 0;
+    for (const ButtonSpec& button : buttons) {
+        for (const State state : states) {
+            if (cursor.x() + button.size.width() > kSheetWidth) {
+                cursor = QPoint(0, cursor.y() + rowHeight);
+                rowHeight = 0;
+            }
+            const QString line = QStringList { ButtonPictures::stateName(state), QString::number(cursor.x()),
+                QString::number(cursor.y()), QString::number(button.size.width()),
+                QString::number(button.size.height()), button.caption }
+                                     .join(QLatin1Char('\t'));
+            placed.push_back({ buttonPicture(button, state), cursor, line });
+            cursor.rx() += button.size.width();
+            rowHeight = std::max(rowHeight, button.size.height());
+        }
+    }
+    QImage sheet(kSheetWidth, std::max(1, cursor.y() + rowHeight), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    QStringList index;
+    for (const Placed& picture : placed) {
+        painter.drawImage(picture.at, picture.image);
+        index << picture.line;
+    }
+    painter.end();
+    QFile file(folder.filePath(QStringLiteral("buttons.txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write((index.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
+        std::fprintf(stderr, "quellon_menuart: cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    return save(sheet, folder, QStringLiteral("buttons.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: quellon_menuart <TFormMenu2.ui> <output folder>\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: quellon_menuart <TFormMenu2.ui> <output folder> [<form .ui file> ...]\n");
         return 2;
     }
     QString error;
@@ -309,5 +522,18 @@ int main(int argc, char** argv)
         if (spot.ownPicture)
             ok = save(ownPicture(spot), folder, spot.name + QStringLiteral(".png")) && ok;
     }
+    std::set<ButtonSpec> buttons;
+    for (const QString& uiFile : args.mid(3)) {
+        if (!readButtons(uiFile, buttons, &error)) {
+            std::fprintf(stderr, "quellon_menuart: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    QDir buttonFolder(folder.filePath(QStringLiteral("buttons")));
+    if (!buttonFolder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "quellon_menuart: cannot create %s\n", qPrintable(buttonFolder.path()));
+        return 1;
+    }
+    ok = saveButtonSheet(buttons, buttonFolder) && ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "compose/TypeFill.h"
 #include "compose/TypeGridColumns.h"
 #include "platform/os/AppContext.h"
+#include "platform/ui/HotSpot.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
@@ -139,7 +140,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TFormQUES2::ImageHomeClick);
     connect(m_ui->Image25, &QToolButton::clicked, this, &TFormQUES2::Image25Click);
     connect(m_ui->ButtonTest, &QPushButton::clicked, this, &TFormQUES2::ButtonTestClick);
-    m_ui->LabelHelp->installEventFilter(this);
+    connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TFormQUES2::LabelHelpClick);
     m_ui->Image1->installEventFilter(this);
 
     ConnectDatabase(m_connection);
@@ -759,10 +760,8 @@ bool TFormQUES2::eventFilter(QObject* watched, QEvent* event)
             && static_cast<QChildEvent*>(event)->child() == m_ui->StringGrid1->editor())
             applyEditorLook();
     } else if (event->type() == QEvent::MouseButtonPress) {
-        // The logo and the help label are plain pictures: they take the press, which no parent sees.
-        if (watched == m_ui->LabelHelp)
-            LabelHelpClick();
-        else if (watched == m_ui->Image1)
+        // The logo is a plain picture: it takes the press, which no parent sees.
+        if (watched == m_ui->Image1)
             Image1Click();
     }
     return PageWindow::eventFilter(watched, event);
@@ -835,7 +834,7 @@ void TFormQUES2::FormResize()
     const int w = width();
     const int h = height();
     m_ui->Panel1->setGeometry(0, 0, w, 60);
-    m_ui->LabelHelp->move(w - 88, m_ui->LabelHelp->y());
+    m_ui->LabelHelp->move(w - 98, m_ui->LabelHelp->y());
     m_ui->Panel8->setGeometry(0, 60, w, 44);
     m_ui->Image25->move(w - 138, m_ui->Image25->y());
     m_ui->PanelButton->setGeometry(0, h - 94, w, 94);

@@ -1,8 +1,13 @@
 #include "shell/ProgramForms.h"
 
+#include "compose/TFormQUES2b.h"
+
 #include "common/Database.h"
 #include "platform/db/Connection.h"
 #include "paper/TFormQUES4.h"
+#include "platform/ui/ButtonPictures.h"
+#include "platform/ui/HotSpot.h"
+#include "platform/ui/PictureButton.h"
 #include "range/TFormRange.h"
 #include "shell/FormRegistry.h"
 #include "shell/RangePageEntry.h"
@@ -13,6 +18,7 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -76,6 +82,24 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     EXPECT_EQ(links.rangePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
     EXPECT_EQ(Forms().typeScorePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
     EXPECT_EQ(Forms().layoutPage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
+}
+
+TEST_F(ProgramFormsTest, EveryButtonOfTheFormsHasItsDrawnPicture)
+{
+    ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+    const TFormQUES2b percentageDialog; // made for each use
+    int buttons = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* hotSpot = qobject_cast<HotSpot*>(widget);
+        if (!qobject_cast<PictureButton*>(widget) && !(hotSpot && !hotSpot->text().isEmpty()))
+            continue;
+        const QString caption = hotSpot ? hotSpot->text() : static_cast<PictureButton*>(widget)->text();
+        ++buttons;
+        EXPECT_TRUE(ButtonPictures::current().hasExact(caption, widget->size()))
+            << widget->window()->objectName().toStdString() << " " << widget->objectName().toStdString() << " "
+            << caption.toStdString();
+    }
+    EXPECT_GT(buttons, 20); // the range, type/score and layout pages and the dialogs all took part
 }
 
 TEST_F(ProgramFormsTest, RefusedInstallationPathCreatesNothingAfterTheMenu)

@@ -4,7 +4,8 @@
 
 /// A transparent clickable area laid over a picture: hand cursor, never takes the focus, shows its hint as a
 /// tooltip and reports a click when the left button is released over it (as a picture's label did). A double
-/// click is one click, as it was on the label.
+/// click is one click, as it was on the label. A hot spot with a text shows the drawn picture of that text
+/// (ButtonPictures) as a button does, normal, under the mouse and pressed; one without is only the area.
 class HotSpot : public QLabel
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     bool m_pressed = false;
