@@ -8,13 +8,15 @@
 
 #include <pugixml.hpp>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace {
 
 const char* const kContentTypesPart = "[Content_Types].xml";
-const zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
 const char* const kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
 
@@ -31,6 +33,14 @@ bool isRelationshipsPart(const QString& name)
 }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+/// The part whose relationships `relsName` holds ("word/_rels/document.xml.rels" -> "word/document.xml";
+/// "_rels/.rels" -> the package, empty).
+QString sourceOfRelationships(const QString& relsName)
+{
+    const qsizetype at = relsName.lastIndexOf(QLatin1String("_rels/"));
+    return relsName.left(at) + relsName.mid(at + 6).chopped(5);
+}
 
 } // namespace
 
@@ -104,12 +114,80 @@ void OpcRelationships::remove(const QString& id)
 
 // ---------------------------------------------------------------- package
 
+/// A zip archive read from bytes that outlive it.
+class OpcPackage::Reader
+{
+public:
+    Reader(const QByteArray& bytes, int flags)
+    {
+        zip_error_init(&m_error);
+        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &m_error);
+        m_zip = source ? zip_open_from_source(source, flags, &m_error) : nullptr;
+        if (!m_zip && source)
+            zip_source_free(source);
+    }
+    ~Reader()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+        zip_error_fini(&m_error);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    zip_t* zip() const { return m_zip; }
+
+    /// Decompresses entry `index`, which must hold exactly `size` bytes; with `crc`, their checksum must
+    /// match it too. Into *data when given, else only checked. False when the entry does not hold what
+    /// its directory says.
+    bool read(quint64 index, qint64 size, std::optional<quint32> crc, QByteArray* data) const
+    {
+        zip_file_t* file = zip_fopen_index(m_zip, index, 0);
+        if (!file)
+            return false;
+        QByteArray buffer;
+        if (data)
+            buffer.resize(qsizetype(size));
+        else
+            buffer.resize(qsizetype(std::min<qint64>(size, 1 << 16)));
+        uLong sum = crc32(0, nullptr, 0);
+        qint64 done = 0;
+        bool ok = true;
+        while (ok && done < size) {
+            const qint64 want = data ? size - done : std::min<qint64>(size - done, buffer.size());
+            char* into = data ? buffer.data() + done : buffer.data();
+            const zip_int64_t got = zip_fread(file, into, zip_uint64_t(want));
+            if (got <= 0) {
+                ok = false;
+                break;
+            }
+            sum = crc32(sum, reinterpret_cast<const Bytef*>(into), uInt(got));
+            done += got;
+        }
+        // Nothing may follow the declared size.
+        char extra = 0;
+        if (ok && zip_fread(file, &extra, 1) != 0)
+            ok = false;
+        if (zip_fclose(file) != 0)
+            ok = false;
+        if (ok && crc && sum != *crc)
+            ok = false;
+        if (ok && data)
+            *data = buffer;
+        return ok;
+    }
+
+private:
+    zip_t* m_zip = nullptr;
+    zip_error_t m_error;
+};
+
 OpcPackage::OpcPackage() = default;
 OpcPackage::~OpcPackage() = default;
 OpcPackage::OpcPackage(const OpcPackage&) = default;
 OpcPackage& OpcPackage::operator=(const OpcPackage&) = default;
 
-std::unique_ptr<OpcPackage> OpcPackage::open(const QString& path, QString* error)
+std::unique_ptr<OpcPackage> OpcPackage::open(const QString& path, QString* error, const OpcLimits& limits)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -123,73 +201,135 @@ std::unique_ptr<OpcPackage> OpcPackage::open(const QString& path, QString* error
                 = QStringLiteral("無法開啟檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
         return nullptr;
     }
-    return fromBytes(file.readAll(), path, error);
+    if (file.size() > limits.maxTotalBytes) {
+        if (error)
+            *error = QStringLiteral("檔案已損毀，無法讀取（檔案過大）:") + path;
+        return nullptr;
+    }
+    return fromBytes(file.readAll(), path, error, limits);
 }
 
-std::unique_ptr<OpcPackage> OpcPackage::fromBytes(const QByteArray& bytes, const QString& nameForErrors, QString* error)
+std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
+    const QByteArray& bytes, const QString& nameForErrors, QString* error, const OpcLimits& limits)
 {
     auto fail = [&](const QString& text) -> std::unique_ptr<OpcPackage> {
         if (error)
             *error = text;
         return nullptr;
     };
+    auto damaged = [&](const QString& reason) {
+        return fail(QStringLiteral("檔案已損毀，無法讀取（%1）:%2").arg(reason, nameForErrors));
+    };
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
     if (!bytes.startsWith("PK"))
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
-
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zerr);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zerr) : nullptr;
-    if (!archive) {
-        if (source)
-            zip_source_free(source);
-        zip_error_fini(&zerr);
-        return fail(QStringLiteral("檔案已損毀，無法讀取:") + nameForErrors);
-    }
+    if (bytes.size() > limits.maxTotalBytes)
+        return damaged(QStringLiteral("檔案過大"));
 
     auto package = std::make_unique<OpcPackage>();
-    bool ok = true;
-    QByteArray contentTypes;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && ok; ++i) {
+    package->m_file = std::make_shared<const QByteArray>(bytes);
+    const Reader reader(*package->m_file, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!reader.zip())
+        return damaged(QStringLiteral("不是完整的壓縮檔"));
+
+    // The directory first: names, sizes and ratios, before anything is decompressed.
+    struct Entry
+    {
+        QString name;
+        quint64 index;
+        qint64 size;
+        quint32 crc;
+    };
+    std::vector<Entry> entries;
+    std::set<QString> seen;
+    const zip_int64_t count = zip_get_num_entries(reader.zip(), 0);
+    if (count > limits.maxEntries)
+        return damaged(QStringLiteral("項目超過 %1 個").arg(limits.maxEntries));
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-            ok = false;
-            break;
-        }
+        const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC
+            | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        if (zip_stat_index(reader.zip(), zip_uint64_t(i), 0, &st) != 0 || (st.valid & needed) != needed)
+            return damaged(QStringLiteral("壓縮檔目錄不完整"));
         const QString name = QString::fromUtf8(st.name);
-        if (name.endsWith(QLatin1Char('/')))
+        if (!seen.insert(name.toLower()).second)
+            return damaged(QStringLiteral("項目名稱重複: ") + name);
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        if (!isPartName(folder ? name.chopped(1) : name))
+            return damaged(QStringLiteral("項目名稱不合法: ") + name);
+        if (folder)
             continue;
-        // A damaged directory can claim any size; no part of a document comes near this one.
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize) {
-            ok = false;
-            break;
-        }
-        zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!entry) {
-            ok = false;
-            break;
-        }
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(entry, data.data(), st.size);
-        zip_fclose(entry);
-        if (read != zip_int64_t(st.size)) {
-            ok = false;
-            break;
-        }
-        if (sameName(name, QLatin1String(kContentTypesPart)))
-            contentTypes = data;
-        else
-            package->m_parts.emplace_back(name, data);
+        if (st.encryption_method != ZIP_EM_NONE || !zip_compression_method_supported(st.comp_method, 0))
+            return damaged(QStringLiteral("項目無法解壓縮: ") + name);
+        const qint64 size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
+        if (size > limits.maxPartBytes)
+            return damaged(QStringLiteral("項目過大: ") + name);
+        total += size;
+        if (total > limits.maxTotalBytes)
+            return damaged(QStringLiteral("內容總量過大"));
+        if (size > limits.ratioFromBytes && zip_uint64_t(size) / std::max<zip_uint64_t>(st.comp_size, 1)
+                >= zip_uint64_t(limits.maxRatio))
+            return damaged(QStringLiteral("壓縮比例異常: ") + name);
+        entries.push_back(Entry { name, zip_uint64_t(i), size, st.crc });
     }
-    zip_discard(archive);
-    zip_error_fini(&zerr);
-    if (!ok)
-        return fail(QStringLiteral("檔案已損毀，無法讀取:") + nameForErrors);
-    if (contentTypes.isEmpty() || !package->readContentTypes(contentTypes))
+
+    // The content types, which tell the XML parts.
+    const auto types = std::find_if(
+        entries.begin(), entries.end(), [](const Entry& e) { return sameName(e.name, QLatin1String(kContentTypesPart)); });
+    QByteArray typesXml;
+    QString reason;
+    if (types == entries.end())
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
+    if (!reader.read(types->index, types->size, types->crc, &typesXml))
+        return damaged(QStringLiteral("檢查碼不符: ") + types->name);
+    typesXml = OpcXml::normalized(typesXml, &reason);
+    if (typesXml.isEmpty() || !package->readContentTypes(typesXml))
+        return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
+
+    // Every entry is decompressed once to check it; XML parts are kept only when reading changed them.
+    for (const Entry& e : entries) {
+        if (&e == &*types)
+            continue;
+        Part part { e.name, QByteArray(), false, e.index, e.size };
+        const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
+            || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+        QByteArray data;
+        if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
+            return damaged(QStringLiteral("檢查碼不符: ") + e.name);
+        if (xml) {
+            const QByteArray kept = OpcXml::normalized(data, &reason);
+            if (kept.isEmpty())
+                return damaged(reason + QStringLiteral(": ") + e.name);
+            if (kept != data) {
+                part.data = kept;
+                part.inMemory = true;
+            }
+        }
+        if (!isRelationshipsPart(e.name) && package->contentType(e.name).isEmpty())
+            return damaged(QStringLiteral("缺少內容類型: ") + e.name);
+        package->m_parts.push_back(std::move(part));
+    }
+
+    // Relationship targets must stay inside the package and name parts, not the root or package files.
+    for (const Part& part : package->m_parts) {
+        if (!isRelationshipsPart(part.name))
+            continue;
+        pugi::xml_document rels;
+        OpcXml::load(rels, package->bytesOf(part));
+        if (QByteArray(rels.document_element().name()) != "Relationships")
+            return damaged(QStringLiteral("關聯格式錯誤: ") + part.name);
+        const QString source = sourceOfRelationships(part.name);
+        for (pugi::xml_node r : rels.document_element().children("Relationship")) {
+            if (QByteArray(r.attribute("TargetMode").value()) == "External")
+                continue;
+            const QString target = QString::fromUtf8(r.attribute("Target").value());
+            const QString resolved = resolveTarget(source, target);
+            if (resolved.isEmpty() || isRelationshipsPart(resolved) || sameName(resolved, QLatin1String(kContentTypesPart)))
+                return damaged(QStringLiteral("關聯目標不合法: %1 → %2").arg(part.name, target));
+        }
+    }
     return package;
 }
 
@@ -218,13 +358,17 @@ QByteArray OpcPackage::contentTypesXml() const
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Types");
     root.append_attribute("xmlns") = kContentTypesNs;
-    for (const auto& [ext, type] : m_types.defaults) {
+    // Every relationships part needs its type, which packages from elsewhere may state only per part.
+    std::map<QString, QString> defaults = m_types.defaults;
+    defaults.emplace(QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    for (const auto& [ext, type] : defaults) {
         pugi::xml_node d = root.append_child("Default");
         d.append_attribute("Extension") = ext.toUtf8().constData();
         d.append_attribute("ContentType") = type.toUtf8().constData();
     }
     // Overrides in package order, so the bytes do not depend on how the map sorts.
-    for (const auto& [name, data] : m_parts) {
+    for (const Part& part : m_parts) {
+        const QString& name = part.name;
         auto it = m_types.overrides.find(name);
         if (it == m_types.overrides.end())
             continue;
@@ -235,28 +379,50 @@ QByteArray OpcPackage::contentTypesXml() const
     return OpcXml::partBytes(doc);
 }
 
-bool OpcPackage::hasPart(const QString& name) const
+const OpcPackage::Part* OpcPackage::find(const QString& name) const
 {
-    return std::any_of(m_parts.begin(), m_parts.end(), [&](const auto& p) { return sameName(p.first, name); });
+    for (const Part& p : m_parts)
+        if (sameName(p.name, name))
+            return &p;
+    return nullptr;
 }
+
+OpcPackage::Part* OpcPackage::find(const QString& name)
+{
+    return const_cast<Part*>(std::as_const(*this).find(name));
+}
+
+QByteArray OpcPackage::bytesOf(const Part& part) const
+{
+    if (part.inMemory || !m_file)
+        return part.data;
+    // Checked when the package was opened; each read opens the file anew, so copies of a package may be
+    // read from several threads.
+    const Reader reader(*m_file, ZIP_RDONLY);
+    QByteArray data;
+    if (!reader.zip() || !reader.read(part.index, part.size, std::nullopt, &data))
+        return {};
+    return data;
+}
+
+bool OpcPackage::hasPart(const QString& name) const { return find(name) != nullptr; }
 
 QByteArray OpcPackage::part(const QString& name) const
 {
-    for (const auto& [n, data] : m_parts)
-        if (sameName(n, name))
-            return data;
-    return {};
+    const Part* p = find(name);
+    return p ? bytesOf(*p) : QByteArray();
 }
 
 void OpcPackage::setPart(const QString& name, const QByteArray& data, const QString& contentType)
 {
-    auto it = std::find_if(m_parts.begin(), m_parts.end(), [&](const auto& p) { return sameName(p.first, name); });
+    Part* p = find(name);
     QString stored = name;
-    if (it != m_parts.end()) {
-        it->second = data;
-        stored = it->first;
+    if (p) {
+        p->data = data;
+        p->inMemory = true;
+        stored = p->name;
     } else {
-        m_parts.emplace_back(name, data);
+        m_parts.push_back(Part { name, data, true, 0, 0 });
     }
     if (!contentType.isEmpty())
         m_types.overrides[stored] = contentType;
@@ -266,7 +432,7 @@ void OpcPackage::removePart(const QString& name)
 {
     const QString relsName = relationshipsPartName(name);
     m_parts.erase(std::remove_if(m_parts.begin(), m_parts.end(),
-                      [&](const auto& p) { return sameName(p.first, name) || sameName(p.first, relsName); }),
+                      [&](const Part& p) { return sameName(p.name, name) || sameName(p.name, relsName); }),
         m_parts.end());
     for (auto it = m_types.overrides.begin(); it != m_types.overrides.end();) {
         if (sameName(it->first, name))
@@ -279,9 +445,9 @@ void OpcPackage::removePart(const QString& name)
 QStringList OpcPackage::partNames() const
 {
     QStringList names;
-    for (const auto& [name, data] : m_parts)
-        if (!isRelationshipsPart(name))
-            names << name;
+    for (const Part& part : m_parts)
+        if (!isRelationshipsPart(part.name))
+            names << part.name;
     return names;
 }
 
@@ -314,7 +480,7 @@ void OpcPackage::setRelationships(const QString& partName, const OpcRelationship
     const QString name = relationshipsPartName(partName);
     if (rels.isEmpty()) {
         m_parts.erase(
-            std::remove_if(m_parts.begin(), m_parts.end(), [&](const auto& p) { return sameName(p.first, name); }),
+            std::remove_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return sameName(p.name, name); }),
             m_parts.end());
         return;
     }
@@ -344,17 +510,42 @@ void OpcPackage::addMainPart(const QString& name, const QByteArray& data, const 
 
 QString OpcPackage::resolveTarget(const QString& sourcePart, const QString& target)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
-    QStringList segments = slash < 0 ? QStringList() : sourcePart.left(slash).split(QLatin1Char('/'));
-    for (const QString& seg : target.split(QLatin1Char('/'))) {
-        if (seg == QLatin1String(".."))
-            segments.removeLast();
-        else if (!seg.isEmpty() && seg != QLatin1String("."))
-            segments << seg;
+    // A scheme ("file:", "http:") or an authority ("//host") makes a URI that names no part.
+    const qsizetype colon = target.indexOf(QLatin1Char(':'));
+    const qsizetype slash = target.indexOf(QLatin1Char('/'));
+    if (target.isEmpty() || (colon >= 0 && (slash < 0 || colon < slash)) || target.startsWith(QLatin1String("//"))
+        || target.contains(QLatin1Char('\\')))
+        return {};
+    QStringList segments;
+    if (!target.startsWith(QLatin1Char('/'))) {
+        const qsizetype folderEnd = sourcePart.lastIndexOf(QLatin1Char('/'));
+        if (folderEnd > 0)
+            segments = sourcePart.left(folderEnd).split(QLatin1Char('/'));
     }
-    return segments.join(QLatin1Char('/'));
+    for (const QString& seg : target.split(QLatin1Char('/'))) {
+        if (seg == QLatin1String("..")) {
+            if (segments.isEmpty())
+                return {}; // above the package root
+            segments.removeLast();
+        } else if (!seg.isEmpty() && seg != QLatin1String(".")) {
+            segments << seg;
+        }
+    }
+    const QString name = segments.join(QLatin1Char('/'));
+    return isPartName(name) ? name : QString(); // empty: the root itself
+}
+
+bool OpcPackage::isPartName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList segments = name.split(QLatin1Char('/'));
+    if (segments.first().contains(QLatin1Char(':')))
+        return false; // "C:", "file:"
+    for (const QString& seg : segments)
+        if (seg.isEmpty() || seg == QLatin1String(".") || seg == QLatin1String(".."))
+            return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 QString OpcPackage::relativeTarget(const QString& sourcePart, const QString& partName)
@@ -392,15 +583,20 @@ QByteArray OpcPackage::toBytes(QString* error) const
     // Every entry gets 1980-01-01 00:00 (the DOS epoch), so equal documents give equal bytes.
     const zip_uint16_t dosTime = 0;
     const zip_uint16_t dosDate = (1 << 5) | 1;
-    const QByteArray types = contentTypesXml();
-    std::vector<std::pair<QString, const QByteArray*>> entries;
-    entries.emplace_back(QString::fromLatin1(kContentTypesPart), &types);
-    for (const auto& [name, data] : m_parts)
-        entries.emplace_back(name, &data);
+    // The bytes stay alive until the archive is closed, which is when they are compressed.
+    std::vector<std::pair<QString, QByteArray>> entries;
+    entries.emplace_back(QString::fromLatin1(kContentTypesPart), contentTypesXml());
+    for (const Part& part : m_parts)
+        entries.emplace_back(part.name, bytesOf(part));
 
     bool ok = true;
     for (const auto& [name, data] : entries) {
-        zip_source_t* src = zip_source_buffer(archive, data->constData(), zip_uint64_t(data->size()), 0);
+        // A name that is no part name never leaves: it could point outside the folder of whoever unzips it.
+        if (!isPartName(name) || (&data != &entries.front().second && sameName(name, QLatin1String(kContentTypesPart)))) {
+            ok = false;
+            break;
+        }
+        zip_source_t* src = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         const zip_int64_t index = src ? zip_file_add(archive, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (src)
@@ -453,4 +649,12 @@ bool OpcPackage::save(const QString& path, QString* error) const
         return false;
     }
     return true;
+}
+
+qint64 OpcPackage::memoryBytes() const
+{
+    qint64 bytes = m_file ? m_file->size() : 0;
+    for (const Part& part : m_parts)
+        bytes += part.data.size() + qint64(sizeof(Part));
+    return bytes;
 }

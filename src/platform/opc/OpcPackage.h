@@ -39,9 +39,21 @@ private:
     std::vector<OpcRelationship> m_items;
 };
 
-/// An Office Open XML package held in memory: parts by name, their content types and relationships.
-/// Part names have no leading slash ("word/document.xml"). Saving is deterministic: parts keep the order
-/// they were read in (new parts follow in the order they were added) and every entry has the same timestamp.
+/// What a package may hold before it is refused: files a teacher downloads may be built to exhaust memory.
+struct OpcLimits
+{
+    qint64 maxPartBytes = qint64(256) << 20; ///< one part, uncompressed
+    qint64 maxTotalBytes = qint64(512) << 20; ///< every part together, uncompressed (and the file itself)
+    qint64 maxRatio = 200; ///< uncompressed to compressed size of one part ...
+    qint64 ratioFromBytes = qint64(1) << 20; ///< ... once the part is larger than this
+    int maxEntries = 10000;
+};
+
+/// An Office Open XML package: parts by name, their content types and relationships.
+/// Part names have no leading slash ("word/document.xml"). Opening checks the whole package (names,
+/// sizes, checksums, XML, relationships) but keeps only the compressed file in memory: a part is
+/// decompressed when it is asked for. Saving is deterministic: parts keep the order they were read in
+/// (new parts follow in the order they were added) and every entry has the same timestamp.
 class OpcPackage
 {
 public:
@@ -53,12 +65,17 @@ public:
     OpcPackage(const OpcPackage&);
     OpcPackage& operator=(const OpcPackage&);
 
-    /// Reads the whole package. Returns null and sets *error (naming the file) when the file is missing,
-    /// is not a zip package (a legacy binary Word file included) or has no content-types part.
-    static std::unique_ptr<OpcPackage> open(const QString& path, QString* error = nullptr);
+    /// Opens and checks the package. Returns null and sets *error (naming the file and the reason) when
+    /// the file is missing, is not a zip package (a legacy binary Word file included), has no content-types
+    /// part, or is damaged or hostile: an entry name that is not a part name (see isPartName) or comes
+    /// twice, a part beyond the limits, a checksum that does not match, XML that is
+    /// not well-formed or nests too deeply, a part without a content type, a relationship target that
+    /// leaves the package or names its root. Characters XML does not allow are dropped from XML parts.
+    static std::unique_ptr<OpcPackage> open(
+        const QString& path, QString* error = nullptr, const OpcLimits& limits = OpcLimits());
     /// As open(), from the bytes of a package.
-    static std::unique_ptr<OpcPackage> fromBytes(
-        const QByteArray& bytes, const QString& nameForErrors, QString* error = nullptr);
+    static std::unique_ptr<OpcPackage> fromBytes(const QByteArray& bytes, const QString& nameForErrors,
+        QString* error = nullptr, const OpcLimits& limits = OpcLimits());
 
     bool hasPart(const QString& name) const;
     /// The bytes of a part; empty when there is no such part.
@@ -87,8 +104,12 @@ public:
     /// part yet.
     void addMainPart(const QString& name, const QByteArray& data, const QString& contentType);
 
-    /// The part name a relative `target` of a relationship of `sourcePart` points to.
+    /// The part name an internal `target` of a relationship of `sourcePart` points to; empty when the
+    /// target is no part name: empty, the package root, above the root, or a URI with a scheme.
     static QString resolveTarget(const QString& sourcePart, const QString& target);
+    /// True for a name that can be a part of a package: relative, "/"-separated, no empty, "." or ".."
+    /// segment, no backslash, colon before the first slash or control character.
+    static bool isPartName(const QString& name);
     /// The relative target from `sourcePart` to `partName` (for parts in or below the source's folder).
     static QString relativeTarget(const QString& sourcePart, const QString& partName);
     /// The relationships part that belongs to `partName` ("word/_rels/document.xml.rels").
@@ -100,15 +121,33 @@ public:
     /// The package as zip bytes (the same bytes save() writes).
     QByteArray toBytes(QString* error = nullptr) const;
 
+    /// About how many bytes of memory the package holds (the compressed file and the parts set since).
+    qint64 memoryBytes() const;
+
 private:
     struct ContentTypes
     {
         std::map<QString, QString> defaults; ///< extension (lower case) -> type
         std::map<QString, QString> overrides; ///< part name -> type
     };
+    /// A part: its bytes when set (or changed on reading), else where they lie in the compressed file.
+    struct Part
+    {
+        QString name;
+        QByteArray data;
+        bool inMemory = true;
+        quint64 index = 0; ///< entry of the compressed file
+        qint64 size = 0; ///< uncompressed size of that entry
+    };
+    class Reader;
+
     QByteArray contentTypesXml() const;
     bool readContentTypes(const QByteArray& xml);
+    const Part* find(const QString& name) const;
+    Part* find(const QString& name);
+    QByteArray bytesOf(const Part& part) const;
 
-    std::vector<std::pair<QString, QByteArray>> m_parts; ///< package order
+    std::vector<Part> m_parts; ///< package order
+    std::shared_ptr<const QByteArray> m_file; ///< the compressed file the package was read from
     ContentTypes m_types;
 };

@@ -1,7 +1,132 @@
 #include "platform/opc/OpcXml.h"
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace {
+
+bool isLegal(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// The length of the well-formed UTF-8 sequence at `s` (at most `n` bytes) with its code point, or 0.
+int decodeUtf8(const uchar* s, qsizetype n, char32_t* codePoint)
+{
+    const uchar lead = s[0];
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (n < length)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((s[k] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (s[k] & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *codePoint = c;
+    return length;
+}
+
+/// The length of the character reference ("&#65;", "&#x41;") at `s` with the code point it names, or 0
+/// when `s` holds none.
+int characterReference(const uchar* s, qsizetype n, char32_t* codePoint)
+{
+    if (n < 4 || s[0] != '&' || s[1] != '#')
+        return 0;
+    const bool hex = s[2] == 'x';
+    qsizetype i = hex ? 3 : 2;
+    quint64 value = 0;
+    const qsizetype digitsStart = i;
+    for (; i < n && i < 16; ++i) {
+        const uchar d = s[i];
+        int digit = -1;
+        if (d >= '0' && d <= '9')
+            digit = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            digit = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            digit = d - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + quint64(digit);
+    }
+    if (i == digitsStart || i >= n || s[i] != ';')
+        return 0;
+    *codePoint = value > 0x10FFFF ? char32_t(0xFFFFFFFF) : char32_t(value);
+    return int(i + 1);
+}
+
+} // namespace
+
 namespace OpcXml
 {
+
+QByteArray withLegalCharacters(const QByteArray& xml)
+{
+    static const char replacement[] = "\xEF\xBF\xBD";
+    const auto* s = reinterpret_cast<const uchar*>(xml.constData());
+    const qsizetype n = xml.size();
+    QByteArray out;
+    bool changed = false;
+    qsizetype copiedUpTo = 0; // bytes before this are in `out` (once changed)
+    auto change = [&](qsizetype at, qsizetype skip, bool replace) {
+        if (!changed) {
+            out.reserve(n);
+            changed = true;
+        }
+        out.append(xml.constData() + copiedUpTo, at - copiedUpTo);
+        if (replace)
+            out.append(replacement, 3);
+        copiedUpTo = at + skip;
+    };
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = 0;
+        if (s[i] == '&') {
+            const int length = characterReference(s + i, n - i, &c);
+            if (length > 0 && !isLegal(c)) {
+                change(i, length, false);
+                i += length;
+                continue;
+            }
+        }
+        const int length = decodeUtf8(s + i, n - i, &c);
+        if (length == 0) {
+            change(i, 1, true);
+            ++i;
+        } else {
+            if (!isLegal(c))
+                change(i, length, false);
+            i += length;
+        }
+    }
+    if (!changed)
+        return xml;
+    out.append(xml.constData() + copiedUpTo, n - copiedUpTo);
+    return out;
+}
 
 QByteArray partBytes(const pugi::xml_document& doc)
 {
@@ -14,7 +139,63 @@ QByteArray partBytes(const pugi::xml_document& doc)
         }
     } writer;
     doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n") + writer.bytes;
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n")
+        + withLegalCharacters(writer.bytes);
+}
+
+QByteArray normalized(const QByteArray& xml, QString* reason)
+{
+    QByteArray utf8 = xml;
+    const bool utf16 = xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF");
+    if (utf16) {
+        // Office may write UTF-16; what is kept is UTF-8.
+        pugi::xml_document doc;
+        if (!doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default)) {
+            *reason = QStringLiteral("XML 格式錯誤");
+            return {};
+        }
+        utf8 = partBytes(doc);
+    } else {
+        static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
+        const QString encoding = declared.match(QString::fromLatin1(xml.left(200))).captured(1);
+        if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+            *reason = QStringLiteral("不支援的編碼 ") + encoding;
+            return {};
+        }
+    }
+    utf8 = withLegalCharacters(utf8);
+
+    // A strict reader decides what is well-formed, as other office software would.
+    QXmlStreamReader reader(utf8);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxDepth) {
+                *reason = QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth);
+                return {};
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+            *reason = QStringLiteral("XML 含有文件類型宣告");
+            return {};
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        *reason = QStringLiteral("XML 格式錯誤 (%1)").arg(reader.errorString());
+        return {};
+    }
+    return utf8;
+}
+
+bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options)
+{
+    return bool(doc.load_buffer(bytes.constData(), size_t(bytes.size()), options));
 }
 
 } // namespace OpcXml

@@ -1,15 +1,33 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <pugixml.hpp>
 
-/// How the XML parts of a package are written.
+/// How the XML parts of a package are read and written.
 namespace OpcXml
 {
 
+/// How deeply elements of a part may nest. Office documents stay far below it; deeper input is refused
+/// (nothing that walks an element tree has to fear for its stack).
+constexpr int kMaxDepth = 256;
+
 /// The document as the bytes of a part: UTF-8 without indentation, after the standalone declaration
-/// that Office writes.
+/// that Office writes. Characters that XML 1.0 does not allow are left out.
 QByteArray partBytes(const pugi::xml_document& doc);
+
+/// The UTF-8 `xml` without the characters XML 1.0 does not allow: raw ones and character references
+/// to them (control characters other than tab, line feed and carriage return, U+FFFE, U+FFFF,
+/// surrogates); malformed UTF-8 becomes U+FFFD. Returns `xml` itself when nothing had to change.
+QByteArray withLegalCharacters(const QByteArray& xml);
+
+/// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed (checked strictly),
+/// without a document type declaration and nested at most kMaxDepth deep. Returns the bytes (the
+/// input itself when it was already so), or empty bytes and sets *reason.
+QByteArray normalized(const QByteArray& xml, QString* reason);
+
+/// Parses a part's bytes (as normalized() keeps them) into `doc`.
+bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default);
 
 } // namespace OpcXml

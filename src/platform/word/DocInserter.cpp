@@ -3,11 +3,14 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/WordError.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -35,15 +38,18 @@ int maxAttribute(const pugi::xml_node& root, const char* element, const char* at
 class Transfer
 {
 public:
-    Transfer(DocModel& source, DocModel& target)
+    Transfer(DocModel& source, DocModel& target, const QString& sourceName, QStringList& faults)
         : m_source(source)
         , m_target(target)
+        , m_sourceName(sourceName)
+        , m_faults(faults)
     {
     }
 
     PropsPtr runProps(const PropsPtr& rp);
     std::shared_ptr<const MarkInfo> mark(const std::shared_ptr<const MarkInfo>& mark);
     std::shared_ptr<const RowInfo> row(const std::shared_ptr<const RowInfo>& row);
+    /// The element mapped to the target; null when it is a picture or object whose part is missing.
     PropsPtr xml(const PropsPtr& element);
     std::shared_ptr<FieldState> field(const std::shared_ptr<FieldState>& field);
     void mergeNamespaces();
@@ -51,17 +57,21 @@ public:
 private:
     void fixRunProps(XmlElement& rPr);
     void fixParagraphProps(XmlElement& pPr);
-    void fixXml(XmlElement& element);
+    bool fixXml(XmlElement& element);
     void fixStyleNode(pugi::xml_node style);
     QString style(const QString& id);
     QString numbering(const QString& numId);
-    QString relationship(const QString& id);
+    std::optional<QString> relationship(const QString& id);
+    QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
+    bool complete(const QString& sourcePart, std::set<QString>& seen) const;
     QString copyPart(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
 
     DocModel& m_source;
     DocModel& m_target;
+    const QString& m_sourceName;
+    QStringList& m_faults;
     std::map<const XmlElement*, PropsPtr> m_runProps;
     std::map<const MarkInfo*, std::shared_ptr<const MarkInfo>> m_marks;
     std::map<const RowInfo*, std::shared_ptr<const RowInfo>> m_rows;
@@ -70,7 +80,7 @@ private:
     std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
     std::map<QString, QString> m_styles;
     std::map<QString, QString> m_numbering;
-    std::map<QString, QString> m_rels;
+    std::map<QString, std::optional<QString>> m_rels; ///< nullopt: the relationship's part is missing
     std::map<QString, QString> m_parts;
     std::map<QString, QString> m_themeFonts;
     std::map<QString, QString> m_shapeIds;
@@ -168,22 +178,45 @@ std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo
     return copy;
 }
 
-void Transfer::fixXml(XmlElement& element)
+/// Pictures and objects: what goes as a whole when a part behind it is missing.
+bool isPictureOrObject(const XmlElement& element)
 {
-    element.forEach([&](XmlElement& e) {
-        for (auto& [name, value] : e.attributes)
-            if (name.startsWith(QLatin1String("r:")) || name == QLatin1String("o:relid"))
-                value = relationship(value);
-        if (e.name == QLatin1String("wp:docPr"))
-            e.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
-        // VML shapes (OLE objects such as equations) get fresh ids too; the OLE object names its shape.
-        if (e.name == QLatin1String("v:shape") && e.attribute(u"id").startsWith(QLatin1String("_x0000_")))
-            e.setAttribute(QStringLiteral("id"), shapeId(e.attribute(u"id")));
-        if (e.name == QLatin1String("o:OLEObject") && e.hasAttribute(u"ShapeID"))
-            e.setAttribute(QStringLiteral("ShapeID"), shapeId(e.attribute(u"ShapeID")));
-        if (e.name == QLatin1String("w:rPr"))
-            fixRunProps(e);
-    });
+    return element.name == QLatin1String("w:drawing") || element.name == QLatin1String("w:pict")
+        || element.name == QLatin1String("w:object");
+}
+
+bool Transfer::fixXml(XmlElement& element)
+{
+    bool missing = false;
+    for (auto& [name, value] : element.attributes) {
+        if (!name.startsWith(QLatin1String("r:")) && name != QLatin1String("o:relid"))
+            continue;
+        if (const std::optional<QString> mapped = relationship(value))
+            value = *mapped;
+        else
+            missing = true;
+    }
+    if (missing)
+        return false;
+    if (element.name == QLatin1String("wp:docPr"))
+        element.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
+    // VML shapes (OLE objects such as equations) get fresh ids too; the OLE object names its shape.
+    if (element.name == QLatin1String("v:shape") && element.attribute(u"id").startsWith(QLatin1String("_x0000_")))
+        element.setAttribute(QStringLiteral("id"), shapeId(element.attribute(u"id")));
+    if (element.name == QLatin1String("o:OLEObject") && element.hasAttribute(u"ShapeID"))
+        element.setAttribute(QStringLiteral("ShapeID"), shapeId(element.attribute(u"ShapeID")));
+    if (element.name == QLatin1String("w:rPr"))
+        fixRunProps(element);
+    for (auto it = element.children.begin(); it != element.children.end();) {
+        if (it->isText() || fixXml(*it)) {
+            ++it;
+        } else if (isPictureOrObject(*it)) {
+            it = element.children.erase(it);
+        } else {
+            return false; // the loss reaches up to the picture or object around it
+        }
+    }
+    return true;
 }
 
 PropsPtr Transfer::xml(const PropsPtr& element)
@@ -192,8 +225,7 @@ PropsPtr Transfer::xml(const PropsPtr& element)
     if (it != m_xml.end())
         return it->second;
     XmlElement copy = *element;
-    fixXml(copy);
-    PropsPtr mapped = std::make_shared<const XmlElement>(std::move(copy));
+    PropsPtr mapped = fixXml(copy) ? std::make_shared<const XmlElement>(std::move(copy)) : nullptr;
     m_xml.emplace(element.get(), mapped);
     return mapped;
 }
@@ -306,22 +338,49 @@ QString Transfer::numbering(const QString& numId)
     return mapped;
 }
 
-QString Transfer::relationship(const QString& id)
+QString Transfer::internalTarget(const OpcRelationship& rel, const QString& sourcePart) const
+{
+    const QString part = OpcPackage::resolveTarget(sourcePart, rel.target);
+    if (part.isEmpty())
+        throw WordError(WordError::Reason::BadFormat,
+            QStringLiteral("檔案已損毀，無法插入（關聯目標不合法: %1）:%2").arg(rel.target, m_sourceName));
+    return part;
+}
+
+/// True when `sourcePart` and every part behind its relationships are there.
+bool Transfer::complete(const QString& sourcePart, std::set<QString>& seen) const
+{
+    if (!seen.insert(sourcePart.toLower()).second)
+        return true;
+    if (!m_source.package().hasPart(sourcePart))
+        return false;
+    const OpcRelationships rels = m_source.package().relationships(sourcePart);
+    for (const OpcRelationship& rel : rels.items())
+        if (!rel.external && !complete(internalTarget(rel, sourcePart), seen))
+            return false;
+    return true;
+}
+
+std::optional<QString> Transfer::relationship(const QString& id)
 {
     auto known = m_rels.find(id);
     if (known != m_rels.end())
         return known->second;
     const OpcRelationship* rel = m_source.relationships().find(id);
-    if (!rel) {
-        m_rels[id] = id;
-        return id;
-    }
-    QString newId;
-    if (rel->external) {
+    std::optional<QString> newId;
+    if (rel && rel->external) {
         newId = m_target.relationships().add(rel->type, rel->target, true);
+    } else if (rel) {
+        const QString sourcePart = internalTarget(*rel, m_source.mainPart());
+        std::set<QString> seen;
+        if (complete(sourcePart, seen)) {
+            const QString part = copyPart(sourcePart);
+            newId = m_target.relationships().add(rel->type, OpcPackage::relativeTarget(m_target.mainPart(), part));
+        } else {
+            m_faults << QStringLiteral("%1 缺少 %2，該圖片或物件未插入").arg(m_sourceName, sourcePart);
+        }
     } else {
-        const QString part = copyPart(OpcPackage::resolveTarget(m_source.mainPart(), rel->target));
-        newId = m_target.relationships().add(rel->type, OpcPackage::relativeTarget(m_target.mainPart(), part));
+        m_faults << QStringLiteral("%1 缺少關聯 %2，該圖片或物件未插入").arg(m_sourceName, id);
     }
     m_rels[id] = newId;
     return newId;
@@ -365,8 +424,7 @@ QString Transfer::copyPart(const QString& sourcePart)
         for (const OpcRelationship& rel : rels.items()) {
             OpcRelationship r = rel;
             if (!rel.external)
-                r.target
-                    = OpcPackage::relativeTarget(name, copyPart(OpcPackage::resolveTarget(sourcePart, rel.target)));
+                r.target = OpcPackage::relativeTarget(name, copyPart(internalTarget(rel, sourcePart)));
             copied.append(r);
         }
         target.setRelationships(name, copied);
@@ -438,11 +496,16 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     const bool intoCell = m_target.inTable(pos) && m_target.atom(pos).kind != AtomKind::RowEnd;
     std::map<const MarkInfo*, std::shared_ptr<const MarkInfo>> cellMarks;
 
-    Transfer transfer(source, m_target);
+    Transfer transfer(source, m_target, m_sourceName, m_faults);
     std::vector<Atom> atoms;
     atoms.reserve(size_t(to - from));
+    // Where each source position lands among the inserted atoms (left-out pictures shift what follows).
+    std::vector<int> placed(size_t(to - from) + 1, 0);
     for (int p = from; p < to; ++p) {
+        placed[size_t(p - from)] = int(atoms.size());
         Atom a = source.atom(p);
+        if (a.xml && !(a.xml = transfer.xml(a.xml)))
+            continue;
         a.rp = transfer.runProps(a.rp);
         if (a.mark)
             a.mark = transfer.mark(a.mark);
@@ -457,12 +520,11 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
         }
         if (a.row)
             a.row = transfer.row(a.row);
-        if (a.xml)
-            a.xml = transfer.xml(a.xml);
         if (a.field)
             a.field = transfer.field(a.field);
         atoms.push_back(std::move(a));
     }
+    placed.back() = int(atoms.size());
     transfer.mergeNamespaces();
 
     int inserted = 0;
@@ -477,7 +539,8 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
 
     for (const Bookmark& b : source.m_bookmarks)
         if (b.range->start >= from && b.range->end <= to)
-            m_target.addBookmark(b.name, pos + b.range->start - from, pos + b.range->end - from);
+            m_target.addBookmark(
+                b.name, pos + placed[size_t(b.range->start - from)], pos + placed[size_t(b.range->end - from)]);
     return inserted;
 }
 
@@ -488,21 +551,39 @@ std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString
         QDateTime modified;
         qint64 size;
         std::shared_ptr<DocModel> model;
+        qint64 bytes;
+        quint64 lastUse;
     };
     static std::map<QString, Entry> cache;
+    static qint64 held = 0;
+    static quint64 clock = 0;
 
     const QFileInfo info(path);
     const QString key = info.absoluteFilePath();
     auto it = cache.find(key);
-    if (it != cache.end() && it->second.modified == info.lastModified() && it->second.size == info.size())
+    if (it != cache.end() && it->second.modified == info.lastModified() && it->second.size == info.size()) {
+        it->second.lastUse = ++clock;
         return it->second.model;
+    }
+    if (it != cache.end()) {
+        held -= it->second.bytes;
+        cache.erase(it);
+    }
 
     std::shared_ptr<DocModel> model = DocxReader::read(path, error);
     if (!model)
         return nullptr;
-    // The same small documents come again and again; keep a bounded number of them.
-    if (cache.size() >= 256)
-        cache.clear();
-    cache[key] = Entry { info.lastModified(), info.size(), model };
+    // The same small documents come again and again; keep those used last, up to a number of bytes.
+    const qint64 bytes = model->memoryBytes();
+    if (bytes > kCacheBytes)
+        return model;
+    while (held + bytes > kCacheBytes) {
+        const auto oldest = std::min_element(cache.begin(), cache.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        held -= oldest->second.bytes;
+        cache.erase(oldest);
+    }
+    cache[key] = Entry { info.lastModified(), info.size(), model, bytes, ++clock };
+    held += bytes;
     return model;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -9,23 +10,33 @@ class DocModel;
 /// Copies part of one document into another, as Word's InsertFile does: the atoms with their bookmarks,
 /// and what they refer to: styles merged by name (the destination's win), numbering under fresh ids,
 /// relationships and the parts behind them (recursively, with content types), fresh drawing ids, theme
-/// fonts resolved to font names. The source's section properties are dropped.
+/// fonts resolved to font names. The source's section properties are dropped. A picture or object whose
+/// part is missing from the source is left out, and said so in faults().
 class DocInserter
 {
 public:
-    explicit DocInserter(DocModel& target)
+    /// `sourceName` names the source in faults and errors (its file).
+    DocInserter(DocModel& target, const QString& sourceName)
         : m_target(target)
+        , m_sourceName(sourceName)
     {
     }
 
     /// Inserts [from, to) of `source` before `pos` and returns the number of atoms inserted. A span that cuts
     /// a table is widened to whole rows; a table arriving in the middle of a paragraph first splits it.
     int insert(int pos, DocModel& source, int from, int to);
+    /// What the insertion left out, one teacher-readable line each.
+    const QStringList& faults() const { return m_faults; }
 
+    /// How many bytes the documents kept by cachedSource() may hold together.
+    static constexpr qint64 kCacheBytes = qint64(64) << 20;
     /// A parsed document for `path`, shared while the file's modification time and size stay the same.
-    /// Returns null and sets *error when it cannot be read.
+    /// Returns null and sets *error when it cannot be read. The documents used last are kept, up to
+    /// kCacheBytes together.
     static std::shared_ptr<DocModel> cachedSource(const QString& path, QString* error = nullptr);
 
 private:
     DocModel& m_target;
+    QString m_sourceName;
+    QStringList m_faults;
 };

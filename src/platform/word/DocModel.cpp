@@ -3,7 +3,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <set>
 
 // ---------------------------------------------------------------- atoms
 
@@ -162,7 +164,7 @@ std::unique_ptr<DocModel> DocModel::createBlank()
 
 std::shared_ptr<LiveRange> DocModel::track(int start, int end)
 {
-    if (m_ranges.size() > 64 && m_ranges.size() % 64 == 0)
+    if (m_ranges.size() >= m_pruneAt)
         pruneRanges();
     auto range = std::make_shared<LiveRange>(LiveRange { start, end });
     m_ranges.push_back(range);
@@ -173,6 +175,8 @@ void DocModel::pruneRanges()
 {
     m_ranges.erase(
         std::remove_if(m_ranges.begin(), m_ranges.end(), [](const auto& w) { return w.expired(); }), m_ranges.end());
+    // The next pruning waits until as many ranges again were made, so tracking stays linear.
+    m_pruneAt = std::max<size_t>(64, 2 * m_ranges.size());
 }
 
 void DocModel::shiftRanges(int pos, int count)
@@ -215,23 +219,37 @@ std::vector<Bookmark> DocModel::bookmarks() const
 
 std::shared_ptr<LiveRange> DocModel::bookmark(const QString& name) const
 {
-    for (const Bookmark& b : m_bookmarks)
-        if (b.name.compare(name, Qt::CaseInsensitive) == 0)
-            return b.range;
-    return nullptr;
+    const auto it = m_bookmarkIndex.constFind(name.toCaseFolded());
+    return it == m_bookmarkIndex.cend() ? nullptr : m_bookmarks[*it].range;
 }
 
 void DocModel::addBookmark(const QString& name, int start, int end)
 {
-    removeBookmark(name);
+    const QString folded = name.toCaseFolded();
+    const auto it = m_bookmarkIndex.constFind(folded);
+    if (it != m_bookmarkIndex.cend()) {
+        m_bookmarks[*it] = Bookmark { name, track(start, end) };
+        return;
+    }
+    m_bookmarkIndex.insert(folded, m_bookmarks.size());
     m_bookmarks.push_back(Bookmark { name, track(start, end) });
 }
 
 void DocModel::removeBookmark(const QString& name)
 {
-    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
-                          [&](const Bookmark& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; }),
-        m_bookmarks.end());
+    const auto it = m_bookmarkIndex.constFind(name.toCaseFolded());
+    if (it == m_bookmarkIndex.cend())
+        return;
+    m_bookmarks.erase(m_bookmarks.begin() + qsizetype(*it));
+    reindexBookmarks();
+}
+
+void DocModel::reindexBookmarks()
+{
+    m_bookmarkIndex.clear();
+    m_bookmarkIndex.reserve(qsizetype(m_bookmarks.size()));
+    for (size_t i = 0; i < m_bookmarks.size(); ++i)
+        m_bookmarkIndex.insert(m_bookmarks[i].name.toCaseFolded(), i);
 }
 
 // ---------------------------------------------------------------- edits
@@ -321,6 +339,7 @@ int DocModel::erase(int from, int to)
     }
 
     // A non-empty bookmark wholly inside the deleted span goes.
+    const size_t bookmarksBefore = m_bookmarks.size();
     m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
                           [&](const Bookmark& b) {
                               if (b.range->start >= b.range->end || b.range->start < from || b.range->end > to)
@@ -331,6 +350,8 @@ int DocModel::erase(int from, int to)
                               return true;
                           }),
         m_bookmarks.end());
+    if (m_bookmarks.size() != bookmarksBefore)
+        reindexBookmarks();
 
     // Remove the deleted runs from the back, so earlier positions stay valid.
     for (int p = to; p > from;) {
@@ -629,10 +650,43 @@ void loadRelatedXml(pugi::xml_document& doc, const OpcPackage& package, const QS
     const OpcRelationship* rel, const char* root)
 {
     const QByteArray bytes = rel ? package.part(OpcPackage::resolveTarget(mainPart, rel->target)) : QByteArray();
-    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()))) {
+    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()))
+        || std::strcmp(doc.document_element().name(), root) != 0) {
         doc.reset();
         doc.append_child(root).append_attribute("xmlns:w")
             = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    }
+}
+
+/// Removes second definitions of a style id and each w:basedOn that closes a loop.
+void mendStyleSheet(pugi::xml_node root)
+{
+    std::map<QByteArray, pugi::xml_node> byId;
+    for (pugi::xml_node style = root.child("w:style"); style;) {
+        const pugi::xml_node next = style.next_sibling("w:style");
+        if (!byId.emplace(QByteArray(style.attribute("w:styleId").value()), style).second)
+            root.remove_child(style);
+        style = next;
+    }
+    std::set<QByteArray> settled; // styles whose chain of bases ends
+    for (const auto& [id, style] : byId) {
+        std::vector<QByteArray> chain;
+        QByteArray current = id;
+        while (!settled.count(current)) {
+            const auto it = byId.find(current);
+            if (it == byId.end())
+                break;
+            if (std::find(chain.begin(), chain.end(), current) != chain.end()) {
+                byId[chain.back()].remove_child("w:basedOn");
+                break;
+            }
+            chain.push_back(current);
+            const pugi::xml_node basedOn = it->second.child("w:basedOn");
+            if (!basedOn)
+                break;
+            current = basedOn.attribute("w:val").value();
+        }
+        settled.insert(chain.begin(), chain.end());
     }
 }
 
@@ -643,8 +697,15 @@ pugi::xml_document& DocModel::styles()
     if (!m_styles) {
         m_styles.emplace();
         loadRelatedXml(*m_styles, *m_package, m_mainPart, m_rels.findByType(QLatin1String(kRelStyles)), "w:styles");
+        mendStyleSheet(m_styles->document_element());
     }
     return *m_styles;
+}
+
+void DocModel::mendStyles()
+{
+    if (m_styles)
+        mendStyleSheet(m_styles->document_element());
 }
 
 bool DocModel::hasNumbering() const
@@ -713,3 +774,10 @@ QString DocModel::addImage(const QByteArray& data, const QString& extension, con
 }
 
 int DocModel::nextDrawingId() { return ++m_maxDrawingId; }
+
+qint64 DocModel::memoryBytes() const
+{
+    // Atoms share their properties; a little per atom and per bookmark stands for what they point to.
+    return m_package->memoryBytes() + qint64(m_atoms.size()) * qint64(sizeof(Atom) + 32)
+        + qint64(m_bookmarks.size()) * 128;
+}

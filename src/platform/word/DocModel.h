@@ -3,6 +3,7 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/XmlElement.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -212,7 +213,8 @@ public:
     std::shared_ptr<LiveRange> track(int start, int end);
     /// Bookmarks in document order of their start.
     std::vector<Bookmark> bookmarks() const;
-    std::shared_ptr<LiveRange> bookmark(const QString& name) const; ///< case-insensitive, as Word's
+    /// Case-insensitive, as Word's (names are indexed case-folded).
+    std::shared_ptr<LiveRange> bookmark(const QString& name) const;
     /// Adds a bookmark, replacing one of the same name.
     void addBookmark(const QString& name, int start, int end);
     void removeBookmark(const QString& name);
@@ -224,8 +226,12 @@ public:
     QString mainPart() const { return m_mainPart; }
     OpcRelationships& relationships() { return m_rels; }
     const OpcRelationships& relationships() const { return m_rels; }
-    /// The styles part (parsed on first use; an empty w:styles when missing).
+    /// The styles part (parsed on first use; an empty w:styles when missing or not a w:styles). Styles
+    /// based on each other in a loop, which other office software cannot resolve, lose the w:basedOn that
+    /// closes the loop; a second definition of a style id goes.
     pugi::xml_document& styles();
+    /// Mends the styles as styles() does on reading; for styles merged from other documents since.
+    void mendStyles();
     /// The numbering part (parsed on first use; created with its relationship when missing).
     pugi::xml_document& numbering();
     bool hasNumbering() const;
@@ -236,6 +242,8 @@ public:
     QString addImage(const QByteArray& data, const QString& extension, const QString& contentType);
     /// A fresh id for wp:docPr / pic:cNvPr.
     int nextDrawingId();
+    /// About how many bytes of memory the document holds.
+    qint64 memoryBytes() const;
 
     /// The XML of the main part around the body (root attributes, w:background, body attributes).
     pugi::xml_document& documentSkeleton() { return m_skeleton; }
@@ -252,10 +260,13 @@ private:
     void shiftRanges(int pos, int count);
     void collapseRanges(int from, int to);
     void pruneRanges();
+    void reindexBookmarks();
 
     std::vector<Atom> m_atoms;
     std::vector<std::weak_ptr<LiveRange>> m_ranges;
+    size_t m_pruneAt = 64;
     std::vector<Bookmark> m_bookmarks;
+    QHash<QString, size_t> m_bookmarkIndex; ///< case-folded name -> position in m_bookmarks
 
     std::unique_ptr<OpcPackage> m_package;
     QString m_mainPart = QStringLiteral("word/document.xml");

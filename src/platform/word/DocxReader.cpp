@@ -403,6 +403,8 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     model->m_maxDrawingId = reader.maxDrawingId();
     for (const auto& [name, span] : reader.bookmarks)
         model->addBookmark(name, span.first, span.second);
+    // Read (and mended) now, so a document whose styles other software cannot resolve is saved mended.
+    model->styles();
 
     // Keep the XML around the body; the body is rebuilt from the atoms on save.
     model->m_skeleton.reset(doc);

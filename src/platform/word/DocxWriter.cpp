@@ -419,6 +419,7 @@ void DocxWriter::updatePackage(DocModel& model)
         return rel ? OpcPackage::resolveTarget(model.mainPart(), rel->target) : QString();
     };
     if (model.m_styles) {
+        model.mendStyles();
         QString part = partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
         if (part.isEmpty()) {
             part = OpcPackage::resolveTarget(model.mainPart(), QStringLiteral("styles.xml"));

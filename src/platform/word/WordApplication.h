@@ -8,6 +8,7 @@
 #include "platform/word/WordSelection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -144,6 +145,13 @@ public:
     /// Word's ListGalleries(index): the gallery's templates and levels live as long as the application.
     WordListGallery& ListGalleries(int index);
 
+    // ----- what Word would have shown or silently done
+    /// What insertions had to leave out (a picture whose part is missing from its file, ...), one
+    /// teacher-readable line each, in order: a run that reports its outcome says so.
+    const QStringList& faults() const { return m_faults; }
+    void clearFaults() { m_faults.clear(); }
+    void noteFault(const QString& fault) { m_faults << fault; }
+
     // ----- for the facade's implementation files
     void setActiveDocument(WordDocument* document) { m_active = document; }
     WordDocument* activeDocumentOrNull() const { return m_active; }
@@ -157,4 +165,5 @@ private:
     WordTemplate m_normalTemplate;
     std::map<QString, WordCommandBar> m_commandBars;
     std::shared_ptr<WordListGalleries> m_listGalleries; ///< created by ListGalleries()
+    QStringList m_faults;
 };

@@ -315,7 +315,10 @@ void WordSelection::InsertFile(const QString& fileName, const QString& range)
     }
     deleteSelection();
     const int pos = Start();
-    const int count = DocInserter(model()).insert(pos, *source, from, to);
+    DocInserter inserter(model(), fileName);
+    const int count = inserter.insert(pos, *source, from, to);
+    for (const QString& fault : inserter.faults())
+        m_application->noteFault(fault);
     select(pos + count, pos + count);
     m_document->markDirty();
 }

@@ -69,7 +69,9 @@ public:
     /// Deletes the selection, or `count` characters after a collapsed one (a paragraph mark merges).
     void Delete(int unit = 1, int count = 1);
     /// Inserts a .docx at the selection: the whole body (its final paragraph mark included) or the
-    /// content of bookmark `range`. The insertion point ends after the inserted content.
+    /// content of bookmark `range`. The insertion point ends after the inserted content. WordError (naming
+    /// the file and the reason) when the file is missing, damaged or hostile, and nothing is inserted; a
+    /// picture whose part is missing is left out and noted in the application's faults().
     void InsertFile(const QString& fileName, const QString& range = {});
     /// wdSectionBreakContinuous (3) or wdPageBreak (7).
     void InsertBreak(int type = 7);

@@ -14,9 +14,11 @@ namespace {
 OpcPackage samplePackage()
 {
     OpcPackage package;
-    package.addMainPart(QStringLiteral("word/document.xml"), "<w:document/>",
+    package.addMainPart(QStringLiteral("word/document.xml"),
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>",
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     package.setPart(QStringLiteral("word/media/image1.png"), QByteArray("\x89PNG\r\n", 6));
+    package.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
     return package;
 }
 
@@ -39,7 +41,8 @@ TEST(OpcPackage, RoundTripKeepsPartsTypesAndRelationships)
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     EXPECT_EQ(back->contentType(QStringLiteral("word/theme.xml")), QStringLiteral("application/xml"));
     EXPECT_TRUE(back->hasDefaultContentType(QStringLiteral("rels")));
-    EXPECT_EQ(back->contentType(QStringLiteral("word/media/image1.png")), QString());
+    EXPECT_EQ(back->contentType(QStringLiteral("word/media/image1.png")), QStringLiteral("image/png"));
+    EXPECT_EQ(back->contentType(QStringLiteral("word/media/image2.gif")), QString());
     // Writing again gives the same bytes: fixed order and timestamps.
     EXPECT_EQ(back->toBytes(), bytes);
 }
@@ -113,6 +116,16 @@ TEST(OpcPackage, ResolvesAndRelativizesTargets)
         { "word/document.xml", "/word/styles.xml", "word/styles.xml" },
         { "", "word/document.xml", "word/document.xml" },
         { "word/embeddings/x.xml", "./a.bin", "word/embeddings/a.bin" },
+        // What names no part: empty, the root, above the root, a URI with a scheme or an authority.
+        { "word/document.xml", "", "" },
+        { "word/document.xml", "/", "" },
+        { "word/document.xml", "..", "" },
+        { "word/document.xml", "../..", "" },
+        { "", "../word/document.xml", "" },
+        { "word/document.xml", "../../../etc/passwd", "" },
+        { "word/document.xml", "file:///etc/passwd", "" },
+        { "word/document.xml", "//server/share/x.png", "" },
+        { "word/document.xml", "media\\image1.png", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -164,4 +177,59 @@ TEST(OpcPackage, SaveIntoAMissingFolderFailsAndLeavesNothing)
     EXPECT_FALSE(samplePackage().save(path, &error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Limits lowered so small packages reach them; opening checks the directory before decompressing.
+TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
+{
+    OpcPackage package = samplePackage();
+    package.setDefaultContentType(QStringLiteral("bin"), QStringLiteral("application/octet-stream"));
+    package.setPart(QStringLiteral("word/media/a.bin"), QByteArray(3000, 'a'));
+    package.setPart(QStringLiteral("word/media/b.bin"), QByteArray(3000, 'b'));
+    const QByteArray bytes = package.toBytes();
+    struct Case
+    {
+        const char* what;
+        OpcLimits limits;
+        const char* reason; ///< empty: opens
+    };
+    const auto limits = [](qint64 part, qint64 total, qint64 ratio, int entries) {
+        OpcLimits l;
+        l.maxPartBytes = part;
+        l.maxTotalBytes = total;
+        l.maxRatio = ratio;
+        l.ratioFromBytes = 1000;
+        l.maxEntries = entries;
+        return l;
+    };
+    const Case cases[] = {
+        { "within every limit", limits(4000, 10000, 1000, 10), "" },
+        { "one part too large", limits(2000, 10000, 1000, 10), "項目過大" },
+        { "all parts together too large", limits(4000, 5000, 1000, 10), "內容總量過大" },
+        { "compressed too well", limits(4000, 10000, 20, 10), "壓縮比例異常" },
+        { "too many entries", limits(4000, 10000, 1000, 3), "項目超過 3 個" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto opened = OpcPackage::fromBytes(bytes, QStringLiteral("big.docx"), &error, c.limits);
+        EXPECT_EQ(bool(opened), !*c.reason) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+}
+
+// Parts are decompressed when asked for; what opening changed (characters XML does not allow) is kept.
+TEST(OpcPackage, ReadsPartsOnDemandAndKeepsWhatItMended)
+{
+    OpcPackage package = samplePackage();
+    package.setPart(QStringLiteral("word/document.xml"),
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:t>a&#1;b</w:t>"
+        "</w:document>");
+    QString error;
+    const auto back = OpcPackage::fromBytes(package.toBytes(), QStringLiteral("x.docx"), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_TRUE(back->part(QStringLiteral("word/document.xml")).contains("<w:t>ab</w:t>"));
+    EXPECT_EQ(back->part(QStringLiteral("word/media/image1.png")), QByteArray("\x89PNG\r\n", 6));
+    const OpcPackage copy(*back);
+    EXPECT_EQ(copy.toBytes(), back->toBytes());
 }

@@ -6,6 +6,8 @@
 #include "DocxFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,4 +288,72 @@ TEST(DocModel, AnEmbeddedObjectShowsItsEmbedCodeWhileCodesShow)
     // Deleting the object deletes only the object.
     model->erase(1, 2);
     EXPECT_EQ(text(*model), QStringLiteral("a\r"));
+}
+
+TEST(DocModel, BookmarksAreFoundByTheirCaseFoldedName)
+{
+    auto model = load(QStringLiteral("<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>"));
+    model->addBookmark(QStringLiteral("Q1"), 0, 2);
+    model->addBookmark(QStringLiteral("題Ä"), 2, 3);
+    model->addBookmark(QStringLiteral("R1"), 3, 4);
+    model->addBookmark(QStringLiteral("q1"), 1, 2); // the same bookmark, replaced
+    ASSERT_TRUE(model->bookmark(QStringLiteral("Q1")));
+    EXPECT_EQ(model->bookmark(QStringLiteral("Q1"))->start, 1);
+    EXPECT_EQ(model->bookmarks().size(), 3u);
+    EXPECT_TRUE(model->bookmark(QStringLiteral("題ä")));
+    model->removeBookmark(QStringLiteral("題ä"));
+    EXPECT_FALSE(model->bookmark(QStringLiteral("題Ä")));
+    // Deleting what a bookmark holds removes it; the others are still found.
+    model->erase(3, 4);
+    EXPECT_FALSE(model->bookmark(QStringLiteral("R1")));
+    ASSERT_TRUE(model->bookmark(QStringLiteral("q1")));
+    EXPECT_EQ(model->bookmark(QStringLiteral("q1"))->end, 2);
+}
+
+// Styles based on each other in a loop (and a second definition of an id) make a styles part other office
+// software cannot open; reading mends them, keeping every chain that ends.
+TEST(DocModel, StylesBasedOnEachOtherInALoopAreMended)
+{
+    DocxFixture fixture;
+    fixture.body = QStringLiteral("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+    fixture.styles = QStringLiteral(
+        "<w:style w:type=\"paragraph\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"b\"><w:basedOn w:val=\"a\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"c\"><w:basedOn w:val=\"d\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"d\"><w:basedOn w:val=\"e\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"e\"><w:basedOn w:val=\"c\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"f\"><w:basedOn w:val=\"f\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"b\"><w:basedOn w:val=\"b\"/></w:style>");
+    auto model = load(fixture.bytes());
+    std::map<QString, QString> basedOn;
+    int count = 0;
+    for (pugi::xml_node style : model->styles().document_element().children("w:style")) {
+        ++count;
+        basedOn[QString::fromUtf8(style.attribute("w:styleId").value())]
+            = QString::fromUtf8(style.child("w:basedOn").attribute("w:val").value());
+    }
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(basedOn[QStringLiteral("b")], QStringLiteral("a"));
+    EXPECT_EQ(basedOn[QStringLiteral("f")], QString());
+    const int inLoop = int(!basedOn[QStringLiteral("c")].isEmpty()) + int(!basedOn[QStringLiteral("d")].isEmpty())
+        + int(!basedOn[QStringLiteral("e")].isEmpty());
+    EXPECT_EQ(inLoop, 2);
+}
+
+// Whatever is typed, the saved part holds only characters XML allows.
+TEST(DocModel, CharactersXmlDoesNotAllowAreNeverWritten)
+{
+    auto model = load(QStringLiteral("<w:p><w:r><w:t>a</w:t></w:r></w:p>"));
+    std::vector<Atom> typed;
+    for (char16_t c : { char16_t(0x01), char16_t(0xFFFF), char16_t(0xD800), char16_t(u'b') })
+        typed.push_back(Atom::character(c, DocModel::emptyRunProps()));
+    model->insert(1, typed);
+    model->addBookmark(QStringLiteral("X\x02Y"), 0, 1);
+    const QByteArray bytes = DocxWriter::documentXml(*model);
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(bytes.contains("b</w:t>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("w:name=\"XY\"")) << bytes.toStdString();
 }

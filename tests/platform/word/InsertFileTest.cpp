@@ -238,7 +238,8 @@ TEST_F(InsertFileTest, CopiesPartsBehindRelationshipsRecursively)
     auto package = OpcPackage::fromBytes(chartDoc.bytes(), QStringLiteral("c.docx"));
     ASSERT_TRUE(package);
     const QString chartType = QStringLiteral("application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
-    package->setPart(QStringLiteral("word/charts/chart1.xml"), "<c:chartSpace/>", chartType);
+    package->setPart(QStringLiteral("word/charts/chart1.xml"),
+        "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>", chartType);
     package->setPart(QStringLiteral("word/embeddings/Book1.xlsx"), "xlsx bytes");
     package->setDefaultContentType(
         QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -189,5 +190,42 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
     if (!pdfimages.isEmpty()) {
         const QString images = run(pdfimages, { QStringLiteral("-list"), pdf }, &error);
         EXPECT_GE(images.count(QStringLiteral(" image ")), 2) << images.toStdString();
+    }
+}
+
+// Papers made from files the reader had to mend (styles in a loop, characters XML does not allow, a
+// missing picture, UTF-16) open in LibreOffice with the inserted question.
+TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+
+    QStringList papers;
+    for (const char* name : { "styles-cycle", "chars-references", "image-missing", "utf16" }) {
+        app.Documents().Add();
+        app.Selection().TypeText(QStringLiteral("PAPER\r"));
+        app.Selection().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name)
+            + QStringLiteral(".docx"));
+        papers << m_root.filePath(QLatin1String(name) + QStringLiteral(".docx"));
+        app.ActiveDocument().SaveAs(papers.back());
+    }
+    const QString outDir = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    run(soffice,
+        QStringList { QStringLiteral("-env:UserInstallation=")
+                          + QUrl::fromLocalFile(m_root.filePath(QStringLiteral("lo-profile"))).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+            QStringLiteral("--outdir"), outDir }
+            + papers,
+        &error);
+    for (const QString& paper : papers) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString pdf = outDir + QLatin1Char('/') + QFileInfo(paper).completeBaseName() + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFile::exists(pdf)) << error.toStdString();
+        const QString text = run(pdftotext, { QStringLiteral("-raw"), pdf, QStringLiteral("-") }, &error);
+        EXPECT_TRUE(text.contains(QStringLiteral("PAPER"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.toStdString();
     }
 }

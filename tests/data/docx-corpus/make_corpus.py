@@ -1,0 +1,393 @@
+#!/usr/bin/env python3
+"""Writes the corpus of damaged and hostile Word packages beside this script, with manifest.tsv.
+
+Question documents, templates and the material library's files are files a teacher can edit, copy or
+download. Each file here must either be refused with a WordError naming it (and the reason given in the
+manifest) or be read, inserted into a paper and saved as a package that other office software opens.
+
+manifest.tsv: file, expected outcome, what the file holds. Outcomes:
+  opens          opens and inserts; the paper passes the package checks
+  opens-fault    likewise, and the insertion leaves out a picture and says so
+  refused TEXT   opening and inserting fail with a WordError whose message holds TEXT
+
+Python 3 standard library only; the output is the same on every run (fixed timestamps, sorted order).
+Run it again after changing it and commit the files it writes.
+"""
+
+import os
+import struct
+import warnings
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+NAMESPACES = (
+    'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+    'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+    'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" '
+    'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+    'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture" '
+    'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office"'
+)
+DECLARATION = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n'
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+MAIN_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"
+
+
+def png_1x1():
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)
+    pixels = zlib.compress(b"\x00\xff\x00\x00", 9)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b"")
+
+
+def picture(rel_id="rId5", doc_pr=1):
+    return (
+        '<w:r><w:drawing><wp:inline><wp:extent cx="95250" cy="95250"/><wp:docPr id="%d" name="Picture"/>'
+        '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>'
+        '<pic:nvPicPr><pic:cNvPr id="0" name="image1.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>'
+        '<a:blip r:embed="%s"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>'
+        '<a:off x="0" y="0"/><a:ext cx="95250" cy="95250"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+        "</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"
+    ) % (doc_pr, rel_id)
+
+
+def question_body(question_runs=None):
+    """A question document: "Q1" around the question (text, picture, choices in one paragraph), then
+    "A1" and "R1"."""
+    if question_runs is None:
+        question_runs = (
+            "<w:r><w:t>QUESTION 題目一</w:t><w:br/></w:r>" + picture() + "<w:r><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>"
+        )
+    return (
+        '<w:p><w:pPr><w:pStyle w:val="Q"/><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr></w:pPr>'
+        '<w:bookmarkStart w:id="0" w:name="Q1"/>' + question_runs + "</w:p>"
+        '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>ANSWER 答案</w:t></w:r></w:p>'
+        '<w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>解析</w:t></w:r></w:p>'
+        '<w:p><w:bookmarkEnd w:id="2"/></w:p>'
+    )
+
+
+def document(body):
+    return DECLARATION + "<w:document " + NAMESPACES + "><w:body>" + body + "<w:sectPr/></w:body></w:document>"
+
+
+def relationships(items):
+    out = DECLARATION + '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    for rel_id, kind, target, external in items:
+        mode = ' TargetMode="External"' if external else ""
+        out += '<Relationship Id="%s" Type="%s%s" Target="%s"%s/>' % (rel_id, REL, kind, target, mode)
+    return out + "</Relationships>"
+
+
+STYLES = (
+    DECLARATION + '<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+    '<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>'
+    '<w:style w:type="paragraph" w:styleId="Q"><w:name w:val="Question"/><w:basedOn w:val="a"/>'
+    '<w:rPr><w:rFonts w:eastAsiaTheme="minorEastAsia"/></w:rPr></w:style>'
+    '<w:style w:type="paragraph" w:styleId="B"><w:name w:val="Boxed"/><w:basedOn w:val="Q"/></w:style>'
+    "</w:styles>"
+)
+NUMBERING = (
+    DECLARATION + '<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+    '<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>'
+    '<w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>'
+    "</w:numbering>"
+)
+THEME = (
+    DECLARATION + '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="t">'
+    '<a:themeElements><a:fontScheme name="f"><a:majorFont><a:latin typeface="Arial"/><a:ea typeface=""/>'
+    '<a:cs typeface=""/></a:majorFont><a:minorFont><a:latin typeface="Times New Roman"/>'
+    '<a:ea typeface="新細明體"/><a:cs typeface=""/></a:minorFont></a:fontScheme></a:themeElements></a:theme>'
+)
+
+
+def content_types(extra_defaults=()):
+    out = DECLARATION + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+    defaults = [("rels", "application/vnd.openxmlformats-package.relationships+xml"), ("xml", "application/xml"),
+                ("png", "image/png")] + list(extra_defaults)
+    for ext, kind in defaults:
+        out += '<Default Extension="%s" ContentType="%s"/>' % (ext, kind)
+    overrides = [
+        ("/word/document.xml", MAIN_TYPE),
+        ("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"),
+        ("/word/numbering.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"),
+        ("/word/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml"),
+    ]
+    for name, kind in overrides:
+        out += '<Override PartName="%s" ContentType="%s"/>' % (name, kind)
+    return out + "</Types>"
+
+
+def main_rels(image_target="media/image1.png", theme_target="theme/theme1.xml", styles_target="styles.xml",
+              extra=()):
+    return relationships([("rId1", "styles", styles_target, False), ("rId2", "numbering", "numbering.xml", False),
+                          ("rId3", "theme", theme_target, False), ("rId5", "image", image_target, False)]
+                         + list(extra))
+
+
+def package(**changes):
+    """The entries of a good question document, with `changes` (entry name, or CT for the content types,
+    -> bytes or str; None removes it)."""
+    entries = {
+        "[Content_Types].xml": content_types(),
+        "_rels/.rels": relationships([("rId1", "officeDocument", "word/document.xml", False)]),
+        "word/document.xml": document(question_body()),
+        "word/_rels/document.xml.rels": main_rels(),
+        "word/styles.xml": STYLES,
+        "word/numbering.xml": NUMBERING,
+        "word/theme/theme1.xml": THEME,
+        "word/media/image1.png": png_1x1(),
+    }
+    for name, data in changes.items():
+        name = "[Content_Types].xml" if name == "CT" else name
+        if data is None:
+            entries.pop(name, None)
+        else:
+            entries[name] = data
+    return list(entries.items())
+
+
+def zip_bytes(entries, stored=()):
+    """A zip of (name, data) in order, every entry dated 1980-01-01; names listed in `stored` uncompressed."""
+    path = os.path.join(HERE, ".tmp.zip")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # duplicate names are written on purpose
+        with zipfile.ZipFile(path, "w") as archive:
+            for name, data in entries:
+                info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+                info.compress_type = zipfile.ZIP_STORED if name in stored else zipfile.ZIP_DEFLATED
+                info.external_attr = 0o644 << 16
+                archive.writestr(info, data.encode("utf-8") if isinstance(data, str) else data)
+    with open(path, "rb") as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
+
+def patch_sizes(data, name, size):
+    """Writes `size` as the uncompressed size of entry `name` in its local and central headers."""
+    encoded = name.encode()
+    out = bytearray(data)
+    at = 0
+    while True:
+        at = out.find(b"PK\x03\x04", at)
+        if at < 0:
+            break
+        length = struct.unpack_from("<H", out, at + 26)[0]
+        if bytes(out[at + 30:at + 30 + length]) == encoded:
+            struct.pack_into("<I", out, at + 22, size)
+        at += 4
+    at = 0
+    while True:
+        at = out.find(b"PK\x01\x02", at)
+        if at < 0:
+            break
+        length = struct.unpack_from("<H", out, at + 28)[0]
+        if bytes(out[at + 46:at + 46 + length]) == encoded:
+            struct.pack_into("<I", out, at + 24, size)
+        at += 4
+    return bytes(out)
+
+
+def nested(open_tags, close_tags, depth, inner):
+    return open_tags * depth + inner + close_tags * depth
+
+
+def corpus():
+    """(file name, bytes, outcome, what it holds)"""
+    good = zip_bytes(package())
+    files = [("good.docx", good, "opens", "a well-formed question document with a picture, styles and numbering")]
+
+    def add(name, entries, outcome, what, stored=()):
+        files.append((name, zip_bytes(entries, stored), outcome, what))
+
+    # Relationship targets.
+    bad_target = "refused 關聯目標不合法"
+    add("rel-root-above.docx", package(**{"_rels/.rels": relationships(
+        [("rId1", "officeDocument", "../word/document.xml", False)])}), bad_target,
+        "the package's main part above the root")
+    for name, target, what in [
+        ("rel-image-escape.docx", "../../../etc/passwd", "an image target climbing out of the package"),
+        ("rel-image-root.docx", "/", "an image target naming the package root"),
+        ("rel-image-dotdot.docx", "..", "an image target resolving to the root"),
+        ("rel-image-empty.docx", "", "an empty image target"),
+        ("rel-image-file-uri.docx", "file:///etc/passwd", "an internal image target that is a file URI"),
+        ("rel-content-types.docx", "../[Content_Types].xml", "an image target naming the content types"),
+        ("rel-rels-part.docx", "_rels/document.xml.rels", "an image target naming a relationships part"),
+    ]:
+        add(name, package(**{"word/_rels/document.xml.rels": main_rels(image_target=target)}),
+            bad_target, what)
+    add("rel-theme-dotdot.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        theme_target="../../theme/theme1.xml")}), bad_target, "a theme target above the root")
+    add("rel-styles-root.docx", package(**{"word/_rels/document.xml.rels": main_rels(styles_target="/")}),
+        bad_target, "a styles target naming the package root")
+    add("rel-external-file.docx", package(**{
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId6", "hyperlink", "file:///etc/passwd", True)]),
+        "word/document.xml": document(question_body(
+            '<w:hyperlink r:id="rId6"><w:r><w:t>QUESTION link</w:t></w:r></w:hyperlink>'))}),
+        "opens", "an external hyperlink to a file URI, which stays external")
+    add("rels-malformed.docx", package(**{"word/_rels/document.xml.rels": main_rels()[:-20]}),
+        "refused XML 格式錯誤", "relationships that are not well-formed")
+    add("rels-wrong-root.docx", package(**{"word/_rels/document.xml.rels": DECLARATION + "<Other/>"}),
+        "refused 關聯格式錯誤", "a relationships part whose root is no Relationships")
+
+    # Parts behind relationships.
+    add("image-missing.docx", package(**{"word/media/image1.png": None}), "opens-fault",
+        "a picture whose image part is missing")
+    add("image-unknown-id.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION</w:t></w:r>" + picture("rId99")))}), "opens-fault",
+        "a picture naming a relationship that does not exist")
+    add("object-missing-embedding.docx", package(**{
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId7", "oleObject", "embeddings/ole1.bin", False)]),
+        "word/document.xml": document(question_body(
+            '<w:r><w:t>QUESTION</w:t></w:r><w:r><w:object><v:shape id="_x0000_i1025" style="width:9pt;height:9pt">'
+            '<v:imagedata r:id="rId5" o:title=""/></v:shape><o:OLEObject Type="Embed" ProgID="Equation.3" '
+            'ShapeID="_x0000_i1025" DrawAspect="Content" ObjectID="_1" r:id="rId7"/></w:object></w:r>'))}),
+        "opens-fault", "an equation object whose embedding is missing")
+    add("chart-nested-missing.docx", package(**{
+        "CT": content_types([("bin", "application/octet-stream")]),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId8", "chart", "charts/chart1.xml", False)]),
+        "word/charts/chart1.xml": DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/'
+                                                'drawingml/2006/chart"/>',
+        "word/charts/_rels/chart1.xml.rels": relationships([("rId1", "package", "../embeddings/Book1.xlsx", False)]),
+        "word/document.xml": document(question_body(
+            '<w:r><w:t>QUESTION</w:t></w:r><w:r><w:drawing><wp:inline><wp:extent cx="9525" cy="9525"/>'
+            '<wp:docPr id="4" name="Chart"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/'
+            'drawingml/2006/chart"><c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+            'r:id="rId8"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>'))}),
+        "opens-fault", "a chart whose embedded workbook is missing")
+    add("no-main-part.docx", package(**{"word/document.xml": None}), "refused 不是Word文件",
+        "the main part is missing")
+    add("no-body.docx", package(**{"word/document.xml": DECLARATION + "<w:document " + NAMESPACES + "/>"}),
+        "refused 不是Word文件", "a main part without a body")
+    add("no-content-types.docx", package(CT=None), "refused 不是Word文件", "no [Content_Types].xml")
+    add("part-without-type.docx", package(**{"word/extra.bin": b"\x00\x01"}), "refused 缺少內容類型",
+        "a part whose content type is not declared")
+
+    # Checksums and sizes.
+    stored = zip_bytes(package(), stored=("word/document.xml",))
+    at = stored.find(b"QUESTION")
+    flipped = stored[:at] + bytes([stored[at] ^ 0x02]) + stored[at + 1:]
+    files.append(("crc-flipped.docx", flipped, "refused 檢查碼不符",
+                  "one bit of the question text flipped, the checksum left as it was"))
+    files.append(("size-declared-huge.docx", patch_sizes(good, "word/document.xml", 0xFFFFFFF0),
+                  "refused 檔案已損毀", "the main part claims 4 GB"))
+    add("bomb-ratio.docx", package(**{"CT": content_types([("bin", "application/octet-stream")]),
+                                      "word/media/zeros.bin": bytes(16 << 20)}),
+        "refused 壓縮比例異常", "an unreferenced part of 16 MB of zeros in 16 KB")
+    files.append(("truncated.docx", good[:len(good) // 2], "refused 檔案已損毀", "the first half of a package"))
+    files.append(("not-zip.docx", b"plain text, no package", "refused 不是Word文件", "a text file"))
+    files.append(("legacy.docx", bytes.fromhex("D0CF11E0A1B11AE1") + bytes(504), "refused 舊版",
+                  "a legacy binary Word file named .docx"))
+
+    # Entry names.
+    for name, entry, what in [
+        ("name-dotdot.docx", "../evil.xml", "an entry above the package"),
+        ("name-absolute.docx", "/tmp/evil.xml", "an absolute entry name"),
+        ("name-backslash.docx", "word\\evil.xml", "a backslash in an entry name"),
+        ("name-empty-segment.docx", "word//evil.xml", "an empty segment in an entry name"),
+        ("name-drive.docx", "C:/evil.xml", "a drive letter in an entry name"),
+    ]:
+        add(name, package() + [(entry, DECLARATION + "<evil/>")], "refused 項目名稱不合法", what)
+    add("name-duplicate.docx", package() + [("word/document.xml", document("<w:p/>"))], "refused 檔案已損毀",
+        "the main part twice")
+    add("name-duplicate-case.docx", package() + [("Word/Document.XML", document("<w:p/>"))],
+        "refused 項目名稱重複", "the main part twice, in another case")
+    add("name-second-content-types.docx", package() + [("[content_types].xml", content_types())],
+        "refused 項目名稱重複", "a second content-types part")
+
+    # XML.
+    add("deep-tables.docx", package(**{"word/document.xml": document(nested(
+        "<w:tbl><w:tr><w:tc>", "</w:tc></w:tr></w:tbl>", 10000, "<w:p/>") + "<w:p/>")}),
+        "refused 巢狀層次", "10,000 nested tables")
+    add("deep-content-controls.docx", package(**{"word/document.xml": document(nested(
+        "<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", 20000, "<w:p/>"))}),
+        "refused 巢狀層次", "20,000 nested content controls")
+    add("deep-hyperlinks.docx", package(**{"word/document.xml": document(
+        "<w:p>" + nested("<w:hyperlink>", "</w:hyperlink>", 20000, "<w:r><w:t>x</w:t></w:r>") + "</w:p>")}),
+        "refused 巢狀層次", "20,000 nested hyperlinks in one paragraph")
+    add("deep-styles.docx", package(**{"word/styles.xml": STYLES.replace(
+        '<w:rPr><w:rFonts w:eastAsiaTheme="minorEastAsia"/></w:rPr>',
+        nested("<w:rPr>", "</w:rPr>", 5000, '<w:rFonts w:eastAsiaTheme="minorEastAsia"/>'))}),
+        "refused 巢狀層次", "styles nested 5,000 deep")
+    add("dtd.docx", package(**{"word/document.xml": DECLARATION.replace("\r\n", "") +
+                               '<!DOCTYPE w:document [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;">]>' +
+                               document(question_body("<w:r><w:t>&b;</w:t></w:r>"))[len(DECLARATION):]}),
+        "refused 文件類型宣告", "a document type declaration with entities")
+    add("namespace-undeclared.docx", package(**{"word/document.xml": document(
+        question_body("<w:r><x:t>QUESTION</x:t></w:r>"))}), "refused XML 格式錯誤", "an undeclared prefix")
+    add("encoding-big5.docx", package(**{"word/document.xml": document(question_body()).replace(
+        'encoding="UTF-8"', 'encoding="Big5"')}), "refused 不支援的編碼", "a main part declared Big5")
+    add("utf16.docx", package(**{"word/document.xml": document(question_body()).replace(
+        'encoding="UTF-8"', 'encoding="UTF-16"').encode("utf-16")}), "opens", "a main part in UTF-16")
+
+    # Characters XML does not allow.
+    add("chars-references.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION A&#1;B&#xFFFE;C&#xD800;D&#0;E&#x1F;F&#65535;G</w:t></w:r>")).replace(
+        'w:name="A1"', 'w:name="A&#2;1"')}),
+        "opens", "character references to control characters, U+FFFE, U+FFFF and a lone surrogate")
+    raw = document(question_body("<w:r><w:t>QUESTION A@B@C@D</w:t></w:r>")).encode("utf-8")
+    for replacement in (b"\x01", b"\xef\xbf\xbf", b"\xed\xa0\x80"):
+        raw = raw.replace(b"@", replacement, 1)
+    add("chars-raw.docx", package(**{"word/document.xml": raw.replace(b"QUESTION", b"QUESTION\xff\x0b")}),
+        "opens", "raw control characters, U+FFFF, an encoded lone surrogate and a byte that is no UTF-8")
+    add("chars-styles.docx", package(**{"word/styles.xml": STYLES.replace(
+        '<w:name w:val="Question"/>', '<w:name w:val="Ques&#1;tion\x02"/>')}), "opens",
+        "a style name with control characters")
+
+    # Styles.
+    add("styles-malformed.docx", package(**{"word/styles.xml": STYLES[:-12]}), "refused XML 格式錯誤",
+        "styles that are not well-formed")
+    add("styles-cycle.docx", package(**{"word/styles.xml": STYLES.replace(
+        '<w:basedOn w:val="a"/>', '<w:basedOn w:val="B"/>').replace(
+        '<w:name w:val="Normal"/>', '<w:name w:val="Normal"/><w:basedOn w:val="a"/>')}), "opens",
+        "styles based on each other in a loop, and one on itself")
+    add("styles-duplicate-id.docx", package(**{"word/styles.xml": STYLES.replace(
+        "</w:styles>", '<w:style w:type="paragraph" w:styleId="Q"><w:name w:val="Other"/>'
+                       '<w:basedOn w:val="B"/></w:style></w:styles>')}), "opens", "two styles of one id")
+    add("styles-wrong-root.docx", package(**{"word/styles.xml": DECLARATION + "<other/>"}), "opens",
+        "a styles part whose root is no w:styles")
+    add("numbering-malformed.docx", package(**{"word/numbering.xml": NUMBERING[:-15]}), "refused XML 格式錯誤",
+        "numbering that is not well-formed")
+
+    # Structure the reader must survive.
+    add("fields-unbalanced.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:fldChar w:fldCharType="end"/></w:r><w:r><w:t>QUESTION</w:t></w:r>'
+        '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+        '<w:r><w:instrText> EQ x </w:instrText></w:r>'))}), "opens", "field characters without their partners")
+    add("bookmarks-unbalanced.docx", package(**{"word/document.xml": document(
+        '<w:p><w:bookmarkEnd w:id="9"/><w:bookmarkStart w:id="3" w:name="Open"/>'
+        '<w:bookmarkStart w:id="4" w:name=""/><w:bookmarkEnd w:id="4"/>'
+        '<w:bookmarkStart w:id="5" w:name="q1"/><w:bookmarkEnd w:id="5"/></w:p>' + question_body())}),
+        "opens", "bookmarks without start or end, an empty name, a name twice in another case")
+    many = "".join('<w:p><w:bookmarkStart w:id="%d" w:name="B%05d"/><w:r><w:t>%d</w:t></w:r>'
+                   '<w:bookmarkEnd w:id="%d"/></w:p>' % (i + 10, i, i, i + 10) for i in range(3000))
+    add("bookmarks-many.docx", package(**{"word/document.xml": document(question_body() + many)}), "opens",
+        "3,000 bookmarks")
+    add("table-cut-by-bookmark.docx", package(**{"word/document.xml": document(
+        '<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w="100"/></w:tblGrid><w:tr><w:tc><w:p>'
+        '<w:bookmarkStart w:id="0" w:name="Q1"/><w:r><w:t>QUESTION cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>'
+        '<w:p><w:r><w:t>after</w:t></w:r><w:bookmarkEnd w:id="0"/></w:p>')}), "opens",
+        "a question bookmark starting in a table and ending after it")
+    return files
+
+
+def main():
+    for name in os.listdir(HERE):
+        if name.endswith((".docx", ".doc")) or name == "manifest.tsv":
+            os.remove(os.path.join(HERE, name))
+    lines = ["file\toutcome\twhat"]
+    for name, data, outcome, what in sorted(corpus()):
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(data)
+        lines.append("%s\t%s\t%s" % (name, outcome, what))
+    with open(os.path.join(HERE, "manifest.tsv"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

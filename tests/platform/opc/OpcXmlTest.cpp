@@ -1,0 +1,66 @@
+#include "platform/opc/OpcXml.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+TEST(OpcXml, DropsTheCharactersXmlDoesNotAllow)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        { "legal text stays", "<t>a\tb\nc\r&#9;&#x41;&amp;中</t>", "<t>a\tb\nc\r&#9;&#x41;&amp;中</t>" },
+        { "control character references", "<t>a&#1;b&#x1F;c&#0;d&#01;e</t>", "<t>abcde</t>" },
+        { "references to U+FFFE, U+FFFF, surrogates and beyond Unicode",
+            "<t>a&#xFFFE;b&#65535;c&#xD800;d&#xDFFF;e&#x110000;f</t>", "<t>abcdef</t>" },
+        { "raw control characters", "<t>a\x01" "b\x0B" "c\x1F" "d</t>", "<t>abcd</t>" },
+        { "raw U+FFFE and U+FFFF", "<t>a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c</t>", "<t>abc</t>" },
+        { "an encoded lone surrogate", "<t>a\xED\xA0\x80" "b</t>", "<t>a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b</t>" },
+        { "a byte that is no UTF-8", "<t>a\xFF" "b</t>", "<t>a\xEF\xBF\xBD" "b</t>" },
+        { "a truncated sequence at the end", "<t>a</t>\xE4\xB8", "<t>a</t>\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "four-byte characters stay", "<t>\xF0\xA0\x80\x80</t>", "<t>\xF0\xA0\x80\x80</t>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OpcXml::withLegalCharacters(c.in), c.out);
+    }
+}
+
+TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray in;
+        const char* reason; ///< empty: kept
+    };
+    const Case cases[] = {
+        { "sound", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b/></a>", "" },
+        { "as deep as allowed", nested(OpcXml::kMaxDepth), "" },
+        { "one level deeper", nested(OpcXml::kMaxDepth + 1), "巢狀層次" },
+        { "not closed", "<a><b></a>", "XML 格式錯誤" },
+        { "an undeclared prefix", "<x:a/>", "XML 格式錯誤" },
+        { "two roots", "<a/><b/>", "XML 格式錯誤" },
+        { "a bare ampersand", "<a>&</a>", "XML 格式錯誤" },
+        { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "文件類型宣告" },
+        { "another encoding", "<?xml version=\"1.0\" encoding=\"Big5\"?><a/>", "不支援的編碼" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        const QByteArray out = OpcXml::normalized(c.in, &reason);
+        EXPECT_EQ(out.isEmpty(), bool(*c.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+    }
+    QString reason;
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char*>(u"<a>中</a>"), 2 * 8);
+    EXPECT_TRUE(OpcXml::normalized(utf16, &reason).contains("<a>中</a>")) << reason.toStdString();
+}

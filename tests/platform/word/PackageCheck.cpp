@@ -1,0 +1,183 @@
+#include "PackageCheck.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+bool isPartName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
+        return false;
+    for (const QString& segment : name.split(QLatin1Char('/')))
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+/// Empty when `xml` is well-formed for a strict reader (namespaces included) and has no DTD.
+QString xmlProblem(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::DTD)
+            return QStringLiteral("DTD");
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+/// The part an internal target names, or empty when it leaves the package.
+QString resolve(const QString& sourcePart, const QString& target)
+{
+    QStringList segments;
+    if (!target.startsWith(QLatin1Char('/')) && sourcePart.contains(QLatin1Char('/')))
+        segments = sourcePart.left(sourcePart.lastIndexOf(QLatin1Char('/'))).split(QLatin1Char('/'));
+    for (const QString& segment : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String("..")) {
+            if (segments.isEmpty())
+                return {};
+            segments.removeLast();
+        } else if (segment != QLatin1String(".")) {
+            segments << segment;
+        }
+    }
+    return segments.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList packageProblems(const QByteArray& zipBytes)
+{
+    QStringList problems;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zipBytes.constData(), zip_uint64_t(zipBytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&error);
+        return { QStringLiteral("not a zip package") };
+    }
+    std::map<QString, QByteArray> entries; // lower-case name -> bytes
+    std::map<QString, QString> names; // lower-case name -> name as written
+    int contentTypesParts = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        const QString name = QString::fromUtf8(st.name);
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+        if (!isPartName(name))
+            problems << QStringLiteral("entry name %1").arg(name);
+        if (names.count(name.toLower()))
+            problems << QStringLiteral("entry %1 twice").arg(name);
+        if (name.compare(QLatin1String("[Content_Types].xml"), Qt::CaseInsensitive) == 0)
+            ++contentTypesParts;
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file || zip_fread(file, data.data(), st.size) != zip_int64_t(st.size))
+            problems << QStringLiteral("entry %1 unreadable").arg(name);
+        if (file)
+            zip_fclose(file);
+        entries[name.toLower()] = data;
+        names[name.toLower()] = name;
+    }
+    zip_discard(archive);
+    zip_error_fini(&error);
+    if (contentTypesParts != 1)
+        return problems << QStringLiteral("%1 content-types parts").arg(contentTypesParts);
+
+    // Content types.
+    std::map<QString, QString> defaults;
+    std::map<QString, QString> overrides;
+    const QByteArray types = entries[QStringLiteral("[content_types].xml")];
+    if (const QString problem = xmlProblem(types); !problem.isEmpty())
+        return problems << QStringLiteral("[Content_Types].xml: ") + problem;
+    for (QXmlStreamReader reader(types); !reader.atEnd();) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = reader.attributes();
+        if (reader.name() == QLatin1String("Default"))
+            defaults[attributes.value(QLatin1String("Extension")).toString().toLower()]
+                = attributes.value(QLatin1String("ContentType")).toString();
+        else if (reader.name() == QLatin1String("Override"))
+            overrides[attributes.value(QLatin1String("PartName")).toString().mid(1).toLower()]
+                = attributes.value(QLatin1String("ContentType")).toString();
+    }
+    auto typeOf = [&](const QString& lowerName) {
+        if (overrides.count(lowerName))
+            return overrides[lowerName];
+        const qsizetype dot = lowerName.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > lowerName.lastIndexOf(QLatin1Char('/')) ? lowerName.mid(dot + 1) : QString();
+        return defaults.count(extension) ? defaults[extension] : QString();
+    };
+
+    for (const auto& [lower, data] : entries) {
+        if (lower == QLatin1String("[content_types].xml"))
+            continue;
+        const QString name = names[lower];
+        const QString type = typeOf(lower);
+        if (type.isEmpty())
+            problems << QStringLiteral("%1 has no content type").arg(name);
+        if (lower.endsWith(QLatin1String(".xml")) || lower.endsWith(QLatin1String(".rels"))
+            || type.endsWith(QLatin1String("xml"))) {
+            if (const QString problem = xmlProblem(data); !problem.isEmpty())
+                problems << QStringLiteral("%1: %2").arg(name, problem);
+        }
+        if (!lower.endsWith(QLatin1String(".rels")) || !lower.contains(QLatin1String("_rels/")))
+            continue;
+        const qsizetype at = name.lastIndexOf(QLatin1String("_rels/"));
+        const QString sourcePart = name.left(at) + name.mid(at + 6).chopped(5);
+        for (QXmlStreamReader reader(data); !reader.atEnd();) {
+            if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("Relationship"))
+                continue;
+            const auto attributes = reader.attributes();
+            if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+                continue;
+            const QString target = attributes.value(QLatin1String("Target")).toString();
+            const QString part = resolve(sourcePart, target);
+            if (part.isEmpty() || !entries.count(part.toLower()))
+                problems << QStringLiteral("%1: target %2 missing").arg(name, target);
+        }
+    }
+    if (!entries.count(QStringLiteral("_rels/.rels")))
+        problems << QStringLiteral("no package relationships");
+    return problems;
+}
+
+QStringList packageProblems(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { QStringLiteral("cannot read ") + path };
+    return packageProblems(file.readAll());
+}
+
+QByteArray rawZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_source_keep(buffer);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* part = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_file_add(archive, name.constData(), part, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(qsizetype(st.size));
+        zip_source_read(buffer, bytes.data(), st.size);
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}

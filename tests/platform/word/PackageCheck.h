@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+/// What other office software needs of a saved package, checked independently of the stand-in's reader:
+/// entry names that are part names (once each), one content-types part naming a type for every part,
+/// strictly well-formed XML parts without document type declarations, every internal relationship target
+/// present, and a main part. Returns the problems found; none when the package passes.
+QStringList packageProblems(const QByteArray& zipBytes);
+QStringList packageProblems(const QString& path);
+
+/// A zip of the given entries, written as they are (names included), for tests that need packages the
+/// stand-in would never write.
+QByteArray rawZip(const std::vector<std::pair<QByteArray, QByteArray>>& entries);
