@@ -46,8 +46,8 @@ QString updaterArgument(const QString& exeFolder);
 /// The questions of a bank paper, in the paper's order; a question whose lesson is not in CodeChapter is
 /// not listed. Throws db::DbError.
 std::vector<Question> bankPaper(db::Query& query, const QString& code);
-/// The text, lesson and range of one question (its first text part); nothing when the bank does not hold
-/// it. Throws db::DbError.
+/// Fills in the text, lesson and range of one question (its first text part); false, leaving it as it is,
+/// when the bank does not hold it. Throws db::DbError.
 bool findQuestion(db::Query& query, Question& question);
 
 /// The questions marked in a produced paper's document, by its bookmarks "Q" + QUES_NO, with the place of
