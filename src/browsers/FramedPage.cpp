@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kSide = 12;   // width of the left and right frame pieces
 constexpr int kTop = 60;    // height of the top pieces (the title band)
-constexpr int kBottom = 12; // height of the bottom pieces
+constexpr int kBottom = 8;  // height of the bottom pieces
 
 struct FramePiece
 {

@@ -47,6 +47,8 @@ ThumbnailCells::ThumbnailCells(QScrollArea& box, QString placeholderFolder, QObj
     m_content->setAutoFillBackground(false);
     m_box.setWidget(m_content);
     m_box.setWidgetResizable(false);
+    // The columns are counted from the box's width, so the cells always fit across it.
+    m_box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_makeMore = new QTimer(this);
     m_makeMore->setSingleShot(true);
     m_makeMore->setInterval(0);

@@ -331,7 +331,7 @@ TEST_F(FolderBrowserTest, AnchorsFollowTheWindow)
     EXPECT_EQ(at("imgSTEP_3_C").width(), 509);
     EXPECT_EQ(at("imgSTEP_3_R").x(), 838);
     EXPECT_EQ(at("imgCU").width(), 900 - 24);
-    EXPECT_EQ(at("imgRD").topLeft(), QPoint(888, 588));
+    EXPECT_EQ(at("imgRD").topLeft(), QPoint(888, 592));
 }
 
 namespace {
