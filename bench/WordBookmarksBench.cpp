@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -47,24 +48,32 @@ int main()
     }
     const QString path = writeDocument(folder.path());
 
-    WordApplication app;
+    // Wall time, and processor time, which a busy machine does not inflate.
     QElapsedTimer timer;
-    timer.start();
+    std::clock_t cpu = 0;
+    const auto start = [&] {
+        timer.start();
+        cpu = std::clock();
+    };
+    const auto report = [&](const char* what) {
+        std::printf("%s: %lld ms (processor %lld ms)\n", what, static_cast<long long>(timer.elapsed()),
+            static_cast<long long>((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC));
+    };
+
+    WordApplication app;
+    start();
     WordDocument& opened = app.Documents().Open(path);
-    const qint64 open = timer.restart();
-    const int count = opened.Bookmarks().Count();
+    report("open");
+    std::printf("document of %d bookmarks (%lld bytes)\n", opened.Bookmarks().Count(),
+        static_cast<long long>(QFileInfo(path).size()));
     opened.Close();
 
     app.Documents().Add();
-    timer.restart();
+    start();
     app.Selection().InsertFile(path);
-    const qint64 insertWhole = timer.restart();
+    report("insert whole");
+    start();
     app.Selection().InsertFile(path, QStringLiteral("Q0020000"));
-    const qint64 insertOne = timer.elapsed();
-
-    std::printf("document of %d bookmarks (%lld bytes)\n", count, static_cast<long long>(QFileInfo(path).size()));
-    std::printf("open: %lld ms\n", static_cast<long long>(open));
-    std::printf("insert whole: %lld ms\n", static_cast<long long>(insertWhole));
-    std::printf("insert by one bookmark (source cached): %lld ms\n", static_cast<long long>(insertOne));
+    report("insert by one bookmark (source cached)");
     return 0;
 }
