@@ -544,6 +544,12 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     return inserted;
 }
 
+namespace {
+quint64 g_sourcesRead = 0;
+} // namespace
+
+quint64 DocInserter::sourcesRead() { return g_sourcesRead; }
+
 std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString* error)
 {
     struct Entry
@@ -570,6 +576,7 @@ std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString
         cache.erase(it);
     }
 
+    ++g_sourcesRead;
     std::shared_ptr<DocModel> model = DocxReader::read(path, error);
     if (!model)
         return nullptr;

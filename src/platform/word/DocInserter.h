@@ -34,6 +34,9 @@ public:
     /// Returns null and sets *error when it cannot be read. The documents used last are kept, up to
     /// kCacheBytes together.
     static std::shared_ptr<DocModel> cachedSource(const QString& path, QString* error = nullptr);
+    /// How many times cachedSource() has read a document from its file (rather than found it kept) since the
+    /// program started.
+    static quint64 sourcesRead();
 
 private:
     DocModel& m_target;
