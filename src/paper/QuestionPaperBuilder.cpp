@@ -249,6 +249,7 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
     if (m_withAnswers)
         needed << QStringLiteral("A") + quesNo;
     std::optional<QString> problem = QuestionInsertion::documentProblem(*path, needed);
+    const qsizetype knownFaults = m_word.faults().size();
     if (!problem) {
         WordSelection& s = sel();
         s.Font().Name(QStringLiteral("標楷體"));
@@ -267,6 +268,10 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
         ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
         return false;
     }
+    // A picture whose part the document lacks was left out of the question: the question stands, and the
+    // teacher hears what it misses.
+    for (qsizetype i = knownFaults; i < m_word.faults().size(); ++i)
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults()[i], 64);
 
     // Only a question on the paper counts: its score, answer, remedial line and place follow the printed
     // questions.

@@ -7,6 +7,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/db/Query.h"
+#include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordFormat.h"
@@ -603,4 +604,51 @@ TEST_F(QuestionPaperTest, LayoutTemplateButtonsAndPracticeCode)
     build(r);
     EXPECT_FALSE(bar.Controls(QStringLiteral("題號重排")).Visible());
     EXPECT_FALSE(bar.Controls(QStringLiteral("題號連續")).Visible());
+}
+
+// A picture whose part its document lacks is left out of its question, which stays on the paper; the teacher
+// is told which.
+TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 0, QStringLiteral("2"), { QStringLiteral("1MA0000083") });
+    const QString path = documentOf(chosen, QStringLiteral("1MA0000083"));
+    {
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        QStringList media;
+        for (const QString& part : package->partNames())
+            if (part.startsWith(QStringLiteral("word/media/")))
+                media << part;
+        ASSERT_FALSE(media.isEmpty());
+        for (const QString& part : media)
+            package->removePart(part);
+        ASSERT_TRUE(package->save(path));
+    }
+    QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+    r.range.QuesDocPath = m_folder;
+    const QuestionPaperResult result = build(r);
+    EXPECT_TRUE(result.complete);
+    EXPECT_TRUE(result.leftOut.isEmpty());
+    PaperReader paper(result.PaperFile);
+    EXPECT_EQ(paper.text().count(source(QStringLiteral("1MA0000083")).text.left(8)), 1);
+    EXPECT_EQ(paper.pictureCount(), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("1MA0000083")));
+    EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
+}
+
+// Every question document is read once: the check before its insertion and the insertion share the reading,
+// and the next paper of the run finds them all read.
+TEST_F(QuestionPaperTest, NoDocumentIsReadTwice)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 100);
+    ASSERT_GE(chosen.order.size(), 90);
+    const quint64 before = DocInserter::sourcesRead();
+    EXPECT_TRUE(build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"))).complete);
+    const quint64 first = DocInserter::sourcesRead() - before;
+    EXPECT_GT(first, 0u);
+    EXPECT_LE(first, quint64(chosen.order.size()));
+    EXPECT_TRUE(build(request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QStringLiteral("5"))).complete);
+    EXPECT_EQ(DocInserter::sourcesRead() - before, first);
 }
