@@ -13,6 +13,7 @@
 #include "paper/PaperVariants.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
+#include "platform/ui/HotSpot.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
@@ -106,7 +107,7 @@ TFormQUES4::TFormQUES4(QWidget* parent)
     connect(chart, &PieChartView::mouseMoved, this, &TFormQUES4::Chart1MouseMove);
     connect(m_ui->ScrollBar1, &QScrollBar::valueChanged, this, &TFormQUES4::ScrollBar1Change);
     connect(m_ui->ScrollBar2, &QScrollBar::valueChanged, this, &TFormQUES4::ScrollBar2Change);
-    m_ui->LabelHelp->installEventFilter(this);
+    connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TFormQUES4::LabelHelpClick);
     // Moving the mouse off the chart, over the options or the view strip, hides the chart's scroll bars.
     for (QWidget* panel : { m_ui->PanelOutput, m_ui->PanelLayout, m_ui->Panel13 }) {
         panel->setMouseTracking(true);
@@ -585,7 +586,7 @@ void TFormQUES4::FormResize()
     constexpr int left = 480;
     constexpr int footer = 70;
     m_ui->Panel1->setGeometry(0, 0, w, 60);
-    m_ui->LabelHelp->move(w - 88, m_ui->LabelHelp->y());
+    m_ui->LabelHelp->move(w - 98, m_ui->LabelHelp->y());
     m_ui->PanelTitle->setGeometry(0, 60, w, 40);
     m_ui->EditFileName->resize(w - 180, m_ui->EditFileName->height());
     m_ui->PanelLayout->setGeometry(0, 100, left, 136);
@@ -618,9 +619,7 @@ void TFormQUES4::changeEvent(QEvent* event)
 
 bool TFormQUES4::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == m_ui->LabelHelp)
-        LabelHelpClick();
-    else if (event->type() == QEvent::MouseMove && watched != m_ui->LabelHelp)
+    if (event->type() == QEvent::MouseMove)
         Panel9MouseMove();
     return PageWindow::eventFilter(watched, event);
 }
