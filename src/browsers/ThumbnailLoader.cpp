@@ -38,7 +38,8 @@ ThumbnailLoader::ThumbnailLoader(QSize size, QObject* parent)
     , m_size(size)
 {
     m_cache.setMaxCost(kCacheKilobytes);
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    // One core is left to the window's own thread, which makes the cells and shows the pictures as they come.
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
 ThumbnailLoader::~ThumbnailLoader()
