@@ -81,6 +81,11 @@ void setUpLevel(WordApplication& word, const LevelSetUp& setUp, const QString& s
         // over it.
         sel.MoveLeft();
     }
+    writeLevel(level, setUp, wdAuto);
+}
+
+void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex)
+{
     level.NumberFormat(setUp.format.numberFormat);
     level.TrailingCharacter(1);
     level.Alignment(2);
@@ -102,7 +107,7 @@ void setUpLevel(WordApplication& word, const LevelSetUp& setUp, const QString& s
     font.AllCaps(false);
     font.Hidden(false);
     font.Underline(0);
-    font.ColorIndex(wdAuto);
+    font.ColorIndex(colorIndex);
     font.Size(12);
     font.Animation(0);
     font.DoubleStrikeThrough(false);

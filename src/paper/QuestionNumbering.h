@@ -3,6 +3,7 @@
 #include <QString>
 
 class WordApplication;
+class WordListLevel;
 class WordListTemplate;
 
 /// The question numbers of the horizontal papers: Word list numbers from one level of Word's numbering
@@ -57,5 +58,7 @@ struct LevelSetUp
 /// to automatic) between the number style and the format; the selection is then collapsed to the question's
 /// start again, where the section mark is typed.
 void setUpLevel(WordApplication& word, const LevelSetUp& setUp, const QString& subjCode, const QString& quesNo);
+/// Writes the level's format, positions, start and number font (bold, 12 points, PMingLiU, in `colorIndex`).
+void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex);
 
 } // namespace QuestionNumbering

@@ -3,6 +3,7 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
+#include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordSelection.h"
 
@@ -132,6 +133,28 @@ void typeTitle(WordSelection& sel, const QString& title, const QString& headingF
         if (!run.text.isEmpty())
             sel.TypeText(run.text);
     }
+}
+
+void writeHeadingLine(WordSelection& sel, const HeadingLine& line)
+{
+    sel.Font().Spacing(0);
+    sel.Font().ColorIndex(wdAuto);
+    sel.Font().Size(12);
+    sel.Font().Name(line.font);
+    sel.ParagraphFormat().LineSpacingRule(wdLineSpaceSingle);
+    sel.ParagraphFormat().DisableLineHeightGrid(true);
+    sel.Font().Bold(true);
+    const QString number = NumberToChineseText(QString::number(line.sectionNo), QStringLiteral("2"));
+    if (line.numberAsField)
+        sel.Fields().Add(sel.Range(), wdFieldEmpty, QStringLiteral("eq \\o(\\s\\do 0(") + number + QStringLiteral("、))"), false);
+    else
+        sel.TypeText(number + QStringLiteral("、"));
+    typeTitle(sel, line.title, line.font);
+    if (!line.hint.isEmpty())
+        sel.TypeText(line.hint);
+    sel.TypeText(line.scoreText);
+    sel.Font().Bold(false);
+    sel.Font().Name(QStringLiteral("PMingLiU"));
 }
 
 } // namespace SectionHeading

@@ -58,4 +58,20 @@ std::vector<TitleRun> titleRuns(const QString& title, const QString& headingFont
 /// Types the title at the selection in its fonts (nothing for an empty title).
 void typeTitle(WordSelection& sel, const QString& title, const QString& headingFont);
 
+/// One heading line as every paper document writes it.
+struct HeadingLine
+{
+    QString font; ///< the heading font (headingFont)
+    int sectionNo = 1;
+    QString title;
+    QString hint; ///< typed after the title; may be empty
+    QString scoreText; ///< Score::text, which ends the line
+    /// The section number "三、" as an EQ field rather than typed text (the answer sheet's headings).
+    bool numberAsField = false;
+};
+/// Writes the line at the selection in the heading format (bold, 12 points, the heading font, single lines,
+/// no document grid): the section number in Chinese numerals with "、", the title, the hint and the score
+/// text. The selection then types in PMingLiU, not bold.
+void writeHeadingLine(WordSelection& sel, const HeadingLine& line);
+
 } // namespace SectionHeading
