@@ -182,6 +182,22 @@ public:
     /// the other outputs of the paper leave them out too, so numbers agree everywhere.
     QStringList LeftOutQuestions;
 
+    // ----- answer papers and the answer sheet (paper/AnswerPaperOutput.cpp)
+    /// The brief answer paper 簡答卷 of the current variant in `word` (paper/BriefAnswerPaper.h). The answer
+    /// papers leave out LeftOutQuestions and every question they cannot write, so each answer has its number
+    /// from the question paper. False when the paper is not complete: its template is missing, its body
+    /// stopped at an error, a picture was lost, or it could not be saved (each said to the teacher). The
+    /// output kind ("1") and the score range are not used.
+    bool OutputBriefAnswerPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
+        const QString& outputKind, bool addScoreRange);
+    /// The detailed answer paper 詳解卷 (paper/DetailedAnswerPaper.h); as above, the output kind ("2") and the
+    /// score range not used. The one-step papers call it directly.
+    bool OutputDetailedAnswerPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
+        const QString& outputKind, bool addScoreRange);
+    /// The blank answer sheet 作答卷 (paper/BlankAnswerSheet.h); as above, the score range not used.
+    bool OutputBlankAnswerSheet(const QString& paperSize, const QString& layoutCode, WordApplication& word,
+        bool addScoreRange);
+
     // ----- exports and reports (paper/PaperExports.cpp)
     /// The quiz CSV of the paper's choice and true/false questions; false when it could not be made (the
     /// teacher has been told). `excel` is the application ConnectExcel made for the call, or null.

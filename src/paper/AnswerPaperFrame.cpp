@@ -1,0 +1,209 @@
+#include "paper/AnswerPaperFrame.h"
+
+#include "common/FileHelpers.h"
+#include "common/OfficeHelpers.h"
+#include "common/PaperTypeTable.h"
+#include "common/TextHelpers.h"
+#include "paper/PaperFinishing.h"
+#include "paper/PaperPreamble.h"
+#include "paper/QuestionInsertion.h"
+#include "paper/SectionHeading.h"
+#include "platform/os/AppContext.h"
+#include "platform/ui/MessageService.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordFind.h"
+#include "platform/word/WordFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCaption = QStringLiteral("輸出試卷");
+const QString kUnfinished = QStringLiteral("答案卷輸出未完成:");
+
+} // namespace
+
+AnswerPaperFrame::AnswerPaperFrame(
+    WordApplication& word, const AnswerPaperRequest& request, const AnswerPaperServices& services)
+    : m_word(word)
+    , m_request(request)
+    , m_services(services)
+{
+}
+
+AnswerPaperFrame::~AnswerPaperFrame() = default;
+
+QString AnswerPaperFrame::wordCaption() const { return QStringLiteral("Quellon題庫"); }
+
+bool AnswerPaperFrame::horizontal() const { return !PaperPreamble::isVerticalText(m_request.LayoutCode); }
+
+WordSelection& AnswerPaperFrame::sel() const { return m_word.Selection(); }
+
+QString AnswerPaperFrame::cell(int r, int column) const
+{
+    return m_request.PaperTypeTable[size_t(r)].value(column);
+}
+
+AnswerPaperResult AnswerPaperFrame::build()
+{
+    const RangeBlock& range = m_request.range;
+    m_headingFont = SectionHeading::headingFont(m_request.MemoQuestion, range.SubjCode);
+    m_english = SectionHeading::isEnglishSubject(range.SubjCode);
+    m_wordVersion = int(m_word.Version().toDouble());
+    m_result.PaperFile = m_services.outputName();
+
+    const QString templatePath = AppContext::current().appPath(templateName());
+    if (!QFileInfo(templatePath).isFile()) {
+        ShowMsgBox(kCaption, QStringLiteral("找不到範本檔:") + templatePath, 64);
+        return m_result;
+    }
+    if (m_services.showProgress)
+        m_services.showProgress();
+    // The name is free (the run's naming deleted what was there); a failed copy shows when Word opens it.
+    QFile::copy(templatePath, m_result.PaperFile);
+    ClearReadOnly(m_result.PaperFile);
+
+    const qsizetype knownFaults = m_word.faults().size();
+    bool complete = true;
+    try {
+        PaperPreamble::OpenPaperInWord(m_word, m_result.PaperFile, wordCaption());
+        m_result.written = true;
+        writeBody();
+    } catch (const std::exception& error) {
+        complete = false;
+        ShowMsgBox(kCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
+    }
+    // A document that never opened has nothing to finish or save: Word's active document is another
+    // output of the run.
+    if (!m_result.written)
+        return m_result;
+    if (hasClosingSteps()) {
+        try {
+            finish();
+        } catch (const std::exception& error) {
+            if (complete)
+                ShowMsgBox(kCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
+            complete = false;
+        }
+    }
+    if (m_word.faults().size() > knownFaults) {
+        complete = false;
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults().mid(knownFaults).join(u'\n'), 64);
+    }
+    const bool saved = SaveWordDocument(m_word);
+    if (!saved)
+        ShowMsgBox(kCaption, kUnfinished + QStringLiteral("無法儲存檔案 ") + m_result.PaperFile, 16);
+    m_result.complete = complete && saved;
+    return m_result;
+}
+
+void AnswerPaperFrame::writeBody()
+{
+    PaperPreamble::SetUpPaperPage(m_word, m_request.PaperSize, m_request.LayoutCode);
+    pageReady();
+    WordSelection& s = sel();
+    s.TypeText(m_request.PaperTitle + QStringLiteral("\r\n"));
+    if (PaperPreamble::isTwoColumn(m_request.LayoutCode))
+        s.InsertBreak(wdSectionBreakContinuous);
+
+    const std::vector<QStringList>& rows = m_request.PaperTypeTable;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        AppContext::current().processEvents();
+        if (SectionHeading::rowSkipped(rows[r]))
+            continue;
+        const bool headed = m_english
+            || cell(int(r), PaperTypeTable::ColMainTypeDesc) != cell(int(r) - 1, PaperTypeTable::ColMainTypeDesc);
+        if (headed) {
+            writeHeading(int(r));
+            if (!m_request.ContinuousNumbering)
+                m_questionNo = 0;
+            headingWritten(int(r));
+        }
+        writeRow(int(r), headed);
+        s.EndKey(wdStory);
+    }
+    if (hasClosingSteps() && PaperPreamble::isTwoColumn(m_request.LayoutCode))
+        s.PageSetup().TextColumns().SetCount(2);
+}
+
+void AnswerPaperFrame::writeHeading(int r)
+{
+    beforeHeading();
+    const QString typeCode = cell(r, PaperTypeTable::ColTypeCode);
+    const auto attributes = PaperQueries::typeAttributes(
+        *m_services.connection, m_request.range.SchoGrd, m_request.range.SubjCode, typeCode);
+    SectionHeading::HeadingLine line;
+    line.font = m_headingFont;
+    line.sectionNo = ++m_sectionNo;
+    line.title = SectionHeading::title(
+        m_request.PaperTypeTable[size_t(r)], attributes ? attributes->mainTypeDesc : QString(), m_english);
+    line.scoreText = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), m_english).text;
+    line.numberAsField = numberAsField();
+    SectionHeading::writeHeadingLine(sel(), line);
+}
+
+void AnswerPaperFrame::finish()
+{
+    WordSelection& s = sel();
+    if (m_request.range.SubjCode == u"CH" && m_wordVersion >= 15 && !horizontal())
+        PaperFinishing::FixVerticalToneMarks(s);
+    // The answer marker of the question documents is not printed.
+    s.HomeKey(wdStory);
+    WordFind& find = s.Find();
+    find.ClearFormatting();
+    find.Text(QStringLiteral("《答案》"));
+    find.Replacement().Text(QString());
+    find.Forward(true);
+    find.Execute(QStringLiteral("《答案》"), false, false, false, false, false, true, wdFindContinue, true, QString(),
+        wdReplaceAll);
+    PaperFinishing::SetCircleFont(m_word);
+}
+
+std::optional<AnswerPaperFrame::Question> AnswerPaperFrame::questionOf(const QString& line)
+{
+    Question question;
+    question.quesNo = GetCsvField(line, 2);
+    question.record = PaperQueries::questionRecord(*m_services.connection, question.quesNo);
+    const QString& folder = m_request.range.QuesDocPath;
+    const QString& no = question.quesNo;
+    const QString shownPath
+        = QuestionInsertion::documentPath(folder, question.record.classTerm, question.record.lesnNum, no);
+    const auto path
+        = QuestionInsertion::resolvedDocumentPath(folder, question.record.classTerm, question.record.lesnNum, no);
+    if (!path || !QFileInfo(*path).isFile()) {
+        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+        m_result.leftOut << no;
+        return std::nullopt;
+    }
+    std::optional<QString> problem
+        = QuestionInsertion::documentProblem(*path, { QStringLiteral("Q") + no, QStringLiteral("A") + no });
+    if (!problem && m_request.LeftOutQuestions.contains(no))
+        problem = QStringLiteral("題目卷已略去此題");
+    if (problem) {
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
+        m_result.leftOut << no;
+        return std::nullopt;
+    }
+    question.path = *path;
+    return question;
+}
+
+QStringList AnswerPaperFrame::linesOfType(const QString& typeCode) const
+{
+    QStringList lines;
+    if (typeCode.isEmpty())
+        return lines;
+    const QString prefix = typeCode + QLatin1Char(',');
+    for (const QString& line : m_request.MemoQuestion) {
+        if (line.startsWith(prefix))
+            lines << line;
+    }
+    return lines;
+}
+
+void AnswerPaperFrame::stepProgress()
+{
+    if (m_services.stepProgress)
+        m_services.stepProgress();
+}
