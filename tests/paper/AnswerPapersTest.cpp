@@ -13,6 +13,7 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/XmlElement.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -143,6 +144,28 @@ protected:
         return result;
     }
 
+    /// The page of a paper size and layout, landscape for layouts 4 and 5; two text columns after the title in
+    /// layouts 2 and 5 of the answer papers (`columns`).
+    static void expectPage(const AnswerPaperResult& result, const QString& size, const QString& layout, bool columns)
+    {
+        PaperReader paper(result.PaperFile);
+        WordPageSetup page = paper.document().PageSetup();
+        const bool landscape = layout == u"4" || layout == u"5";
+        const double shortSide = size == u"A4" ? 595.35 : 728.6;
+        const double longSide = size == u"A4" ? 841.95 : 1031.95;
+        EXPECT_EQ(page.Orientation(), landscape ? 1 : 0);
+        EXPECT_DOUBLE_EQ(page.PageWidth(), landscape ? longSide : shortSide);
+        EXPECT_DOUBLE_EQ(page.PageHeight(), landscape ? shortSide : longSide);
+        EXPECT_DOUBLE_EQ(page.LeftMargin(), 42.5);
+        EXPECT_DOUBLE_EQ(page.BottomMargin(), 42.5);
+        auto package = OpcPackage::open(result.PaperFile);
+        ASSERT_TRUE(package);
+        const QString xml = QString::fromUtf8(package->part(package->mainPartName()));
+        const bool twoColumns = columns && (layout == u"2" || layout == u"5");
+        EXPECT_EQ(xml.contains(QRegularExpression(QStringLiteral("<w:cols [^>]*w:num=\"2\""))), twoColumns);
+        EXPECT_EQ(xml.contains(QStringLiteral("<w:textDirection w:val=\"tbRl\"/>")), landscape);
+    }
+
     void expectBriefReadsBack(const AnswerPaperResult& result, const Selection& chosen, bool vertical)
     {
         ASSERT_TRUE(result.complete);
@@ -254,9 +277,15 @@ TEST_F(AnswerPapersTest, EveryLayoutAndSizeReadsBackInThePapersOrder)
             const AnswerPaperRequest r
                 = answerRequest(chosen, QStringLiteral("MA"), QLatin1String(layout), QLatin1String(size));
             m_steps = 0;
-            expectBriefReadsBack(buildAnswers<BriefAnswerPaper>(r), chosen, vertical);
-            expectDetailedReadsBack(buildAnswers<DetailedAnswerPaper>(r), chosen, vertical);
-            expectSheetReadsBack(buildAnswers<BlankAnswerSheet>(r), labels, cols, vertical);
+            const AnswerPaperResult brief = buildAnswers<BriefAnswerPaper>(r);
+            expectBriefReadsBack(brief, chosen, vertical);
+            expectPage(brief, r.PaperSize, r.LayoutCode, true);
+            const AnswerPaperResult detailed = buildAnswers<DetailedAnswerPaper>(r);
+            expectDetailedReadsBack(detailed, chosen, vertical);
+            expectPage(detailed, r.PaperSize, r.LayoutCode, true);
+            const AnswerPaperResult sheet = buildAnswers<BlankAnswerSheet>(r);
+            expectSheetReadsBack(sheet, labels, cols, vertical);
+            expectPage(sheet, r.PaperSize, r.LayoutCode, false);
             EXPECT_EQ(m_steps, 3 * 15);
             EXPECT_TRUE(messages.shown.isEmpty());
         }
@@ -358,6 +387,22 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     EXPECT_EQ(p[3].text, lineOf(choice, 1, 5, 5, true));
     EXPECT_EQ(p[4].text, lineOf(choice, 1, 10, 2, false));
     EXPECT_TRUE(p[5].text.startsWith(QStringLiteral("二、是非題")));
+    // True/false answers are typed blue in 16 points, the circle sign ending in 標楷體.
+    const DocModel& model = paper.document().model();
+    int circles = 0;
+    for (int at = 0; at < model.size(); ++at) {
+        const Atom& a = model.atom(at);
+        if (a.kind != AtomKind::Char || a.ch != u'○')
+            continue;
+        ++circles;
+        const XmlElement* fonts = Props::get(*a.rp, u"w:rFonts");
+        const XmlElement* colour = Props::get(*a.rp, u"w:color");
+        const XmlElement* size = Props::get(*a.rp, u"w:sz");
+        EXPECT_EQ(fonts ? fonts->attribute(u"w:eastAsia") : QString(), u"標楷體");
+        EXPECT_EQ(colour ? colour->attribute(u"w:val") : QString(), u"0000FF");
+        EXPECT_EQ(size ? size->attribute(u"w:val") : QString(), u"32");
+    }
+    EXPECT_GT(circles, 0);
 
     // The true/false row under the choice row's heading: 4 + 4 answers make lines of 5 and 3, numbered on.
     Selection shared = selection(QStringLiteral("MA"), 4);
