@@ -566,6 +566,38 @@ TEST_F(AnswerPapersTest, AnswerSheetTablesAndGroups)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The group of a heading: the rows of its main type, in English subjects each row alone, and in "EY" subjects
+// the rows of the heading row's type only (the other rows of its main type get no boxes).
+TEST_F(AnswerPapersTest, AnswerSheetGroupsBySubject)
+{
+    Selection chosen = selection(QStringLiteral("MA"), 2);
+    chosen.table.resize(3);
+    chosen.table[2][PaperTypeTable::ColMainTypeDesc] = chosen.table[1][PaperTypeTable::ColMainTypeDesc];
+    const QStringList choice = { QStringLiteral("1"), QStringLiteral("2") };
+    const QStringList both = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
+    const std::tuple<const char*, std::vector<QStringList>> cases[] = {
+        { "MA", { both } },
+        { "EN", { choice, choice } },
+        { "EY", { choice } },
+    };
+    for (const auto& [subject, expected] : cases) {
+        SCOPED_TRACE(subject);
+        AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
+        r.range.SubjCode = QLatin1String(subject);
+        PaperReader paper(buildAnswers<BlankAnswerSheet>(r).PaperFile);
+        std::vector<QStringList> read;
+        for (const Table& table : tables(paper.document())) {
+            QStringList labels;
+            for (const QStringList& row : table)
+                labels << row;
+            labels.removeAll(QString());
+            read.push_back(labels);
+        }
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(paper.fieldCodes().size(), expected.size()); // one heading a table
+    }
+}
+
 class EveryAnswerOutput : public AnswerPapersTest
 {
 protected:
