@@ -3,11 +3,10 @@
 #include "BrowserFixture.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordApplication.h"
+#include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,29 +24,6 @@ protected:
         return package ? QString::fromUtf8(package->part(QStringLiteral("word/document.xml"))) : QString();
     }
 };
-
-/// The text LibreOffice reads from `document`, or a null string when it is not installed.
-QString libreOfficeText(const QString& document)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (soffice.isEmpty() || pdftotext.isEmpty())
-        return {};
-    QTemporaryDir out;
-    QTemporaryDir profile;
-    QProcess convert;
-    convert.start(soffice,
-        { QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), document });
-    if (!convert.waitForFinished(180000) || convert.exitCode() != 0)
-        return QStringLiteral("(LibreOffice failed)");
-    QProcess text;
-    text.start(pdftotext,
-        { out.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"),
-            QStringLiteral("-") });
-    text.waitForFinished(60000);
-    return QString::fromUtf8(text.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -106,19 +82,25 @@ TEST_F(WordCopyTest, CopiesPicturesAndDocumentsInOrder)
     EXPECT_TRUE(picture1 >= 0 && picture1 < first && first < picture2 && picture2 < second) << xml.toStdString();
     EXPECT_EQ(xml.count(QLatin1String("<w:drawing")), 2);
 
-    const QString text = libreOfficeText(target);
-    if (!text.isNull()) {
-        EXPECT_TRUE(text.contains(QStringLiteral("甲文件的內容"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("乙文件的內容"))) << text.toStdString();
-    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ target }, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    const QString text
+        = LibreOffice::pdfText(out.filePath(QFileInfo(target).completeBaseName() + QStringLiteral(".pdf")), &error);
+    ASSERT_FALSE(text.isNull()) << error.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("甲文件的內容")), text.indexOf(QStringLiteral("乙文件的內容")))
+        << text.toStdString();
+    EXPECT_GE(text.indexOf(QStringLiteral("甲文件的內容")), 0) << text.toStdString();
 }
 
 TEST_F(WordCopyTest, MissingTemplateMakesNoCopy)
 {
     WordApplication word;
     const QString target = path(QStringLiteral("../temp/D.docx"));
-    const WordCopy::Result result
-        = WordCopy::build(word, path(QStringLiteral("Exe/DocTemp.docx")), target, { makePicture(QStringLiteral("a.jpg")) });
+    const WordCopy::Result result = WordCopy::build(
+        word, path(QStringLiteral("Exe/DocTemp.docx")), target, { makePicture(QStringLiteral("a.jpg")) });
     EXPECT_EQ(result.error, QStringLiteral("無法開啟檔案:") + path(QStringLiteral("Exe/DocTemp.docx")));
     EXPECT_TRUE(result.document.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
