@@ -24,8 +24,8 @@ namespace {
 const QString kNotice = QStringLiteral("注意");
 const QString kNothingOpened = QStringLiteral("請選擇要開啟的圖片或檔案!!");
 
-using BrowserTrees::OverrideCursor;
 using BrowserTrees::nodeData;
+using BrowserTrees::OverrideCursor;
 
 } // namespace
 
@@ -315,7 +315,7 @@ void FolderBrowser::TreeView2Click()
 void FolderBrowser::listUnitFolder(const QString& unitFolder)
 {
     const auto depth = m_traits.content == FolderBrowserTraits::Content::AllLevels ? FolderListing::UnitDepth::AllLevels
-                                                                                     : FolderListing::UnitDepth::OneLevel;
+                                                                                   : FolderListing::UnitDepth::OneLevel;
     BrowserTrees::addNodes(*m_ui->TreeView3, nullptr, FolderListing::unitFolderContent(unitFolder, depth));
 }
 

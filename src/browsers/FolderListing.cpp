@@ -76,10 +76,7 @@ const QStringList& volumeFolderNames()
     return names;
 }
 
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
+QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 
 QStringList subfolderNames(const QString& folder) { return entries(folder, QDir::Dirs); }
 
@@ -89,8 +86,8 @@ QStringList fileNames(const QString& folder, const QStringList& patterns)
 {
     QList<QRegularExpression> wildcards;
     for (const QString& pattern : patterns) {
-        wildcards << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-            QRegularExpression::CaseInsensitiveOption);
+        wildcards << QRegularExpression(
+            QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
     }
     QStringList names = fileNames(folder);
     names.removeIf([&wildcards](const QString& name) {
@@ -133,7 +130,10 @@ void sortByText(std::vector<Node>& nodes, bool deep)
     }
 }
 
-bool isDatabaseFile(const QString& name) { return name.right(3).compare(QLatin1String(".DB"), Qt::CaseInsensitive) == 0; }
+bool isDatabaseFile(const QString& name)
+{
+    return name.right(3).compare(QLatin1String(".DB"), Qt::CaseInsensitive) == 0;
+}
 
 std::vector<Node> subjectVolumeTree(const QString& root)
 {
@@ -178,8 +178,8 @@ std::vector<Node> libraryFiles(const QString& unitFolder)
     std::vector<Node> nodes = fileNodes(unitFolder, fileNames(unitFolder, { QStringLiteral("*.doc*") }));
     for (Node& node : fileNodes(unitFolder, fileNames(unitFolder, { QStringLiteral("*.pdf*") })))
         nodes.push_back(std::move(node));
-    static const QStringList media = { QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("WAV"),
-        QStringLiteral("MP3") };
+    static const QStringList media
+        = { QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("WAV"), QStringLiteral("MP3") };
     QStringList names = fileNames(unitFolder);
     names.removeIf([](const QString& name) { return !media.contains(name.right(3).toUpper()); });
     for (Node& node : fileNodes(unitFolder, names))

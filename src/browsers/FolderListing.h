@@ -51,7 +51,7 @@ std::vector<Node> subjectVolumeTree(const QString& root);
 enum class UnitDepth
 {
     AllLevels, ///< every subfolder at every depth with its content
-    OneLevel,  ///< the direct subfolders, each with the files lying directly in it
+    OneLevel, ///< the direct subfolders, each with the files lying directly in it
 };
 
 /// The content of a unit folder: one node per direct subfolder (data ""), filled to `depth` (deeper folder

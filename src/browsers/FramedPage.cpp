@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kSide = 12;   // width of the left and right frame pieces
-constexpr int kTop = 60;    // height of the top pieces (the title band)
-constexpr int kBottom = 8;  // height of the bottom pieces
+constexpr int kSide = 12; // width of the left and right frame pieces
+constexpr int kTop = 60; // height of the top pieces (the title band)
+constexpr int kBottom = 8; // height of the bottom pieces
 
 struct FramePiece
 {
@@ -19,12 +19,15 @@ struct FramePiece
 
 // Row by row: the title band, the middle and the bottom edge.
 const FramePiece kPieces[9] = {
-    { "imgLU", "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8c97a, stop:1 #d9b25a);"
-               "border-top-left-radius: 6px;" },
-    { "imgCU", "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6e7bf, stop:1 #efd9a0);"
-               "border-bottom: 2px solid #c99a3c;" },
-    { "imgRU", "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8c97a, stop:1 #d9b25a);"
-               "border-top-right-radius: 6px;" },
+    { "imgLU",
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8c97a, stop:1 #d9b25a);"
+        "border-top-left-radius: 6px;" },
+    { "imgCU",
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6e7bf, stop:1 #efd9a0);"
+        "border-bottom: 2px solid #c99a3c;" },
+    { "imgRU",
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e8c97a, stop:1 #d9b25a);"
+        "border-top-right-radius: 6px;" },
     { "imgLC", "background: #d9b25a;" },
     { "imgCC", "background: #fffbe8;" },
     { "imgRC", "background: #d9b25a;" },

@@ -4,15 +4,15 @@ class StringGridModel;
 
 /// The columns of the strengthening-practice lookup's question grid.
 namespace PracticeGrid {
-inline constexpr int ColTick = 0;      ///< "v" for a ticked row
-inline constexpr int ColSeq = 1;       ///< 1, 2, 3 ... (empty on the empty row under the header)
+inline constexpr int ColTick = 0; ///< "v" for a ticked row
+inline constexpr int ColSeq = 1; ///< 1, 2, 3 ... (empty on the empty row under the header)
 inline constexpr int ColQuesNo = 2;
 inline constexpr int ColText = 3;
 inline constexpr int ColRange = 4;
 inline constexpr int ColClassTerm = 5; ///< hidden
-inline constexpr int ColLesnNum = 6;   ///< hidden
-inline constexpr int ColSubjCode = 7;  ///< hidden
-inline constexpr int ColOrder = 8;     ///< hidden sort key
+inline constexpr int ColLesnNum = 6; ///< hidden
+inline constexpr int ColSubjCode = 7; ///< hidden
+inline constexpr int ColOrder = 8; ///< hidden sort key
 inline constexpr int ColCount = 9;
 } // namespace PracticeGrid
 

@@ -29,7 +29,10 @@ QString documentPath(const QString& folder, const QString& code)
     return FolderListing::withSlash(folder) + code + QStringLiteral(".docx");
 }
 
-QString rangeText(const QString& description, const QString& name) { return description.isEmpty() ? name : description; }
+QString rangeText(const QString& description, const QString& name)
+{
+    return description.isEmpty() ? name : description;
+}
 
 void sortByOrder(std::vector<Question>& questions)
 {
@@ -100,7 +103,8 @@ std::vector<Question> bankPaper(db::Query& query, const QString& code)
         Question q;
         q.number = query.fieldString(QStringLiteral("ques_no"));
         q.text = query.fieldString(QStringLiteral("ques_detl"));
-        q.range = rangeText(query.fieldString(QStringLiteral("lesn_desc")), query.fieldString(QStringLiteral("lesn_name")));
+        q.range
+            = rangeText(query.fieldString(QStringLiteral("lesn_desc")), query.fieldString(QStringLiteral("lesn_name")));
         q.classTerm = query.fieldString(QStringLiteral("class_term"));
         q.lesnNum = query.fieldString(QStringLiteral("lesn_num"));
         q.subjCode = query.fieldString(QStringLiteral("subj_code"));

@@ -17,13 +17,13 @@ namespace PracticeLookup {
 /// One question of a practice paper as the lookup lists it.
 struct Question
 {
-    QString number;    ///< QUES_NO
-    QString text;      ///< the question's text
-    QString range;     ///< the lesson's description, or its name when it has none
+    QString number; ///< QUES_NO
+    QString text; ///< the question's text
+    QString range; ///< the lesson's description, or its name when it has none
     QString classTerm; ///< CLASS_TERM
-    QString lesnNum;   ///< LESN_NUM
-    QString subjCode;  ///< SUBJ_CODE
-    qint64 order = 0;  ///< position in the bank's paper, or the question's place in the paper's document
+    QString lesnNum; ///< LESN_NUM
+    QString subjCode; ///< SUBJ_CODE
+    qint64 order = 0; ///< position in the bank's paper, or the question's place in the paper's document
 };
 
 /// A practice code is letters and digits only (it is used as a file name and as a database value).

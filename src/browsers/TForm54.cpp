@@ -93,8 +93,9 @@ TForm54::TForm54(QWidget* parent)
             ClickedRow = row;
         return true;
     });
-    grid->setDrawCellHandler(
-        [this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState) { drawCell(painter, col, row, rect); });
+    grid->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState) {
+        drawCell(painter, col, row, rect);
+    });
     grid->viewport()->installEventFilter(this);
     connect(grid, &StringGridView::gridMouseUp, this, &TForm54::StringGrid1MouseUp);
     connect(m_ui->EditExamNo, &QLineEdit::returnPressed, this, &TForm54::ImageExamQueryClick);
@@ -248,8 +249,8 @@ void TForm54::lookUpDocument(const QString& code)
     } catch (const std::exception& error) {
         word->Quit();
         view->show();
-        ShowMsgBox(kOutputCaption, QStringLiteral("無法讀取試卷檔案:") + path + QLatin1Char('\n') + QString::fromUtf8(error.what()),
-            16);
+        ShowMsgBox(kOutputCaption,
+            QStringLiteral("無法讀取試卷檔案:") + path + QLatin1Char('\n') + QString::fromUtf8(error.what()), 16);
         return;
     }
     word->Quit();
@@ -296,7 +297,8 @@ void TForm54::StringGrid1MouseUp()
     if (ClickedRow < 1 || ClickedRow >= grid.rowCount() || grid.cell(ColSeq, ClickedRow).isEmpty())
         return;
     StringGridModel& cells = m_ui->StringGrid1->grid();
-    cells.setCell(ColTick, ClickedRow, cells.cell(ColTick, ClickedRow) == QLatin1String("v") ? QString() : QStringLiteral("v"));
+    cells.setCell(
+        ColTick, ClickedRow, cells.cell(ColTick, ClickedRow) == QLatin1String("v") ? QString() : QStringLiteral("v"));
     ClickedRow = -1;
 }
 
@@ -330,7 +332,8 @@ void TForm54::drawCell(QPainter& painter, int col, int row, const QRect& rect)
         narrow.setStretch(std::max(50, 100 * textRect.width() / advance));
         painter.setFont(narrow);
     }
-    painter.drawText(textRect, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(
+        textRect, (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 void TForm54::ImageOutputClick()

@@ -142,10 +142,7 @@ void ThumbnailCells::makeControls(Cell& cell, int index)
     }
 }
 
-int ThumbnailCells::columns() const
-{
-    return std::max(1, (m_box.width() - kLeft) / kColumnStep);
-}
+int ThumbnailCells::columns() const { return std::max(1, (m_box.width() - kLeft) / kColumnStep); }
 
 void ThumbnailCells::place(int index, int columns)
 {
@@ -179,8 +176,8 @@ void ThumbnailCells::arrange()
 
 int ThumbnailCells::pending() const
 {
-    return int(std::count_if(
-        m_cells.begin(), m_cells.end(), [](const Cell& cell) { return !cell.loaded || !cell.picture; }));
+    return int(
+        std::count_if(m_cells.begin(), m_cells.end(), [](const Cell& cell) { return !cell.loaded || !cell.picture; }));
 }
 
 bool ThumbnailCells::isTicked(int index) const

@@ -36,7 +36,7 @@ public:
         QLabel* picture = nullptr;
         QLabel* nameLabel = nullptr;
         bool loaded = false; ///< its picture (or the placeholder) is shown
-        QImage early;        ///< a picture that arrived before the cell's controls were made
+        QImage early; ///< a picture that arrived before the cell's controls were made
     };
 
     /// `placeholderFolder` holds word.jpg, mp3.jpg and pdf.jpg.

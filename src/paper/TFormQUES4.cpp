@@ -507,10 +507,7 @@ QString TFormQUES4::OutputFileName(OutputFile file)
     return OutputNaming::makeUniqueOutputName(MemoFileList, base, part.extension);
 }
 
-QString TFormQUES4::subjectText() const
-{
-    return m_ui->EditSubjDesc->text();
-}
+QString TFormQUES4::subjectText() const { return m_ui->EditSubjDesc->text(); }
 
 QList<AnalysisFigures::Row> TFormQUES4::lessonAnalysis() const
 {

@@ -70,7 +70,8 @@ QTreeWidgetItem* BrowserFixture::node(CheckTree* tree, const QString& text)
 
 void BrowserFixture::moveTo(CheckTree* tree, const QPoint& pos)
 {
-    QMouseEvent move(QEvent::MouseMove, pos, tree->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, pos, tree->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &move);
 }
 

@@ -65,7 +65,8 @@ TEST_F(FileOpeningTest, GathersSoundsAndOpensTheRest)
         EXPECT_EQ(read(sound() + QStringLiteral("/歌.mp3")), QByteArray("first"));
         EXPECT_EQ(report.notCopied, QStringList { QStringLiteral("歌.mp3") });
         EXPECT_TRUE(report.soundFolderOpened);
-        EXPECT_EQ(launched(), QStringList({ path(QStringLiteral("e/f.docx")), path(c.slideShowTarget), sound() + "/" }));
+        EXPECT_EQ(
+            launched(), QStringList({ path(QStringLiteral("e/f.docx")), path(c.slideShowTarget), sound() + "/" }));
         EXPECT_EQ(FileOpening::failureText(report), QStringLiteral("下列聲音檔無法複製到播放資料夾:\n歌.mp3"));
     }
 }
@@ -75,10 +76,10 @@ TEST_F(FileOpeningTest, ReportsWhatDidNotReachTheTeacher)
 {
     QDir().mkpath(sound() + QStringLiteral("/歌.mp3")); // a folder of that name: the copy cannot be made
     launcher->succeed = false;
-    const OpenReport report = FileOpening::openTicked(
-        { { makeFile(QStringLiteral("a/歌.mp3")), QStringLiteral("歌.mp3") },
-            { makeFile(QStringLiteral("a/文件.pdf")), QStringLiteral("文件.pdf") } },
-        false);
+    const OpenReport report
+        = FileOpening::openTicked({ { makeFile(QStringLiteral("a/歌.mp3")), QStringLiteral("歌.mp3") },
+                                      { makeFile(QStringLiteral("a/文件.pdf")), QStringLiteral("文件.pdf") } },
+            false);
     EXPECT_EQ(report.opened, 2);
     EXPECT_FALSE(report.soundFolderOpened);
     EXPECT_EQ(launched(), QStringList { path(QStringLiteral("a/文件.pdf")) });

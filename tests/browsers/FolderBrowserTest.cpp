@@ -33,10 +33,11 @@ protected:
     /// The auxiliary papers' tree: two subjects, volumes, unit folders with files at several depths.
     void layOutAuxiliaryPapers(const QString& root)
     {
-        for (const QString& file : { QStringLiteral("國語/第 5 冊/第二課/學習單.docx"), QStringLiteral("國語/第 5 冊/第二課/朗讀.mp3"),
-                 QStringLiteral("國語/第 5 冊/第二課/簡報.pptx"), QStringLiteral("國語/第 5 冊/第二課/延伸/a.docx"),
-                 QStringLiteral("國語/第 5 冊/第二課/延伸/深/b.docx"), QStringLiteral("國語/第 5 冊/第二課/Thumbs.db"),
-                 QStringLiteral("國語/第 5 冊/第一課/c.docx"), QStringLiteral("數學/第 6 冊/單元一/d.docx") })
+        for (const QString& file :
+            { QStringLiteral("國語/第 5 冊/第二課/學習單.docx"), QStringLiteral("國語/第 5 冊/第二課/朗讀.mp3"),
+                QStringLiteral("國語/第 5 冊/第二課/簡報.pptx"), QStringLiteral("國語/第 5 冊/第二課/延伸/a.docx"),
+                QStringLiteral("國語/第 5 冊/第二課/延伸/深/b.docx"), QStringLiteral("國語/第 5 冊/第二課/Thumbs.db"),
+                QStringLiteral("國語/第 5 冊/第一課/c.docx"), QStringLiteral("數學/第 6 冊/單元一/d.docx") })
             makeFile(root + QLatin1Char('/') + file);
         makeFolder(root + QStringLiteral("/國語/首冊"));
     }
@@ -238,7 +239,8 @@ TEST_F(FolderBrowserTest, OpensTheTickedFiles)
         QStringList expected { unit + QStringLiteral("第二課/延伸/a.docx") };
         if (c.traits.content == FolderBrowserTraits::Content::AllLevels)
             expected << unit + QStringLiteral("第二課/延伸/深/b.docx");
-        expected << unit + QStringLiteral("第二課/學習單.docx") << unit + c.slideShow << FileOpening::soundFolder() + "/";
+        expected << unit + QStringLiteral("第二課/學習單.docx") << unit + c.slideShow
+                 << FileOpening::soundFolder() + "/";
         EXPECT_EQ(launched(), expected);
         EXPECT_TRUE(QFile::exists(FileOpening::soundFolder() + QStringLiteral("/朗讀.mp3")));
         EXPECT_EQ(messages.shown.size(), 1);
@@ -382,8 +384,10 @@ TEST_F(MaterialLibraryTest, ThumbnailsOfAUnitFolder)
     openUnit();
 
     EXPECT_FALSE(choice()->isVisible());
-    EXPECT_EQ(cellNames(), QStringList({ "教學說明.docx", "簡報.pdf", "壞.jpg", "定位板.jpg", "數字卡.bmp", "數數歌.mp3" }));
-    EXPECT_EQ(shape(tree("TreeView3")), QStringLiteral("教學說明.docx, 簡報.pdf, 壞.jpg, 定位板.jpg, 數字卡.bmp, 數數歌.mp3"));
+    EXPECT_EQ(
+        cellNames(), QStringList({ "教學說明.docx", "簡報.pdf", "壞.jpg", "定位板.jpg", "數字卡.bmp", "數數歌.mp3" }));
+    EXPECT_EQ(shape(tree("TreeView3")),
+        QStringLiteral("教學說明.docx, 簡報.pdf, 壞.jpg, 定位板.jpg, 數字卡.bmp, 數數歌.mp3"));
     for (int i : { 0, 3, 4, 5 })
         EXPECT_FALSE(cells().cell(i).picture->pixmap().isNull()) << i;
     EXPECT_EQ(cells().cell(1).picture->text(), QStringLiteral("無法載入圖片\npdf.jpg"));
@@ -487,7 +491,9 @@ TEST_F(MaterialLibraryTest, CopiesTickedPicturesIntoWord)
     click("imgCopy");
     click("imgCopy");
     const QString temp = context().tempDir();
-    EXPECT_EQ(launched(), QStringList({ temp + QStringLiteral("/DocTemp1130305.docx"), temp + QStringLiteral("/DocTemp1130305_1.docx") }));
+    EXPECT_EQ(launched(),
+        QStringList(
+            { temp + QStringLiteral("/DocTemp1130305.docx"), temp + QStringLiteral("/DocTemp1130305_1.docx") }));
     EXPECT_EQ(form->wordCopies(), 2);
     EXPECT_EQ(messages.shown.size(), 1);
 }

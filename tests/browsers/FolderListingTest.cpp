@@ -18,7 +18,8 @@ QString nodeShape(const std::vector<Node>& nodes)
 {
     QStringList parts;
     for (const Node& node : nodes)
-        parts << (node.children.empty() ? node.text : node.text + QLatin1Char('[') + nodeShape(node.children) + QLatin1Char(']'));
+        parts << (node.children.empty() ? node.text
+                                        : node.text + QLatin1Char('[') + nodeShape(node.children) + QLatin1Char(']'));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -62,7 +63,8 @@ TEST_F(FolderListingTest, UnitFolderContentToEachDepth)
     EXPECT_EQ(all[1].children[0].data, unit + QStringLiteral("/a/deep"));
     EXPECT_EQ(all[1].children[0].children[0].data, unit + QStringLiteral("/a/deep/c.docx"));
     EXPECT_EQ(all[0].data, unit + QStringLiteral("/0.docx"));
-    EXPECT_TRUE(FolderListing::unitFolderContent(path(QStringLiteral("gone")), FolderListing::UnitDepth::AllLevels).empty());
+    EXPECT_TRUE(
+        FolderListing::unitFolderContent(path(QStringLiteral("gone")), FolderListing::UnitDepth::AllLevels).empty());
 }
 
 TEST_F(FolderListingTest, LibraryFilesWordThenPdfThenPicturesAndSounds)
@@ -81,8 +83,14 @@ TEST_F(FolderListingTest, LibraryFilesWordThenPdfThenPicturesAndSounds)
 TEST(FolderListing, KindsAndNames)
 {
     const std::pair<const char*, const char*> kinds[] = {
-        { "a.doc", "DOC" }, { "a.DOCX", "DOC" }, { "a.jpg", "JPG" }, { "a.jpeg", "PEG" }, { "a.Mp3", "MP3" },
-        { "a.pdf", "PDF" }, { "x", "X" }, { "a.ppt", "PPT" },
+        { "a.doc", "DOC" },
+        { "a.DOCX", "DOC" },
+        { "a.jpg", "JPG" },
+        { "a.jpeg", "PEG" },
+        { "a.Mp3", "MP3" },
+        { "a.pdf", "PDF" },
+        { "x", "X" },
+        { "a.ppt", "PPT" },
     };
     for (const auto& [name, kind] : kinds)
         EXPECT_EQ(FolderListing::fileKind(QString::fromUtf8(name)), QString::fromUtf8(kind)) << name;

@@ -46,7 +46,10 @@ struct Box
     bool operator==(const Box&) const = default;
 };
 
-void PrintTo(const Box& box, std::ostream* os) { *os << box.caption.toStdString() << " / " << box.text.toStdString() << " / " << box.flags; }
+void PrintTo(const Box& box, std::ostream* os)
+{
+    *os << box.caption.toStdString() << " / " << box.text.toStdString() << " / " << box.flags;
+}
 
 class TForm54Test : public SampleBankTest
 {
@@ -163,7 +166,8 @@ TEST_F(TForm54Test, ProducedPaperInDocumentOrder)
     EXPECT_EQ(listed(ColRange), QStringList({ "三位數的加法", "", "三位數的加法" }));
     EXPECT_EQ(listed(ColSubjCode), QStringList({ "MA", "", "MA" }));
     const QStringList order = listed(ColOrder);
-    EXPECT_TRUE(order[0].toInt() < order[1].toInt() && order[1].toInt() < order[2].toInt()) << order.join(',').toStdString();
+    EXPECT_TRUE(order[0].toInt() < order[1].toInt() && order[1].toInt() < order[2].toInt())
+        << order.join(',').toStdString();
 
     // No question mark: the header and one empty row.
     writePaper(QStringLiteral("MA120102"), { QStringLiteral("A1"), QStringLiteral("R1") });
@@ -195,8 +199,10 @@ TEST_F(TForm54Test, CodesThatFindNothing)
         { QStringLiteral("../database/Examine"), bad, false },
         { QStringLiteral("MA 120101"), bad, false },
         { QStringLiteral("數學01"), bad, false },
-        { QStringLiteral("A2ZZ9999"), { QStringLiteral("輸出試卷"), QStringLiteral("試卷代碼: A2ZZ9999 不存在!"), 16 }, true },
-        { QStringLiteral("a2MA0001"), { QStringLiteral("輸出試卷"), QStringLiteral("試卷代碼: a2MA0001 檔案不存在!"), 16 }, true },
+        { QStringLiteral("A2ZZ9999"), { QStringLiteral("輸出試卷"), QStringLiteral("試卷代碼: A2ZZ9999 不存在!"), 16 },
+            true },
+        { QStringLiteral("a2MA0001"),
+            { QStringLiteral("輸出試卷"), QStringLiteral("試卷代碼: a2MA0001 檔案不存在!"), 16 }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
@@ -262,7 +268,8 @@ TEST_F(TForm54Test, UpdateProgram)
     noInstall = true;
     messages.clear();
     click("ImageUpdate");
-    EXPECT_EQ(boxes(), QList<Box>({ { QStringLiteral("注意"), QStringLiteral("免安裝版不提供【更新練習成卷檔】功能!"), 64 } }));
+    EXPECT_EQ(boxes(),
+        QList<Box>({ { QStringLiteral("注意"), QStringLiteral("免安裝版不提供【更新練習成卷檔】功能!"), 64 } }));
     noInstall = false;
 
     launcher->succeed = false;

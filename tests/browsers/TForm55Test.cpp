@@ -20,8 +20,8 @@ protected:
     {
         BrowserFixture::SetUp();
         for (const char* file : { "練習成卷/數學/MA120101題目卷.docx", "練習成卷/數學/MA120101題目答案卷.docx",
-                 "練習成卷/數學/.暫存.docx", "練習成卷/數學/舊卷/MA110101題目卷.docx", "練習成卷/國語/CH120102題目卷.docx",
-                 "練習成卷/.隱藏/x.docx", "練習成卷/說明.txt" })
+                 "練習成卷/數學/.暫存.docx", "練習成卷/數學/舊卷/MA110101題目卷.docx",
+                 "練習成卷/國語/CH120102題目卷.docx", "練習成卷/.隱藏/x.docx", "練習成卷/說明.txt" })
             makeFile(QString::fromUtf8(file));
         form = std::make_unique<TForm55>();
         form->setMainMenu(&menu);
@@ -88,7 +88,8 @@ TEST_F(TForm55Test, OpensTheTickedFilesAndTheFolder)
     for (const RecordingLauncher::Call& call : launcher->calls)
         targets << call.target;
     EXPECT_EQ(targets,
-        QStringList({ folder + QStringLiteral("MA120101題目卷.docx"), folder + QStringLiteral("MA120101題目答案卷.docx"), folder }));
+        QStringList({ folder + QStringLiteral("MA120101題目卷.docx"),
+            folder + QStringLiteral("MA120101題目答案卷.docx"), folder }));
     click("Image25");
     EXPECT_EQ(shape(files(), true), QString());
 }

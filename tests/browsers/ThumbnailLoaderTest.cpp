@@ -19,7 +19,10 @@ protected:
     QSignalSpy loaded { &loader, &ThumbnailLoader::loaded };
 
     /// Waits for `count` results in all.
-    bool waitFor(int count) { return QTest::qWaitFor([&] { return loaded.count() >= count; }, 10000); }
+    bool waitFor(int count)
+    {
+        return QTest::qWaitFor([&] { return loaded.count() >= count; }, 10000);
+    }
 };
 
 } // namespace
