@@ -1,0 +1,731 @@
+#include "platform/preview/ContentBuilder.h"
+
+#include "platform/preview/EqField.h"
+#include "platform/preview/PreviewStyles.h"
+#include "platform/word/DocModel.h"
+
+#include <QHash>
+#include <QImageReader>
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr double kTwipsPerPoint = 20;
+constexpr double kEmuPerPoint = 12700;
+
+const XmlElement* child(const XmlElement* parent, QStringView name) { return parent ? parent->child(name) : nullptr; }
+
+QString val(const XmlElement* element, QStringView attribute = u"w:val")
+{
+    return element ? element->attribute(attribute) : QString();
+}
+
+/// A twips attribute as points; `fallback` when absent or not a number.
+double twips(const XmlElement* element, QStringView attribute, double fallback = 0)
+{
+    bool ok = false;
+    const double value = val(element, attribute).toDouble(&ok);
+    return ok ? value / kTwipsPerPoint : fallback;
+}
+
+/// A toggle property (w:b, w:i, ...): on when present without w:val or with a true value.
+bool toggle(const XmlElement& props, QStringView name)
+{
+    const XmlElement* element = props.child(name);
+    if (!element)
+        return false;
+    const QString value = element->attribute(u"w:val");
+    return value.isEmpty() || (value != QLatin1String("0") && value != QLatin1String("false")
+                                  && value != QLatin1String("off"));
+}
+
+QColor hexColor(const QString& value)
+{
+    if (value.size() != 6 || value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+        return {};
+    const QColor color(QLatin1Char('#') + value);
+    return color.isValid() ? color : QColor();
+}
+
+QColor highlightColor(const QString& name)
+{
+    static const QHash<QString, QColor> colors = {
+        { QStringLiteral("yellow"), QColor(255, 255, 0) },
+        { QStringLiteral("green"), QColor(0, 255, 0) },
+        { QStringLiteral("cyan"), QColor(0, 255, 255) },
+        { QStringLiteral("magenta"), QColor(255, 0, 255) },
+        { QStringLiteral("blue"), QColor(0, 0, 255) },
+        { QStringLiteral("red"), QColor(255, 0, 0) },
+        { QStringLiteral("darkBlue"), QColor(0, 0, 128) },
+        { QStringLiteral("darkCyan"), QColor(0, 128, 128) },
+        { QStringLiteral("darkGreen"), QColor(0, 128, 0) },
+        { QStringLiteral("darkMagenta"), QColor(128, 0, 128) },
+        { QStringLiteral("darkRed"), QColor(128, 0, 0) },
+        { QStringLiteral("darkYellow"), QColor(128, 128, 0) },
+        { QStringLiteral("darkGray"), QColor(128, 128, 128) },
+        { QStringLiteral("lightGray"), QColor(192, 192, 192) },
+        { QStringLiteral("black"), QColor(0, 0, 0) },
+        { QStringLiteral("white"), QColor(255, 255, 255) },
+    };
+    return colors.value(name);
+}
+
+int underlineKind(const QString& value)
+{
+    if (value.isEmpty() || value == QLatin1String("none"))
+        return 0;
+    if (value == QLatin1String("double"))
+        return 2;
+    if (value.startsWith(QLatin1String("dotted")))
+        return 3;
+    if (value.startsWith(QLatin1String("dash")))
+        return 4;
+    if (value.startsWith(QLatin1String("wav")))
+        return 5;
+    if (value.startsWith(QLatin1String("thick")))
+        return 6;
+    return 1;
+}
+
+PreviewBorder border(const XmlElement* element)
+{
+    PreviewBorder b;
+    if (!element)
+        return b;
+    const QString style = val(element);
+    if (style.isEmpty() || style == QLatin1String("nil") || style == QLatin1String("none"))
+        return b;
+    b.style = style == QLatin1String("double") ? 2
+        : style.startsWith(QLatin1String("dot"))  ? 3
+        : style.startsWith(QLatin1String("dash")) ? 4
+                                                  : 1;
+    bool ok = false;
+    const double eighths = val(element, u"w:sz").toDouble(&ok);
+    b.width = ok && eighths > 0 ? eighths / 8 : 0.5;
+    b.color = hexColor(val(element, u"w:color"));
+    return b;
+}
+
+/// A side of a border set, by its name or its logical name (w:left or w:start).
+const XmlElement* side(const XmlElement* borders, QStringView name, QStringView logical = {})
+{
+    const XmlElement* found = child(borders, name);
+    return found || logical.isEmpty() ? found : child(borders, logical);
+}
+
+bool verticalDirection(const QString& value)
+{
+    return value == QLatin1String("tbRl") || value == QLatin1String("tbRlV") || value == QLatin1String("eaVert");
+}
+
+/// A length of a VML style ("width:54pt;height:3.5in").
+double vmlLength(const QString& style, const QString& property)
+{
+    static const QRegularExpression pattern(QStringLiteral("([a-z-]+)\\s*:\\s*([0-9.]+)\\s*(pt|in|cm|mm|px)?"));
+    for (auto it = pattern.globalMatch(style); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1) != property)
+            continue;
+        const double value = m.captured(2).toDouble();
+        const QString unit = m.captured(3);
+        if (unit == QLatin1String("in"))
+            return value * 72;
+        if (unit == QLatin1String("cm"))
+            return value * 72 / 2.54;
+        if (unit == QLatin1String("mm"))
+            return value * 72 / 25.4;
+        if (unit == QLatin1String("px"))
+            return value * 0.75;
+        return value;
+    }
+    return 0;
+}
+
+/// Walks the model once and builds the content.
+class Builder
+{
+public:
+    explicit Builder(DocModel& model)
+        : m_model(model)
+        , m_styles(model)
+        , m_tables(model.tables())
+    {
+        readDefaultTab();
+    }
+
+    PreviewContent build(int from, int to)
+    {
+        PreviewContent content;
+        PreviewSection section;
+        int p = from;
+        // A span that starts inside a table takes the whole table.
+        if (const TableLayout* table = tableAt(p))
+            p = table->start;
+        while (p < to) {
+            if (const TableLayout* table = tableAt(p)) {
+                section.blocks.push_back({ buildTable(*table) });
+                p = table->end;
+                continue;
+            }
+            const Atom& first = m_model.atom(p);
+            if (first.kind == AtomKind::Block) {
+                section.blocks.push_back({ blockParagraph(first) });
+                ++p;
+                continue;
+            }
+            const int mark = m_model.paragraphEnd(p);
+            section.blocks.push_back({ buildParagraph(p, std::min(mark, to), mark) });
+            p = mark + 1;
+            const Atom& end = m_model.atom(mark);
+            if (end.kind == AtomKind::ParagraphEnd && (end.mark->sectPr || mark == m_model.storyEnd())) {
+                applySection(section, end.mark->sectPr);
+                content.sections.push_back(std::move(section));
+                section = PreviewSection();
+            }
+        }
+        if (!section.blocks.empty()) {
+            // The span ends inside a section: it takes the properties of that section.
+            const std::vector<int> marks = m_model.sectionMarks(std::max(from, to - 1), std::max(from, to - 1));
+            applySection(section, marks.empty() ? PropsPtr() : m_model.atom(marks.front()).mark->sectPr);
+            content.sections.push_back(std::move(section));
+        }
+        return content;
+    }
+
+private:
+    const TableLayout* tableAt(int p) const
+    {
+        for (const TableLayout& table : m_tables) {
+            if (table.start <= p && p < table.end)
+                return &table;
+        }
+        return nullptr;
+    }
+
+    void readDefaultTab()
+    {
+        const OpcRelationship* rel = m_model.relationships().findByType(
+            QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings"));
+        if (!rel)
+            return;
+        const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
+        pugi::xml_document settings;
+        if (!settings.load_buffer(xml.constData(), size_t(xml.size())))
+            return;
+        const double tab = settings.document_element().child("w:defaultTabStop").attribute("w:val").as_double(0);
+        if (tab > 0)
+            m_defaultTab = tab / kTwipsPerPoint;
+    }
+
+    void applySection(PreviewSection& section, const PropsPtr& sectPr) const
+    {
+        section.defaultTab = m_defaultTab;
+        if (!sectPr)
+            return;
+        const XmlElement* size = sectPr->child(u"w:pgSz");
+        const XmlElement* margins = sectPr->child(u"w:pgMar");
+        const double width = twips(size, u"w:w", 595.3);
+        const double height = twips(size, u"w:h", 841.9);
+        section.textWidth = std::max(36.0, width - twips(margins, u"w:left", 90) - twips(margins, u"w:right", 90));
+        section.textHeight = std::max(36.0, height - twips(margins, u"w:top", 72) - twips(margins, u"w:bottom", 72));
+        section.vertical = verticalDirection(val(sectPr->child(u"w:textDirection")));
+    }
+
+    // ----- runs
+
+    RunStyle runStyle(const XmlElement& pPr, const PropsPtr& rp, bool* hidden)
+    {
+        const auto key = std::make_pair(&pPr, rp.get());
+        auto it = m_runStyles.find(key);
+        if (it == m_runStyles.end()) {
+            const XmlElement props = m_styles.runProps(pPr, *rp);
+            it = m_runStyles.emplace(key, std::make_pair(toRunStyle(props), toggle(props, u"w:vanish"))).first;
+        }
+        if (hidden)
+            *hidden = it->second.second;
+        return it->second.first;
+    }
+
+    RunStyle toRunStyle(const XmlElement& props)
+    {
+        RunStyle style;
+        if (const XmlElement* fonts = props.child(u"w:rFonts")) {
+            const auto font = [&](QStringView slot, QStringView themeSlot) {
+                const QString theme = fonts->attribute(themeSlot);
+                const QString themed = theme.isEmpty() ? QString() : m_styles.themeFont(theme);
+                return themed.isEmpty() ? fonts->attribute(slot) : themed;
+            };
+            const QString latin = font(u"w:ascii", u"w:asciiTheme");
+            const QString eastAsia = font(u"w:eastAsia", u"w:eastAsiaTheme");
+            if (!latin.isEmpty())
+                style.latinFamily = latin;
+            if (!eastAsia.isEmpty())
+                style.eastAsiaFamily = eastAsia;
+        }
+        bool ok = false;
+        const double halfPoints = val(props.child(u"w:sz")).toDouble(&ok);
+        if (ok && halfPoints > 0)
+            style.pointSize = halfPoints / 2;
+        style.bold = toggle(props, u"w:b");
+        style.italic = toggle(props, u"w:i");
+        style.strike = toggle(props, u"w:strike") || toggle(props, u"w:dstrike");
+        style.underline = underlineKind(val(props.child(u"w:u")));
+        style.color = hexColor(val(props.child(u"w:color")));
+        style.background = highlightColor(val(props.child(u"w:highlight")));
+        if (!style.background.isValid())
+            style.background = hexColor(val(props.child(u"w:shd"), u"w:fill"));
+        const QString align = val(props.child(u"w:vertAlign"));
+        style.verticalAlign = align == QLatin1String("superscript") ? 1 : align == QLatin1String("subscript") ? 2 : 0;
+        return style;
+    }
+
+    // ----- paragraphs
+
+    /// The paragraph of the positions [from, to) whose mark (or cell end) stands at `mark`.
+    PreviewParagraph buildParagraph(int from, int to, int mark)
+    {
+        const Atom& end = m_model.atom(mark);
+        static const XmlElement noProps(QStringLiteral("w:pPr"));
+        const XmlElement& pPr = end.mark ? end.mark->pPr : noProps;
+        PreviewParagraph paragraph = paragraphFormat(pPr);
+        paragraph.markStyle = runStyle(pPr, end.rp ? end.rp : DocModel::emptyRunProps(), nullptr);
+        for (int p = from; p < to; ++p)
+            addAtom(paragraph, pPr, m_model.atom(p));
+        return paragraph;
+    }
+
+    PreviewParagraph paragraphFormat(const XmlElement& pPr)
+    {
+        const auto cached = m_paragraphFormats.find(&pPr);
+        if (cached != m_paragraphFormats.end())
+            return cached->second;
+        const XmlElement props = m_styles.paragraphProps(pPr);
+        const RunStyle mark = runStyle(pPr, DocModel::emptyRunProps(), nullptr);
+        PreviewParagraph paragraph;
+        const QString jc = val(props.child(u"w:jc"));
+        paragraph.alignment = jc == QLatin1String("center")                             ? 1
+            : jc == QLatin1String("right") || jc == QLatin1String("end")                ? 2
+            : jc == QLatin1String("both") || jc == QLatin1String("distribute")          ? 3
+                                                                                        : 0;
+        const XmlElement* ind = props.child(u"w:ind");
+        const auto chars = [&](QStringView attribute) {
+            bool ok = false;
+            const double hundredths = val(ind, attribute).toDouble(&ok);
+            return ok ? hundredths / 100 * mark.pointSize : 0.0;
+        };
+        paragraph.leftIndent = twips(ind, u"w:left", twips(ind, u"w:start")) + chars(u"w:leftChars");
+        paragraph.rightIndent = twips(ind, u"w:right", twips(ind, u"w:end")) + chars(u"w:rightChars");
+        paragraph.firstLineIndent = twips(ind, u"w:firstLine") + chars(u"w:firstLineChars")
+            - twips(ind, u"w:hanging") - chars(u"w:hangingChars");
+        const XmlElement* spacing = props.child(u"w:spacing");
+        const auto lines = [&](QStringView attribute) {
+            bool ok = false;
+            const double hundredths = val(spacing, attribute).toDouble(&ok);
+            return ok ? hundredths / 100 * mark.pointSize * 1.2 : -1.0;
+        };
+        const double beforeLines = lines(u"w:beforeLines");
+        const double afterLines = lines(u"w:afterLines");
+        paragraph.spaceBefore = beforeLines >= 0 ? beforeLines : twips(spacing, u"w:before");
+        paragraph.spaceAfter = afterLines >= 0 ? afterLines : twips(spacing, u"w:after");
+        bool ok = false;
+        const double line = val(spacing, u"w:line").toDouble(&ok);
+        const QString rule = val(spacing, u"w:lineRule");
+        if (ok && line > 0) {
+            if (rule == QLatin1String("exact")) {
+                paragraph.lineRule = 1;
+                paragraph.lineSpacing = line / kTwipsPerPoint;
+            } else if (rule == QLatin1String("atLeast")) {
+                paragraph.lineRule = 2;
+                paragraph.lineSpacing = line / kTwipsPerPoint;
+            } else {
+                paragraph.lineSpacing = line / 240;
+            }
+        }
+        if (const XmlElement* tabs = props.child(u"w:tabs")) {
+            for (const XmlElement& tab : tabs->children) {
+                const QString kind = tab.attribute(u"w:val");
+                if (tab.name != QLatin1String("w:tab") || kind == QLatin1String("clear"))
+                    continue;
+                const int type = kind == QLatin1String("center") ? 1
+                    : kind == QLatin1String("right") || kind == QLatin1String("end") ? 2
+                    : kind == QLatin1String("decimal")                                ? 3
+                                                                                      : 0;
+                paragraph.tabs.push_back({ twips(&tab, u"w:pos"), type });
+            }
+            std::sort(paragraph.tabs.begin(), paragraph.tabs.end(),
+                [](const PreviewTabStop& a, const PreviewTabStop& b) { return a.position < b.position; });
+        }
+        m_paragraphFormats.emplace(&pPr, paragraph);
+        return paragraph;
+    }
+
+    void addText(PreviewParagraph& paragraph, const QString& text, const RunStyle& style)
+    {
+        if (text.isEmpty())
+            return;
+        if (!paragraph.inlines.empty()) {
+            PreviewInline& last = paragraph.inlines.back();
+            if (last.kind == PreviewInline::Kind::Text && last.style == style) {
+                last.text += text;
+                return;
+            }
+        }
+        PreviewInline piece;
+        piece.text = text;
+        piece.style = style;
+        paragraph.inlines.push_back(std::move(piece));
+    }
+
+    void addPieces(PreviewParagraph& paragraph, const std::vector<EqField::Piece>& pieces, const RunStyle& style)
+    {
+        for (const EqField::Piece& piece : pieces) {
+            if (!piece.fraction) {
+                addText(paragraph, piece.text, style);
+                continue;
+            }
+            PreviewInline fraction;
+            fraction.kind = PreviewInline::Kind::Fraction;
+            fraction.style = style;
+            fraction.numerator = piece.numerator;
+            fraction.denominator = piece.denominator;
+            paragraph.inlines.push_back(std::move(fraction));
+        }
+    }
+
+    /// True while the atoms belong to a field code, or to the result of a field that shows something else.
+    bool suppressed() const
+    {
+        return std::any_of(m_fields.begin(), m_fields.end(),
+            [](const OpenField& field) { return field.inCode || field.replacesResult; });
+    }
+
+    void addAtom(PreviewParagraph& paragraph, const XmlElement& pPr, const Atom& atom)
+    {
+        switch (atom.kind) {
+        case AtomKind::FieldBegin:
+            if (!m_fields.empty() && m_fields.back().inCode)
+                m_fields.back().code += QLatin1Char(' ');
+            m_fields.push_back({});
+            return;
+        case AtomKind::FieldSeparator:
+            if (!m_fields.empty() && m_fields.back().inCode) {
+                OpenField& field = m_fields.back();
+                field.inCode = false;
+                const std::vector<EqField::Piece> pieces = EqField::pieces(field.code);
+                if (!pieces.empty()) {
+                    field.replacesResult = true;
+                    if (!suppressedOutside())
+                        addPieces(paragraph, pieces, runStyle(pPr, atom.rp, nullptr));
+                }
+            }
+            return;
+        case AtomKind::FieldEnd:
+            if (!m_fields.empty()) {
+                const OpenField field = m_fields.back();
+                m_fields.pop_back();
+                // An EQ field written without a result draws from its code.
+                if (field.inCode && !suppressed())
+                    addPieces(paragraph, EqField::pieces(field.code), runStyle(pPr, atom.rp, nullptr));
+            }
+            return;
+        default:
+            break;
+        }
+        if (!m_fields.empty() && m_fields.back().inCode) {
+            if (atom.kind == AtomKind::Char)
+                m_fields.back().code += QChar(atom.ch);
+            return;
+        }
+        if (suppressed())
+            return;
+        bool hidden = false;
+        const RunStyle style = runStyle(pPr, atom.rp ? atom.rp : DocModel::emptyRunProps(), &hidden);
+        if (hidden)
+            return;
+        switch (atom.kind) {
+        case AtomKind::Char:
+            addText(paragraph, QString(QChar(atom.ch)), style);
+            break;
+        case AtomKind::Tab:
+            paragraph.inlines.push_back(PreviewInline::mark(PreviewInline::Kind::Tab, style));
+            break;
+        case AtomKind::Break:
+            paragraph.inlines.push_back(PreviewInline::mark(PreviewInline::Kind::LineBreak, style));
+            break;
+        case AtomKind::Object:
+            addObject(paragraph, *atom.xml, style);
+            break;
+        case AtomKind::ParagraphObject:
+            addMath(paragraph, *atom.xml, style);
+            break;
+        default:
+            break;
+        }
+    }
+
+    /// Suppression by the fields around the innermost one.
+    bool suppressedOutside() const
+    {
+        return std::any_of(m_fields.begin(), m_fields.end() - 1,
+            [](const OpenField& field) { return field.inCode || field.replacesResult; });
+    }
+
+    // ----- objects
+
+    void addObject(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
+    {
+        if (xml.name == QLatin1String("w:sym")) {
+            bool ok = false;
+            uint code = xml.attribute(u"w:char").toUInt(&ok, 16);
+            if (!ok)
+                return;
+            if (code >= 0xF000)
+                code -= 0xF000;
+            RunStyle symbol = style;
+            const QString font = xml.attribute(u"w:font");
+            if (!font.isEmpty())
+                symbol.latinFamily = font;
+            addText(paragraph, QString(QChar(char16_t(code))), symbol);
+            return;
+        }
+        QString relId;
+        QSizeF size;
+        xml.forEach([&](const XmlElement& e) {
+            if (e.name == QLatin1String("wp:extent") && size.isEmpty()) {
+                size = QSizeF(e.attribute(u"cx").toDouble() / kEmuPerPoint, e.attribute(u"cy").toDouble() / kEmuPerPoint);
+            } else if (e.name == QLatin1String("a:blip") && relId.isEmpty()) {
+                relId = e.attribute(u"r:embed");
+            } else if (e.name == QLatin1String("v:shape") && size.isEmpty()) {
+                const QString css = e.attribute(u"style");
+                size = QSizeF(vmlLength(css, QStringLiteral("width")), vmlLength(css, QStringLiteral("height")));
+            } else if (e.name == QLatin1String("v:imagedata") && relId.isEmpty()) {
+                relId = e.attribute(u"r:id");
+            }
+        });
+        if (relId.isEmpty() && size.isEmpty())
+            return;
+        PreviewInline picture;
+        picture.kind = PreviewInline::Kind::Picture;
+        picture.style = style;
+        picture.picture = image(relId, size);
+        if (size.isEmpty() && !picture.picture.isNull())
+            size = QSizeF(picture.picture.size()) * 0.75;
+        picture.size = size;
+        paragraph.inlines.push_back(std::move(picture));
+    }
+
+    /// The picture a relationship names, no larger than twice its shown size; null when it cannot be read.
+    QImage image(const QString& relId, const QSizeF& shown)
+    {
+        const OpcRelationship* rel = m_model.relationships().find(relId);
+        if (!rel || rel->external)
+            return {};
+        QByteArray bytes = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        const QSize full = reader.size();
+        const QSize limit = (shown * 2 * 4 / 3).toSize();
+        if (full.isValid() && !limit.isEmpty() && (full.width() > limit.width() || full.height() > limit.height()))
+            reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio));
+        return reader.read();
+    }
+
+    void addMath(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
+    {
+        std::vector<EqField::Piece> pieces;
+        const std::function<void(const XmlElement&)> walk = [&](const XmlElement& e) {
+            if (e.name == QLatin1String("m:f")) {
+                const XmlElement* num = e.child(u"m:num");
+                const XmlElement* den = e.child(u"m:den");
+                pieces.push_back(EqField::Piece::fractionOf(num ? num->innerText() : QString(), den ? den->innerText() : QString()));
+                return;
+            }
+            if (e.name == QLatin1String("m:t")) {
+                pieces.push_back(EqField::Piece::plain(e.innerText()));
+                return;
+            }
+            for (const XmlElement& c : e.children) {
+                if (!c.isText())
+                    walk(c);
+            }
+        };
+        walk(xml);
+        addPieces(paragraph, pieces, style);
+    }
+
+    /// A body-level element the model keeps as XML (a nested table): its text, one paragraph per w:p.
+    PreviewParagraph blockParagraph(const Atom& atom)
+    {
+        PreviewParagraph paragraph = paragraphFormat(m_noProps);
+        paragraph.markStyle = runStyle(m_noProps, DocModel::emptyRunProps(), nullptr);
+        bool first = true;
+        atom.xml->forEach([&](const XmlElement& e) {
+            if (e.name != QLatin1String("w:p"))
+                return;
+            if (!first)
+                paragraph.inlines.push_back(PreviewInline::mark(PreviewInline::Kind::LineBreak, paragraph.markStyle));
+            first = false;
+            addText(paragraph, e.innerText(), paragraph.markStyle);
+        });
+        return paragraph;
+    }
+
+    // ----- tables
+
+    PreviewTable buildTable(const TableLayout& layout)
+    {
+        PreviewTable table;
+        if (layout.rows.empty())
+            return table;
+        const RowInfo& firstRow = *m_model.atom(layout.rows.front().rowEnd).row;
+        static const TableInfo noTable;
+        const TableInfo& info = firstRow.table ? *firstRow.table : noTable;
+        for (const XmlElement& col : info.tblGrid.children) {
+            if (col.name == QLatin1String("w:gridCol"))
+                table.columnWidths.push_back(twips(&col, u"w:w", 72));
+        }
+        const XmlElement props = m_styles.tableProps(info.tblPr);
+        const XmlElement* margins = props.child(u"w:tblCellMar");
+        table.cellMarginLeft = twips(side(margins, u"w:left", u"w:start"), u"w:w", 5.4);
+        table.cellMarginRight = twips(side(margins, u"w:right", u"w:end"), u"w:w", 5.4);
+        table.leftIndent = twips(props.child(u"w:tblInd"), u"w:w");
+        const QString jc = val(props.child(u"w:jc"));
+        table.alignment = jc == QLatin1String("center") ? 1 : jc == QLatin1String("right") || jc == QLatin1String("end") ? 2 : 0;
+        const XmlElement* borders = props.child(u"w:tblBorders");
+
+        // Cells by grid position; a vertically continued cell lengthens the one above it.
+        struct Placed
+        {
+            int row;
+            size_t index;
+        };
+        std::map<int, Placed> openMerges; ///< grid column -> the cell a continuation extends
+        std::vector<std::vector<std::pair<bool, bool>>> ownBottomRight; ///< per cell: sets its bottom, its right
+        int gridColumns = int(table.columnWidths.size());
+        for (size_t r = 0; r < layout.rows.size(); ++r) {
+            const TableLayout::Row& rowLayout = layout.rows[r];
+            const RowInfo& rowInfo = *m_model.atom(rowLayout.rowEnd).row;
+            PreviewRow row;
+            std::vector<std::pair<bool, bool>> own;
+            const XmlElement* height = rowInfo.trPr.child(u"w:trHeight");
+            row.height = twips(height, u"w:val");
+            row.exactHeight = val(height, u"w:hRule") == QLatin1String("exact");
+            int column = int(val(rowInfo.trPr.child(u"w:gridBefore")).toInt());
+            int start = rowLayout.start;
+            for (const int end : rowLayout.cellEnds) {
+                const MarkInfo& mark = *m_model.atom(end).mark;
+                const XmlElement& tcPr = mark.tcPr;
+                const int span = std::max(1, val(tcPr.child(u"w:gridSpan")).toInt());
+                const XmlElement* merge = tcPr.child(u"w:vMerge");
+                if (merge && val(merge) != QLatin1String("restart")) {
+                    const auto open = openMerges.find(column);
+                    if (open != openMerges.end())
+                        ++table.rows[size_t(open->second.row)].cells[open->second.index].rowSpan;
+                    column += span;
+                    start = end + 1;
+                    continue;
+                }
+                PreviewCell cell;
+                cell.column = column;
+                cell.colSpan = span;
+                cell.vertical = verticalDirection(val(tcPr.child(u"w:textDirection")));
+                cell.shading = hexColor(val(tcPr.child(u"w:shd"), u"w:fill"));
+                const QString align = val(tcPr.child(u"w:vAlign"));
+                cell.verticalAlign = align == QLatin1String("center") ? 1 : align == QLatin1String("bottom") ? 2 : 0;
+                cell.blocks = buildCellBlocks(start, end);
+                const XmlElement* cellBorders = tcPr.child(u"w:tcBorders");
+                cell.top = border(side(cellBorders, u"w:top"));
+                cell.left = border(side(cellBorders, u"w:left", u"w:start"));
+                cell.bottom = border(side(cellBorders, u"w:bottom"));
+                cell.right = border(side(cellBorders, u"w:right", u"w:end"));
+                // Sides the cell does not set come from the table: outer edges or the inside lines.
+                if (!side(cellBorders, u"w:top"))
+                    cell.top = border(side(borders, r == 0 ? u"w:top" : u"w:insideH"));
+                if (!side(cellBorders, u"w:left", u"w:start"))
+                    cell.left = border(column == 0 ? side(borders, u"w:left", u"w:start") : side(borders, u"w:insideV"));
+                if (!side(cellBorders, u"w:bottom"))
+                    cell.bottom = border(side(borders, u"w:insideH"));
+                if (!side(cellBorders, u"w:right", u"w:end"))
+                    cell.right = border(side(borders, u"w:insideV"));
+                own.emplace_back(side(cellBorders, u"w:bottom") != nullptr, side(cellBorders, u"w:right", u"w:end") != nullptr);
+                if (merge)
+                    openMerges[column] = { int(r), row.cells.size() };
+                else
+                    openMerges.erase(column);
+                column += span;
+                row.cells.push_back(std::move(cell));
+                start = end + 1;
+            }
+            gridColumns = std::max(gridColumns, column);
+            table.rows.push_back(std::move(row));
+            ownBottomRight.push_back(std::move(own));
+        }
+        // The outer bottom and right edges, where the cells do not set their own.
+        const PreviewBorder bottom = border(side(borders, u"w:bottom"));
+        const PreviewBorder right = border(side(borders, u"w:right", u"w:end"));
+        const int lastRow = int(table.rows.size()) - 1;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            for (size_t c = 0; c < table.rows[r].cells.size(); ++c) {
+                PreviewCell& cell = table.rows[r].cells[c];
+                if (int(r) + cell.rowSpan - 1 >= lastRow && !ownBottomRight[r][c].first)
+                    cell.bottom = bottom;
+                if (cell.column + cell.colSpan >= gridColumns && !ownBottomRight[r][c].second)
+                    cell.right = right;
+            }
+        }
+        while (int(table.columnWidths.size()) < gridColumns)
+            table.columnWidths.push_back(72);
+        return table;
+    }
+
+    std::vector<PreviewBlock> buildCellBlocks(int from, int cellEnd)
+    {
+        std::vector<PreviewBlock> blocks;
+        for (int p = from; p <= cellEnd;) {
+            const Atom& first = m_model.atom(p);
+            if (first.kind == AtomKind::Block) {
+                blocks.push_back({ blockParagraph(first) });
+                ++p;
+                continue;
+            }
+            const int mark = m_model.paragraphEnd(p);
+            blocks.push_back({ buildParagraph(p, mark, mark) });
+            p = mark + 1;
+        }
+        return blocks;
+    }
+
+    struct OpenField
+    {
+        bool inCode = true;
+        bool replacesResult = false;
+        QString code;
+    };
+
+    DocModel& m_model;
+    PreviewStyles m_styles;
+    std::vector<TableLayout> m_tables;
+    double m_defaultTab = 24;
+    std::vector<OpenField> m_fields;
+    std::map<std::pair<const XmlElement*, const XmlElement*>, std::pair<RunStyle, bool>> m_runStyles;
+    std::map<const XmlElement*, PreviewParagraph> m_paragraphFormats;
+    const XmlElement m_noProps { QStringLiteral("w:pPr") };
+};
+
+} // namespace
+
+namespace PreviewBuilder {
+
+PreviewContent build(DocModel& model, int from, int to)
+{
+    if (to < 0 || to > model.size())
+        to = model.size();
+    from = std::clamp(from, 0, to);
+    return Builder(model).build(from, to);
+}
+
+} // namespace PreviewBuilder

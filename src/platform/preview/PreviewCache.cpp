@@ -1,0 +1,67 @@
+#include "platform/preview/PreviewCache.h"
+
+#include "platform/preview/ContentBuilder.h"
+#include "platform/preview/PreviewLayout.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
+
+#include <QFileInfo>
+
+PreviewCache& PreviewCache::shared()
+{
+    static PreviewCache cache;
+    return cache;
+}
+
+PreviewCache::PreviewCache(int capacity)
+    : m_capacity(std::max(1, capacity))
+{
+}
+
+std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, const QString& bookmark, QString* error)
+{
+    const QFileInfo info(path);
+    const QString absolute = info.absoluteFilePath();
+    const QString mark = bookmark.toLower();
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->path != absolute || it->bookmark != mark)
+            continue;
+        if (it->modified == modified && it->size == size) {
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            if (error)
+                *error = it->error;
+            return it->layout;
+        }
+        m_entries.erase(it);
+        break;
+    }
+
+    Entry entry { absolute, mark, modified, size, {}, {} };
+    ++m_reads;
+    if (const std::unique_ptr<DocModel> model = DocxReader::read(absolute, &entry.error)) {
+        PreviewContent content;
+        if (bookmark.isEmpty()) {
+            content = PreviewBuilder::build(*model);
+        } else if (const std::shared_ptr<LiveRange> range = model->bookmark(bookmark)) {
+            content = PreviewBuilder::build(*model, range->start, range->end);
+        } else {
+            entry.error = QStringLiteral("文件中沒有書籤 ") + bookmark + QStringLiteral(":") + absolute;
+        }
+        entry.layout = std::make_shared<const PreviewLayout>(content);
+    } else {
+        entry.layout = std::make_shared<const PreviewLayout>(PreviewContent());
+    }
+    if (error)
+        *error = entry.error;
+    m_entries.push_front(std::move(entry));
+    while (int(m_entries.size()) > m_capacity)
+        m_entries.pop_back();
+    return m_entries.front().layout;
+}
+
+void PreviewCache::clear()
+{
+    m_entries.clear();
+}

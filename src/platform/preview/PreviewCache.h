@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <list>
+#include <memory>
+
+class PreviewLayout;
+
+/// The laid-out documents of the previews, kept by file (path, modification time and size) and bookmark, so
+/// moving back and forth between questions reads each file once. A changed file is read again.
+class PreviewCache
+{
+public:
+    /// The cache every preview of the program shares.
+    static PreviewCache& shared();
+
+    explicit PreviewCache(int capacity = 64);
+
+    /// The whole document in `path`, or the part the bookmark marks (its name compared without regard to
+    /// case). An empty layout, and *error set, when the file is missing, unreadable, not a Word package (a
+    /// legacy binary document included) or has no such bookmark.
+    std::shared_ptr<const PreviewLayout> layout(const QString& path, const QString& bookmark = {},
+        QString* error = nullptr);
+
+    void clear();
+    /// How many times a file was read (for checks that moving between rows reads nothing again).
+    int reads() const { return m_reads; }
+
+private:
+    struct Entry
+    {
+        QString path;
+        QString bookmark;
+        QDateTime modified;
+        qint64 size = 0;
+        std::shared_ptr<const PreviewLayout> layout;
+        QString error;
+    };
+
+    int m_capacity;
+    int m_reads = 0;
+    std::list<Entry> m_entries; ///< most recently used first
+};

@@ -1,0 +1,52 @@
+#include "platform/preview/PreviewFonts.h"
+
+#include "platform/preview/PreviewContent.h"
+
+#include <QHash>
+
+namespace PreviewFonts {
+
+QStringList screenFamilies(const QString& documentFamily)
+{
+    static const QStringList ming = { QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Serif CJK TC") };
+    static const QStringList kai = { QStringLiteral("AR PL UKai TW"), QStringLiteral("Noto Serif CJK TC") };
+    static const QStringList hei = { QStringLiteral("Noto Sans CJK TC"), QStringLiteral("AR PL UMing TW") };
+    static const QHash<QString, const QStringList*> known = {
+        { QStringLiteral("新細明體"), &ming },
+        { QStringLiteral("細明體"), &ming },
+        { QStringLiteral("pmingliu"), &ming },
+        { QStringLiteral("mingliu"), &ming },
+        { QStringLiteral("標楷體"), &kai },
+        { QStringLiteral("dfkai-sb"), &kai },
+        { QStringLiteral("biaukai"), &kai },
+        { QStringLiteral("微軟正黑體"), &hei },
+        { QStringLiteral("microsoft jhenghei"), &hei },
+    };
+    const QStringList* mapped = known.value(documentFamily.toLower());
+    QStringList families = mapped ? *mapped : QStringList();
+    families << documentFamily;
+    if (!mapped)
+        families << ming;
+    return families;
+}
+
+bool isEastAsian(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F)
+        || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE1F)
+        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+QFont font(const RunStyle& style, bool eastAsian)
+{
+    QFont f;
+    f.setFamilies(screenFamilies(eastAsian ? style.eastAsiaFamily : style.latinFamily));
+    f.setPointSizeF(style.pointSize);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setStrikeOut(style.strike);
+    f.setUnderline(style.underline != 0);
+    return f;
+}
+
+} // namespace PreviewFonts

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+struct RunStyle;
+
+/// The fonts a preview draws with: the documents name Windows fonts, the screen has their Linux
+/// counterparts (新細明體 as AR PL UMing TW or Noto Serif CJK TC, 標楷體 as AR PL UKai TW).
+namespace PreviewFonts {
+
+/// The families to draw a document's font name with, best first; the name itself comes last.
+QStringList screenFamilies(const QString& documentFamily);
+
+/// Whether the character is drawn with the East Asian font of a run (CJK ideographs, kana, hangul,
+/// full-width forms and CJK punctuation).
+bool isEastAsian(char32_t c);
+
+/// The screen font of a run's Latin or East Asian text, in points.
+QFont font(const RunStyle& style, bool eastAsian);
+
+} // namespace PreviewFonts

@@ -1,0 +1,553 @@
+#include "platform/preview/PreviewLayout.h"
+
+#include "platform/preview/PreviewFonts.h"
+#include "platform/preview/PreviewObjects.h"
+#include "platform/preview/VerticalText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+
+QPaintDevice* previewLayoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(3780); // 96 dpi
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
+
+namespace {
+
+double px(double points) { return previewPixels(points); }
+
+QTextCharFormat charFormat(const RunStyle& style, bool eastAsian)
+{
+    QTextCharFormat format;
+    format.setFont(PreviewFonts::font(style, eastAsian), QTextCharFormat::FontPropertiesAll);
+    format.setForeground(style.color.isValid() ? style.color : QColor(Qt::black));
+    if (style.background.isValid())
+        format.setBackground(style.background);
+    switch (style.underline) {
+    case 0:
+        format.setUnderlineStyle(QTextCharFormat::NoUnderline);
+        break;
+    case 3:
+        format.setUnderlineStyle(QTextCharFormat::DotLine);
+        break;
+    case 4:
+        format.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        break;
+    case 5:
+        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        break;
+    default:
+        format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        break;
+    }
+    if (style.verticalAlign == 1)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (style.verticalAlign == 2)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    return format;
+}
+
+QTextBlockFormat blockFormat(const PreviewParagraph& p)
+{
+    QTextBlockFormat format;
+    static const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
+    format.setAlignment(alignments[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
+    format.setLeftMargin(px(p.leftIndent));
+    format.setRightMargin(px(p.rightIndent));
+    format.setTextIndent(px(p.firstLineIndent));
+    format.setTopMargin(px(p.spaceBefore));
+    format.setBottomMargin(px(p.spaceAfter));
+    if (p.lineRule == 1)
+        format.setLineHeight(px(p.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (p.lineRule == 2)
+        format.setLineHeight(px(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (std::abs(p.lineSpacing - 1) > 0.01)
+        format.setLineHeight(p.lineSpacing * 100, QTextBlockFormat::ProportionalHeight);
+    QList<QTextOption::Tab> tabs;
+    for (const PreviewTabStop& stop : p.tabs) {
+        static const QTextOption::TabType types[] = { QTextOption::LeftTab, QTextOption::CenterTab,
+            QTextOption::RightTab, QTextOption::DelimiterTab };
+        tabs.append(QTextOption::Tab(px(stop.position), types[std::clamp(stop.kind, 0, 3)], QLatin1Char('.')));
+    }
+    if (!tabs.isEmpty())
+        format.setTabPositions(tabs);
+    return format;
+}
+
+struct CellItem;
+
+struct TextItem
+{
+    std::unique_ptr<QTextDocument> document;
+};
+
+struct TableItem
+{
+    std::vector<CellItem> cells;
+};
+
+struct VerticalItem
+{
+    VerticalText text;
+};
+
+struct FlowItem
+{
+    double top = 0;
+    std::variant<TextItem, TableItem, VerticalItem> value;
+};
+
+} // namespace
+
+struct PreviewLayout::Flow
+{
+    std::vector<FlowItem> items;
+    double width = 0;
+    double height = 0;
+};
+
+namespace {
+
+struct CellItem
+{
+    QRectF rect;
+    double contentTop = 0; ///< from the cell's top: its padding and vertical alignment
+    double contentLeft = 0;
+    QColor shading;
+    PreviewBorder top, left, bottom, right;
+    bool clip = false; ///< a row of exact height cuts what does not fit
+    std::unique_ptr<PreviewLayout::Flow> flow;
+    std::optional<VerticalText> vertical;
+};
+
+constexpr double kCellPaddingTop = 1;
+constexpr double kCellPaddingBottom = 1;
+
+/// Lays out blocks: runs of paragraphs as text documents, tables cell by cell.
+class FlowBuilder
+{
+public:
+    FlowBuilder(PreviewObjects& objects, double defaultTab, double columnLimit)
+        : m_objects(objects)
+        , m_defaultTab(defaultTab)
+        , m_columnLimit(columnLimit)
+    {
+    }
+
+    std::unique_ptr<PreviewLayout::Flow> build(const std::vector<PreviewBlock>& blocks, double width)
+    {
+        auto flow = std::make_unique<PreviewLayout::Flow>();
+        flow->width = width;
+        std::vector<const PreviewParagraph*> pending;
+        const auto flush = [&] {
+            if (pending.empty())
+                return;
+            TextItem item { textDocument(pending, width) };
+            const QSizeF size = item.document->documentLayout()->documentSize();
+            flow->width = std::max(flow->width, size.width());
+            flow->items.push_back({ flow->height, std::move(item) });
+            flow->height += size.height();
+            pending.clear();
+        };
+        for (const PreviewBlock& block : blocks) {
+            if (const auto* paragraph = std::get_if<PreviewParagraph>(&block.value)) {
+                pending.push_back(paragraph);
+                continue;
+            }
+            flush();
+            double tableWidth = 0;
+            double tableHeight = 0;
+            TableItem table = layoutTable(std::get<PreviewTable>(block.value), width, tableWidth, tableHeight);
+            flow->width = std::max(flow->width, tableWidth);
+            flow->items.push_back({ flow->height, std::move(table) });
+            flow->height += tableHeight;
+        }
+        flush();
+        return flow;
+    }
+
+private:
+    std::unique_ptr<QTextDocument> textDocument(const std::vector<const PreviewParagraph*>& paragraphs, double width)
+    {
+        auto document = std::make_unique<QTextDocument>();
+        document->setUndoRedoEnabled(false);
+        document->documentLayout()->setPaintDevice(previewLayoutDevice());
+        document->documentLayout()->registerHandler(PreviewObjects::kFraction, &m_objects);
+        document->setDocumentMargin(0);
+        QTextOption option = document->defaultTextOption();
+        option.setTabStopDistance(px(m_defaultTab));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
+        document->setTextWidth(std::max(1.0, width));
+        QTextCursor cursor(document.get());
+        bool first = true;
+        for (const PreviewParagraph* paragraph : paragraphs) {
+            writeParagraph(*document, cursor, *paragraph, first);
+            first = false;
+        }
+        return document;
+    }
+
+    void writeParagraph(QTextDocument& document, QTextCursor& cursor, const PreviewParagraph& p, bool first)
+    {
+        const QTextCharFormat mark = charFormat(p.markStyle, true);
+        if (first) {
+            cursor.setBlockFormat(blockFormat(p));
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(blockFormat(p), mark);
+        }
+        for (const PreviewInline& piece : p.inlines) {
+            switch (piece.kind) {
+            case PreviewInline::Kind::Text:
+                writeText(cursor, piece.text, piece.style);
+                break;
+            case PreviewInline::Kind::Tab:
+                cursor.insertText(QStringLiteral("\t"), charFormat(piece.style, false));
+                break;
+            case PreviewInline::Kind::LineBreak:
+                cursor.insertText(QString(QChar::LineSeparator), charFormat(piece.style, false));
+                break;
+            case PreviewInline::Kind::Picture:
+                writePicture(document, cursor, piece);
+                break;
+            case PreviewInline::Kind::Fraction: {
+                QTextCharFormat format = charFormat(piece.style, false);
+                format.setObjectType(PreviewObjects::kFraction);
+                format.setProperty(PreviewObjects::kNumerator, piece.numerator);
+                format.setProperty(PreviewObjects::kDenominator, piece.denominator);
+                format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+                break;
+            }
+            }
+        }
+    }
+
+    /// East Asian characters take the run's East Asian font, everything else its Latin font.
+    static void writeText(QTextCursor& cursor, const QString& text, const RunStyle& style)
+    {
+        qsizetype start = 0;
+        bool eastAsian = false;
+        for (qsizetype i = 0; i < text.size();) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+            const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+            const bool ea = PreviewFonts::isEastAsian(c);
+            if (i == 0) {
+                eastAsian = ea;
+            } else if (ea != eastAsian) {
+                cursor.insertText(text.mid(start, i - start), charFormat(style, eastAsian));
+                start = i;
+                eastAsian = ea;
+            }
+            i += pair ? 2 : 1;
+        }
+        if (start < text.size())
+            cursor.insertText(text.mid(start), charFormat(style, eastAsian));
+    }
+
+    void writePicture(QTextDocument& document, QTextCursor& cursor, const PreviewInline& piece)
+    {
+        const QSizeF size(px(piece.size.width()), px(piece.size.height()));
+        QImage picture = piece.picture;
+        if (picture.isNull()) {
+            // A picture no reader here knows (a Windows metafile): a framed box of its size.
+            picture = QImage(std::max(1, int(size.width())), std::max(1, int(size.height())), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setPen(QColor(160, 160, 160));
+            painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+        }
+        const QUrl name(QStringLiteral("preview-picture-%1").arg(m_pictures++));
+        document.addResource(QTextDocument::ImageResource, name, picture);
+        QTextImageFormat format;
+        format.setName(name.toString());
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+        cursor.insertImage(format);
+    }
+
+    TableItem layoutTable(const PreviewTable& table, double available, double& width, double& height)
+    {
+        const int columns = int(table.columnWidths.size());
+        const int rows = int(table.rows.size());
+        std::vector<double> x(size_t(columns) + 1, 0);
+        x[0] = px(table.leftIndent);
+        for (int c = 0; c < columns; ++c)
+            x[size_t(c) + 1] = x[size_t(c)] + px(table.columnWidths[size_t(c)]);
+        const double shift = table.alignment == 0 ? 0 : std::max(0.0, (available - x.back()) / (table.alignment == 1 ? 2 : 1));
+        for (double& edge : x)
+            edge += shift;
+
+        const double padLeft = px(table.cellMarginLeft);
+        const double padRight = px(table.cellMarginRight);
+        struct Placed
+        {
+            int row;
+            const PreviewCell* cell;
+            double contentHeight;
+        };
+        TableItem item;
+        std::vector<Placed> placed;
+        std::vector<double> rowHeight(size_t(rows), 0);
+        for (int r = 0; r < rows; ++r) {
+            const PreviewRow& row = table.rows[size_t(r)];
+            for (const PreviewCell& cell : row.cells) {
+                const int first = std::clamp(cell.column, 0, columns);
+                const int last = std::clamp(cell.column + cell.colSpan, first, columns);
+                CellItem laid;
+                laid.contentLeft = padLeft;
+                const double contentWidth = std::max(1.0, x[size_t(last)] - x[size_t(first)] - padLeft - padRight);
+                double contentHeight = 0;
+                if (cell.vertical) {
+                    const double length = row.height > 0 && cell.rowSpan == 1
+                        ? px(row.height) - kCellPaddingTop - kCellPaddingBottom
+                        : 0;
+                    VerticalText text = VerticalText::layout(cell.blocks, length, contentWidth);
+                    if (length <= 0 && text.size().height() > m_columnLimit)
+                        text = VerticalText::layout(cell.blocks, m_columnLimit, contentWidth);
+                    contentHeight = text.size().height();
+                    laid.vertical = std::move(text);
+                } else {
+                    laid.flow = build(cell.blocks, contentWidth);
+                    contentHeight = laid.flow->height;
+                }
+                laid.rect = QRectF(x[size_t(first)], 0, x[size_t(last)] - x[size_t(first)], 0);
+                laid.shading = cell.shading;
+                laid.top = cell.top;
+                laid.left = cell.left;
+                laid.bottom = cell.bottom;
+                laid.right = cell.right;
+                laid.clip = row.exactHeight;
+                contentHeight += kCellPaddingTop + kCellPaddingBottom;
+                if (cell.rowSpan <= 1)
+                    rowHeight[size_t(r)] = std::max(rowHeight[size_t(r)], contentHeight);
+                placed.push_back({ r, &cell, contentHeight });
+                item.cells.push_back(std::move(laid));
+            }
+            if (row.height > 0) {
+                const double given = px(row.height);
+                rowHeight[size_t(r)] = row.exactHeight ? given : std::max(rowHeight[size_t(r)], given);
+            }
+        }
+        // A cell over several rows that needs more room lengthens the last of them.
+        for (const Placed& p : placed) {
+            const int span = std::clamp(p.cell->rowSpan, 1, rows - p.row);
+            if (span <= 1)
+                continue;
+            double sum = 0;
+            for (int r = p.row; r < p.row + span; ++r)
+                sum += rowHeight[size_t(r)];
+            if (p.contentHeight > sum && !table.rows[size_t(p.row + span - 1)].exactHeight)
+                rowHeight[size_t(p.row + span - 1)] += p.contentHeight - sum;
+        }
+        std::vector<double> y(size_t(rows) + 1, 0);
+        for (int r = 0; r < rows; ++r)
+            y[size_t(r) + 1] = y[size_t(r)] + rowHeight[size_t(r)];
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            CellItem& cell = item.cells[i];
+            const int span = std::clamp(p.cell->rowSpan, 1, rows - p.row);
+            cell.rect.setTop(y[size_t(p.row)]);
+            cell.rect.setBottom(y[size_t(p.row + span)]);
+            const double room = cell.rect.height() - p.contentHeight;
+            const double share = p.cell->verticalAlign == 1 ? 0.5 : p.cell->verticalAlign == 2 ? 1 : 0;
+            cell.contentTop = kCellPaddingTop + std::max(0.0, room) * share;
+        }
+        width = x.back();
+        height = y.back();
+        return item;
+    }
+
+    PreviewObjects& m_objects;
+    double m_defaultTab;
+    double m_columnLimit;
+    int m_pictures = 0;
+};
+
+void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& from, const QPointF& to)
+{
+    if (!border.visible())
+        return;
+    QPen pen(border.color.isValid() ? border.color : QColor(Qt::black));
+    pen.setWidthF(std::max(1.0, px(border.width)));
+    pen.setCapStyle(Qt::SquareCap);
+    if (border.style == 3)
+        pen.setStyle(Qt::DotLine);
+    else if (border.style == 4)
+        pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    if (border.style != 2) {
+        painter.drawLine(from, to);
+        return;
+    }
+    // A double line: two thin lines either side of the edge.
+    pen.setWidthF(1);
+    painter.setPen(pen);
+    const QPointF normal = from.x() == to.x() ? QPointF(1.5, 0) : QPointF(0, 1.5);
+    painter.drawLine(from - normal, to - normal);
+    painter.drawLine(from + normal, to + normal);
+}
+
+void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin);
+
+void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin)
+{
+    for (const CellItem& cell : table.cells) {
+        const QRectF rect = cell.rect.translated(origin);
+        if (cell.shading.isValid())
+            painter.fillRect(rect, cell.shading);
+        painter.save();
+        if (cell.clip)
+            painter.setClipRect(rect, Qt::IntersectClip);
+        const QPointF content = rect.topLeft() + QPointF(cell.contentLeft, cell.contentTop);
+        if (cell.vertical)
+            cell.vertical->paint(painter, content);
+        else if (cell.flow)
+            paintFlow(painter, *cell.flow, content);
+        painter.restore();
+    }
+    for (const CellItem& cell : table.cells) {
+        const QRectF rect = cell.rect.translated(origin);
+        drawBorder(painter, cell.top, rect.topLeft(), rect.topRight());
+        drawBorder(painter, cell.bottom, rect.bottomLeft(), rect.bottomRight());
+        drawBorder(painter, cell.left, rect.topLeft(), rect.bottomLeft());
+        drawBorder(painter, cell.right, rect.topRight(), rect.bottomRight());
+    }
+}
+
+void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin)
+{
+    for (const FlowItem& item : flow.items) {
+        const QPointF at = origin + QPointF(0, item.top);
+        if (const auto* text = std::get_if<TextItem>(&item.value)) {
+            painter.save();
+            painter.translate(at);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, Qt::black);
+            text->document->documentLayout()->draw(&painter, context);
+            painter.restore();
+        } else if (const auto* table = std::get_if<TableItem>(&item.value)) {
+            paintTable(painter, *table, at);
+        } else {
+            std::get<VerticalItem>(item.value).text.paint(painter, at);
+        }
+    }
+}
+
+/// The text of a laid-out line, a fraction written "a/b".
+QString lineText(const QTextBlock& block, int from, int length)
+{
+    QString text;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        const int a = std::max(from, start);
+        const int b = std::min(from + length, start + fragment.length());
+        if (a >= b)
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        for (const QChar c : fragment.text().mid(a - start, b - a)) {
+            if (c == QChar::LineSeparator)
+                continue;
+            if (c == QChar::ObjectReplacementCharacter && format.objectType() == PreviewObjects::kFraction)
+                text += format.stringProperty(PreviewObjects::kNumerator) + QLatin1Char('/')
+                    + format.stringProperty(PreviewObjects::kDenominator);
+            else
+                text += c;
+        }
+    }
+    return text;
+}
+
+void collectLines(const PreviewLayout::Flow& flow, const QPointF& origin, std::vector<PreviewTextLine>& lines)
+{
+    for (const FlowItem& item : flow.items) {
+        const QPointF at = origin + QPointF(0, item.top);
+        if (const auto* text = std::get_if<TextItem>(&item.value)) {
+            QAbstractTextDocumentLayout* layout = text->document->documentLayout();
+            for (QTextBlock block = text->document->begin(); block.isValid(); block = block.next()) {
+                const QTextLayout* blockLayout = block.layout();
+                const QPointF blockOrigin = at + layout->blockBoundingRect(block).topLeft()
+                    - blockLayout->boundingRect().topLeft();
+                for (int i = 0; i < blockLayout->lineCount(); ++i) {
+                    const QTextLine line = blockLayout->lineAt(i);
+                    lines.push_back({ lineText(block, line.textStart(), line.textLength()),
+                        line.naturalTextRect().translated(blockOrigin) });
+                }
+            }
+        } else if (const auto* table = std::get_if<TableItem>(&item.value)) {
+            for (const CellItem& cell : table->cells) {
+                const QPointF content = at + cell.rect.topLeft() + QPointF(cell.contentLeft, cell.contentTop);
+                if (cell.vertical) {
+                    for (PreviewTextLine& line : cell.vertical->textLines(content))
+                        lines.push_back(std::move(line));
+                } else if (cell.flow) {
+                    collectLines(*cell.flow, content, lines);
+                }
+            }
+        } else {
+            for (PreviewTextLine& line : std::get<VerticalItem>(item.value).text.textLines(at))
+                lines.push_back(std::move(line));
+        }
+    }
+}
+
+} // namespace
+
+PreviewLayout::PreviewLayout(const PreviewContent& content)
+    : m_objects(std::make_unique<PreviewObjects>())
+{
+    double top = kMargin;
+    double width = 0;
+    for (const PreviewSection& section : content.sections) {
+        std::unique_ptr<Flow> flow;
+        if (section.vertical) {
+            flow = std::make_unique<Flow>();
+            VerticalText text = VerticalText::layout(section.blocks, px(section.textHeight), px(section.textWidth));
+            flow->width = text.size().width();
+            flow->height = text.size().height();
+            flow->items.push_back({ 0, VerticalItem { std::move(text) } });
+        } else {
+            FlowBuilder builder(*m_objects, section.defaultTab, px(section.textHeight));
+            flow = builder.build(section.blocks, px(section.textWidth));
+        }
+        m_tops.push_back(top);
+        top += flow->height;
+        width = std::max(width, flow->width);
+        m_sections.push_back(std::move(flow));
+    }
+    if (!m_sections.empty())
+        m_size = QSize(int(std::ceil(width)) + 2 * kMargin, int(std::ceil(top)) + kMargin);
+}
+
+PreviewLayout::~PreviewLayout() = default;
+
+void PreviewLayout::paint(QPainter& painter) const
+{
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        paintFlow(painter, *m_sections[i], QPointF(kMargin, m_tops[i]));
+}
+
+std::vector<PreviewTextLine> PreviewLayout::textLines() const
+{
+    std::vector<PreviewTextLine> lines;
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        collectLines(*m_sections[i], QPointF(kMargin, m_tops[i]), lines);
+    return lines;
+}

@@ -1,0 +1,366 @@
+#include "platform/preview/DocumentPreview.h"
+#include "platform/preview/DocumentView.h"
+#include "platform/preview/EqField.h"
+#include "platform/preview/PreviewCache.h"
+#include "platform/preview/PreviewLayout.h"
+
+#include "../word/DocxFixture.h"
+#include "support/QtPrinters.h"
+#include "support/TestContext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+/// A body paragraph of one run.
+QString paragraph(const QString& text, const QString& pPr = {}, const QString& rPr = {})
+{
+    return QStringLiteral("<w:p><w:pPr>%1</w:pPr><w:r><w:rPr>%2</w:rPr><w:t xml:space=\"preserve\">%3</w:t></w:r></w:p>")
+        .arg(pPr, rPr, text);
+}
+
+QString sectPr(const QString& extra = {})
+{
+    return QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                          "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\"/>%1</w:sectPr>")
+        .arg(extra);
+}
+
+/// A PNG of one colour.
+QByteArray png(const QColor& colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+/// An inline picture run of `relId` shown at width x height points.
+QString pictureRun(const QString& relId, int widthPt, int heightPt)
+{
+    return QStringLiteral(
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"%2\" cy=\"%3\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+        "<pic:nvPicPr><pic:cNvPr id=\"0\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"%1\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>")
+        .arg(relId)
+        .arg(widthPt * 12700)
+        .arg(heightPt * 12700);
+}
+
+QImage render(const PreviewLayout& layout)
+{
+    QImage image(layout.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.paint(painter);
+    return image;
+}
+
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+{
+    int n = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += test(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+} // namespace
+
+class PreviewTest : public TestContext
+{
+protected:
+    std::shared_ptr<const PreviewLayout> load(const DocxFixture& fixture, const QString& bookmark = {})
+    {
+        const QString path = fixture.write(m_root.filePath(QStringLiteral("doc%1.docx").arg(++m_files)));
+        QString error;
+        auto layout = cache.layout(path, bookmark, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return layout;
+    }
+
+    static QStringList texts(const PreviewLayout& layout)
+    {
+        QStringList lines;
+        for (const PreviewTextLine& line : layout.textLines())
+            lines << line.text;
+        return lines;
+    }
+
+    PreviewCache cache;
+    int m_files = 0;
+};
+
+TEST_F(PreviewTest, ParagraphsKeepTheirTextFormatAndAlignment)
+{
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("第一題　下列何者正確？"))
+        + paragraph(QStringLiteral("置中"), QStringLiteral("<w:jc w:val=\"center\"/>"))
+        + QStringLiteral("<w:p><w:r><w:rPr><w:b/><w:color w:val=\"FF0000\"/><w:sz w:val=\"48\"/></w:rPr>"
+                         "<w:t>紅</w:t></w:r><w:r><w:tab/><w:t>A</w:t><w:br/><w:t>B</w:t></w:r></w:p>")
+        + sectPr();
+    const auto layout = load(doc);
+    ASSERT_FALSE(layout->isEmpty());
+    const auto lines = layout->textLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("第一題　下列何者正確？"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("置中"));
+    EXPECT_EQ(lines[2].text, QStringLiteral("紅\tA"));
+    EXPECT_EQ(lines[3].text, QStringLiteral("B"));
+    // The page is 6.27 inches between the margins (415.3 pt) at 96 dpi, with the margin around.
+    EXPECT_EQ(layout->size().width(), 554 + 2 * PreviewLayout::kMargin);
+    const double centre = PreviewLayout::kMargin + 553.7 / 2;
+    EXPECT_NEAR(lines[1].rect.center().x(), centre, 2);
+    EXPECT_LT(lines[0].rect.left(), PreviewLayout::kMargin + 1);
+    // 24 points of red bold text: its line is taller than the others and red pixels are drawn.
+    EXPECT_GT(lines[2].rect.height(), lines[0].rect.height() * 1.5);
+    const QImage image = render(*layout);
+    EXPECT_GT(countPixels(image, lines[2].rect.toRect(), [](QColor c) { return c.red() > 200 && c.green() < 80; }), 20);
+}
+
+TEST_F(PreviewTest, TablesDrawTheirBordersAndMergedCells)
+{
+    DocxFixture doc;
+    const QString border = QStringLiteral("w:val=\"single\" w:sz=\"8\" w:color=\"000000\"");
+    doc.body = paragraph(QStringLiteral("表格如下："))
+        + QStringLiteral("<w:tbl><w:tblPr><w:tblBorders><w:top %1/><w:left %1/><w:bottom %1/><w:right %1/>"
+                         "<w:insideH %1/><w:insideV %1/></w:tblBorders></w:tblPr>"
+                         "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>")
+              .arg(border)
+        + QStringLiteral("<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>月份</w:t></w:r></w:p></w:tc>"
+                         "<w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr><w:p><w:r><w:t>合併</w:t></w:r></w:p></w:tc></w:tr>"
+                         "<w:tr><w:tc><w:p><w:r><w:t>一月</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>16</w:t></w:r></w:p></w:tc>"
+                         "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr></w:tbl>")
+        + paragraph(QStringLiteral("表後")) + sectPr();
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    const QStringList all = texts(*layout);
+    for (const char* text : { "表格如下：", "月份", "合併", "一月", "16", "表後" })
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+    const auto find = [&](const char* text) {
+        for (const PreviewTextLine& line : lines) {
+            if (line.text == QString::fromUtf8(text))
+                return line.rect;
+        }
+        return QRectF();
+    };
+    // The spanned header covers two columns; the merged cell stands in the third column of both rows.
+    EXPECT_LT(find("月份").left(), find("一月").right());
+    EXPECT_GT(find("合併").left(), find("16").right());
+    EXPECT_LE(find("月份").bottom(), find("一月").top());
+    EXPECT_GE(find("表後").top(), find("一月").bottom());
+
+    // Border lines: a dark horizontal line across the table between the header and the text before it.
+    const QImage image = render(*layout);
+    const int tableWidth = int(6000 / 15.0);
+    const int y0 = int(find("表格如下：").bottom());
+    const int y1 = int(find("月份").top());
+    bool line = false;
+    for (int y = y0; y <= y1 && !line; ++y)
+        line = countPixels(image, QRect(PreviewLayout::kMargin, y, tableWidth, 1), dark) > tableWidth * 9 / 10;
+    EXPECT_TRUE(line);
+    // No line crosses the merged cell between its two rows.
+    const QRectF merged = find("合併");
+    const int betweenRows = int((find("月份").bottom() + find("一月").top()) / 2);
+    EXPECT_LT(countPixels(image, QRect(int(merged.left()), betweenRows - 2, int(merged.width()), 5), dark), 3);
+}
+
+TEST_F(PreviewTest, PicturesShowAtTheirSize)
+{
+    DocxFixture doc;
+    doc.images = { { QStringLiteral("rIdPic"), QStringLiteral("word/media/image1.png"), png(QColor(0, 160, 0), 40, 20) } };
+    doc.body = paragraph(QStringLiteral("看圖回答：")) + QStringLiteral("<w:p>") + pictureRun(QStringLiteral("rIdPic"), 60, 30)
+        + QStringLiteral("</w:p>") + sectPr();
+    const auto layout = load(doc);
+    const QImage image = render(*layout);
+    // 60 x 30 points are 80 x 40 pixels of green.
+    const int green = countPixels(image, image.rect(), [](QColor c) { return c.green() > 140 && c.red() < 30; });
+    EXPECT_NEAR(green, 80 * 40, 200);
+}
+
+TEST_F(PreviewTest, EqFractionsDrawAsFractions)
+{
+    DocxFixture doc;
+    // One field with its cached result, one written without any (as Word writes EQ fields).
+    doc.body = QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">算式 </w:t></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> EQ \\f(3,8) </w:instrText></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>3/8</w:t></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\"> 與 </w:t></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> eq 2\\f(1,5) </w:instrText></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>")
+        + sectPr();
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("算式 3/8 與 21/5"));
+    // Each fraction stacks its numerator over its denominator: the line is about two text lines high, and
+    // a fraction bar is drawn (a horizontal dark run in the middle of the line).
+    const auto plain = load([] {
+        DocxFixture d;
+        d.body = paragraph(QStringLiteral("算式")) + sectPr();
+        return d;
+    }());
+    EXPECT_GT(lines[0].rect.height(), plain->textLines()[0].rect.height() * 1.6);
+    const QImage image = render(*layout);
+    bool bar = false;
+    const QRect rect = lines[0].rect.toRect();
+    for (int y = rect.top(); y <= rect.bottom() && !bar; ++y) {
+        int run = 0;
+        for (int x = rect.left(); x <= rect.right() && !bar; ++x) {
+            run = dark(image.pixelColor(x, y)) ? run + 1 : 0;
+            bar = run >= 7;
+        }
+    }
+    EXPECT_TRUE(bar);
+}
+
+TEST_F(PreviewTest, EqFieldPieces)
+{
+    struct Case
+    {
+        const char* code;
+        std::vector<const char*> expected; // "n|d" for a fraction
+    };
+    const Case cases[] = {
+        { " EQ \\f(3,8) ", { "3|8" } },
+        { "eq 2\\f(1, 3)", { "2", "1|3" } },
+        { "EQ \\o(\\s\\do 3(１),\\s\\do -3(２))", { "１２" } },
+        { "EQ \\f(\\r(2),2)", { "2|2" } },
+        { "PAGE", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::vector<std::string> got;
+        for (const EqField::Piece& piece : EqField::pieces(QString::fromUtf8(c.code)))
+            got.push_back((piece.fraction ? piece.numerator + QLatin1Char('|') + piece.denominator : piece.text).toStdString());
+        EXPECT_EQ(got, std::vector<std::string>(c.expected.begin(), c.expected.end()));
+    }
+}
+
+TEST_F(PreviewTest, VerticalSectionsAndCellsRunTopToBottomFromTheRight)
+{
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("直書題目ABC")) + paragraph(QStringLiteral("第二行"))
+        + sectPr(QStringLiteral("<w:textDirection w:val=\"tbRl\"/>"));
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("直書題目ABC"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("第二行"));
+    // The first column stands at the right edge of the page, the second to its left; each is tall and narrow.
+    EXPECT_GT(lines[0].rect.left(), layout->size().width() - 60);
+    EXPECT_LT(lines[1].rect.right(), lines[0].rect.left() + 1);
+    EXPECT_GT(lines[0].rect.height(), lines[0].rect.width() * 3);
+    // Characters are drawn down the column, not across the page.
+    const QImage image = render(*layout);
+    EXPECT_GT(countPixels(image, lines[0].rect.toRect(), dark), 50);
+    EXPECT_EQ(countPixels(image, QRect(PreviewLayout::kMargin, PreviewLayout::kMargin, 300, 40), dark), 0);
+
+    DocxFixture table;
+    table.body = QStringLiteral("<w:tbl><w:tblGrid><w:gridCol w:w=\"600\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr>"
+                                "<w:trPr><w:trHeight w:val=\"2000\"/></w:trPr>"
+                                "<w:tc><w:tcPr><w:textDirection w:val=\"tbRlV\"/></w:tcPr><w:p><w:r><w:t>直排格</w:t></w:r></w:p></w:tc>"
+                                "<w:tc><w:p><w:r><w:t>橫排格</w:t></w:r></w:p></w:tc></w:tr></w:tbl>")
+        + paragraph({}) + sectPr();
+    const auto cells = load(table);
+    const QStringList all = texts(*cells);
+    EXPECT_TRUE(all.contains(QStringLiteral("直排格")));
+    EXPECT_TRUE(all.contains(QStringLiteral("橫排格")));
+    // The vertical cell's three characters stand one below the other; the row keeps its height (100 pt).
+    for (const PreviewTextLine& line : cells->textLines()) {
+        if (line.text == QStringLiteral("直排格")) {
+            EXPECT_GT(line.rect.height(), line.rect.width() * 2);
+        }
+    }
+    EXPECT_GE(cells->size().height(), 133);
+}
+
+TEST_F(PreviewTest, ABookmarkShowsOnlyItsPart)
+{
+    DocxFixture doc;
+    doc.body = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r></w:p>"
+                              "<w:p><w:bookmarkEnd w:id=\"0\"/><w:bookmarkStart w:id=\"1\" w:name=\"A1\"/><w:r><w:t>答案</w:t></w:r></w:p>"
+                              "<w:p><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>解析</w:t></w:r></w:p>")
+        + sectPr();
+    EXPECT_EQ(texts(*load(doc, QStringLiteral("q1"))), QStringList { QStringLiteral("題目") });
+    EXPECT_EQ(texts(*load(doc, QStringLiteral("A1"))), QStringList { QStringLiteral("答案") });
+    EXPECT_EQ(texts(*load(doc)).size(), 3);
+}
+
+TEST_F(PreviewTest, WhatCannotBeReadShowsAnEmptyPage)
+{
+    const QString legacy = m_root.filePath(QStringLiteral("legacy.doc"));
+    QFile file(legacy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0'));
+    file.close();
+    DocxFixture noBookmark;
+    noBookmark.body = paragraph(QStringLiteral("x")) + sectPr();
+    const QString withoutMark = noBookmark.write(m_root.filePath(QStringLiteral("plain.docx")));
+    struct Case
+    {
+        QString path;
+        QString bookmark;
+    };
+    for (const Case& c : { Case { m_root.filePath(QStringLiteral("missing.docx")), {} }, Case { legacy, {} },
+             Case { withoutMark, QStringLiteral("Q9") } }) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        const auto layout = cache.layout(c.path, c.bookmark, &error);
+        ASSERT_TRUE(layout);
+        EXPECT_TRUE(layout->isEmpty());
+        EXPECT_FALSE(error.isEmpty());
+        DocumentPreview preview;
+        EXPECT_FALSE(preview.showFile(c.path, c.bookmark));
+        EXPECT_FALSE(preview.view()->isVisibleTo(&preview));
+    }
+}
+
+TEST_F(PreviewTest, TheCacheReadsAFileAgainOnlyWhenItChanged)
+{
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("第一版")) + sectPr();
+    const QString path = doc.write(m_root.filePath(QStringLiteral("cached.docx")));
+    const auto first = cache.layout(path);
+    const auto again = cache.layout(path);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_EQ(cache.reads(), 1);
+
+    doc.body = paragraph(QStringLiteral("第二版，較長的內容")) + sectPr();
+    doc.write(path);
+    const auto changed = cache.layout(path);
+    EXPECT_EQ(cache.reads(), 2);
+    EXPECT_EQ(texts(*changed), QStringList { QStringLiteral("第二版，較長的內容") });
+}
+
+TEST_F(PreviewTest, FitToWidthScalesThePageToTheBox)
+{
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("短")) + sectPr();
+    const QString path = doc.write(m_root.filePath(QStringLiteral("fit.docx")));
+    DocumentPreview preview;
+    preview.resize(400, 600);
+    preview.show();
+    ASSERT_TRUE(preview.showFile(path));
+    EXPECT_DOUBLE_EQ(preview.view()->scale(), 1.0);
+    EXPECT_GT(preview.view()->width(), 500);
+    preview.setFitToWidth(true);
+    EXPECT_LE(preview.view()->width(), 400);
+    EXPECT_GE(preview.view()->width(), 390);
+    preview.resize(800, 600);
+    EXPECT_GE(preview.view()->width(), 790);
+    preview.clear();
+    EXPECT_FALSE(preview.hasDocument());
+}
