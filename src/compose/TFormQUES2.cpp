@@ -2,6 +2,7 @@
 #include "ui_TFormQUES2.h"
 
 #include "common/Database.h"
+#include "common/PaperTypeTable.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/EntryValidation.h"
 #include "compose/PercentageDraw.h"
@@ -16,10 +17,15 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "review/LayoutTarget.h"
+#include "review/PaperHandOver.h"
+#include "review/TFormQUES3.h"
 #include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QDir>
@@ -137,6 +143,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     connect(m_ui->ImageDown, &QToolButton::clicked, this, &TFormQUES2::ImageDownClick);
     connect(m_ui->ImageReflash, &QToolButton::clicked, this, &TFormQUES2::ImageReflashClick);
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TFormQUES2::ImageUpSClick);
+    connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TFormQUES2::ImageNextSClick);
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TFormQUES2::ImageHomeClick);
     connect(m_ui->Image25, &QToolButton::clicked, this, &TFormQUES2::Image25Click);
     connect(m_ui->ButtonTest, &QPushButton::clicked, this, &TFormQUES2::ButtonTestClick);
@@ -163,6 +170,12 @@ void TFormQUES2::setNeighbourPages(QWidget* rangePage, QWidget* handPickPage, QW
     m_rangePage = rangePage;
     m_handPickPage = handPickPage;
     m_mainMenu = mainMenu;
+}
+
+void TFormQUES2::setNextPages(TFormQUES3* reviewPage, LayoutTarget* layoutPage)
+{
+    m_reviewPage = reviewPage;
+    m_layoutPage = layoutPage;
 }
 
 StringGridView* TFormQUES2::typeGrid() const
@@ -1088,4 +1101,125 @@ void TFormQUES2::Image25Click()
     m_ui->StringGrid1->setFocus();
     QApplication::restoreOverrideCursor();
     RecalcTotals();
+}
+
+// ----- Next: the paper to the review page, or in manual composition to the layout page
+
+void TFormQUES2::ImageNextSClick()
+{
+    if (m_entry->isVisible())
+        EditEntryExit();
+    StringGridView* grid = m_ui->StringGrid1;
+    // Leaving the cell commits it; a refused value is put back and the checks go on with it.
+    grid->setCol(grid->col() == ColScorePerQues ? ColScorePerAns : ColScorePerQues);
+
+    const TypeRows rows = typeRows();
+    bool anyCount = false;
+    bool typeWithoutScore = false;
+    int total = 0;
+    for (int r = 1; r < rows.size(); ++r) {
+        if (rows[r].value(ColQuesCount).isEmpty())
+            continue;
+        anyCount = true;
+        total += rows[r].value(ColQuesCount).toInt();
+        typeWithoutScore = typeWithoutScore
+            || (rows[r].value(ColScorePerQues).isEmpty() && rows[r].value(ColScorePerAns).isEmpty());
+    }
+    if (!anyCount) {
+        ShowMsgBox(QStringLiteral("題數檢查"), QStringLiteral("請輸入選題數"), 64);
+        return;
+    }
+    const QString title = QStringLiteral("Quellon命題系統");
+    const QString score = m_ui->EditScore->text();
+    int answer = IdYes;
+    if (score == QLatin1String("0"))
+        answer = ShowMsgBox(title, QStringLiteral("您確定不配分?"), 68);
+    else if (score != QLatin1String("100"))
+        answer = ShowMsgBox(title, QStringLiteral("您確定配分不是100分?"), 68);
+    else if (typeWithoutScore)
+        answer = ShowMsgBox(title, QStringLiteral("仍有題型尚未配分，是否要繼續下一步?"), 68);
+    if (answer == IdNo)
+        return;
+    if (m_range.ComposeMode == QLatin1String("8") && total > 70) {
+        ShowMsgBox(QStringLiteral("題數檢查"), QStringLiteral("選擇的題目數不可超過 70 題!"), 32);
+        return;
+    }
+    if (total > 100
+        && ShowMsgBox(QStringLiteral("題數檢查"),
+               QStringLiteral("您所選擇的題目數超過 100 題，出題時可能會導致 Word 記憶體不足，請問是否要繼續？"), 36)
+            == IdNo)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QStringList typeCodes;
+    for (int r = 1; r < rows.size(); ++r)
+        typeCodes << rows[r].value(ColTypeCode);
+    const QStringList selection = PaperHandOver::reorderByTypes(selectionLines(), typeCodes);
+    setSelectionLines(selection);
+    if (!m_reviewPage)
+        return;
+
+    TFormQUES3& review = *m_reviewPage;
+    review.range().ComposeMode = m_range.ComposeMode;
+    review.ClearQuestionLists();
+    review.resetCounters();
+    review.range().QuesDocPath = m_range.QuesDocPath;
+    review.range().SchoGrd = m_range.SchoGrd;
+    review.range().SubjCode = m_range.SubjCode;
+    review.range().LessonList = m_range.LessonList;
+    review.range().Have99 = m_range.Have99;
+    review.range().Only99 = m_range.Only99;
+    review.setHasMainQuesType(m_hasMainQuesType);
+    QComboBox* selector = review.typeSelector();
+    selector->clear();
+    StringGridModel& table = review.paperTypeTable();
+    {
+        const StringGridModel::UpdateBatch batch(table);
+        for (int r = 1; r < rows.size(); ++r) {
+            if (!rows[r].value(ColQuesCount).isEmpty()) {
+                // The first type fills the empty row the table keeps; the others each add a row.
+                int target = table.rowCount() - 1;
+                if (!table.cell(PaperTypeTable::ColQuesCount, target).isEmpty()) {
+                    table.setRowCount(table.rowCount() + 1);
+                    ++target;
+                }
+                table.setRowTexts(target, PaperHandOver::paperTypeRow(rows[r]));
+            }
+            selector->addItem(PaperHandOver::selectorText(rows[r], m_hasMainQuesType), rows[r].value(ColTypeCode));
+        }
+    }
+    selector->setCurrentIndex(0);
+    review.setSelectionLines(selection);
+    review.range().TopicList = m_range.TopicList;
+    review.range().ClassTermList = m_range.ClassTermList;
+    review.range().LessonList = m_range.LessonList;
+
+    if (isManual()) {
+        if (m_layoutPage) {
+            RangeBlock& target = m_layoutPage->range();
+            target.ComposeMode = m_range.ComposeMode;
+            target.ClassTermList = m_range.ClassTermList;
+            target.LessonList = m_range.LessonList;
+            target.QuesDocPath = m_range.QuesDocPath;
+            target.SchoGrd = m_range.SchoGrd;
+            target.SubjCode = m_range.SubjCode;
+            m_layoutPage->setSelection(selection);
+            m_layoutPage->ResetOutputOptions();
+            m_layoutPage->BuildAnalysisGrids();
+            CopyFormPlacement(*this, m_layoutPage->page());
+            m_layoutPage->page().show();
+            hide();
+        }
+        return;
+    }
+    // The first type is loaded as if its row had been clicked.
+    if (review.typeTable()->row() != 1)
+        review.typeTable()->setRow(1);
+    else
+        review.StringGrid1Click();
+    review.RefreshAnswerCounts();
+    review.show();
+    CopyFormPlacement(*this, review);
+    hide();
 }

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 
+class LayoutTarget;
 class QLineEdit;
 class StringGridView;
+class TFormQUES3;
 class TFormQUES2a;
 class TFormQUES2b;
 struct GridDrawState;
@@ -39,6 +41,12 @@ public:
 
     /// The pages this one goes back to: the range page, the hand-pick page (manual composition) and the menu.
     void setNeighbourPages(QWidget* rangePage, QWidget* handPickPage, QWidget* mainMenu);
+
+    /// The pages Next hands the paper to: the review page, and in manual composition the layout page.
+    void setNextPages(TFormQUES3* reviewPage, LayoutTarget* layoutPage);
+    /// Next: checks the counts and scores, puts the selection in type order, writes the paper's type table and
+    /// hands the paper to the review page (or in manual composition to the layout page).
+    void ImageNextSClick();
 
     /// The range, written by whoever shows the page.
     RangeBlock& range() { return m_range; }
@@ -133,6 +141,8 @@ private:
     QPointer<QWidget> m_rangePage;
     QPointer<QWidget> m_handPickPage;
     QPointer<QWidget> m_mainMenu;
+    QPointer<TFormQUES3> m_reviewPage;
+    LayoutTarget* m_layoutPage = nullptr;
     db::Connection m_connection;
     StatementRunner m_run;
     RangeBlock m_range;

@@ -10,6 +10,9 @@
 #include "platform/ui/StringGridView.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
+#include "review/LayoutPageTarget.h"
+#include "review/TFormQUES3.h"
+#include "review/TFormQUES3Prev.h"
 #include "shell/FormRegistry.h"
 #include "shell/RangeIntensifyEntry.h"
 #include "shell/RangePageEntry.h"
@@ -70,6 +73,7 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 page->setNeighbourPages(links.rangePage, nullptr, forms.menu);
                 links.typeScore = std::make_unique<TypeScorePageTarget>(*page);
                 links.rangePage->setTypeScorePage(links.typeScore.get());
+                links.typeScorePage = page.get();
                 forms.typeScorePage = page.get();
                 return std::unique_ptr<QWidget>(std::move(page));
             },
@@ -106,9 +110,32 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                         forms.outForm->StepIt();
                 };
                 page->setLinks(neighbours);
+                links.layoutLinks = std::make_unique<LayoutPageLinks>(neighbours);
                 links.layoutPage = page.get();
+                links.layout = std::make_unique<LayoutPageTarget>(*page);
                 forms.layoutPage = page.get();
                 return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("FormQUES3"),
+            [&forms, &links] {
+                auto page = std::make_unique<TFormQUES3>();
+                page->setNeighbours(links.typeScorePage, forms.menu, nullptr, links.layout.get());
+                links.typeScorePage->setNextPages(page.get(), links.layout.get());
+                // The layout page reads the paper's type table and goes back to this page.
+                links.layoutPage->setPaperTypeTable(&page->paperTypeTable());
+                links.layoutLinks->reviewPage = page.get();
+                links.layoutPage->setLinks(*links.layoutLinks);
+                links.reviewPage = page.get();
+                forms.reviewPage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("FormQUES3Prev"),
+            [&forms, &links] {
+                auto dialog = std::make_unique<TFormQUES3Prev>();
+                links.reviewPage->setNeighbours(links.typeScorePage, forms.menu, dialog.get(), links.layout.get());
+                return std::unique_ptr<QWidget>(std::move(dialog));
             },
             {} },
         { QStringLiteral("FormOutForm"),

@@ -4,9 +4,13 @@
 
 #include <memory>
 
+class LayoutPageTarget;
+struct LayoutPageLinks;
 class RangeIntensifyEntry;
 class RangePageEntry;
 class TForm54;
+class TFormQUES2;
+class TFormQUES3;
 class TFormQUES4;
 class TFormRange;
 class TypeScorePageTarget;
@@ -15,19 +19,24 @@ class TypeScorePageTarget;
 struct PageLinks
 {
     TFormRange* rangePage = nullptr;
+    TFormQUES2* typeScorePage = nullptr;
     TFormQUES4* layoutPage = nullptr;
+    TFormQUES3* reviewPage = nullptr;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
     TForm54* practicePage = nullptr;
     std::unique_ptr<RangeIntensifyEntry> intensify;
+    std::unique_ptr<LayoutPageTarget> layout;
+    /// What the layout page reaches; the review page joins it when it is created.
+    std::unique_ptr<LayoutPageLinks> layoutLinks;
     PageLinks();
     ~PageLinks();
 };
 
 /// The program's forms in their start-up order (main menu, auxiliary papers, range page, type/score page with its
-/// difficulty and percentage dialogs, layout page, progress window, material library, reading corner, strengthening-practice
-/// lookup, practice-paper browser; the pages of the other areas join in their places when they are built),
-/// each registered in Forms() and joined to the pages it hands over to as it is created.
+/// difficulty and percentage dialogs, layout page, review page, paper preview, progress window, material library,
+/// reading corner, strengthening-practice lookup, practice-paper browser; the pages of the other areas join in their
+/// places when they are built), each registered in Forms() and joined to the pages it hands over to as it is created.
 std::vector<FormStep> ProgramFormSteps(PageLinks& links);
 
 /// Starts the program: creates the forms, hands the command-line argument to the range page, shows the main

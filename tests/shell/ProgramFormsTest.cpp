@@ -9,6 +9,7 @@
 #include "platform/ui/HotSpot.h"
 #include "platform/ui/PictureButton.h"
 #include "range/TFormRange.h"
+#include "review/TFormQUES3.h"
 #include "shell/FormRegistry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
@@ -56,11 +57,11 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     for (const FormStep& step : steps)
         names << step.name;
     EXPECT_EQ(names,
-        QStringList({ "FormMenu2", "Form61", "FormRange", "FormQUES2", "FormQUES4", "FormOutForm", "Form62", "Form63",
-            "Form54", "Form55" }));
+        QStringList({ "FormMenu2", "Form61", "FormRange", "FormQUES2", "FormQUES4", "FormQUES3", "FormQUES3Prev",
+            "FormOutForm", "Form62", "Form63", "Form54", "Form55" }));
 
     ASSERT_TRUE(CreateForms(steps, forms));
-    ASSERT_EQ(forms.size(), 10u);
+    ASSERT_EQ(forms.size(), 12u);
     EXPECT_EQ(forms[0].get(), Forms().menu);
     EXPECT_EQ(forms[1].get(), Forms().auxiliaryPapers);
     EXPECT_EQ(forms[2].get(), links.rangePage);
@@ -68,12 +69,16 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     EXPECT_EQ(forms[3].get(), Forms().typeScorePage);
     EXPECT_EQ(forms[4].get(), Forms().layoutPage);
     EXPECT_EQ(forms[4].get(), static_cast<QWidget*>(links.layoutPage));
-    EXPECT_EQ(forms[5].get(), Forms().outForm);
-    EXPECT_EQ(forms[6].get(), Forms().materialLibrary);
-    EXPECT_EQ(forms[7].get(), Forms().readingCorner);
-    EXPECT_EQ(forms[8].get(), Forms().practicePage);
-    for (int i : { 1, 6, 7, 8, 9 })
+    EXPECT_EQ(forms[5].get(), Forms().reviewPage);
+    EXPECT_EQ(forms[5].get(), static_cast<QWidget*>(links.reviewPage));
+    EXPECT_EQ(forms[7].get(), Forms().outForm);
+    EXPECT_EQ(forms[8].get(), Forms().materialLibrary);
+    EXPECT_EQ(forms[9].get(), Forms().readingCorner);
+    EXPECT_EQ(forms[10].get(), Forms().practicePage);
+    for (int i : { 1, 8, 9, 10, 11 })
         EXPECT_EQ(forms[size_t(i)]->objectName(), names[i]);
+    // The layout page reads the review page's type table.
+    EXPECT_EQ(links.layoutPage->paperTypeTable(), &links.reviewPage->paperTypeTable());
     EXPECT_TRUE(Forms().menu->MenuWordApp); // the menu's creation handler ran
     EXPECT_TRUE(messages.shown.isEmpty());
 
@@ -82,6 +87,7 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     EXPECT_EQ(links.rangePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
     EXPECT_EQ(Forms().typeScorePage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
     EXPECT_EQ(Forms().layoutPage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
+    EXPECT_EQ(Forms().reviewPage->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage(), banner);
 }
 
 TEST_F(ProgramFormsTest, EveryButtonOfTheFormsHasItsDrawnPicture)
@@ -154,7 +160,7 @@ TEST_F(ProgramFormsTest, PracticeLookupReachesItsBrowserAndTheRangePage)
     practice->show();
     QTest::mouseClick(practice->findChild<QToolButton*>(QStringLiteral("ImageOpen")), Qt::LeftButton);
     EXPECT_FALSE(practice->isVisible());
-    EXPECT_TRUE(forms[9]->isVisible());
+    EXPECT_TRUE(forms[11]->isVisible());
 
     // The ticked row goes to the range page, which cannot build the strengthening paper yet and says so.
     auto* grid = practice->findChild<StringGridView*>(QStringLiteral("StringGrid1"));

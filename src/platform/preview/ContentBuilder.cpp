@@ -3,6 +3,7 @@
 #include "platform/preview/EqField.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 
 #include <QHash>
 #include <QImageReader>
@@ -149,8 +150,10 @@ double vmlLength(const QString& style, const QString& property)
 class Builder
 {
 public:
-    explicit Builder(DocModel& model)
+    /// `depth` counts the text boxes around the model's story.
+    explicit Builder(DocModel& model, int depth = 0)
         : m_model(model)
+        , m_depth(depth)
         , m_styles(model)
         , m_tables(model.tables())
     {
@@ -494,7 +497,24 @@ private:
         }
         QString relId;
         QSizeF size;
+        const XmlElement* boxContent = nullptr;
+        bool fitToText = false;
+        QMarginsF inset(7.2, 3.6, 7.2, 3.6);
         xml.forEach([&](const XmlElement& e) {
+            if (e.name == QLatin1String("w:txbxContent") && !boxContent)
+                boxContent = &e;
+            if (e.name == QLatin1String("v:textbox")) {
+                fitToText = e.attribute(u"style").contains(QLatin1String("mso-fit-shape-to-text:t"));
+                const QStringList sides = e.attribute(u"inset").split(QLatin1Char(','));
+                if (sides.size() == 4) {
+                    const auto length = [](const QString& side) {
+                        return side.isEmpty() ? 0 : vmlLength(QStringLiteral("x:") + side, QStringLiteral("x"));
+                    };
+                    inset = QMarginsF(length(sides[0]), length(sides[1]), length(sides[2]), length(sides[3]));
+                }
+            }
+            if (e.name == QLatin1String("a:spAutoFit"))
+                fitToText = true;
             if (e.name == QLatin1String("wp:extent") && size.isEmpty()) {
                 size = QSizeF(e.attribute(u"cx").toDouble() / kEmuPerPoint, e.attribute(u"cy").toDouble() / kEmuPerPoint);
             } else if (e.name == QLatin1String("a:blip") && relId.isEmpty()) {
@@ -506,6 +526,17 @@ private:
                 relId = e.attribute(u"r:id");
             }
         });
+        if (boxContent) {
+            PreviewInline box;
+            box.kind = PreviewInline::Kind::TextBox;
+            box.style = style;
+            box.size = size;
+            box.boxInset = inset;
+            box.fitToText = fitToText;
+            box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*boxContent));
+            paragraph.inlines.push_back(std::move(box));
+            return;
+        }
         if (relId.isEmpty() && size.isEmpty())
             return;
         PreviewInline picture;
@@ -516,6 +547,40 @@ private:
             size = QSizeF(picture.picture.size()) * 0.75;
         picture.size = size;
         paragraph.inlines.push_back(std::move(picture));
+    }
+
+    /// The blocks of a text box: its content read as the story of a document of the same package, so that its
+    /// styles and pictures resolve as the document's own.
+    std::vector<PreviewBlock> textBoxBlocks(const XmlElement& content)
+    {
+        if (m_depth >= 3)
+            return {};
+        pugi::xml_document xml;
+        pugi::xml_node root = xml.append_child("w:document");
+        for (const pugi::xml_attribute attribute : m_model.documentSkeleton().document_element().attributes())
+            root.append_attribute(attribute.name()).set_value(attribute.value());
+        pugi::xml_node body = root.append_child("w:body");
+        for (const XmlElement& child : content.children) {
+            if (!child.isText())
+                child.appendTo(body);
+        }
+        struct Writer : pugi::xml_writer
+        {
+            QByteArray bytes;
+            void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+        } writer;
+        xml.save(writer, "", pugi::format_raw);
+        auto package = std::make_unique<OpcPackage>(m_model.package());
+        package->setPart(m_model.mainPart(), writer.bytes);
+        const std::unique_ptr<DocModel> story = DocxReader::fromPackage(std::move(package), QStringLiteral("text box"));
+        if (!story)
+            return {};
+        std::vector<PreviewBlock> blocks;
+        for (PreviewSection& section : Builder(*story, m_depth + 1).build(0, story->size()).sections) {
+            for (PreviewBlock& block : section.blocks)
+                blocks.push_back(std::move(block));
+        }
+        return blocks;
     }
 
     /// The picture a relationship names, no larger than twice its shown size; null when it cannot be read.
@@ -707,6 +772,7 @@ private:
     };
 
     DocModel& m_model;
+    int m_depth = 0;
     PreviewStyles m_styles;
     std::vector<TableLayout> m_tables;
     double m_defaultTab = 24;

@@ -2,11 +2,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMarginsF>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <variant>
 #include <vector>
+
+struct PreviewBlock;
 
 // What a preview shows of a Word document, read once and kept immutable: sections of paragraphs and tables
 // with the formatting resolved from the styles. Lengths are in points.
@@ -40,6 +44,7 @@ struct PreviewInline
         LineBreak,
         Picture, ///< `picture` at `size`; a null picture is a placeholder box (a format no reader knows)
         Fraction, ///< `numerator` over `denominator`, as an EQ field draws it
+        TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`), grown to its text when `fitToText`
     };
     Kind kind = Kind::Text;
     QString text;
@@ -48,6 +53,9 @@ struct PreviewInline
     QSizeF size;
     QString numerator;
     QString denominator;
+    std::shared_ptr<const std::vector<PreviewBlock>> box;
+    QMarginsF boxInset;
+    bool fitToText = false;
 
     /// A piece without content of its own (a tab, a line break) in the run's format.
     static PreviewInline mark(Kind kind, const RunStyle& style)
@@ -93,8 +101,6 @@ struct PreviewBorder
     bool visible() const { return style != 0; }
     bool operator==(const PreviewBorder&) const = default;
 };
-
-struct PreviewBlock;
 
 struct PreviewCell
 {

@@ -135,6 +135,9 @@ struct CellItem
     std::optional<VerticalText> vertical;
 };
 
+void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin);
+void collectLines(const PreviewLayout::Flow& flow, const QPointF& origin, std::vector<PreviewTextLine>& lines);
+
 constexpr double kCellPaddingTop = 1;
 constexpr double kCellPaddingBottom = 1;
 
@@ -188,6 +191,7 @@ private:
         document->setUndoRedoEnabled(false);
         document->documentLayout()->setPaintDevice(previewLayoutDevice());
         document->documentLayout()->registerHandler(PreviewObjects::kFraction, &m_objects);
+        document->documentLayout()->registerHandler(PreviewObjects::kBox, &m_objects);
         document->setDocumentMargin(0);
         QTextOption option = document->defaultTextOption();
         option.setTabStopDistance(px(m_defaultTab));
@@ -225,6 +229,9 @@ private:
                 break;
             case PreviewInline::Kind::Picture:
                 writePicture(document, cursor, piece);
+                break;
+            case PreviewInline::Kind::TextBox:
+                writeBox(cursor, piece);
                 break;
             case PreviewInline::Kind::Fraction: {
                 QTextCharFormat format = charFormat(piece.style, false);
@@ -280,6 +287,33 @@ private:
         format.setWidth(size.width());
         format.setHeight(size.height());
         cursor.insertImage(format);
+    }
+
+    void writeBox(QTextCursor& cursor, const PreviewInline& piece)
+    {
+        const QMarginsF inset(px(piece.boxInset.left()), px(piece.boxInset.top()), px(piece.boxInset.right()),
+            px(piece.boxInset.bottom()));
+        const double width = std::max(1.0, px(piece.size.width()) - inset.left() - inset.right());
+        std::shared_ptr<const PreviewLayout::Flow> flow = build(piece.box ? *piece.box : std::vector<PreviewBlock>(), width);
+        QSizeF size(std::max(px(piece.size.width()), flow->width + inset.left() + inset.right()), px(piece.size.height()));
+        if (piece.fitToText || size.height() < 1)
+            size.setHeight(flow->height + inset.top() + inset.bottom());
+        const QPointF offset(inset.left(), inset.top());
+        PreviewObjects::Box box;
+        box.size = size;
+        box.paint = [flow, offset, size](QPainter& painter, const QPointF& at) {
+            painter.save();
+            painter.setClipRect(QRectF(at, size), Qt::IntersectClip);
+            paintFlow(painter, *flow, at + offset);
+            painter.restore();
+        };
+        box.lines = [flow, offset](const QPointF& at, std::vector<PreviewTextLine>& lines) {
+            collectLines(*flow, at + offset, lines);
+        };
+        QTextCharFormat format = charFormat(piece.style, false);
+        format.setObjectType(PreviewObjects::kBox);
+        format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     TableItem layoutTable(const PreviewTable& table, double available, double& width, double& height)
@@ -404,8 +438,6 @@ void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& f
     painter.drawLine(from + normal, to + normal);
 }
 
-void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin);
-
 void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin)
 {
     for (const CellItem& cell : table.cells) {
@@ -475,6 +507,29 @@ QString lineText(const QTextBlock& block, int from, int length)
     return text;
 }
 
+/// The lines of the text boxes that stand in a line, each box on its baseline.
+void boxLines(const TextItem& text, const QTextBlock& block, const QTextLine& line, const QPointF& blockOrigin,
+    std::vector<PreviewTextLine>& lines)
+{
+    const auto* objects = dynamic_cast<PreviewObjects*>(
+        text.document->documentLayout()->handlerForObject(PreviewObjects::kBox));
+    if (!objects)
+        return;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const int start = fragment.position() - block.position();
+        if (format.objectType() != PreviewObjects::kBox || start < line.textStart()
+            || start >= line.textStart() + line.textLength())
+            continue;
+        const PreviewObjects::Box* box = objects->box(format.intProperty(PreviewObjects::kBoxIndex));
+        if (!box)
+            continue;
+        const QPointF at = blockOrigin + QPointF(line.cursorToX(start), line.y() + line.ascent() - box->size.height());
+        box->lines(at, lines);
+    }
+}
+
 void collectLines(const PreviewLayout::Flow& flow, const QPointF& origin, std::vector<PreviewTextLine>& lines)
 {
     for (const FlowItem& item : flow.items) {
@@ -489,6 +544,7 @@ void collectLines(const PreviewLayout::Flow& flow, const QPointF& origin, std::v
                     const QTextLine line = blockLayout->lineAt(i);
                     lines.push_back({ lineText(block, line.textStart(), line.textLength()),
                         line.naturalTextRect().translated(blockOrigin) });
+                    boxLines(*text, block, line, blockOrigin, lines);
                 }
             }
         } else if (const auto* table = std::get_if<TableItem>(&item.value)) {

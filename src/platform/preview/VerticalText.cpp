@@ -32,6 +32,20 @@ bool standsUpright(char32_t c) { return PreviewFonts::isEastAsian(c) || c == U'â
 
 QColor textColor(const RunStyle& style) { return style.color.isValid() ? style.color : QColor(Qt::black); }
 
+void collectParagraphs(const std::vector<PreviewBlock>& blocks, std::vector<const PreviewParagraph*>& out)
+{
+    for (const PreviewBlock& block : blocks) {
+        if (const auto* paragraph = std::get_if<PreviewParagraph>(&block.value)) {
+            out.push_back(paragraph);
+            continue;
+        }
+        for (const PreviewRow& row : std::get<PreviewTable>(block.value).rows) {
+            for (const PreviewCell& cell : row.cells)
+                collectParagraphs(cell.blocks, out);
+        }
+    }
+}
+
 /// Fills columns, top to bottom, with the pieces of paragraphs; a column that is full, a line break and a
 /// new paragraph start the next column.
 class ColumnFiller
@@ -94,6 +108,18 @@ private:
         case PreviewInline::Kind::LineBreak:
             newColumn(0);
             break;
+        case PreviewInline::Kind::TextBox: {
+            // A text box in vertical text goes on as columns of its own.
+            std::vector<const PreviewParagraph*> paragraphs;
+            if (piece.box)
+                collectParagraphs(*piece.box, paragraphs);
+            for (const PreviewParagraph* paragraph : paragraphs) {
+                newColumn(0);
+                for (const PreviewInline& inner : paragraph->inlines)
+                    add(inner);
+            }
+            break;
+        }
         case PreviewInline::Kind::Picture: {
             Item item;
             item.kind = Item::Kind::Picture;
@@ -172,20 +198,6 @@ private:
     double m_gapAfter = 0;
     std::vector<std::pair<double, Column>> m_columns;
 };
-
-void collectParagraphs(const std::vector<PreviewBlock>& blocks, std::vector<const PreviewParagraph*>& out)
-{
-    for (const PreviewBlock& block : blocks) {
-        if (const auto* paragraph = std::get_if<PreviewParagraph>(&block.value)) {
-            out.push_back(paragraph);
-            continue;
-        }
-        for (const PreviewRow& row : std::get<PreviewTable>(block.value).rows) {
-            for (const PreviewCell& cell : row.cells)
-                collectParagraphs(cell.blocks, out);
-        }
-    }
-}
 
 } // namespace
 

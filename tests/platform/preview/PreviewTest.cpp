@@ -177,6 +177,37 @@ TEST_F(PreviewTest, TablesDrawTheirBordersAndMergedCells)
     EXPECT_LT(countPixels(image, QRect(int(merged.left()), betweenRows - 2, int(merged.width()), 5), dark), 3);
 }
 
+TEST_F(PreviewTest, TextBoxesShowTheirContentInline)
+{
+    DocxFixture doc;
+    doc.body = QStringLiteral(
+        "<w:p xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+        "<w:r><w:t>根據下表：</w:t></w:r><w:r><w:br/></w:r><w:r><w:pict><v:shape style=\"width:120pt;height:20pt\">"
+        "<v:textbox inset=\"0,0,0,0\" style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:tbl><w:tblPr><w:tblBorders>"
+        "<w:top w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/>"
+        "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"1200\"/><w:gridCol w:w=\"1200\"/></w:tblGrid>"
+        "<w:tr><w:tc><w:p><w:r><w:t>月份</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>一月</w:t></w:r></w:p></w:tc></w:tr>"
+        "<w:tr><w:tc><w:p><w:r><w:t>氣溫</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>16</w:t></w:r></w:p></w:tc></w:tr>"
+        "</w:tbl><w:p/></w:txbxContent></v:textbox></v:shape></w:pict></w:r>"
+        "<w:r><w:br/></w:r><w:r><w:t>(1)一月</w:t></w:r></w:p>")
+        + sectPr();
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    const auto find = [&](const char* text) {
+        for (const PreviewTextLine& line : lines) {
+            if (line.text == QString::fromUtf8(text))
+                return line.rect;
+        }
+        ADD_FAILURE() << text;
+        return QRectF();
+    };
+    // The box stands on its own line between the question's lines, its table inside it.
+    EXPECT_GT(find("月份").top(), find("根據下表：").bottom() - 1);
+    EXPECT_GT(find("氣溫").top(), find("月份").bottom() - 1);
+    EXPECT_GT(find("一月").left(), find("月份").right());
+    EXPECT_GT(find("(1)一月").top(), find("氣溫").bottom() - 1);
+}
+
 TEST_F(PreviewTest, PicturesShowAtTheirSize)
 {
     DocxFixture doc;

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "common/RangeBlock.h"
+#include "platform/ui/ControlExits.h"
+#include "platform/ui/PageWindow.h"
+#include "review/ReviewLists.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class GridClick;
+class LayoutTarget;
+class QComboBox;
+class QLabel;
+class StringGridModel;
+class StringGridView;
+class TFormQUES2;
+class TFormQUES3Prev;
+struct GridDrawState;
+namespace db {
+class Connection;
+}
+
+namespace Ui {
+class TFormQUES3;
+}
+
+/// The review page 預覽題目: the paper one question type at a time, the chosen and the other questions of
+/// the type side by side with a preview of the question's document; the teacher moves questions in and out,
+/// reorders and scores them, searches by keyword and previews the whole paper, then hands it to the layout page.
+class TFormQUES3 : public PageWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormQUES3(QWidget* parent = nullptr);
+    ~TFormQUES3() override;
+
+    /// The pages and dialogs this page reaches: the type/score page (whose connection this page queries
+    /// through, whose grid and range the type selector and the keyword search read, and which Back shows), the
+    /// main menu, the paper preview and the layout page.
+    void setNeighbours(TFormQUES2* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
+
+    /// The range members, written by the page that shows this one.
+    RangeBlock& range() { return m_range; }
+    void setHasMainQuesType(bool on) { m_hasMainQuesType = on; }
+    bool hasMainQuesType() const { return m_hasMainQuesType; }
+
+    /// The paper's type table (StringGrid1), read by the layout page, the builders and the reports.
+    StringGridModel& paperTypeTable();
+    /// The view of the type table: its current row is the type the lists show.
+    StringGridView* typeTable() const;
+    /// The selection list (MemoQuestion).
+    QStringList selectionLines() const { return m_lists->selection(); }
+    void setSelectionLines(const QStringList& lines) { m_lists->selection() = lines; }
+    /// The type selector (ComboBox1): each item's data is its type code.
+    QComboBox* typeSelector() const;
+    /// Shows "0" in the eleven count and total labels.
+    void resetCounters();
+    ReviewLists& lists() { return *m_lists; }
+
+    // Operations other pages call.
+    void ClearQuestionLists();
+    void RefreshAnswerCounts();
+    /// Loads the type of the table's current row (the table's click).
+    void StringGrid1Click();
+    void RecalcPaperTotals();
+    void ShowTypeCounts();
+    void AddCandidateQuestion();
+    void RemoveSelectedQuestion();
+
+    // Handlers.
+    void ComboBox1Change();
+    void LabelSearchClick();
+    void EditScore1Exit();
+    void EditScore2Exit();
+    void ImageZoomOnClick();
+    void ImageZoomOffClick();
+    void ImageDelClick();
+    void ImageAddClick();
+    void Image10Click();
+    void Image11Click();
+    void StringGrid2Click();
+    void StringGrid3Click();
+    void Image24Click();
+    void ImageHomeClick();
+    void ImageUpSClick();
+    void ImageNextSClick();
+    void LabelHelpClick();
+
+    /// Whether the chosen list (true) or the candidate list was clicked last.
+    bool chosenListActive() const { return m_chosenActive; }
+    bool fitPreviewToWidth() const { return m_fitPreviewToWidth; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormResize();
+    db::Connection& connection();
+    int typeRow() const;
+    /// The score edit that received the last key: 1 or 2.
+    void commitScore(int edit);
+    /// Writes the two score edits into the current type row (and its main-type group in Chinese).
+    void storeScores();
+    void previewRow(StringGridView* list, bool candidate);
+    void listMouseDown(StringGridView* list, const QPoint& pos, int row);
+    void drawTypeCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void drawListCell(StringGridView* list, QPainter& painter, int col, int row, const QRect& rect,
+        const GridDrawState& state);
+    bool scoreKey(QLineEdit* edit, QKeyEvent* event);
+    void layoutCountTable();
+    void setActiveList(bool chosen);
+    void leaveForMenu();
+
+    const std::unique_ptr<Ui::TFormQUES3> m_ui;
+    std::unique_ptr<ReviewLists> m_lists;
+    RangeBlock m_range;
+    bool m_hasMainQuesType = false;
+    QPointer<TFormQUES2> m_typeScorePage;
+    QPointer<QWidget> m_mainMenu;
+    TFormQUES3Prev* m_paperPreview = nullptr;
+    LayoutTarget* m_layout = nullptr;
+
+    bool m_pageShown = false;
+    bool m_listsReady = false;
+    bool m_chosenActive = false;
+    bool m_fitPreviewToWidth = false;
+    int m_lastScoreEdit = 1;
+    ControlExits m_exits;
+};

@@ -1,0 +1,347 @@
+#include "ReviewFixture.h"
+
+#include "common/PaperTypeTable.h"
+#include "compose/TFormQUES2.h"
+#include "compose/TypeGridColumns.h"
+#include "platform/preview/DocumentPreview.h"
+#include "platform/preview/DocumentView.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+#include "review/ReviewLists.h"
+#include "review/TFormQUES3.h"
+#include "review/TFormQUES3Prev.h"
+#include "review/TFormQUES3a.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace QuestionList;
+namespace P = PaperTypeTable;
+
+namespace {
+
+const QStringList kTypes = { QStringLiteral("11,選擇題"), QStringLiteral("31,填充題") };
+const QStringList kSelection = { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("11,1MA0000005,03010202,B,01"),
+    QStringLiteral("31,1MA0000033,03010101,A,01") };
+
+class TFormQUES3Test : public ReviewFixture
+{
+protected:
+    DocumentPreview* preview() { return page->findChild<DocumentPreview*>(QStringLiteral("ScrollBox2")); }
+    QStringList keys(const char* name)
+    {
+        QStringList out;
+        StringGridModel& grid = list(name);
+        for (int row = 1; row < grid.rowCount(); ++row)
+            out << grid.cell(ColKey, row);
+        return out;
+    }
+    /// Runs `drive` on the modal dialog the next action opens, once it is shown.
+    template <class Dialog>
+    void whenModal(std::function<void(Dialog&)> drive)
+    {
+        QTimer::singleShot(0, [this, drive] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            // A page of the paper preview is built while the dialog shows: wait for it.
+            const QWidget* building = dialog ? dialog->template findChild<QWidget*>(QStringLiteral("PanelProgess")) : nullptr;
+            if (!dialog || !dialog->isVisible() || (building && building->isVisible())) {
+                whenModal(drive);
+                return;
+            }
+            drive(*dialog);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(TFormQUES3Test, ShowsTheFirstTypeWithItsCountsAndPreviewsTheFirstCandidate)
+{
+    open(kTypes, kSelection);
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000001", "1MA0000005" }));
+    EXPECT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
+    EXPECT_EQ(page->typeSelector()->currentText(), QStringLiteral("選擇題"));
+    EXPECT_EQ(text("LabelAQ"), "1");
+    EXPECT_EQ(text("LabelBQ"), "1");
+    EXPECT_EQ(text("LabelQALL"), "2");
+    EXPECT_EQ(text("LabelMQALL"), "3");
+    EXPECT_EQ(text("LabelMAALL"), "3");
+    EXPECT_EQ(text("LabelScore"), "0");
+    // Mathematics shows the challenge column.
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("LabelDQ"))->isVisible());
+    ASSERT_TRUE(preview()->hasDocument());
+    EXPECT_FALSE(page->chosenListActive());
+    // Without Exe/OLE.txt the preview shows the true size and ■預覽放大.
+    EXPECT_FALSE(page->fitPreviewToWidth());
+    EXPECT_DOUBLE_EQ(preview()->view()->scale(), 1.0);
+    click("ImageZoomOff");
+    EXPECT_TRUE(page->fitPreviewToWidth());
+    EXPECT_LT(preview()->view()->width(), preview()->width());
+    click("ImageZoomOn");
+    EXPECT_DOUBLE_EQ(preview()->view()->scale(), 1.0);
+
+    // The second type row loads its own lists.
+    page->typeTable()->setRow(2);
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000033" }));
+    EXPECT_EQ(page->typeSelector()->currentText(), QStringLiteral("填充題"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(TFormQUES3Test, ATypeRowWithoutAnswerCountAsksForANewRange)
+{
+    open(kTypes, kSelection);
+    table().setCell(P::ColAnsCount, 2, QString());
+    page->typeTable()->setRow(2);
+    EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|請重新選擇範圍!|64" }));
+    messages.clear();
+    EXPECT_TRUE(list("StringGrid2").cell(ColKey, 1).isEmpty());
+    EXPECT_EQ(list("StringGrid3").rowCount(), 2);
+}
+
+TEST_F(TFormQUES3Test, MarkedQuestionsMoveBetweenTheListsWithEveryCounter)
+{
+    open(kTypes, kSelection);
+    click("ImageAdd");
+    click("ImageDel");
+    EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|請選擇要新增的題目!|64", "Quellon命題系統|請選擇要刪除的題目!|64" }));
+    messages.clear();
+
+    // Marking by the box column: the first two candidates (1MA0000002 and 1MA0000003, both 易).
+    clickMark("StringGrid3", 1);
+    clickMark("StringGrid3", 2);
+    EXPECT_EQ(list("StringGrid3").cell(ColMark, 2), QStringLiteral("V"));
+    click("ImageAdd");
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000001", "1MA0000005", "1MA0000002", "1MA0000003" }));
+    EXPECT_TRUE(list("StringGrid2").cell(ColMark, 3).isEmpty());
+    EXPECT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000004"));
+    EXPECT_EQ(cell(P::ColQuesCount), "4");
+    EXPECT_EQ(cell(P::ColPickQuesA), "3");
+    EXPECT_EQ(text("LabelAQ"), "3");
+    EXPECT_EQ(text("LabelQALL"), "4");
+    EXPECT_EQ(text("LabelMQALL"), "5");
+    EXPECT_EQ(page->selectionLines(),
+        QStringList({ "31,1MA0000033,03010101,A,01", "11,1MA0000001,03010201,A,01", "11,1MA0000005,03010202,B,01",
+            "11,1MA0000002,03010201,A,01", "11,1MA0000003,03010201,A,01" }));
+
+    // Back out: the first chosen question goes to the end of the candidates; the chosen list is active now.
+    clickMark("StringGrid2", 1);
+    EXPECT_TRUE(page->chosenListActive());
+    click("ImageDel");
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000005", "1MA0000002", "1MA0000003" }));
+    EXPECT_EQ(keys("StringGrid3").back(), QStringLiteral("1MA0000001"));
+    EXPECT_EQ(text("LabelAQ"), "2");
+
+    // Down and up move the current chosen question and rewrite the type's lines.
+    page->findChild<StringGridView*>(QStringLiteral("StringGrid2"))->setRow(1);
+    click("Image11");
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000002", "1MA0000005", "1MA0000003" }));
+    EXPECT_EQ(page->findChild<StringGridView*>(QStringLiteral("StringGrid2"))->row(), 2);
+    click("Image10");
+    click("Image10"); // on the first row nothing moves
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000005", "1MA0000002", "1MA0000003" }));
+    EXPECT_EQ(page->selectionLines().mid(1),
+        QStringList({ "11,1MA0000005,03010202,B,01", "11,1MA0000002,03010201,A,01", "11,1MA0000003,03010201,A,01" }));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(TFormQUES3Test, ScoresCommitOnEnterAndOnlyOneKindStays)
+{
+    open(kTypes, kSelection);
+    QLineEdit* perQuestion = page->findChild<QLineEdit*>(QStringLiteral("EditScore1"));
+    QLineEdit* perAnswer = page->findChild<QLineEdit*>(QStringLiteral("EditScore2"));
+    perQuestion->setFocus();
+    QTest::keyClicks(perQuestion, QStringLiteral("2x.5.0"));
+    EXPECT_EQ(perQuestion->text(), QStringLiteral("2.50")); // letters and a second point are swallowed
+    QTest::keyClick(perQuestion, Qt::Key_Return);
+    EXPECT_EQ(cell(P::ColScorePerQues), "2.50");
+    EXPECT_EQ(text("LabelScore"), "5");
+
+    // A score per answer typed while the score per question is set replaces it.
+    perAnswer->setFocus();
+    QTest::keyClicks(perAnswer, QStringLiteral("3"));
+    perQuestion->setFocus(); // leaving the edit commits it
+    EXPECT_TRUE(perQuestion->text().isEmpty());
+    EXPECT_EQ(cell(P::ColScorePerQues), "");
+    EXPECT_EQ(cell(P::ColScorePerAns), "3");
+    EXPECT_EQ(text("LabelScore"), "6");
+}
+
+TEST_F(TFormQUES3Test, ChineseTypesOfOneMainTypeShareTheirScores)
+{
+    RangeBlock chinese = MathRange();
+    chinese.SubjCode = QStringLiteral("CH");
+    chinese.LessonList = QStringLiteral("'030101'");
+    chinese.QuesDocPath = QuesDocFolder(sampleRoot(), QStringLiteral("1"), QStringLiteral("CH"));
+    open({ QStringLiteral("11,選擇題,語文常識,1"), QStringLiteral("12,注音寫國字,語文常識,1"), QStringLiteral("31,照樣造句") },
+        { QStringLiteral("11,1CH0000001,030101,A,01"), QStringLiteral("12,1CH0000013,030101,A,02"),
+            QStringLiteral("31,1CH0000049,030101,A,00") },
+        chinese, true);
+    EXPECT_EQ(page->typeSelector()->itemText(0), QStringLiteral("語文常識-選擇題"));
+    QLineEdit* perQuestion = page->findChild<QLineEdit*>(QStringLiteral("EditScore1"));
+    perQuestion->setText(QStringLiteral("4"));
+    page->EditScore1Exit();
+    EXPECT_EQ(cell(P::ColScorePerQues, 2), "4");
+    EXPECT_EQ(cell(P::ColScorePerQues, 3), "");
+    EXPECT_EQ(text("LabelScore"), "8");
+    // Chinese has no challenge column.
+    EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("LabelDQ"))->isVisible());
+}
+
+TEST_F(TFormQUES3Test, TheTypeSelectorSelectsARowOrAddsTheTypeFromTheTypeScorePage)
+{
+    open(kTypes, kSelection);
+    typeScore->FillTypeGrid();
+    page->typeSelector()->addItem(QStringLiteral("是非題"), QStringLiteral("37"));
+    page->typeSelector()->addItem(QStringLiteral("沒有的題型"), QStringLiteral("99"));
+
+    page->typeSelector()->setCurrentIndex(1);
+    page->ComboBox1Change();
+    EXPECT_EQ(page->typeTable()->row(), 2);
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000033" }));
+
+    page->typeSelector()->setCurrentIndex(2);
+    page->ComboBox1Change();
+    ASSERT_EQ(table().rowCount(), 4);
+    EXPECT_EQ(cell(P::ColTypeCode, 3), "37");
+    EXPECT_EQ(cell(P::ColQuesCount, 3), "0");
+    EXPECT_EQ(cell(P::ColPickQuesD, 3), "0");
+    EXPECT_EQ(page->typeTable()->row(), 3);
+    EXPECT_GT(list("StringGrid3").rowCount(), 2);
+
+    page->typeSelector()->setCurrentIndex(3);
+    page->ComboBox1Change();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("題型錯誤!"));
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
+    messages.clear();
+}
+
+TEST_F(TFormQUES3Test, NextAsksAboutTheScoreThenHandsThePaperToTheLayoutPage)
+{
+    RangeBlock range = MathRange();
+    range.TopicList = QStringLiteral("'001'");
+    open(kTypes, { QStringLiteral("11,1MA0000001,03010201,A,05") }, range);
+    layout.received.ClassTermList = QStringLiteral("kept");
+    messages.answerNext(IdNo);
+    click("ImageNextS");
+    EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|您確定不配分?|68" }));
+    EXPECT_TRUE(layout.calls.isEmpty());
+    EXPECT_TRUE(page->isVisible());
+    messages.clear();
+
+    page->findChild<QLineEdit*>(QStringLiteral("EditScore1"))->setText(QStringLiteral("99.5"));
+    messages.answerNext(IdYes);
+    click("ImageNextS");
+    EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|您確定配分不是100分?|68" }));
+    EXPECT_EQ(layout.calls, QStringList({ "range", "selection", "ResetOutputOptions", "BuildAnalysisGrids", "RB1" }));
+    // The answer counts come from the bank; the class-term list is not handed over.
+    EXPECT_EQ(layout.selection, QStringList({ "11,1MA0000001,03010201,A,01" }));
+    EXPECT_EQ(layout.received.TopicList, QStringLiteral("'001'"));
+    EXPECT_EQ(layout.received.LessonList, range.LessonList);
+    EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("2"));
+    EXPECT_EQ(layout.received.ClassTermList, QStringLiteral("kept"));
+    EXPECT_TRUE(layout.widget.isVisible());
+    EXPECT_FALSE(page->isVisible());
+    layout.widget.hide();
+}
+
+TEST_F(TFormQUES3Test, AMobilePaperOfMoreThan70QuestionsCannotGoOn)
+{
+    QStringList many;
+    for (int i = 1; i <= 71; ++i)
+        many << QStringLiteral("11,1MA%1,03010201,A,01").arg(i, 7, 10, QLatin1Char('0'));
+    open(kTypes, many, MathRange(QStringLiteral("8")));
+    click("ImageNextS");
+    EXPECT_EQ(boxes(), QStringList({ "題數檢查|選擇的題目數不可超過 70 題!|32" }));
+    messages.clear();
+    EXPECT_TRUE(layout.calls.isEmpty());
+    // The page stays usable, its previews included.
+    clickMark("StringGrid3", 1);
+    EXPECT_TRUE(preview()->hasDocument());
+}
+
+TEST_F(TFormQUES3Test, BackHomeAndHelp)
+{
+    open(kTypes, kSelection, MathRange(QStringLiteral("4")));
+    page->LabelHelpClick();
+    ASSERT_EQ(launcher->calls.size(), 1);
+    EXPECT_TRUE(launcher->calls[0].target.endsWith(QStringLiteral("輔助說明/主題命題3.docx")));
+    click("ImageUpS");
+    EXPECT_TRUE(typeScore->isVisible());
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(preview()->hasDocument());
+    page->show();
+    click("ImageHome");
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(TFormQUES3Test, KeywordSearchAddsAndRemovesQuestions)
+{
+    open(kTypes, kSelection);
+    QLineEdit* keyword = page->findChild<QLineEdit*>(QStringLiteral("EditSearch"));
+    keyword->setText(QStringLiteral("沒有這樣的題目"));
+    QTest::keyClick(keyword, Qt::Key_Return);
+    EXPECT_EQ(boxes(), QStringList({ "檢查|找不到資料, 請重新輸入!|64" }));
+    messages.clear();
+    EXPECT_TRUE(keyword->hasFocus());
+
+    keyword->setText(QStringLiteral("的答案是多少"));
+    whenModal<TFormQUES3a>([](TFormQUES3a& dialog) {
+        StringGridModel& grid = dialog.grid()->grid();
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            const QString number = grid.cell(TFormQUES3a::ColQuesNo, row);
+            // 1MA0000001 was on the paper: untick it; tick 1MA0000002.
+            if (number == QLatin1String("1MA0000001")) {
+                EXPECT_EQ(grid.cell(TFormQUES3a::ColTick, row), QStringLiteral("V"));
+                grid.setCell(TFormQUES3a::ColTick, row, QString());
+            } else if (number == QLatin1String("1MA0000002")) {
+                grid.setCell(TFormQUES3a::ColTick, row, QStringLiteral("V"));
+            }
+        }
+        dialog.accept();
+    });
+    page->LabelSearchClick();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->selectionLines(),
+        QStringList({ "11,1MA0000005,03010202,B,01", "31,1MA0000033,03010101,A,01", "11,1MA0000002,03010201,A,01" }));
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000005", "1MA0000002" }));
+    EXPECT_EQ(cell(P::ColQuesCount), "2");
+    EXPECT_EQ(text("LabelMQALL"), "3");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
+{
+    open(kTypes, kSelection);
+    whenModal<TFormQUES3Prev>([](TFormQUES3Prev& dialog) {
+        EXPECT_EQ(dialog.MemoList, QStringList({ "11,選擇題,選擇題", "31,填充題,填充題" }));
+        EXPECT_EQ(dialog.pageCount(), 1);
+        ASSERT_EQ(dialog.tickBoxes().size(), 3u);
+        dialog.tickBoxes()[1]->setChecked(true);
+        dialog.Image7Click();
+        dialog.accept();
+    });
+    click("Image24");
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->selectionLines(), QStringList({ "11,1MA0000001,03010201,A,01", "31,1MA0000033,03010101,A,01" }));
+    EXPECT_EQ(cell(P::ColQuesCount), "1");
+    EXPECT_EQ(cell(P::ColPickQuesB), "0");
+    EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000001" }));
+    EXPECT_EQ(text("LabelMQALL"), "2");
+
+    // Leaving without changes hands nothing back.
+    whenModal<TFormQUES3Prev>([](TFormQUES3Prev& dialog) {
+        dialog.tickBoxes()[0]->setChecked(true);
+        dialog.Image7Click();
+        dialog.reject();
+    });
+    click("Image24");
+    EXPECT_EQ(page->selectionLines().size(), 2);
+}
