@@ -11,6 +11,7 @@
 #include "range/LessonTreeBuilder.h"
 #include "range/RangeQueries.h"
 #include "range/SubjectTree.h"
+#include "range/HandPickTarget.h"
 #include "range/TypeScoreTarget.h"
 #include "shell/SiblingPrograms.h"
 
@@ -863,6 +864,8 @@ void TFormRange::ImageNextClick(const QString& controlName)
     const bool next = controlName == QLatin1String("ImageNext");
     if (next && (ComposeMode == QLatin1String("2") || topicMode || ComposeMode == QLatin1String("8")))
         handToTypeScorePage();
+    else if (ComposeMode == QLatin1String("3"))
+        handToHandPickPage();
     else if (ComposeMode == QLatin1String("7"))
         printBooklets();
 }
@@ -882,6 +885,32 @@ void TFormRange::handToTypeScorePage()
     }
     CopyFormPlacement(*this, m_typeScore->page());
     m_typeScore->page().show();
+}
+
+void TFormRange::handToHandPickPage()
+{
+    Q_ASSERT(m_handPick);
+    QString codes;
+    QString names;
+    for (QTreeWidgetItem* node : allNodes(m_ui->TreeView2)) {
+        if (IsNodeChecked(node)) {
+            codes += nodeData(node) + QLatin1Char(',');
+            names += node->text(0) + QLatin1Char(',');
+        }
+    }
+    // The hand-pick page's range filter reads the lesson tree as it stands now.
+    std::vector<LessonNode> lessons;
+    for (QTreeWidgetItem* node : allNodes(m_ui->TreeView3)) {
+        lessons.push_back({ nodeData(node), node->text(0), node->parent() ? node->parent()->text(0) : QString(),
+            IsNodeChecked(node) });
+    }
+    m_handPick->receiveRange(rangeBlock(), codes, names, lessons, HasMainQuesType, TasaSourceTicked);
+    m_handPick->PrepareSelection();
+    // An empty range has already been reported by the hand-pick page.
+    if (m_handPick->questionGridCell(1, 1).isEmpty())
+        return;
+    CopyFormPlacement(*this, m_handPick->page());
+    m_handPick->page().show();
 }
 
 // ----- question booklets

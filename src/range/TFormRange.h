@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTreeWidget;
+class HandPickTarget;
 class QTreeWidgetItem;
 class TypeScoreTarget;
 
@@ -51,6 +52,8 @@ public:
     void setMainMenu(QWidget* menu) { m_mainMenu = menu; }
     /// The type/score page that Next hands the range to (modes "2", "4", "8").
     void setTypeScorePage(TypeScoreTarget* target) { m_typeScore = target; }
+    /// The hand-pick page that Next hands the range to in manual composition (mode "3").
+    void setHandPickPage(HandPickTarget* target) { m_handPick = target; }
 
     db::Connection& connection() { return m_connection; }
 
@@ -105,6 +108,7 @@ private:
     bool refuseSubject(const QString& subjCode);
     void showRangeMessage(const QString& text, int flags);
     void handToTypeScorePage();
+    void handToHandPickPage();
     void printBooklets();
     void fillTopicGrid(const QString& bookList);
     void setupTopicGrid();
@@ -114,6 +118,7 @@ private:
     db::Connection m_connection;
     QWidget* m_mainMenu = nullptr;
     TypeScoreTarget* m_typeScore = nullptr;
+    HandPickTarget* m_handPick = nullptr;
     /// Set by a refused subject tick: the click that follows the press reloads nothing.
     bool m_skipNextClick = false;
 };

@@ -10,7 +10,9 @@
 #include "platform/ui/StringGridView.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
+#include "review/HandPickPageTarget.h"
 #include "review/LayoutPageTarget.h"
+#include "review/TForm32.h"
 #include "review/TFormQUES3.h"
 #include "review/TFormQUES3Prev.h"
 #include "shell/FormRegistry.h"
@@ -66,11 +68,22 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 return std::unique_ptr<QWidget>(std::move(page));
             },
             {} },
+        { QStringLiteral("Form32"),
+            [&forms, &links] {
+                auto page = std::make_unique<TForm32>();
+                page->setNeighbours(links.rangePage, nullptr, forms.menu);
+                links.handPick = std::make_unique<HandPickPageTarget>(*page);
+                links.rangePage->setHandPickPage(links.handPick.get());
+                links.handPickPage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
         // The type/score page makes the difficulty and percentage dialogs it works with.
         { QStringLiteral("FormQUES2"),
             [&forms, &links] {
                 auto page = std::make_unique<TFormQUES2>();
-                page->setNeighbourPages(links.rangePage, nullptr, forms.menu);
+                page->setNeighbourPages(links.rangePage, links.handPickPage, forms.menu);
+                links.handPickPage->setNeighbours(links.rangePage, page.get(), forms.menu);
                 links.typeScore = std::make_unique<TypeScorePageTarget>(*page);
                 links.rangePage->setTypeScorePage(links.typeScore.get());
                 links.typeScorePage = page.get();

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+class HandPickPageTarget;
 class LayoutPageTarget;
 struct LayoutPageLinks;
 class RangeIntensifyEntry;
 class RangePageEntry;
+class TForm32;
 class TForm54;
 class TFormQUES2;
 class TFormQUES3;
@@ -19,11 +21,13 @@ class TypeScorePageTarget;
 struct PageLinks
 {
     TFormRange* rangePage = nullptr;
+    TForm32* handPickPage = nullptr;
     TFormQUES2* typeScorePage = nullptr;
     TFormQUES4* layoutPage = nullptr;
     TFormQUES3* reviewPage = nullptr;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
+    std::unique_ptr<HandPickPageTarget> handPick;
     TForm54* practicePage = nullptr;
     std::unique_ptr<RangeIntensifyEntry> intensify;
     std::unique_ptr<LayoutPageTarget> layout;
@@ -33,7 +37,8 @@ struct PageLinks
     ~PageLinks();
 };
 
-/// The program's forms in their start-up order (main menu, auxiliary papers, range page, type/score page with its
+/// The program's forms in their start-up order (main menu, auxiliary papers, range page, hand-pick page, type/score
+/// page with its
 /// difficulty and percentage dialogs, layout page, review page, paper preview, progress window, material library,
 /// reading corner, strengthening-practice lookup, practice-paper browser; the pages of the other areas join in their
 /// places when they are built), each registered in Forms() and joined to the pages it hands over to as it is created.

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "common/RangeBlock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/PageWindow.h"
+#include "range/HandPickTarget.h"
+#include "review/HandPickLists.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QKeyEvent;
+class StringGridView;
+class TFormQUES2;
+struct GridDrawState;
+
+namespace Ui {
+class TForm32;
+}
+
+/// The hand-pick page 題目輸入 of manual composition: the questions of the range in a filterable list, the
+/// questions picked so far and a summary per type; the teacher picks question by question (by tick, by number,
+/// all at once, or from a file of numbers) and hands the picks to the type/score page for scoring.
+class TForm32 : public PageWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm32(QWidget* parent = nullptr);
+    ~TForm32() override;
+
+    /// The range page (Back, its placement), the type/score page (Next) and the main menu (Home).
+    void setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidget* mainMenu);
+    /// How the question-number file is chosen: returns its path, or empty when none was chosen.
+    void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
+
+    // The range members, written before PrepareSelection.
+    RangeBlock& range() { return m_range; }
+    QString SourceCodes;
+    QString SourceNames;
+    std::vector<LessonNode> LessonNodes;
+    bool HasMainQuesType = false;
+    bool TasaSourceTicked = false;
+
+    HandPickLists& lists() { return *m_lists; }
+    QStringList selectionLines() const { return m_lists->selection(); }
+    StringGridView* questionGrid() const;
+
+    /// Prepares the page for the range: filters, summary and the whole range's questions; nothing picked.
+    void PrepareSelection();
+    /// Rebuilds the range filter for the source filter chosen.
+    void FillRangeCombo();
+    /// Rebuilds the question list under the filters, ticking the picked questions.
+    void LoadQuestionList();
+    /// Picks the question of a candidate row.
+    void AddQuestion(int row);
+    /// Picks the question of the range whose number is `number`; false when its statement failed. A number
+    /// not in the range, or already picked, picks nothing.
+    bool AddQuestionByNumber(const QString& number, bool* found = nullptr);
+    /// Un-picks: `from` 1 a candidate row, 2 a row of the picked questions.
+    void RemoveQuestion(int row, int from);
+
+    // Handlers.
+    void StringGrid1MouseUp(const QPoint& pos);
+    void Image13Click();
+    void ImageDelClick();
+    void ImageClearAllClick();
+    void imgSelAllClick();
+    void ButtonTestClick();
+    void ComboBoxQuesTypeChange();
+    void ComboBoxMainQuesTypeChange();
+    void ComboBoxSourceChange();
+    void StringGrid1Click();
+    void StringGrid2Click();
+    void ImageZoomOnClick();
+    void ImageZoomOffClick();
+    void ImageNextSClick();
+    void ImageUpSClick();
+    void ImageHomeClick();
+    void LabelHelpClick();
+
+    bool fitPreviewToWidth() const { return m_fitPreviewToWidth; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void FormResize();
+    void preview(StringGridView* grid, int docColumn);
+    void updateCount();
+    QString code(const QComboBox* combo) const;
+    void fillTypeCombo(const QList<HandPickQueries::TypeRow>& types, const QString& prompt);
+    void drawCandidate(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void drawPicked(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void drawSummary(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void leave(QWidget* to, bool copyPlacement);
+
+    const std::unique_ptr<Ui::TForm32> m_ui;
+    std::unique_ptr<HandPickLists> m_lists;
+    db::Connection m_connection;
+    RangeBlock m_range;
+    QPointer<QWidget> m_rangePage;
+    QPointer<TFormQUES2> m_typeScorePage;
+    QPointer<QWidget> m_mainMenu;
+    std::function<QString()> m_chooseFile;
+    bool m_previewEnabled = true;
+    bool m_bulkAdding = false;
+    bool m_fitPreviewToWidth = false;
+};
