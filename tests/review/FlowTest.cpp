@@ -1,0 +1,270 @@
+#include "ReviewFixture.h"
+
+#include "common/PaperTypeTable.h"
+#include "common/TextHelpers.h"
+#include "common/TreeGridHelpers.h"
+#include "compose/TFormQUES2.h"
+#include "compose/TypeGridColumns.h"
+#include "platform/ui/CheckTree.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/ui/StringGridView.h"
+#include "range/TFormRange.h"
+#include "range/TypeScorePageTarget.h"
+#include "review/HandPickLists.h"
+#include "review/HandPickPageTarget.h"
+#include "review/ReviewLists.h"
+#include "review/TForm32.h"
+#include "review/TFormQUES3.h"
+#include "review/TFormQUES3Prev.h"
+#include "support/QtPrinters.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+namespace P = PaperTypeTable;
+
+namespace {
+
+/// The wizard from the range page to the layout page, each page real but the layout page, which records.
+class FlowTest : public SampleBankTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleBankTest::SetUp();
+        rangePage = std::make_unique<TFormRange>();
+        typeScore = std::make_unique<TFormQUES2>();
+        review = std::make_unique<TFormQUES3>();
+        preview = std::make_unique<TFormQUES3Prev>();
+        handPick = std::make_unique<TForm32>();
+        typeScoreTarget = std::make_unique<TypeScorePageTarget>(*typeScore);
+        handPickTarget = std::make_unique<HandPickPageTarget>(*handPick);
+        rangePage->setMainMenu(&menu);
+        rangePage->setTypeScorePage(typeScoreTarget.get());
+        rangePage->setHandPickPage(handPickTarget.get());
+        typeScore->setNeighbourPages(rangePage.get(), handPick.get(), &menu);
+        typeScore->setNextPages(review.get(), &layout);
+        review->setNeighbours(typeScore.get(), &menu, preview.get(), &layout);
+        handPick->setNeighbours(rangePage.get(), typeScore.get(), &menu);
+    }
+    void TearDown() override
+    {
+        handPick.reset();
+        review.reset();
+        preview.reset();
+        typeScore.reset();
+        rangePage.reset();
+        SampleBankTest::TearDown();
+    }
+
+    /// The range page in `mode` with mathematics 三上, its sources as ticked at the start, and the lesson 三位數的加法.
+    void chooseRange(const QString& mode)
+    {
+        rangePage->ComposeMode = mode;
+        rangePage->InitRangeSelection();
+        rangePage->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rangePage.get()));
+        tick("TreeView1", QStringLiteral("數學"));
+        tick("TreeView1", QStringLiteral("數學三上"));
+        tick("TreeView3", QStringLiteral("02-01　三位數的加法"));
+        QTest::mouseClick(rangePage->findChild<QToolButton*>(QStringLiteral("ImageNext")), Qt::LeftButton);
+    }
+
+    CheckTree* tree(const char* name) { return rangePage->findChild<CheckTree*>(QString::fromLatin1(name)); }
+    void tick(const char* treeName, const QString& caption)
+    {
+        CheckTree* t = tree(treeName);
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            if ((*it)->text(0) != caption)
+                continue;
+            t->scrollToItem(*it);
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->checkBoxRect(*it).center());
+            return;
+        }
+        QStringList all;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            all << (*it)->text(0) + (IsNodeChecked(*it) ? QStringLiteral("+") : QString());
+        ADD_FAILURE() << "no node " << caption.toStdString() << " in " << all.join(QLatin1Char('|')).toStdString();
+    }
+
+    /// Types into a cell of the type/score page's grid and commits it with Enter.
+    void typeInto(int col, int row, const QString& text)
+    {
+        StringGridView* grid = typeScore->typeGrid();
+        ASSERT_TRUE(grid->setCurrentCell(col, row));
+        grid->setFocus();
+        grid->showEditor();
+        ASSERT_NE(grid->editor(), nullptr);
+        grid->editor()->selectAll();
+        QTest::keyClick(grid->editor(), Qt::Key_Delete);
+        QTest::keyClicks(grid->editor(), text);
+        QTest::keyClick(grid->editor(), Qt::Key_Return);
+    }
+    int typeRow(const char* code)
+    {
+        const StringGridModel& grid = typeScore->typeGrid()->grid();
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            if (grid.cell(TypeGrid::ColTypeCode, row) == QLatin1String(code))
+                return row;
+        }
+        return -1;
+    }
+    StringGridView* list(QWidget* page, const char* name) { return page->findChild<StringGridView*>(QString::fromLatin1(name)); }
+    void clickCell(StringGridView* view, int col, int row)
+    {
+        view->scrollTo(view->grid().index(row, col));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->grid().index(row, col)).center());
+    }
+    void click(QWidget* page, const char* name)
+    {
+        QTest::mouseClick(page->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+
+    QWidget menu;
+    RecordingLayout layout;
+    std::unique_ptr<TFormRange> rangePage;
+    std::unique_ptr<TFormQUES2> typeScore;
+    std::unique_ptr<TFormQUES3> review;
+    std::unique_ptr<TFormQUES3Prev> preview;
+    std::unique_ptr<TForm32> handPick;
+    std::unique_ptr<TypeScorePageTarget> typeScoreTarget;
+    std::unique_ptr<HandPickPageTarget> handPickTarget;
+};
+
+} // namespace
+
+TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
+{
+    chooseRange(QStringLiteral("2"));
+    ASSERT_TRUE(typeScore->isVisible());
+    EXPECT_TRUE(typeScore->range().LessonList.contains(QStringLiteral("'03010201'")));
+
+    // Two multiple-choice and one true/false question, 30 and 40 points each.
+    const int choice = typeRow("11");
+    const int trueFalse = typeRow("37");
+    ASSERT_GT(choice, 0);
+    ASSERT_GT(trueFalse, 0);
+    typeInto(TypeGrid::ColQuesCount, choice, QStringLiteral("2"));
+    typeInto(TypeGrid::ColScorePerQues, choice, QStringLiteral("30"));
+    typeInto(TypeGrid::ColQuesCount, trueFalse, QStringLiteral("1"));
+    typeInto(TypeGrid::ColScorePerQues, trueFalse, QStringLiteral("40"));
+    ASSERT_EQ(typeScore->selectionLines().size(), 3);
+    click(typeScore.get(), "ImageNextS");
+    ASSERT_TRUE(review->isVisible()) << messages.shown.size();
+    EXPECT_FALSE(typeScore->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // The review page shows the first type with its two drawn questions.
+    StringGridView* chosen = list(review.get(), "StringGrid2");
+    StringGridView* candidates = list(review.get(), "StringGrid3");
+    const StringGridModel& table = review->paperTypeTable();
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.cell(P::ColTypeCode, 1), QStringLiteral("11"));
+    EXPECT_EQ(table.cell(P::ColQuesCount, 1), QStringLiteral("2"));
+    EXPECT_EQ(table.cell(P::ColScorePerQues, 2), QStringLiteral("40"));
+    ASSERT_EQ(chosen->grid().rowCount(), 3);
+    const QString replaced = chosen->grid().cell(QuestionList::ColKey, 1);
+    const QString kept = chosen->grid().cell(QuestionList::ColKey, 2);
+    const QString added = candidates->grid().cell(QuestionList::ColKey, 1);
+
+    // Replace the first question by the first candidate, then move the kept one below it... and back up.
+    clickCell(chosen, QuestionList::ColMark, 1);
+    click(review.get(), "ImageDel");
+    clickCell(candidates, QuestionList::ColMark, 1);
+    click(review.get(), "ImageAdd");
+    EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 1), kept);
+    EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 2), added);
+    chosen->setRow(2);
+    click(review.get(), "Image10");
+    EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 1), added);
+
+    // Score: 20 a question for the first type; the paper totals 80, so Next asks.
+    auto* perQuestion = review->findChild<QLineEdit*>(QStringLiteral("EditScore1"));
+    perQuestion->setFocus();
+    perQuestion->selectAll();
+    QTest::keyClicks(perQuestion, QStringLiteral("20"));
+    QTest::keyClick(perQuestion, Qt::Key_Return);
+    EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("LabelScore"))->text(), QStringLiteral("80"));
+    messages.answerNext(IdYes);
+    click(review.get(), "ImageNextS");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("您確定配分不是100分?"));
+    messages.clear();
+
+    // The selection handed on, line by line: the edited type's lines moved to the end, in the list's order.
+    ASSERT_EQ(layout.selection.size(), 3);
+    const QStringList trueFalseLines = layout.selection.filter(QRegularExpression(QStringLiteral("^37,")));
+    ASSERT_EQ(trueFalseLines.size(), 1);
+    EXPECT_EQ(layout.selection[0], trueFalseLines[0]);
+    EXPECT_EQ(layout.selection[1].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + added);
+    EXPECT_EQ(layout.selection[2].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + kept);
+    EXPECT_FALSE(layout.selection.join(QLatin1Char('|')).contains(replaced));
+    for (const QString& line : layout.selection) {
+        EXPECT_EQ(line.split(QLatin1Char(',')).size(), 5) << line.toStdString();
+        EXPECT_EQ(GetCsvField(line, 3), QStringLiteral("03010201"));
+        EXPECT_EQ(GetCsvField(line, 5), QStringLiteral("01"));
+    }
+    EXPECT_EQ(layout.received.LessonList, typeScore->range().LessonList);
+    EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("2"));
+    EXPECT_EQ(layout.calls, QStringList({ "range", "selection", "ResetOutputOptions", "BuildAnalysisGrids", "RB1" }));
+    EXPECT_EQ(review->paperTypeTable().cell(P::ColScorePerQues, 1), QStringLiteral("20"));
+    EXPECT_FALSE(review->isVisible());
+    layout.widget.hide();
+}
+
+TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
+{
+    chooseRange(QStringLiteral("3"));
+    ASSERT_TRUE(handPick->isVisible());
+    EXPECT_FALSE(rangePage->isVisible());
+    StringGridView* candidates = list(handPick.get(), "StringGrid1");
+    const auto rowOf = [&](const char* number) {
+        for (int row = 1; row < candidates->grid().rowCount(); ++row) {
+            if (candidates->grid().cell(CandidateGrid::ColQuesNo, row) == QLatin1String(number))
+                return row;
+        }
+        return -1;
+    };
+    // Two questions of type 11 and one of 51, ticked in this order.
+    for (const char* number : { "1MA0000003", "1MA0000067", "1MA0000001" }) {
+        ASSERT_GT(rowOf(number), 0) << number;
+        clickCell(candidates, CandidateGrid::ColTick, rowOf(number));
+    }
+    click(handPick.get(), "ImageNextS");
+    ASSERT_TRUE(typeScore->isVisible());
+    EXPECT_FALSE(handPick->isVisible());
+    ASSERT_EQ(typeScore->typeGrid()->grid().rowCount(), 3);
+
+    // Manual composition takes only the scores: 25 for each multiple-choice question, 50 for the other.
+    typeInto(TypeGrid::ColScorePerQues, typeRow("11"), QStringLiteral("25"));
+    typeInto(TypeGrid::ColScorePerQues, typeRow("51"), QStringLiteral("50"));
+    click(typeScore.get(), "ImageNextS");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+
+    // Straight to the layout page: the selection in type order, each line as picked.
+    EXPECT_EQ(layout.selection, QStringList({ "11,1MA0000003,03010201,A,01", "11,1MA0000001,03010201,A,01",
+                                    "51,1MA0000067,03010201,A,01" }));
+    EXPECT_EQ(layout.calls.mid(layout.calls.size() - 3), QStringList({ "selection", "ResetOutputOptions", "BuildAnalysisGrids" }));
+    EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("3"));
+    EXPECT_TRUE(layout.received.LessonList.contains(QStringLiteral("'03010201'")));
+    EXPECT_TRUE(layout.widget.isVisible());
+    EXPECT_FALSE(review->isVisible());
+    // The review page's type table is filled all the same, for the layout page to read.
+    const StringGridModel& table = review->paperTypeTable();
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.cell(P::ColQuesCount, 1), QStringLiteral("2"));
+    EXPECT_EQ(table.cell(P::ColScorePerQues, 1), QStringLiteral("25"));
+    EXPECT_EQ(table.cell(P::ColScorePerQues, 2), QStringLiteral("50"));
+    EXPECT_EQ(review->selectionLines(), layout.selection);
+    layout.widget.hide();
+
+    // Back from the type/score page shows the hand-pick page with its picks.
+    typeScore->show();
+    click(typeScore.get(), "ImageUpS");
+    EXPECT_TRUE(handPick->isVisible());
+    EXPECT_EQ(handPick->selectionLines().size(), 3);
+}
