@@ -33,8 +33,9 @@ void Connection::open()
     try {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-        // The first statements also read the file's header: a file that is no database fails here.
-        executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+        // The first statements also read the file's header: a file that is no database fails here. The file is
+        // read through a memory map: a search over a large bank's questions then reads no page twice.
+        executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA mmap_size = 268435456;"));
         SqlFunctions::registerAll(m_db);
     } catch (const DbError& error) {
         close();
