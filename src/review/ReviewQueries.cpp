@@ -108,9 +108,10 @@ std::optional<QList<QuestionRecord>> keywordSearch(
     const SqlFragment inRange = rangeCondition(range);
     db::Query q(connection,
         QStringLiteral("SELECT ") + kColumns
-            + QStringLiteral(", (SELECT T.QUES_TYPE_DESC FROM CodeQuesType T WHERE T.SCHO_GRD = A.SCHO_GRD"
-                             " AND T.SUBJ_CODE = A.SUBJ_CODE AND T.QUES_TYPE = A.QUES_TYPE) AS QUES_TYPE_DESC"
+            + QStringLiteral(", T.QUES_TYPE_DESC"
                              " FROM QuesMaster A JOIN QuesDetail B ON B.QUES_NO = A.QUES_NO AND B.DATA_SEQ = '0001'"
+                             " LEFT JOIN CodeQuesType T ON T.SCHO_GRD = A.SCHO_GRD AND T.SUBJ_CODE = A.SUBJ_CODE"
+                             " AND T.QUES_TYPE = A.QUES_TYPE"
                              " WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj"
                              " AND A.QUES_TYPE IN (SELECT value FROM json_each(:types))"
                              " AND B.QUES_DETL LIKE :keyword ESCAPE '\\' AND ")
