@@ -4,22 +4,25 @@
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/TFormQUES2.h"
+#include "paper/AnalysisFigures.h"
+#include "paper/TFormQUES4.h"
 #include "compose/TypeGridColumns.h"
 #include "platform/ui/CheckTree.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "range/TFormRange.h"
-#include "range/TypeScorePageTarget.h"
 #include "review/HandPickLists.h"
-#include "review/HandPickPageTarget.h"
 #include "review/ReviewLists.h"
 #include "review/TForm32.h"
 #include "review/TFormQUES3.h"
-#include "review/TFormQUES3Prev.h"
+#include "shell/FormRegistry.h"
+#include "shell/ProgramForms.h"
+#include "shell/TFormMenu2.h"
 #include "support/QtPrinters.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -29,45 +32,40 @@ namespace P = PaperTypeTable;
 
 namespace {
 
-/// The wizard from the range page to the layout page, each page real but the layout page, which records.
+/// The wizard from the main menu to the layout page, with the program's own forms joined as at start-up.
 class FlowTest : public SampleBankTest
 {
 protected:
     void SetUp() override
     {
         SampleBankTest::SetUp();
-        rangePage = std::make_unique<TFormRange>();
-        typeScore = std::make_unique<TFormQUES2>();
-        review = std::make_unique<TFormQUES3>();
-        preview = std::make_unique<TFormQUES3Prev>();
-        handPick = std::make_unique<TForm32>();
-        typeScoreTarget = std::make_unique<TypeScorePageTarget>(*typeScore);
-        handPickTarget = std::make_unique<HandPickPageTarget>(*handPick);
-        rangePage->setMainMenu(&menu);
-        rangePage->setTypeScorePage(typeScoreTarget.get());
-        rangePage->setHandPickPage(handPickTarget.get());
-        typeScore->setNeighbourPages(rangePage.get(), handPick.get(), &menu);
-        typeScore->setNextPages(review.get(), &layout);
-        review->setNeighbours(typeScore.get(), &menu, preview.get(), &layout);
-        handPick->setNeighbours(rangePage.get(), typeScore.get(), &menu);
+        ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+        rangePage = links.rangePage;
+        typeScore = links.typeScorePage;
+        review = links.reviewPage;
+        handPick = links.handPickPage;
+        layout = links.layoutPage;
+        messages.clear();
     }
     void TearDown() override
     {
-        handPick.reset();
-        review.reset();
-        preview.reset();
-        typeScore.reset();
-        rangePage.reset();
+        Forms() = FormRegistry {};
+        while (!forms.empty())
+            forms.pop_back();
         SampleBankTest::TearDown();
     }
 
     /// The range page in `mode` with mathematics 三上, its sources as ticked at the start, and the lesson 三位數的加法.
     void chooseRange(const QString& mode)
     {
-        rangePage->ComposeMode = mode;
-        rangePage->InitRangeSelection();
-        rangePage->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(rangePage.get()));
+        TFormMenu2& menu = *Forms().menu;
+        menu.show();
+        if (mode == QLatin1String("3"))
+            menu.lblExamHandClick();
+        else
+            menu.lblExamAutoClick();
+        ASSERT_EQ(rangePage->ComposeMode, mode);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rangePage));
         tick("TreeView1", QStringLiteral("數學"));
         tick("TreeView1", QStringLiteral("數學三上"));
         tick("TreeView3", QStringLiteral("02-01　三位數的加法"));
@@ -124,15 +122,30 @@ protected:
         QTest::mouseClick(page->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
     }
 
-    QWidget menu;
-    RecordingLayout layout;
-    std::unique_ptr<TFormRange> rangePage;
-    std::unique_ptr<TFormQUES2> typeScore;
-    std::unique_ptr<TFormQUES3> review;
-    std::unique_ptr<TFormQUES3Prev> preview;
-    std::unique_ptr<TForm32> handPick;
-    std::unique_ptr<TypeScorePageTarget> typeScoreTarget;
-    std::unique_ptr<HandPickPageTarget> handPickTarget;
+    /// The layout page as its hand-over left it: reset for the paper's subject, the analysis by lesson built from
+    /// the selection, the first layout chosen, shown in place of the page that handed over.
+    void expectLayoutPageReady(const QString& mode, int questions)
+    {
+        EXPECT_TRUE(layout->isVisible());
+        EXPECT_EQ(layout->Range.ComposeMode, mode);
+        EXPECT_EQ(layout->Range.SubjCode, QStringLiteral("MA"));
+        EXPECT_EQ(layout->Range.LessonList, typeScore->range().LessonList);
+        EXPECT_EQ(layout->SubjDesc, QStringLiteral("數學"));
+        EXPECT_TRUE(layout->findChild<QRadioButton*>(QStringLiteral("RB1"))->isChecked());
+        int analysed = 0;
+        for (const AnalysisFigures::Row& row : layout->lessonAnalysis())
+            analysed += row.count;
+        EXPECT_EQ(analysed, questions);
+        EXPECT_EQ(layout->paperTypeTable(), &review->paperTypeTable());
+    }
+
+    PageLinks links;
+    FormSet forms;
+    TFormRange* rangePage = nullptr;
+    TFormQUES2* typeScore = nullptr;
+    TFormQUES3* review = nullptr;
+    TForm32* handPick = nullptr;
+    TFormQUES4* layout = nullptr;
 };
 
 } // namespace
@@ -153,14 +166,14 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     typeInto(TypeGrid::ColQuesCount, trueFalse, QStringLiteral("1"));
     typeInto(TypeGrid::ColScorePerQues, trueFalse, QStringLiteral("40"));
     ASSERT_EQ(typeScore->selectionLines().size(), 3);
-    click(typeScore.get(), "ImageNextS");
+    click(typeScore, "ImageNextS");
     ASSERT_TRUE(review->isVisible()) << messages.shown.size();
     EXPECT_FALSE(typeScore->isVisible());
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // The review page shows the first type with its two drawn questions.
-    StringGridView* chosen = list(review.get(), "StringGrid2");
-    StringGridView* candidates = list(review.get(), "StringGrid3");
+    StringGridView* chosen = list(review, "StringGrid2");
+    StringGridView* candidates = list(review, "StringGrid3");
     const StringGridModel& table = review->paperTypeTable();
     ASSERT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.cell(P::ColTypeCode, 1), QStringLiteral("11"));
@@ -173,13 +186,13 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
 
     // Replace the first question by the first candidate, then move the kept one below it... and back up.
     clickCell(chosen, QuestionList::ColMark, 1);
-    click(review.get(), "ImageDel");
+    click(review, "ImageDel");
     clickCell(candidates, QuestionList::ColMark, 1);
-    click(review.get(), "ImageAdd");
+    click(review, "ImageAdd");
     EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 1), kept);
     EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 2), added);
     chosen->setRow(2);
-    click(review.get(), "Image10");
+    click(review, "Image10");
     EXPECT_EQ(chosen->grid().cell(QuestionList::ColKey, 1), added);
 
     // Score: 20 a question for the first type; the paper totals 80, so Next asks.
@@ -190,30 +203,28 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     QTest::keyClick(perQuestion, Qt::Key_Return);
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("LabelScore"))->text(), QStringLiteral("80"));
     messages.answerNext(IdYes);
-    click(review.get(), "ImageNextS");
+    click(review, "ImageNextS");
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("您確定配分不是100分?"));
     messages.clear();
 
     // The selection handed on, line by line: the edited type's lines moved to the end, in the list's order.
-    ASSERT_EQ(layout.selection.size(), 3);
-    const QStringList trueFalseLines = layout.selection.filter(QRegularExpression(QStringLiteral("^37,")));
+    const QStringList& handed = layout->MemoQuestion;
+    ASSERT_EQ(handed.size(), 3);
+    const QStringList trueFalseLines = handed.filter(QRegularExpression(QStringLiteral("^37,")));
     ASSERT_EQ(trueFalseLines.size(), 1);
-    EXPECT_EQ(layout.selection[0], trueFalseLines[0]);
-    EXPECT_EQ(layout.selection[1].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + added);
-    EXPECT_EQ(layout.selection[2].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + kept);
-    EXPECT_FALSE(layout.selection.join(QLatin1Char('|')).contains(replaced));
-    for (const QString& line : layout.selection) {
+    EXPECT_EQ(handed[0], trueFalseLines[0]);
+    EXPECT_EQ(handed[1].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + added);
+    EXPECT_EQ(handed[2].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + kept);
+    EXPECT_FALSE(handed.join(QLatin1Char('|')).contains(replaced));
+    for (const QString& line : handed) {
         EXPECT_EQ(line.split(QLatin1Char(',')).size(), 5) << line.toStdString();
         EXPECT_EQ(GetCsvField(line, 3), QStringLiteral("03010201"));
         EXPECT_EQ(GetCsvField(line, 5), QStringLiteral("01"));
     }
-    EXPECT_EQ(layout.received.LessonList, typeScore->range().LessonList);
-    EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("2"));
-    EXPECT_EQ(layout.calls, QStringList({ "range", "selection", "ResetOutputOptions", "BuildAnalysisGrids", "RB1" }));
+    expectLayoutPageReady(QStringLiteral("2"), 3);
     EXPECT_EQ(review->paperTypeTable().cell(P::ColScorePerQues, 1), QStringLiteral("20"));
     EXPECT_FALSE(review->isVisible());
-    layout.widget.hide();
 }
 
 TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
@@ -221,7 +232,7 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     chooseRange(QStringLiteral("3"));
     ASSERT_TRUE(handPick->isVisible());
     EXPECT_FALSE(rangePage->isVisible());
-    StringGridView* candidates = list(handPick.get(), "StringGrid1");
+    StringGridView* candidates = list(handPick, "StringGrid1");
     const auto rowOf = [&](const char* number) {
         for (int row = 1; row < candidates->grid().rowCount(); ++row) {
             if (candidates->grid().cell(CandidateGrid::ColQuesNo, row) == QLatin1String(number))
@@ -234,7 +245,7 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
         ASSERT_GT(rowOf(number), 0) << number;
         clickCell(candidates, CandidateGrid::ColTick, rowOf(number));
     }
-    click(handPick.get(), "ImageNextS");
+    click(handPick, "ImageNextS");
     ASSERT_TRUE(typeScore->isVisible());
     EXPECT_FALSE(handPick->isVisible());
     ASSERT_EQ(typeScore->typeGrid()->grid().rowCount(), 3);
@@ -242,16 +253,14 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     // Manual composition takes only the scores: 25 for each multiple-choice question, 50 for the other.
     typeInto(TypeGrid::ColScorePerQues, typeRow("11"), QStringLiteral("25"));
     typeInto(TypeGrid::ColScorePerQues, typeRow("51"), QStringLiteral("50"));
-    click(typeScore.get(), "ImageNextS");
+    click(typeScore, "ImageNextS");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
 
     // Straight to the layout page: the selection in type order, each line as picked.
-    EXPECT_EQ(layout.selection, QStringList({ "11,1MA0000003,03010201,A,01", "11,1MA0000001,03010201,A,01",
-                                    "51,1MA0000067,03010201,A,01" }));
-    EXPECT_EQ(layout.calls.mid(layout.calls.size() - 3), QStringList({ "selection", "ResetOutputOptions", "BuildAnalysisGrids" }));
-    EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("3"));
-    EXPECT_TRUE(layout.received.LessonList.contains(QStringLiteral("'03010201'")));
-    EXPECT_TRUE(layout.widget.isVisible());
+    EXPECT_EQ(layout->MemoQuestion, QStringList({ "11,1MA0000003,03010201,A,01", "11,1MA0000001,03010201,A,01",
+                                         "51,1MA0000067,03010201,A,01" }));
+    expectLayoutPageReady(QStringLiteral("3"), 3);
+    EXPECT_FALSE(typeScore->isVisible());
     EXPECT_FALSE(review->isVisible());
     // The review page's type table is filled all the same, for the layout page to read.
     const StringGridModel& table = review->paperTypeTable();
@@ -259,12 +268,12 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     EXPECT_EQ(table.cell(P::ColQuesCount, 1), QStringLiteral("2"));
     EXPECT_EQ(table.cell(P::ColScorePerQues, 1), QStringLiteral("25"));
     EXPECT_EQ(table.cell(P::ColScorePerQues, 2), QStringLiteral("50"));
-    EXPECT_EQ(review->selectionLines(), layout.selection);
-    layout.widget.hide();
+    EXPECT_EQ(review->selectionLines(), layout->MemoQuestion);
+    layout->hide();
 
     // Back from the type/score page shows the hand-pick page with its picks.
     typeScore->show();
-    click(typeScore.get(), "ImageUpS");
+    click(typeScore, "ImageUpS");
     EXPECT_TRUE(handPick->isVisible());
     EXPECT_EQ(handPick->selectionLines().size(), 3);
 }
