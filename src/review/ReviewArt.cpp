@@ -60,4 +60,19 @@ QPixmap countTable(bool withChallenge)
     return picture;
 }
 
+QPixmap magnifier()
+{
+    QPixmap picture(22, 22);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor green(0, 140, 0);
+    painter.setPen(QPen(green, 2.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    painter.setPen(QPen(green, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(13, 13), QPointF(19, 19));
+    return picture;
+}
+
 } // namespace ReviewArt

@@ -87,6 +87,7 @@ TFormQUES3::TFormQUES3(QWidget* parent)
         SetEditCentered(edit);
         edit->installEventFilter(this);
     }
+    m_ui->LabelSearch->setPixmap(ReviewArt::magnifier());
     m_ui->LabelSearch->installEventFilter(this);
     m_ui->LabelHelp->installEventFilter(this);
     m_exits.add(m_ui->EditScore1, [this] { EditScore1Exit(); });

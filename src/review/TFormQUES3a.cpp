@@ -54,6 +54,7 @@ TFormQUES3a::TFormQUES3a(QWidget* parent)
 
     SetEditCentered(m_ui->EditSearch);
     m_ui->EditSearch->installEventFilter(this);
+    m_ui->LabelSearch->setPixmap(ReviewArt::magnifier());
     m_ui->LabelSearch->installEventFilter(this);
     m_ui->LabelHelp->installEventFilter(this);
     m_ui->ScrollBox1->setWheelStep(5);

@@ -307,7 +307,10 @@ TEST_F(TFormQUES3Test, KeywordSearchAddsAndRemovesQuestions)
         }
         dialog.accept();
     });
-    page->LabelSearchClick();
+    // The magnifier is a drawn picture: no installed font has a glyph for a magnifier character.
+    auto* magnifier = page->findChild<QLabel*>(QStringLiteral("LabelSearch"));
+    ASSERT_FALSE(magnifier->pixmap().isNull());
+    QTest::mouseClick(magnifier, Qt::LeftButton);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->selectionLines(),
         QStringList({ "11,1MA0000005,03010202,B,01", "31,1MA0000033,03010101,A,01", "11,1MA0000002,03010201,A,01" }));
