@@ -176,31 +176,21 @@ void QuestionPaperBuilder::lookUpType(const QString& typeCode)
 void QuestionPaperBuilder::writeHeading(int r, bool english)
 {
     const QStringList& row = m_request.PaperTypeTable[size_t(r)];
-    WordSelection& s = sel();
-    s.Font().Spacing(0);
-    s.Font().ColorIndex(wdAuto);
-    s.Font().Size(12);
-    s.Font().Name(m_paperFont);
-    s.ParagraphFormat().LineSpacingRule(wdLineSpaceSingle);
-    s.ParagraphFormat().DisableLineHeightGrid(true);
     lookUpType(cell(row, PaperTypeTable::ColTypeCode));
-    ++m_sectionCounter;
-    s.Font().Bold(true);
-    s.TypeText(NumberToChineseText(QString::number(m_sectionCounter), QStringLiteral("2")) + QStringLiteral("、"));
-    SectionHeading::typeTitle(s, SectionHeading::title(row, m_mainTypeDesc, english), m_paperFont);
-    const QString hint = SectionHeading::trueFalseHint(m_request.range.ComposeMode, m_request.OutputKind,
-        cell(row, PaperTypeTable::ColMainTypeDesc), m_request.range.SubjCode);
-    if (!hint.isEmpty())
-        s.TypeText(hint);
     const SectionHeading::Score score
         = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), english);
     if (score.scored) {
         m_card.scoredHeading = true;
         m_headingScore = score.score;
     }
-    s.TypeText(score.text);
-    s.Font().Bold(false);
-    s.Font().Name(QStringLiteral("PMingLiU"));
+    SectionHeading::HeadingLine line;
+    line.font = m_paperFont;
+    line.sectionNo = ++m_sectionCounter;
+    line.title = SectionHeading::title(row, m_mainTypeDesc, english);
+    line.hint = SectionHeading::trueFalseHint(m_request.range.ComposeMode, m_request.OutputKind,
+        cell(row, PaperTypeTable::ColMainTypeDesc), m_request.range.SubjCode);
+    line.scoreText = score.text;
+    SectionHeading::writeHeadingLine(sel(), line);
     if (!m_request.ContinuousNumbering)
         m_questionCounter = 0;
     m_sectionQuestionCounter = 0;
