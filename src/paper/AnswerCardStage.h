@@ -12,7 +12,7 @@ class WordApplication;
 /// of the paper has none, so positions on the card and in the QR code are those of the printed questions).
 struct AnswerCardInputs
 {
-    QString questionScoreList; ///< each printed question's heading score followed by "," (from the first scored heading on)
+    QString questionScoreList; ///< each printed question's heading score ("0" under a heading without one) and ","
     bool scoredHeading = false; ///< some heading of the paper carried a score
     QString cardAnswers; ///< one normalised answer character per printed question
     int cardAnswerCount = 0;

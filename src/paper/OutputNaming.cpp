@@ -16,7 +16,7 @@ bool listed(const QStringList& runFiles, const QString& name) { return runFiles.
 
 } // namespace
 
-NamePart namePart(OutputFile file, const QString& composeMode, bool saved)
+NamePart namePart(OutputFile file, const QString& composeMode)
 {
     const bool mobile = composeMode == QLatin1String("8");
     switch (file) {
@@ -35,7 +35,7 @@ NamePart namePart(OutputFile file, const QString& composeMode, bool saved)
     case OutputFile::AnswerSheet:
         return { QStringLiteral("作答卷"), kWord };
     case OutputFile::QuizCsv:
-        return { saved ? QStringLiteral("CSV") : QString(), QStringLiteral("csv"), true };
+        return { QString(), QStringLiteral("csv"), true };
     case OutputFile::ItemAnalysis:
         return { QStringLiteral("試題分析表"), kExcel, true };
     case OutputFile::TwoWaySpec:
@@ -61,7 +61,7 @@ QString outputBase(OutputFile file, const QString& outputPrefix, const QString& 
     const QString& timestamp, const QString& schoGrd, const QString& subjCode)
 {
     const bool saved = !outputPrefix.isEmpty();
-    const NamePart part = namePart(file, composeMode, saved);
+    const NamePart part = namePart(file, composeMode);
     if (saved)
         return outputPrefix + part.suffix;
     const QString folder = part.report ? reportFolder(tempDir, timestamp) : tempDir;

@@ -14,7 +14,7 @@ enum class OutputFile
     BriefAnswers, ///< 簡答卷
     DetailedAnswers, ///< 詳解卷
     AnswerSheet, ///< 作答卷
-    QuizCsv, ///< the quiz CSV: "CSV" when saved, no suffix when not
+    QuizCsv, ///< the quiz CSV: no suffix (a saved paper's is named after its number alone)
     ItemAnalysis, ///< 試題分析表
     TwoWaySpec, ///< 雙向細目表
 };
@@ -31,7 +31,7 @@ struct NamePart
     QString extension;
     bool report = false;
 };
-NamePart namePart(OutputFile file, const QString& composeMode, bool saved);
+NamePart namePart(OutputFile file, const QString& composeMode);
 
 /// The question paper's output for a kind "1" to "4" (anything else is kind "1").
 OutputFile questionPaperFile(const QString& outputKind);

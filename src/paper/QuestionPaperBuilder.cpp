@@ -86,7 +86,7 @@ QuestionPaperResult QuestionPaperBuilder::build()
     const QString base = OutputNaming::outputBase(
         file, m_request.OutputPrefix, range.ComposeMode, tempDir, QString(), range.SchoGrd, range.SubjCode);
     m_result.PaperFile = m_services.uniqueOutputName(
-        base, OutputNaming::namePart(file, range.ComposeMode, !m_request.OutputPrefix.isEmpty()).extension);
+        base, OutputNaming::namePart(file, range.ComposeMode).extension);
 
     if (m_services.showProgress)
         m_services.showProgress();
@@ -179,6 +179,7 @@ void QuestionPaperBuilder::writeHeading(int r, bool english)
     lookUpType(cell(row, PaperTypeTable::ColTypeCode));
     const SectionHeading::Score score
         = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), english);
+    m_headingScored = score.scored;
     if (score.scored) {
         m_card.scoredHeading = true;
         m_headingScore = score.score;
@@ -266,8 +267,8 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
     // Only a question on the paper counts: its score, answer, remedial line and place follow the printed
     // questions.
     m_inserted.insert(quesNo);
-    if (m_card.scoredHeading)
-        m_card.questionScoreList += m_headingScore + QLatin1Char(',');
+    // Every printed question has its place in the score list: one under a heading without a score counts 0.
+    m_card.questionScoreList += (m_headingScored ? m_headingScore : QStringLiteral("0")) + QLatin1Char(',');
     ++m_sectionQuestionCounter;
     if (m_rowFirstQuestion.isEmpty()) {
         m_rowFirstQuestion = quesNo;

@@ -130,6 +130,7 @@ private:
     QString m_rowFirstQuestion;
     int m_rowFirstNumber = 0;
     QString m_headingScore;
+    bool m_headingScored = false; ///< the current heading carries a score
     AnswerCardInputs m_card;
     QSet<QString> m_inserted;
 };

@@ -76,9 +76,8 @@ QString output(const ExportPage& page, ExcelApplication* excel)
     // A saved paper's CSV lies beside its other outputs, named after the paper number alone.
     const QString caption = saved ? page.outputPrefix + QStringLiteral("CSV")
                                   : page.range.SchoGrd + page.range.SubjCode + QStringLiteral("000001");
-    const QString base = saved ? page.outputPrefix
-                               : OutputNaming::outputBase(OutputFile::QuizCsv, QString(), page.range.ComposeMode,
-                                   context.tempDir(), page.outputTimestamp, page.range.SchoGrd, page.range.SubjCode);
+    const QString base = OutputNaming::outputBase(OutputFile::QuizCsv, page.outputPrefix, page.range.ComposeMode,
+        context.tempDir(), page.outputTimestamp, page.range.SchoGrd, page.range.SubjCode);
     const QString fileName = OutputNaming::makeUniqueOutputName(page.memoFileList, base, QStringLiteral("csv"));
     if (page.showProgress)
         page.showProgress();

@@ -7,6 +7,7 @@
 #include "common/TreeGridHelpers.h"
 #include "compose/SelectionList.h"
 #include "paper/AnalysisFigures.h"
+#include "paper/AnswerCardOutput.h"
 #include "paper/LayoutOptions.h"
 #include "paper/LayoutQueries.h"
 #include "paper/TitleLine.h"
@@ -88,6 +89,7 @@ TFormQUES4::TFormQUES4(QWidget* parent)
 
     connect(m_ui->Image23, &QToolButton::clicked, this, &TFormQUES4::Image23Click);
     connect(m_ui->Image25, &QToolButton::clicked, this, &TFormQUES4::Image25Click);
+    connect(m_ui->Image28, &QToolButton::clicked, this, &TFormQUES4::Image28Click);
     connect(m_ui->CheckBox16, &QCheckBox::toggled, this, &TFormQUES4::CheckBox16Click);
     connect(m_ui->CheckBox17, &QCheckBox::toggled, this, &TFormQUES4::CheckBox17Click);
     connect(m_ui->CheckBoxQ10, &QCheckBox::toggled, this, &TFormQUES4::CheckBoxQ10Click);
@@ -114,6 +116,20 @@ TFormQUES4::TFormQUES4(QWidget* parent)
         panel->installEventFilter(this);
     }
     move(0, 0);
+
+    Builders.questionPaper = [this](const QString& paperSize, const QString& layoutCode, WordApplication& word,
+                                 const QString& outputKind, bool addScoreRange) {
+        return OutputQuestionPaper(paperSize, layoutCode, word, outputKind, addScoreRange);
+    };
+    Builders.blankAnswerCard = [this](WordApplication& word) { return OutputBlankAnswerCard(word); };
+    Builders.quizCsv = [this](ExcelApplication* excel) { return ExportQuizCsv(excel); };
+    Builders.itemAnalysisTable = [this](ExcelApplication* excel) { return OutputItemAnalysisTable(excel); };
+    Builders.twoWaySpecTable = [this](ExcelApplication* excel) { return OutputTwoWaySpecTable(excel); };
+    AnswerCard = [this](AnswerCardStage& stage) {
+        const AnswerCardContext context { Range.SubjCode, Range.SchoGrd,
+            m_links.noInstallEdition && m_links.noInstallEdition(), &m_reportedCardPictures };
+        AnswerCardOutput(stage, context).run();
+    };
 }
 
 TFormQUES4::~TFormQUES4() = default;
@@ -498,7 +514,7 @@ void TFormQUES4::RecountPaperTypeTable()
 QString TFormQUES4::OutputFileName(OutputFile file)
 {
     const QString tempDir = AppContext::current().tempDir();
-    const OutputNaming::NamePart part = OutputNaming::namePart(file, Range.ComposeMode, !OutputPrefix.isEmpty());
+    const OutputNaming::NamePart part = OutputNaming::namePart(file, Range.ComposeMode);
     // The run opens its report folder at the end, whether or not the paper is saved.
     if (part.report)
         QDir().mkpath(OutputNaming::reportFolder(tempDir, OutputTimestamp));

@@ -4,11 +4,14 @@
 #include "compose/DrawQueries.h"
 #include "paper/AnalysisFigures.h"
 #include "paper/AnswerCardStage.h"
+#include "paper/OutputBuilders.h"
 #include "paper/OutputNaming.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
+#include "range/RangeModel.h"
 
 #include <QColor>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -51,6 +54,14 @@ struct LayoutPageLinks
     /// The output run's progress window: shown when a builder starts its document, stepped once a question.
     std::function<void()> showProgress;
     std::function<void()> stepProgress;
+    /// The output run starts the progress window at a total, names each paper variant in it and closes it.
+    std::function<void(int total)> resetProgress;
+    std::function<void(const QString& text)> progressPart;
+    std::function<void()> closeProgress;
+    /// The range page's subject tree (subjects and their books) and source tree, which a saved paper's record
+    /// names.
+    std::function<RangeModel::Tree()> subjectTree;
+    std::function<RangeModel::Tree()> sourceTree;
 };
 
 /// What the teacher chose on the page, read from its controls when asked (so a builder sees the state of
@@ -166,6 +177,14 @@ public:
     /// focuses it, and returns false. An empty name passes.
     bool CheckPaperName();
 
+    // ----- the output run
+    /// The output button: checks the outputs and the paper name, numbers and records a saved paper, and for each
+    /// paper variant runs every ticked builder with one Word; at the end the page is shown again and the
+    /// documents handed to the teacher. An error of one builder is shown and the run goes on.
+    void Image28Click();
+    /// The builders the run calls, filled with the page's own; tests put doubles in their place.
+    OutputBuilders Builders;
+
     // ----- builders
     /// Writes the question paper of kind `outputKind` ("1" 題目卷, "2" 題目答案卷, "3" and "4" the same with the
     /// answer card of a mobile-marking composition) in `word`, for the members above and the paper type table
@@ -175,9 +194,12 @@ public:
     /// copied, its body stopped at an error, or it could not be saved (each said to the teacher).
     bool OutputQuestionPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
         const QString& outputKind, bool addScoreRange);
-    /// The answer card, score QR code and remedial list of a mobile-marking paper (kinds "3" and "4"); none
-    /// while empty.
+    /// The answer card, score QR code and remedial list of a mobile-marking paper (kinds "3" and "4"): the page's
+    /// own (paper/AnswerCardOutput.h) unless replaced; none while empty.
     AnswerCardBuilder AnswerCard;
+    /// The blank answer card for the selection's size, copied into the temporary folder, opened in `word` and
+    /// saved. False when its template is missing ("找不到答案卡範本:", the run goes on) or it could not be saved.
+    bool OutputBlankAnswerCard(WordApplication& word);
     /// The questions the last question paper left out (their documents missing or unreadable), in paper order:
     /// the other outputs of the paper leave them out too, so numbers agree everywhere.
     QStringList LeftOutQuestions;
@@ -254,4 +276,6 @@ private:
     std::vector<QLineEdit*> m_legendTexts;
     /// The rotation scroll bar's previous position: the pie turns by the difference.
     int m_rotationPosition = 0;
+    /// Card pictures reported missing or unreadable in the current output run: each is said once a run.
+    QSet<QString> m_reportedCardPictures;
 };

@@ -122,6 +122,24 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                     if (forms.outForm)
                         forms.outForm->StepIt();
                 };
+                neighbours.resetProgress = [&forms](int total) {
+                    if (forms.outForm)
+                        forms.outForm->ResetProgress(total);
+                };
+                neighbours.progressPart = [&forms](const QString& text) {
+                    if (forms.outForm)
+                        forms.outForm->SetPartText(text);
+                };
+                neighbours.closeProgress = [&forms] {
+                    if (forms.outForm)
+                        forms.outForm->close();
+                };
+                neighbours.subjectTree = [range = links.rangePage] {
+                    return TFormRange::snapshot(range->findChild<QTreeWidget*>(QStringLiteral("TreeView1")));
+                };
+                neighbours.sourceTree = [range = links.rangePage] {
+                    return TFormRange::snapshot(range->findChild<QTreeWidget*>(QStringLiteral("TreeView2")));
+                };
                 page->setLinks(neighbours);
                 links.layoutLinks = std::make_unique<LayoutPageLinks>(neighbours);
                 links.layoutPage = page.get();

@@ -29,7 +29,7 @@ TEST(OutputNaming, NameOfEveryOutput)
         { OutputFile::BriefAnswers, "2", "S/1CH000012簡答卷.docx", "T/1CH000001簡答卷.docx" },
         { OutputFile::DetailedAnswers, "2", "S/1CH000012詳解卷.docx", "T/1CH000001詳解卷.docx" },
         { OutputFile::AnswerSheet, "2", "S/1CH000012作答卷.docx", "T/1CH000001作答卷.docx" },
-        { OutputFile::QuizCsv, "2", "S/1CH000012CSV.csv", "T/20240305140709/1CH000001.csv" },
+        { OutputFile::QuizCsv, "2", "S/1CH000012.csv", "T/20240305140709/1CH000001.csv" },
         { OutputFile::ItemAnalysis, "2", "S/1CH000012試題分析表.xlsx", "T/20240305140709/1CH000001試題分析表.xlsx" },
         { OutputFile::TwoWaySpec, "2", "S/1CH000012雙向細目表.xlsx", "T/20240305140709/1CH000001雙向細目表.xlsx" },
     };
@@ -41,7 +41,7 @@ TEST(OutputNaming, NameOfEveryOutput)
             const QString prefix = saved ? QStringLiteral("S/1CH000012") : QString();
             const QString base = outputBase(c.file, prefix, composeMode, QStringLiteral("T"),
                 QStringLiteral("20240305140709"), QStringLiteral("1"), QStringLiteral("CH"));
-            EXPECT_EQ(base + QLatin1Char('.') + namePart(c.file, composeMode, saved).extension,
+            EXPECT_EQ(base + QLatin1Char('.') + namePart(c.file, composeMode).extension,
                 QString::fromUtf8(saved ? c.saved : c.unsaved));
         }
     }

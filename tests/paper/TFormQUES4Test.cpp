@@ -484,7 +484,7 @@ TEST_F(TFormQUES4Test, OutputFileNamesOfSavedAndUnsavedPapers)
     const QString saved = QDir(appDir()).filePath(QStringLiteral("試卷管理/1MA000012"));
     page->OutputPrefix = saved;
     EXPECT_EQ(page->OutputFileName(OutputFile::BriefAnswers), saved + QStringLiteral("簡答卷.docx"));
-    EXPECT_EQ(page->OutputFileName(OutputFile::QuizCsv), saved + QStringLiteral("CSV.csv"));
+    EXPECT_EQ(page->OutputFileName(OutputFile::QuizCsv), saved + QStringLiteral(".csv"));
 }
 
 TEST_F(TFormQUES4Test, VariantsRewriteTheSelectionAndTheTypeTable)

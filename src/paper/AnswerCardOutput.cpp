@@ -1,0 +1,161 @@
+#include "paper/AnswerCardOutput.h"
+
+#include "paper/AnswerCardPicture.h"
+#include "paper/RemedialList.h"
+#include "paper/ScoreQrText.h"
+#include "platform/media/Picture.h"
+#include "platform/media/QrCode.h"
+#include "platform/os/AppContext.h"
+#include "platform/ui/MessageService.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordFormat.h"
+#include "platform/word/WordShapes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCaption = QStringLiteral("注意");
+const QString kCardCaption = QStringLiteral("正確答案卡 (QuellonScorviaAPP掃描用)\r\n");
+const QString kQrCaption = QStringLiteral("配分Qrcode (QuellonScorviaAPP掃描用)\r\n");
+/// The QR symbol's picture, as the Part's component drew it: 200 x 200 pixels.
+constexpr int kQrPixels = 200;
+
+} // namespace
+
+AnswerCardOutput::AnswerCardOutput(AnswerCardStage& stage, const AnswerCardContext& context)
+    : m_stage(stage)
+    , m_context(context)
+    , m_withAnswers(stage.outputKind == u"4")
+    , m_vertical(stage.layoutCode == u"4" || stage.layoutCode == u"5")
+{
+}
+
+void AnswerCardOutput::run()
+{
+    InsertAnswerCard();
+    if (!m_withAnswers)
+        return;
+    InsertScoreQrCode();
+    SaveRemedialAnalysisList();
+}
+
+void AnswerCardOutput::reportPicture(const QString& path, const QString& text)
+{
+    if (m_context.reportedPictures) {
+        if (m_context.reportedPictures->contains(path))
+            return;
+        m_context.reportedPictures->insert(path);
+    }
+    ShowMsgBox(kCaption, text, 64);
+}
+
+QString AnswerCardOutput::BuildAnswerCardImage(bool seventy)
+{
+    const AppContext& app = AppContext::current();
+    QImage pictures[2];
+    const QString names[2] = { AnswerCardPicture::blankPicture(seventy), AnswerCardPicture::filledPicture(seventy) };
+    for (int i = 0; i < 2; ++i) {
+        const QString path = app.appPath(names[i]);
+        QString why;
+        pictures[i] = media::readPicture(path, &why);
+        if (pictures[i].isNull()) {
+            reportPicture(path,
+                (QFileInfo::exists(path) ? QStringLiteral("答案卡圖檔無法讀取:") : QStringLiteral("找不到答案卡圖檔:"))
+                    + path);
+            return {};
+        }
+    }
+    const QImage card = AnswerCardPicture::fillAnswers(pictures[0], pictures[1], m_stage.inputs.cardAnswers,
+        AnswerCardPicture::rowsPerColumn(seventy));
+    const QString target = m_stage.tempFolder + AnswerCardPicture::answersPictureName(seventy);
+    QString why;
+    if (!media::writePicture(card, target, "JPEG", 100, &why)) {
+        reportPicture(target, QStringLiteral("答案卡圖檔無法儲存:") + target + QLatin1Char('\n') + why);
+        return {};
+    }
+    return target;
+}
+
+void AnswerCardOutput::InsertAnswerCard()
+{
+    WordSelection& sel = m_stage.word.Selection();
+    sel.HomeKey(wdStory);
+    const bool seventy = AnswerCardPicture::seventyCard(m_stage.inputs.cardAnswerCount);
+    // The card with the answers is made for both kinds, as the question paper's card is the same card blank.
+    const QString answers = BuildAnswerCardImage(seventy);
+    const QString picture
+        = m_withAnswers ? answers : AppContext::current().appPath(AnswerCardPicture::blankPicture(seventy));
+    if (picture.isEmpty() || !QFileInfo(picture).isFile())
+        return;
+    try {
+        if (m_vertical) {
+            sel.TypeText(QStringLiteral("\r\n"));
+            sel.HomeKey(wdStory);
+        }
+        if (m_withAnswers) {
+            sel.Font().ColorIndex(wdGray25);
+            sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
+            sel.TypeText(kCardCaption);
+            sel.Font().ColorIndex(wdAuto);
+        }
+        WordInlineShape shape = sel.InlineShapes().AddPicture(picture, false, true);
+        sel.ParagraphFormat().Alignment(wdAlignParagraphCenter);
+        if (m_withAnswers) {
+            shape.ScaleWidth(50);
+            shape.ScaleHeight(50);
+        }
+        sel.TypeText(QStringLiteral("\r\n"));
+        sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
+        if (!m_withAnswers)
+            sel.InsertBreak(wdPageBreak);
+    } catch (const std::exception& error) {
+        reportPicture(picture, QStringLiteral("答案卡無法放入試卷:") + picture + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+    }
+}
+
+void AnswerCardOutput::InsertScoreQrCode()
+{
+    const AnswerCardInputs& in = m_stage.inputs;
+    m_paperId = ScoreQrText::paperId(m_context.subjCode, m_context.schoGrd, AppContext::current().now());
+    const QString text = ScoreQrText::scoreText(
+        m_paperId, ScoreQrText::scoreRuns(in.questionScoreList, in.scoredHeading, in.printedQuestions));
+    const QString file = m_stage.tempFolder + QStringLiteral("QRCode.png");
+    QString why;
+    const auto symbol = media::encodeQr(text, &why);
+    QFile::remove(file);
+    if (!symbol || !media::writePicture(media::renderQr(*symbol, QSize(kQrPixels, kQrPixels)), file, "PNG", -1, &why)) {
+        ShowMsgBox(kCaption, QStringLiteral("配分QR Code 無法產生:") + why, 64);
+        return;
+    }
+    WordSelection& sel = m_stage.word.Selection();
+    try {
+        sel.Font().ColorIndex(wdGray25);
+        sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
+        sel.TypeText(kQrCaption);
+        sel.Font().ColorIndex(wdAuto);
+        sel.InlineShapes().AddPicture(file, false, true);
+        sel.ParagraphFormat().Alignment(wdAlignParagraphCenter);
+        sel.TypeText(QStringLiteral("\r\n"));
+        sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
+        if (m_vertical)
+            sel.MoveRight(wdCharacter, 1);
+        sel.InsertBreak(wdPageBreak);
+        sel.HomeKey(wdStory);
+    } catch (const std::exception& error) {
+        ShowMsgBox(kCaption, QStringLiteral("配分QR Code 無法放入試卷:") + QString::fromUtf8(error.what()), 64);
+    }
+}
+
+void AnswerCardOutput::SaveRemedialAnalysisList()
+{
+    if (m_context.noInstallEdition) {
+        ShowMsgBox(kCaption, QStringLiteral("免安裝版電腦命題系統，將不支援【補救分析】功能!"), 64);
+        return;
+    }
+    const QString path = AppContext::current().appPath(RemedialList::fileName(m_paperId));
+    QString why;
+    if (!RemedialList::save(path, m_stage.inputs.remedialLines, &why))
+        ShowMsgBox(kCaption, QStringLiteral("補救分析清單無法儲存:") + path + QLatin1Char('\n') + why, 64);
+}

@@ -1,0 +1,302 @@
+// The output button of the layout page: the run that turns the page's options into papers, reports and
+// records, variant by variant, with one Word for all its documents.
+
+#include "paper/TFormQUES4.h"
+#include "ui_TFormQUES4.h"
+
+#include "common/Database.h"
+#include "common/OfficeHelpers.h"
+#include "paper/BuildError.h"
+#include "paper/OutputRunRules.h"
+#include "paper/PaperRecord.h"
+#include "paper/TitleLine.h"
+#include "platform/db/DbError.h"
+#include "platform/excel/ExcelApplication.h"
+#include "platform/os/AppContext.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/PathResolver.h"
+#include "platform/ui/MessageService.h"
+#include "platform/word/WordApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kNotice = QStringLiteral("注意");
+
+/// Runs one builder; an error it raises is shown once in the standard error box with the builder's name, and
+/// the run goes on. An output this program cannot make yet says so the same way.
+template<typename Call>
+void guarded(const QString& name, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        ShowExceptionBox(name + QStringLiteral("：") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowExceptionBox(name + QStringLiteral("：") + QStringLiteral("發生未知的錯誤"));
+    }
+}
+
+template<typename Builder>
+const Builder& available(const Builder& builder)
+{
+    if (!builder)
+        throw BuildError(QStringLiteral("此版本尚未提供這項輸出"));
+    return builder;
+}
+
+} // namespace
+
+void TFormQUES4::Image28Click()
+{
+    AppContext& app = AppContext::current();
+    const LayoutChoices chosen = choices();
+    OutputPrefix.clear();
+    AudioFolder.clear();
+    MemoFileList.clear();
+    m_reportedCardPictures.clear();
+    Range.QuesDocPath = QuesDocFolder(app.appDir(), Range.SchoGrd, Range.SubjCode);
+
+    // The paper name, and whether the paper is saved. Without the name edit (the no-install edition) nothing is
+    // asked and nothing is recorded.
+    bool savePaper = false;
+    if (chosen.paperNameShown) {
+        if (!CheckPaperName())
+            return;
+        const bool askSave = !OutputRunRules::onlyBlankCard(chosen);
+        if (chosen.paperName.isEmpty() && askSave) {
+            if (chosen.practicePaper) {
+                ShowMsgBox(kNotice, QStringLiteral("強化練習卷必需輸入試卷名稱!"), 64);
+                m_ui->EditFileName->setFocus();
+                return;
+            }
+            if (ShowMsgBox(QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68) == IdYes) {
+                ShowMsgBox(kNotice, QStringLiteral("請輸入試卷名稱!"), 64);
+                m_ui->EditFileName->setFocus();
+                return;
+            }
+        } else {
+            if (chosen.practicePaper && !QFileInfo(app.appPath(QStringLiteral("練習成卷"))).isDir()) {
+                ShowMsgBox(kNotice, QStringLiteral("練習成卷路徑不存在!"), 64);
+                return;
+            }
+            if (!QFileInfo(app.appPath(QStringLiteral("試卷管理"))).isDir()) {
+                ShowMsgBox(kNotice, QStringLiteral("儲存試卷路徑不存在!"), 64);
+                return;
+            }
+            savePaper = true;
+        }
+    }
+    if (OutputRunRules::onlyBlankCard(chosen))
+        savePaper = false;
+    if (OutputRunRules::nothingTicked(chosen)) {
+        ShowMsgBox(kNotice, QStringLiteral("請先選擇出卷方式！"), 0);
+        return;
+    }
+
+    const OutputRunRules::Variants variants = OutputRunRules::variants(chosen);
+    const bool sameQuestions = variants.style == TitleLine::kSameQuestions;
+    const bool replacement = variants.style == TitleLine::kPartialReplacement;
+    const QString shortfall = QStringLiteral("您所選擇的百分比（") + m_ui->ComboBox2->currentText()
+        + QStringLiteral(" %），不足以輸出 ") + m_ui->ComboBox3->currentText() + QStringLiteral(" 卷！");
+    // Tries each replacement on the list before anything is written, so a percentage that cannot give every
+    // variant is refused at once. A database error is shown as such.
+    const auto replace = [this]() {
+        try {
+            return ReplaceQuestionsForVariant(choices().keptPercent);
+        } catch (const db::DbError& failure) {
+            ShowQueryFailure(failure);
+            return false;
+        }
+    };
+    if (replacement) {
+        const QStringList saved = MemoQuestion;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bool enough = true;
+        for (int k = 1; k <= variants.last && enough; ++k) {
+            app.processEvents();
+            enough = replace();
+        }
+        MemoQuestion = saved;
+        RecountPaperTypeTable();
+        QApplication::restoreOverrideCursor();
+        if (!enough) {
+            ShowMsgBox(kNotice, shortfall, 64);
+            return;
+        }
+    }
+
+    const int variantCount = variants.last - variants.first + 1;
+    const int total = OutputRunRules::progressTotal(chosen, int(MemoQuestion.size()), variantCount);
+    PaperSize = chosen.paperSize;
+    LayoutCode = chosen.layoutCode;
+    UseLayoutTemplate = chosen.layoutTemplate;
+    ContinuousNumbering = chosen.continuousNumbering;
+    BracketFirst = chosen.bracketFirst;
+    const bool addScoreRange = chosen.scoreRange;
+
+    hide();
+    if (m_links.resetProgress)
+        m_links.resetProgress(total);
+    std::unique_ptr<WordApplication> word;
+    guarded(QStringLiteral("Word"), [&] { ConnectWord(word); });
+    OutputTimestamp = app.now().toString(QStringLiteral("yyyyMMddhhmmss"));
+
+    bool anyOutput = false;
+    int wordOutputs = 0;
+    std::vector<std::unique_ptr<ExcelApplication>> reports;
+    // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
+    const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
+        if (!ticked || !word)
+            return;
+        ++wordOutputs;
+        anyOutput = anyOutput || counts;
+        guarded(name, call);
+    };
+    const auto excelBuilder = [&](bool ticked, const QString& name, const ExcelBuilder& builder, bool shown,
+                                  const std::function<void()>& before) {
+        if (!ticked)
+            return;
+        anyOutput = true;
+        guarded(name, [&] {
+            if (before)
+                before();
+            const ExcelBuilder& build = available(builder);
+            std::unique_ptr<ExcelApplication> excel;
+            ConnectExcel(excel);
+            build(excel.get());
+            if (shown && excel)
+                reports.push_back(std::move(excel));
+        });
+    };
+
+    for (int v = variants.first; v <= variants.last; ++v) {
+        const QString label = TitleLine::variantLabel(v, variants.style);
+        BuildPaperTitle(PaperTitle, v, variants.style);
+        if (m_links.progressPart)
+            m_links.progressPart(label);
+        if (v > 1 && sameQuestions)
+            ShuffleQuestionsWithinTypes();
+        if (v > 1 && replacement) {
+            // The variant is replaced before it is recorded: one whose replacement fails leaves no number.
+            const QStringList previous = MemoQuestion;
+            if (!replace()) {
+                MemoQuestion = previous;
+                RecountPaperTypeTable();
+                ShowMsgBox(kNotice, shortfall, 64);
+                break;
+            }
+            BuildAnalysisGrids();
+        }
+        if (savePaper) {
+            PaperRecord::Paper paper;
+            paper.schoGrd = Range.SchoGrd;
+            paper.subjCode = Range.SubjCode;
+            paper.name = chosen.paperName + label;
+            paper.range = PaperRecord::rangeNames(m_links.subjectTree ? m_links.subjectTree() : RangeModel::Tree(),
+                m_links.sourceTree ? m_links.sourceTree() : RangeModel::Tree());
+            paper.time = app.now();
+            const auto number = PaperRecord::recordPaper(m_connection, paper);
+            if (!number)
+                break;
+            OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
+        }
+        PaperCode.clear();
+        // Each variant's question papers say which questions they left out; the other outputs follow them.
+        LeftOutQuestions.clear();
+
+        const PaperBuilder& paper = Builders.questionPaper;
+        const std::pair<bool, const char*> kinds[]
+            = { { chosen.questionPaper, "1" }, { chosen.questionAnswerPaper, "2" }, { chosen.cardPaper, "3" },
+                  { chosen.cardAnswerPaper, "4" } };
+        const QString kindNames[] = { QStringLiteral("題目卷"), QStringLiteral("題目卷 + 答案卷"),
+            QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
+        for (int k = 0; k < 4; ++k) {
+            wordBuilder(kinds[k].first, kindNames[k], true, [&] {
+                available(paper)(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
+            });
+        }
+        wordBuilder(chosen.blankCard, QStringLiteral("空白答案卡"), false,
+            [&] { available(Builders.blankAnswerCard)(*word); });
+        wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true, [&] {
+            available(Builders.briefAnswerPaper)(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+        });
+        wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
+            available(Builders.detailedAnswerPaper)(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
+        });
+        wordBuilder(chosen.answerSheet, QStringLiteral("空白作答卷"), true,
+            [&] { available(Builders.blankAnswerSheet)(PaperSize, LayoutCode, *word, addScoreRange); });
+        excelBuilder(chosen.quizCsv, QStringLiteral("匯出CSV"), Builders.quizCsv, false, {});
+        excelBuilder(chosen.itemAnalysis, QStringLiteral("試題分析表"), Builders.itemAnalysisTable, true, {});
+        // The two-way table reads the by-lesson grid, which must show this variant's questions.
+        excelBuilder(chosen.twoWaySpec, QStringLiteral("雙向細目表"), Builders.twoWaySpecTable, true, [&] {
+            if (v > 1)
+                BuildAnalysisGrids();
+        });
+
+        if (chosen.practicePaper && word) {
+            const QString name = QStringLiteral("強化練習成卷");
+            wordOutputs += 2;
+            anyOutput = true;
+            QString folder;
+            guarded(name, [&] {
+                const auto inside = PathResolver::resolveInside(
+                    app.appDir(), QStringLiteral("練習成卷/") + SubjDesc + QLatin1Char('/') + chosen.paperName);
+                if (!inside)
+                    throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
+                PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
+                OutputPrefix = *inside;
+                folder = QFileInfo(*inside).absolutePath();
+                const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
+                if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
+                    throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
+                LastOutputFile.clear();
+                available(paper)(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+                // The practice lookup finds the paper's questions in this copy, named by the paper's code.
+                if (!LastOutputFile.isEmpty())
+                    QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
+            });
+            guarded(name, [&] { available(paper)(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
+            if (!folder.isEmpty())
+                app.launcher().openDocument(folder);
+        }
+    }
+
+    // The closing steps run whatever happened above.
+    if (chosen.quizCsv || chosen.itemAnalysis || chosen.twoWaySpec) {
+        app.launcher().openDocument(OutputNaming::reportFolder(app.tempDir(), OutputTimestamp));
+        app.processEvents();
+    }
+    show();
+    if (m_links.closeProgress)
+        m_links.closeProgress();
+    for (std::unique_ptr<ExcelApplication>& excel : reports)
+        guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });
+    reports.clear();
+    if (word) {
+        if (wordOutputs == 0) {
+            try {
+                word->NormalTemplate().Saved(true);
+            } catch (const std::exception&) {
+                // Quitting follows all the same.
+            }
+            word->Quit();
+        } else {
+            guarded(QStringLiteral("Word"), [&] { word->Visible(true); });
+        }
+    }
+    if (!AudioFolder.isEmpty() && anyOutput) {
+        app.launcher().openDocument(AudioFolder);
+        app.processEvents();
+    }
+    // Releasing Word ends the run: its documents are no longer held open.
+    word.reset();
+    ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"), 64);
+}
