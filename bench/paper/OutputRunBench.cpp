@@ -1,0 +1,259 @@
+// output_run_bench [--bank DIR] [--out DIR] [--runs N]
+//
+// Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
+// paper on the sample installation: the question paper, the question-and-answer paper and the blank answer card
+// (the Word outputs), then the quiz CSV and the two Excel reports, for one paper and for five same-questions
+// variants. Prints each builder's time (median of the runs), the Word outputs' total, the whole run's time and the
+// process's peak memory. Without --bank the sample installation is written into a temporary folder first. With
+// --out the documents of the last run are left in DIR (the run's temporary folder), named as the run names them.
+
+#include "common/PaperTypeTable.h"
+#include "common/RangeBlock.h"
+#include "paper/TFormQUES4.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/os/AppContext.h"
+#include "platform/os/Launcher.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/StringGridModel.h"
+
+#include "BankPlan.h"
+#include "SampleContent.h"
+#include "SampleInstallation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+void print(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+double peakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+/// Opens nothing: the benchmark times the run, not the desktop.
+class QuietLauncher : public Launcher
+{
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool startProgram(const QString&, const QStringList&, bool) override { return true; }
+};
+
+/// Answers No to the save question (the paper is not recorded) and OK to the rest; counts what else was said.
+class QuietMessages : public MessageService
+{
+public:
+    int show(const MessageRequest& request) override
+    {
+        if (request.flags == 68)
+            return IdNo;
+        if (request.text != QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"))
+            unexpected << request.text;
+        return IdOk;
+    }
+    QStringList unexpected;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption bankOption(
+        QStringLiteral("bank"), QStringLiteral("The sample installation."), QStringLiteral("dir"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Where the last run's documents are left."), QStringLiteral("dir"));
+    const QCommandLineOption runsOption(
+        QStringLiteral("runs"), QStringLiteral("Runs of each set-up."), QStringLiteral("n"), QStringLiteral("5"));
+    parser.addHelpOption();
+    parser.addOptions({ bankOption, outOption, runsOption });
+    parser.process(app);
+
+    QTemporaryDir scratch;
+    QString root = parser.value(bankOption);
+    if (root.isEmpty()) {
+        QString error;
+        const auto content = SampleContent::load({}, &error);
+        const auto plan = content ? BankProfiles::make(QStringLiteral("sample"), *content, 0, &error) : std::nullopt;
+        root = scratch.filePath(QStringLiteral("sample"));
+        if (!plan || !SampleInstallation::generate(*plan, root, &error)) {
+            print(QStringLiteral("output_run_bench: ") + error);
+            return 1;
+        }
+    }
+    const QString out = parser.isSet(outOption) ? QDir(parser.value(outOption)).absolutePath()
+                                                : scratch.filePath(QStringLiteral("temp"));
+    QDir().mkpath(out);
+    AppContext context(root, out, std::make_unique<QuietLauncher>());
+    AppContext::setCurrent(&context);
+    QuietMessages messages;
+    MessageService::setCurrent(&messages);
+
+    // The paper: ten mathematics questions of each of five types of the first two books.
+    using namespace PaperTypeTable;
+    const char* const types[][3]
+        = { { "11", "2", "" }, { "37", "2", "" }, { "31", "", "2" }, { "41", "4", "" }, { "51", "5", "" } };
+    StringGridModel typeTable;
+    typeTable.setColCount(ColumnCount);
+    typeTable.setRowCount(int(std::size(types)) + 1);
+    QStringList selection;
+    QStringList lessons;
+    {
+        db::Connection bank(root + QStringLiteral("/database/Examine.db"));
+        for (int r = 0; r < int(std::size(types)); ++r) {
+            const QString type = QString::fromLatin1(types[r][0]);
+            db::Query q(bank);
+            q.setSql(QStringLiteral(
+                "SELECT QUES_NO, CLASS_TERM || LESN_NUM AS LESSON, DIFC_CODE, ANS_NUM, QUES_TYPE_DESC FROM QuesMaster"
+                " JOIN CodeQuesType USING (SCHO_GRD, SUBJ_CODE, QUES_TYPE)"
+                " WHERE SUBJ_CODE = 'MA' AND CLASS_TERM IN ('0301', '0302') AND QUES_TYPE = :type"
+                " ORDER BY QUES_NO LIMIT 10"));
+            q.bind(QStringLiteral(":type"), type);
+            int count = 0;
+            for (q.open(); !q.eof(); q.next(), ++count) {
+                selection << QStringLiteral("%1,%2,%3,%4,%5")
+                                 .arg(type, q.fieldString(QStringLiteral("QUES_NO")),
+                                     q.fieldString(QStringLiteral("LESSON")), q.fieldString(QStringLiteral("DIFC_CODE")))
+                                 .arg(q.fieldInt(QStringLiteral("ANS_NUM")), 2, 10, QLatin1Char('0'));
+                const QString lesson = QLatin1Char('\'') + q.fieldString(QStringLiteral("LESSON")) + QLatin1Char('\'');
+                if (!lessons.contains(lesson))
+                    lessons << lesson;
+                for (const int col : { ColMainTypeDesc, ColTypeDesc, ColMainTypeCode })
+                    typeTable.setCell(col, r + 1, q.fieldString(QStringLiteral("QUES_TYPE_DESC")));
+            }
+            typeTable.setCell(ColTypeCode, r + 1, type);
+            typeTable.setCell(ColQuesCount, r + 1, QString::number(count));
+            typeTable.setCell(ColScorePerQues, r + 1, QString::fromLatin1(types[r][1]));
+            typeTable.setCell(ColScorePerAns, r + 1, QString::fromLatin1(types[r][2]));
+        }
+    }
+
+    TFormQUES4 page;
+    page.setPaperTypeTable(&typeTable);
+    page.Range.ComposeMode = QStringLiteral("8");
+    page.Range.SchoGrd = QStringLiteral("1");
+    page.Range.SubjCode = QStringLiteral("MA");
+    page.Range.LessonList = lessons.join(u',');
+    page.MemoQuestion = selection;
+    page.RecountPaperTypeTable();
+    page.ResetOutputOptions();
+    page.BuildAnalysisGrids();
+    page.show();
+
+    // Each builder timed under the name of its output.
+    std::map<QString, double> spent;
+    const auto timePaper = [&spent](const QString& name, PaperBuilder builder) -> PaperBuilder {
+        return [&spent, name, builder](const QString& size, const QString& layout, WordApplication& word,
+                   const QString& kind, bool range) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool done = builder(size, layout, word, kind, range);
+            spent[name + kind] += timer.nsecsElapsed() / 1e6;
+            return done;
+        };
+    };
+    page.Builders.questionPaper = timePaper(QStringLiteral("question paper "), page.Builders.questionPaper);
+    const WordDocumentBuilder card = page.Builders.blankAnswerCard;
+    page.Builders.blankAnswerCard = [&spent, card](WordApplication& word) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool done = card(word);
+        spent[QStringLiteral("blank answer card")] += timer.nsecsElapsed() / 1e6;
+        return done;
+    };
+    for (auto [name, slot] : { std::pair { QStringLiteral("quiz CSV"), &OutputBuilders::quizCsv },
+             std::pair { QStringLiteral("item analysis table"), &OutputBuilders::itemAnalysisTable },
+             std::pair { QStringLiteral("two-way table"), &OutputBuilders::twoWaySpecTable } }) {
+        const ExcelBuilder report = page.Builders.*slot;
+        page.Builders.*slot = [&spent, name, report](ExcelApplication* excel) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool done = report(excel);
+            spent[name] += timer.nsecsElapsed() / 1e6;
+            return done;
+        };
+    }
+    const QStringList wordOutputs = { QStringLiteral("question paper 1"), QStringLiteral("question paper 2"),
+        QStringLiteral("blank answer card") };
+
+    const auto tick = [&page](const char* name, bool on) { page.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on); };
+    for (const char* name : { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM3", "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" })
+        tick(name, true);
+    for (const char* name : { "CheckBoxM1", "CheckBoxM2" })
+        tick(name, false);
+
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    print(QStringLiteral("output_run_bench: %1 questions; question paper, question-and-answer paper, blank answer card,"
+                         " quiz CSV, item analysis and two-way tables; the answer papers are not built yet; %2 runs")
+              .arg(selection.size())
+              .arg(runs));
+    for (const int variants : { 1, 5 }) {
+        page.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->setChecked(variants > 1);
+        page.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(QString::number(variants));
+        std::map<QString, std::vector<double>> perBuilder;
+        std::vector<double> wordTotals;
+        std::vector<double> totals;
+        for (int i = 0; i < runs; ++i) {
+            spent.clear();
+            page.MemoQuestion = selection;
+            QElapsedTimer timer;
+            timer.start();
+            page.Image28Click();
+            totals.push_back(timer.nsecsElapsed() / 1e6);
+            double word = 0;
+            for (const auto& [name, ms] : spent) {
+                perBuilder[name].push_back(ms);
+                if (wordOutputs.contains(name))
+                    word += ms;
+            }
+            wordTotals.push_back(word);
+        }
+        print(QStringLiteral("-- %1 variant(s), medians:").arg(variants));
+        for (const auto& [name, ms] : perBuilder)
+            print(QStringLiteral("   %1 %2 ms").arg(name, -22).arg(median(ms), 7, 'f', 1));
+        print(QStringLiteral("   %1 %2 ms (first run %3 ms)")
+                  .arg(QStringLiteral("Word outputs"), -22)
+                  .arg(median(wordTotals), 7, 'f', 1)
+                  .arg(wordTotals.front(), 0, 'f', 1));
+        print(QStringLiteral("   %1 %2 ms (first run %3 ms)")
+                  .arg(QStringLiteral("whole run"), -22)
+                  .arg(median(totals), 7, 'f', 1)
+                  .arg(totals.front(), 0, 'f', 1));
+    }
+    print(QStringLiteral("peak memory: %1 MiB").arg(peakMiB(), 0, 'f', 1));
+    if (!messages.unexpected.isEmpty())
+        print(QStringLiteral("output_run_bench: the run said: ") + messages.unexpected.join(QStringLiteral(" / ")));
+    if (parser.isSet(outOption))
+        print(QStringLiteral("output_run_bench: the documents of the last run are in %1").arg(out));
+    MessageService::setCurrent(nullptr);
+    AppContext::setCurrent(nullptr);
+    return messages.unexpected.isEmpty() ? 0 : 1;
+}
