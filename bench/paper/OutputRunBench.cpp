@@ -1,8 +1,8 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
-// paper on the sample installation: the question paper, the question-and-answer paper and the blank answer card
-// (the Word outputs), then the quiz CSV and the two Excel reports, for one paper and for five same-questions
+// paper on the sample installation: the question paper, the question-and-answer paper, the blank answer card and
+// the brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two Excel reports, for one paper and for five same-questions
 // variants. Prints each builder's time (median of the runs), the Word outputs' total, the whole run's time and the
 // process's peak memory. Without --bank the sample installation is written into a temporary folder first. With
 // --out the documents of the last run are left in DIR (the run's temporary folder), named as the run names them.
@@ -181,6 +181,18 @@ int main(int argc, char* argv[])
         };
     };
     page.Builders.questionPaper = timePaper(QStringLiteral("question paper "), page.Builders.questionPaper);
+    page.Builders.briefAnswerPaper = timePaper(QStringLiteral("brief answers "), page.Builders.briefAnswerPaper);
+    page.Builders.detailedAnswerPaper
+        = timePaper(QStringLiteral("detailed answers "), page.Builders.detailedAnswerPaper);
+    const auto sheet = page.Builders.blankAnswerSheet;
+    page.Builders.blankAnswerSheet = [&spent, sheet](const QString& size, const QString& layout, WordApplication& word,
+                                         bool range) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool done = sheet(size, layout, word, range);
+        spent[QStringLiteral("blank answer sheet")] += timer.nsecsElapsed() / 1e6;
+        return done;
+    };
     const WordDocumentBuilder card = page.Builders.blankAnswerCard;
     page.Builders.blankAnswerCard = [&spent, card](WordApplication& word) {
         QElapsedTimer timer;
@@ -202,17 +214,20 @@ int main(int argc, char* argv[])
         };
     }
     const QStringList wordOutputs = { QStringLiteral("question paper 1"), QStringLiteral("question paper 2"),
-        QStringLiteral("blank answer card") };
+        QStringLiteral("blank answer card"), QStringLiteral("brief answers 1"), QStringLiteral("detailed answers 2"),
+        QStringLiteral("blank answer sheet") };
 
     const auto tick = [&page](const char* name, bool on) { page.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on); };
-    for (const char* name : { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM3", "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" })
+    for (const char* name : { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM3", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5", "CheckBoxQ6",
+             "CheckBoxQ7", "CheckBoxQ8" })
         tick(name, true);
     for (const char* name : { "CheckBoxM1", "CheckBoxM2" })
         tick(name, false);
 
     const int runs = std::max(1, parser.value(runsOption).toInt());
     print(QStringLiteral("output_run_bench: %1 questions; question paper, question-and-answer paper, blank answer card,"
-                         " quiz CSV, item analysis and two-way tables; the answer papers are not built yet; %2 runs")
+                         " brief and detailed answer papers, blank answer sheet, quiz CSV, item analysis and two-way"
+                         " tables; %2 runs")
               .arg(selection.size())
               .arg(runs));
     for (const int variants : { 1, 5 }) {

@@ -18,8 +18,7 @@ using WordDocumentBuilder = std::function<bool(WordApplication& word)>;
 using ExcelBuilder = std::function<bool(ExcelApplication* excel)>;
 
 /// The builders the output run calls for each paper variant, one per output box. The layout page fills them
-/// with its own; one that stays empty is an output this program cannot make yet, and the run says so when it is
-/// ticked.
+/// with its own; tests and the benchmark wrap or replace them.
 struct OutputBuilders
 {
     PaperBuilder questionPaper; ///< 題目卷 and its kinds, also the practice paper's two papers

@@ -31,7 +31,7 @@ namespace {
 const QString kNotice = QStringLiteral("注意");
 
 /// Runs one builder; an error it raises is shown once in the standard error box with the builder's name, and
-/// the run goes on. An output this program cannot make yet says so the same way.
+/// the run goes on.
 template<typename Call>
 void guarded(const QString& name, Call&& call)
 {
@@ -42,14 +42,6 @@ void guarded(const QString& name, Call&& call)
     } catch (...) {
         ShowExceptionBox(name + QStringLiteral("：") + QStringLiteral("發生未知的錯誤"));
     }
-}
-
-template<typename Builder>
-const Builder& available(const Builder& builder)
-{
-    if (!builder)
-        throw BuildError(QStringLiteral("此版本尚未提供這項輸出"));
-    return builder;
 }
 
 } // namespace
@@ -168,10 +160,9 @@ void TFormQUES4::Image28Click()
         guarded(name, [&] {
             if (before)
                 before();
-            const ExcelBuilder& build = available(builder);
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
-            build(excel.get());
+            builder(excel.get());
             if (shown && excel)
                 reports.push_back(std::move(excel));
         });
@@ -220,19 +211,19 @@ void TFormQUES4::Image28Click()
             QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
         for (int k = 0; k < 4; ++k) {
             wordBuilder(kinds[k].first, kindNames[k], true, [&] {
-                available(paper)(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
+                paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
             });
         }
         wordBuilder(chosen.blankCard, QStringLiteral("空白答案卡"), false,
-            [&] { available(Builders.blankAnswerCard)(*word); });
+            [&] { Builders.blankAnswerCard(*word); });
         wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true, [&] {
-            available(Builders.briefAnswerPaper)(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+            Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
         });
         wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
-            available(Builders.detailedAnswerPaper)(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
+            Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
         });
         wordBuilder(chosen.answerSheet, QStringLiteral("空白作答卷"), true,
-            [&] { available(Builders.blankAnswerSheet)(PaperSize, LayoutCode, *word, addScoreRange); });
+            [&] { Builders.blankAnswerSheet(PaperSize, LayoutCode, *word, addScoreRange); });
         excelBuilder(chosen.quizCsv, QStringLiteral("匯出CSV"), Builders.quizCsv, false, {});
         excelBuilder(chosen.itemAnalysis, QStringLiteral("試題分析表"), Builders.itemAnalysisTable, true, {});
         // The two-way table reads the by-lesson grid, which must show this variant's questions.
@@ -258,12 +249,12 @@ void TFormQUES4::Image28Click()
                 if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
                     throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
                 LastOutputFile.clear();
-                available(paper)(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+                paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
                 // The practice lookup finds the paper's questions in this copy, named by the paper's code.
                 if (!LastOutputFile.isEmpty())
                     QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
             });
-            guarded(name, [&] { available(paper)(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
+            guarded(name, [&] { paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
             if (!folder.isEmpty())
                 app.launcher().openDocument(folder);
         }

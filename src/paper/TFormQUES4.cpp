@@ -122,6 +122,18 @@ TFormQUES4::TFormQUES4(QWidget* parent)
         return OutputQuestionPaper(paperSize, layoutCode, word, outputKind, addScoreRange);
     };
     Builders.blankAnswerCard = [this](WordApplication& word) { return OutputBlankAnswerCard(word); };
+    Builders.briefAnswerPaper = [this](const QString& paperSize, const QString& layoutCode, WordApplication& word,
+                                    const QString& outputKind, bool addScoreRange) {
+        return OutputBriefAnswerPaper(paperSize, layoutCode, word, outputKind, addScoreRange);
+    };
+    Builders.detailedAnswerPaper = [this](const QString& paperSize, const QString& layoutCode, WordApplication& word,
+                                       const QString& outputKind, bool addScoreRange) {
+        return OutputDetailedAnswerPaper(paperSize, layoutCode, word, outputKind, addScoreRange);
+    };
+    Builders.blankAnswerSheet = [this](const QString& paperSize, const QString& layoutCode, WordApplication& word,
+                                    bool addScoreRange) {
+        return OutputBlankAnswerSheet(paperSize, layoutCode, word, addScoreRange);
+    };
     Builders.quizCsv = [this](ExcelApplication* excel) { return ExportQuizCsv(excel); };
     Builders.itemAnalysisTable = [this](ExcelApplication* excel) { return OutputItemAnalysisTable(excel); };
     Builders.twoWaySpecTable = [this](ExcelApplication* excel) { return OutputTwoWaySpecTable(excel); };

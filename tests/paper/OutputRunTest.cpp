@@ -213,19 +213,26 @@ protected:
         page->Builders.itemAnalysisTable = excel(QStringLiteral("試題分析表"));
         page->Builders.twoWaySpecTable = excel(QStringLiteral("雙向細目表"));
     }
-    /// The answer papers and sheet, whose builders are not part of the program yet, recorded.
+    /// The page's own answer papers and sheet, each call recorded with what the run passed it.
     void recordAnswerPapers()
     {
-        const auto paper = [this](const QString& what) {
-            return [this, what](const QString& size, const QString& layout, WordApplication&, const QString& kind,
-                       bool range) {
-                calls << QStringList { what + kind, size, layout, range ? QStringLiteral("1") : QStringLiteral("0"), page->OutputPrefix }.join(u'|');
-                return true;
+        const auto paper = [this](const QString& what, PaperBuilder real) {
+            return [this, what, real](const QString& size, const QString& layout, WordApplication& word,
+                       const QString& kind, bool range) {
+                calls << QStringList { what + kind, size, layout, range ? QStringLiteral("1") : QStringLiteral("0"),
+                    page->OutputPrefix }.join(u'|');
+                return real(size, layout, word, kind, range);
             };
         };
-        page->Builders.briefAnswerPaper = paper(QStringLiteral("簡答卷"));
-        page->Builders.detailedAnswerPaper = paper(QStringLiteral("詳解卷"));
-        recordAnswerSheet();
+        page->Builders.briefAnswerPaper = paper(QStringLiteral("簡答卷"), page->Builders.briefAnswerPaper);
+        page->Builders.detailedAnswerPaper = paper(QStringLiteral("詳解卷"), page->Builders.detailedAnswerPaper);
+        const auto sheet = page->Builders.blankAnswerSheet;
+        page->Builders.blankAnswerSheet = [this, sheet](const QString& size, const QString& layout,
+                                              WordApplication& word, bool range) {
+            calls << QStringList { QStringLiteral("作答卷"), size, layout, range ? QStringLiteral("1") : QStringLiteral("0"),
+                page->OutputPrefix }.join(u'|');
+            return sheet(size, layout, word, range);
+        };
     }
     void recordAnswerSheet()
     {
@@ -519,8 +526,8 @@ TEST_F(OutputRunTest, PracticePaper)
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
-// A saved paper in two variants with every Word output: the papers under 試卷管理 named by their numbers, the
-// answer papers called with the same prefix, each document handed to the teacher; then the same paper unsaved,
+// A saved paper in two variants with every Word output: the papers and answer papers under 試卷管理 named by their
+// numbers, each document handed to the teacher; then the same paper unsaved,
 // named in the temporary folder.
 TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 {
@@ -537,7 +544,8 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
     QStringList expectedCalls;
     for (const char* number : { "1MA000001", "1MA000002" }) {
         const QString prefix = app + QStringLiteral("/試卷管理/") + QString::fromLatin1(number);
-        papers << prefix + QStringLiteral("題目卷.docx") << prefix + QStringLiteral("題目答案卷.docx");
+        for (const char* name : { "題目卷", "題目答案卷", "簡答卷", "詳解卷", "作答卷" })
+            papers << prefix + QString::fromUtf8(name) + QStringLiteral(".docx");
         for (const char* answerPaper : { "簡答卷1", "詳解卷2", "作答卷" })
             expectedCalls << QString::fromUtf8(answerPaper) + QStringLiteral("|A4|2|1|") + prefix;
     }
@@ -545,7 +553,7 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
     EXPECT_EQ(opened(), papers);
     for (const QString& file : papers)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-    EXPECT_TRUE(PaperReader(papers[2]).text().contains(QStringLiteral(" Ｂ卷 ")));
+    EXPECT_TRUE(PaperReader(papers[5]).text().contains(QStringLiteral(" Ｂ卷 ")));
     EXPECT_EQ(rows().size(), 2);
     expectClosedCleanly();
     EXPECT_EQ(messages.shown.size(), 1);
