@@ -2,9 +2,10 @@
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
 // paper on the sample installation: the question paper, the question-and-answer paper, the blank answer card and
-// the brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two Excel reports, for one paper and for five same-questions
-// variants. Prints each builder's time (median of the runs), the Word outputs' total, the whole run's time and the
-// process's peak memory. Without --bank the sample installation is written into a temporary folder first. With
+// the brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two
+// Excel reports, for one paper and for five same-questions variants. Prints each builder's time (median of the runs),
+// the Word outputs' total, the whole run's time and the process's peak memory. Without --bank the sample installation
+// is written into a temporary folder first. With
 // --out the documents of the last run are left in DIR (the run's temporary folder), named as the run names them.
 
 #include "common/PaperTypeTable.h"
@@ -141,7 +142,8 @@ int main(int argc, char* argv[])
             for (q.open(); !q.eof(); q.next(), ++count) {
                 selection << QStringLiteral("%1,%2,%3,%4,%5")
                                  .arg(type, q.fieldString(QStringLiteral("QUES_NO")),
-                                     q.fieldString(QStringLiteral("LESSON")), q.fieldString(QStringLiteral("DIFC_CODE")))
+                                     q.fieldString(QStringLiteral("LESSON")),
+                                     q.fieldString(QStringLiteral("DIFC_CODE")))
                                  .arg(q.fieldInt(QStringLiteral("ANS_NUM")), 2, 10, QLatin1Char('0'));
                 const QString lesson = QLatin1Char('\'') + q.fieldString(QStringLiteral("LESSON")) + QLatin1Char('\'');
                 if (!lessons.contains(lesson))
@@ -171,8 +173,8 @@ int main(int argc, char* argv[])
     // Each builder timed under the name of its output.
     std::map<QString, double> spent;
     const auto timePaper = [&spent](const QString& name, PaperBuilder builder) -> PaperBuilder {
-        return [&spent, name, builder](const QString& size, const QString& layout, WordApplication& word,
-                   const QString& kind, bool range) {
+        return [&spent, name, builder](
+                   const QString& size, const QString& layout, WordApplication& word, const QString& kind, bool range) {
             QElapsedTimer timer;
             timer.start();
             const bool done = builder(size, layout, word, kind, range);
@@ -185,14 +187,14 @@ int main(int argc, char* argv[])
     page.Builders.detailedAnswerPaper
         = timePaper(QStringLiteral("detailed answers "), page.Builders.detailedAnswerPaper);
     const auto sheet = page.Builders.blankAnswerSheet;
-    page.Builders.blankAnswerSheet = [&spent, sheet](const QString& size, const QString& layout, WordApplication& word,
-                                         bool range) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool done = sheet(size, layout, word, range);
-        spent[QStringLiteral("blank answer sheet")] += timer.nsecsElapsed() / 1e6;
-        return done;
-    };
+    page.Builders.blankAnswerSheet
+        = [&spent, sheet](const QString& size, const QString& layout, WordApplication& word, bool range) {
+              QElapsedTimer timer;
+              timer.start();
+              const bool done = sheet(size, layout, word, range);
+              spent[QStringLiteral("blank answer sheet")] += timer.nsecsElapsed() / 1e6;
+              return done;
+          };
     const WordDocumentBuilder card = page.Builders.blankAnswerCard;
     page.Builders.blankAnswerCard = [&spent, card](WordApplication& word) {
         QElapsedTimer timer;
@@ -217,9 +219,10 @@ int main(int argc, char* argv[])
         QStringLiteral("blank answer card"), QStringLiteral("brief answers 1"), QStringLiteral("detailed answers 2"),
         QStringLiteral("blank answer sheet") };
 
-    const auto tick = [&page](const char* name, bool on) { page.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on); };
-    for (const char* name : { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM3", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5", "CheckBoxQ6",
-             "CheckBoxQ7", "CheckBoxQ8" })
+    const auto tick
+        = [&page](const char* name, bool on) { page.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on); };
+    for (const char* name : { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM3", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5",
+             "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" })
         tick(name, true);
     for (const char* name : { "CheckBoxM1", "CheckBoxM2" })
         tick(name, false);

@@ -67,8 +67,8 @@ QString AnswerCardOutput::BuildAnswerCardImage(bool seventy)
             return {};
         }
     }
-    const QImage card = AnswerCardPicture::fillAnswers(pictures[0], pictures[1], m_stage.inputs.cardAnswers,
-        AnswerCardPicture::rowsPerColumn(seventy));
+    const QImage card = AnswerCardPicture::fillAnswers(
+        pictures[0], pictures[1], m_stage.inputs.cardAnswers, AnswerCardPicture::rowsPerColumn(seventy));
     const QString target = m_stage.tempFolder + AnswerCardPicture::answersPictureName(seventy);
     QString why;
     if (!media::writePicture(card, target, "JPEG", 100, &why)) {
@@ -111,7 +111,8 @@ void AnswerCardOutput::InsertAnswerCard()
         if (!m_withAnswers)
             sel.InsertBreak(wdPageBreak);
     } catch (const std::exception& error) {
-        reportPicture(picture, QStringLiteral("答案卡無法放入試卷:") + picture + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+        reportPicture(picture,
+            QStringLiteral("答案卡無法放入試卷:") + picture + QLatin1Char('\n') + QString::fromUtf8(error.what()));
     }
 }
 

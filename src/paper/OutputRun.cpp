@@ -32,8 +32,7 @@ const QString kNotice = QStringLiteral("注意");
 
 /// Runs one builder; an error it raises is shown once in the standard error box with the builder's name, and
 /// the run goes on.
-template<typename Call>
-void guarded(const QString& name, Call&& call)
+template <typename Call> void guarded(const QString& name, Call&& call)
 {
     try {
         call();
@@ -168,97 +167,98 @@ void TFormQUES4::Image28Click()
         });
     };
 
-    for (int v = variants.first; v <= variants.last; ++v) {
-        const QString label = TitleLine::variantLabel(v, variants.style);
-        BuildPaperTitle(PaperTitle, v, variants.style);
-        if (m_links.progressPart)
-            m_links.progressPart(label);
-        if (v > 1 && sameQuestions)
-            ShuffleQuestionsWithinTypes();
-        if (v > 1 && replacement) {
-            // The variant is replaced before it is recorded: one whose replacement fails leaves no number.
-            const QStringList previous = MemoQuestion;
-            if (!replace()) {
-                MemoQuestion = previous;
-                RecountPaperTypeTable();
-                ShowMsgBox(kNotice, shortfall, 64);
-                break;
-            }
-            BuildAnalysisGrids();
-        }
-        if (savePaper) {
-            PaperRecord::Paper paper;
-            paper.schoGrd = Range.SchoGrd;
-            paper.subjCode = Range.SubjCode;
-            paper.name = chosen.paperName + label;
-            paper.range = PaperRecord::rangeNames(m_links.subjectTree ? m_links.subjectTree() : RangeModel::Tree(),
-                m_links.sourceTree ? m_links.sourceTree() : RangeModel::Tree());
-            paper.time = app.now();
-            const auto number = PaperRecord::recordPaper(m_connection, paper);
-            if (!number)
-                break;
-            OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
-        }
-        PaperCode.clear();
-        // Each variant's question papers say which questions they left out; the other outputs follow them.
-        LeftOutQuestions.clear();
-
-        const PaperBuilder& paper = Builders.questionPaper;
-        const std::pair<bool, const char*> kinds[]
-            = { { chosen.questionPaper, "1" }, { chosen.questionAnswerPaper, "2" }, { chosen.cardPaper, "3" },
-                  { chosen.cardAnswerPaper, "4" } };
-        const QString kindNames[] = { QStringLiteral("題目卷"), QStringLiteral("題目卷 + 答案卷"),
-            QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
-        for (int k = 0; k < 4; ++k) {
-            wordBuilder(kinds[k].first, kindNames[k], true, [&] {
-                paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
-            });
-        }
-        wordBuilder(chosen.blankCard, QStringLiteral("空白答案卡"), false,
-            [&] { Builders.blankAnswerCard(*word); });
-        wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true, [&] {
-            Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
-        });
-        wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
-            Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
-        });
-        wordBuilder(chosen.answerSheet, QStringLiteral("空白作答卷"), true,
-            [&] { Builders.blankAnswerSheet(PaperSize, LayoutCode, *word, addScoreRange); });
-        excelBuilder(chosen.quizCsv, QStringLiteral("匯出CSV"), Builders.quizCsv, false, {});
-        excelBuilder(chosen.itemAnalysis, QStringLiteral("試題分析表"), Builders.itemAnalysisTable, true, {});
-        // The two-way table reads the by-lesson grid, which must show this variant's questions.
-        excelBuilder(chosen.twoWaySpec, QStringLiteral("雙向細目表"), Builders.twoWaySpecTable, true, [&] {
-            if (v > 1)
+    // A variant's own steps (title, record, reordering) can fail too: the run then ends its variants there, and
+    // the closing steps still give the teacher the page back.
+    guarded(QStringLiteral("輸出試卷"), [&] {
+        for (int v = variants.first; v <= variants.last; ++v) {
+            const QString label = TitleLine::variantLabel(v, variants.style);
+            BuildPaperTitle(PaperTitle, v, variants.style);
+            if (m_links.progressPart)
+                m_links.progressPart(label);
+            if (v > 1 && sameQuestions)
+                ShuffleQuestionsWithinTypes();
+            if (v > 1 && replacement) {
+                // The variant is replaced before it is recorded: one whose replacement fails leaves no number.
+                const QStringList previous = MemoQuestion;
+                if (!replace()) {
+                    MemoQuestion = previous;
+                    RecountPaperTypeTable();
+                    ShowMsgBox(kNotice, shortfall, 64);
+                    break;
+                }
                 BuildAnalysisGrids();
-        });
+            }
+            if (savePaper) {
+                PaperRecord::Paper paper;
+                paper.schoGrd = Range.SchoGrd;
+                paper.subjCode = Range.SubjCode;
+                paper.name = chosen.paperName + label;
+                paper.range = PaperRecord::rangeNames(m_links.subjectTree ? m_links.subjectTree() : RangeModel::Tree(),
+                    m_links.sourceTree ? m_links.sourceTree() : RangeModel::Tree());
+                paper.time = app.now();
+                const auto number = PaperRecord::recordPaper(m_connection, paper);
+                if (!number)
+                    break;
+                OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
+            }
+            PaperCode.clear();
+            // Each variant's question papers say which questions they left out; the other outputs follow them.
+            LeftOutQuestions.clear();
 
-        if (chosen.practicePaper && word) {
-            const QString name = QStringLiteral("強化練習成卷");
-            wordOutputs += 2;
-            anyOutput = true;
-            QString folder;
-            guarded(name, [&] {
-                const auto inside = PathResolver::resolveInside(
-                    app.appDir(), QStringLiteral("練習成卷/") + SubjDesc + QLatin1Char('/') + chosen.paperName);
-                if (!inside)
-                    throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
-                PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
-                OutputPrefix = *inside;
-                folder = QFileInfo(*inside).absolutePath();
-                const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
-                if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
-                    throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
-                LastOutputFile.clear();
-                paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
-                // The practice lookup finds the paper's questions in this copy, named by the paper's code.
-                if (!LastOutputFile.isEmpty())
-                    QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
+            const PaperBuilder& paper = Builders.questionPaper;
+            const std::pair<bool, const char*> kinds[] = { { chosen.questionPaper, "1" },
+                { chosen.questionAnswerPaper, "2" }, { chosen.cardPaper, "3" }, { chosen.cardAnswerPaper, "4" } };
+            const QString kindNames[] = { QStringLiteral("題目卷"), QStringLiteral("題目卷 + 答案卷"),
+                QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
+            for (int k = 0; k < 4; ++k) {
+                wordBuilder(kinds[k].first, kindNames[k], true,
+                    [&] { paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange); });
+            }
+            wordBuilder(
+                chosen.blankCard, QStringLiteral("空白答案卡"), false, [&] { Builders.blankAnswerCard(*word); });
+            wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true,
+                [&] { Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange); });
+            wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
+                Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
             });
-            guarded(name, [&] { paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
-            if (!folder.isEmpty())
-                app.launcher().openDocument(folder);
+            wordBuilder(chosen.answerSheet, QStringLiteral("空白作答卷"), true,
+                [&] { Builders.blankAnswerSheet(PaperSize, LayoutCode, *word, addScoreRange); });
+            excelBuilder(chosen.quizCsv, QStringLiteral("匯出CSV"), Builders.quizCsv, false, {});
+            excelBuilder(chosen.itemAnalysis, QStringLiteral("試題分析表"), Builders.itemAnalysisTable, true, {});
+            // The two-way table reads the by-lesson grid, which must show this variant's questions.
+            excelBuilder(chosen.twoWaySpec, QStringLiteral("雙向細目表"), Builders.twoWaySpecTable, true, [&] {
+                if (v > 1)
+                    BuildAnalysisGrids();
+            });
+
+            if (chosen.practicePaper && word) {
+                const QString name = QStringLiteral("強化練習成卷");
+                wordOutputs += 2;
+                anyOutput = true;
+                QString folder;
+                guarded(name, [&] {
+                    const auto inside = PathResolver::resolveInside(
+                        app.appDir(), QStringLiteral("練習成卷/") + SubjDesc + QLatin1Char('/') + chosen.paperName);
+                    if (!inside)
+                        throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
+                    PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
+                    OutputPrefix = *inside;
+                    folder = QFileInfo(*inside).absolutePath();
+                    const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
+                    if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
+                        throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
+                    LastOutputFile.clear();
+                    paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+                    // The practice lookup finds the paper's questions in this copy, named by the paper's code.
+                    if (!LastOutputFile.isEmpty())
+                        QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
+                });
+                guarded(name, [&] { paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
+                if (!folder.isEmpty())
+                    app.launcher().openDocument(folder);
+            }
         }
-    }
+    });
 
     // The closing steps run whatever happened above.
     if (chosen.quizCsv || chosen.itemAnalysis || chosen.twoWaySpec) {
@@ -289,5 +289,6 @@ void TFormQUES4::Image28Click()
     }
     // Releasing Word ends the run: its documents are no longer held open.
     word.reset();
-    ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"), 64);
+    ShowMsgBox(
+        QStringLiteral("Quellon命題系統"), QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"), 64);
 }

@@ -7,7 +7,10 @@
 
 namespace RemedialList {
 
-QString fileName(const QString& paperId) { return QStringLiteral("Exe/package.nw/scp_data/") + paperId + QStringLiteral(".csv"); }
+QString fileName(const QString& paperId)
+{
+    return QStringLiteral("Exe/package.nw/scp_data/") + paperId + QStringLiteral(".csv");
+}
 
 bool save(const QString& path, const QStringList& lines, QString* error)
 {

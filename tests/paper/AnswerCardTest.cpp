@@ -12,8 +12,8 @@ using namespace AnswerCardPicture;
 
 TEST(AnswerCardPicture, AnswerCharactersAndTheirBubbles)
 {
-    const std::pair<const char16_t*, int> cases[] = { { u"Aa1Oo", 0 }, { u"Bb2Xx", 1 }, { u"Cc3", 2 }, { u"Dd4", 3 },
-        { u" Ee5Z○", -1 } };
+    const std::pair<const char16_t*, int> cases[]
+        = { { u"Aa1Oo", 0 }, { u"Bb2Xx", 1 }, { u"Cc3", 2 }, { u"Dd4", 3 }, { u" Ee5Z○", -1 } };
     for (const auto& [answers, choice] : cases) {
         for (const QChar c : QString::fromUtf16(answers))
             EXPECT_EQ(choiceOf(c), choice) << QString(c).toStdString();
@@ -25,8 +25,7 @@ TEST(AnswerCardPicture, AnswerCharactersAndTheirBubbles)
         QRect rect;
     };
     const Place places[] = {
-        { 0, 0, 20, QRect(112, 103, 39, 29) },
-        { 19, 3, 20, QRect(259, 768, 39, 29) }, // last row of the first column
+        { 0, 0, 20, QRect(112, 103, 39, 29) }, { 19, 3, 20, QRect(259, 768, 39, 29) }, // last row of the first column
         { 20, 0, 20, QRect(357, 103, 39, 29) }, // question 21 opens the second column
         { 39, 1, 20, QRect(406, 768, 39, 29) },
         { 34, 2, 35, QRect(210, 1293, 39, 29) }, // 70-question card: 35 rows a column
@@ -103,8 +102,8 @@ TEST(ScoreQrText, ScoreRuns)
 TEST(RemedialList, WrittenInBig5WithCrLf)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(RemedialList::fileName(QStringLiteral("MA1240305140709")),
-        u"Exe/package.nw/scp_data/MA1240305140709.csv");
+    EXPECT_EQ(
+        RemedialList::fileName(QStringLiteral("MA1240305140709")), u"Exe/package.nw/scp_data/MA1240305140709.csv");
     const QString path = dir.filePath(QStringLiteral("scp_data/MA1.csv"));
     const QStringList lines = { QStringLiteral("1$1MA0000001$031$0201$三上$加法$二位數加法"),
         QStringLiteral("2$1MA0000002$031$0201$三上$加法$加法") };

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7, 9));
@@ -151,7 +153,8 @@ protected:
         page->Range.SchoGrd = QStringLiteral("1");
         page->Range.SubjCode = QStringLiteral("MA");
         QStringList lessons;
-        db::Query keys(bank, QStringLiteral("Select Distinct CLASS_TERM || LESN_NUM From QuesMaster Where SUBJ_CODE = 'MA'"));
+        db::Query keys(
+            bank, QStringLiteral("Select Distinct CLASS_TERM || LESN_NUM From QuesMaster Where SUBJ_CODE = 'MA'"));
         for (keys.open(); !keys.eof(); keys.next())
             lessons << QLatin1Char('\'') + keys.fieldStringAt(0) + QLatin1Char('\'');
         bank.close();
@@ -220,27 +223,31 @@ protected:
             return [this, what, real](const QString& size, const QString& layout, WordApplication& word,
                        const QString& kind, bool range) {
                 calls << QStringList { what + kind, size, layout, range ? QStringLiteral("1") : QStringLiteral("0"),
-                    page->OutputPrefix }.join(u'|');
+                    page->OutputPrefix }
+                             .join(u'|');
                 return real(size, layout, word, kind, range);
             };
         };
         page->Builders.briefAnswerPaper = paper(QStringLiteral("簡答卷"), page->Builders.briefAnswerPaper);
         page->Builders.detailedAnswerPaper = paper(QStringLiteral("詳解卷"), page->Builders.detailedAnswerPaper);
         const auto sheet = page->Builders.blankAnswerSheet;
-        page->Builders.blankAnswerSheet = [this, sheet](const QString& size, const QString& layout,
-                                              WordApplication& word, bool range) {
-            calls << QStringList { QStringLiteral("作答卷"), size, layout, range ? QStringLiteral("1") : QStringLiteral("0"),
-                page->OutputPrefix }.join(u'|');
-            return sheet(size, layout, word, range);
-        };
+        page->Builders.blankAnswerSheet
+            = [this, sheet](const QString& size, const QString& layout, WordApplication& word, bool range) {
+                  calls << QStringList { QStringLiteral("作答卷"), size, layout,
+                      range ? QStringLiteral("1") : QStringLiteral("0"), page->OutputPrefix }
+                               .join(u'|');
+                  return sheet(size, layout, word, range);
+              };
     }
     void recordAnswerSheet()
     {
-        page->Builders.blankAnswerSheet = [this](const QString& size, const QString& layout, WordApplication&, bool range) {
-            calls << QStringList { QStringLiteral("作答卷"), size, layout, range ? QStringLiteral("1") : QStringLiteral("0"), page->OutputPrefix }
-                         .join(u'|');
-            return true;
-        };
+        page->Builders.blankAnswerSheet
+            = [this](const QString& size, const QString& layout, WordApplication&, bool range) {
+                  calls << QStringList { QStringLiteral("作答卷"), size, layout,
+                      range ? QStringLiteral("1") : QStringLiteral("0"), page->OutputPrefix }
+                               .join(u'|');
+                  return true;
+              };
     }
 
     /// The PaperMaster rows, "number|name|books|book names".
@@ -309,7 +316,9 @@ TEST_F(OutputRunTest, ChecksBeforeTheRun)
     recordBuilders();
     const Box save { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 };
     const Box nothing { QStringLiteral("注意"), QStringLiteral("請先選擇出卷方式！"), 0 };
-    const auto notice = [](const char16_t* text) { return Box { QStringLiteral("注意"), QString::fromUtf16(text), 64 }; };
+    const auto notice = [](const char16_t* text) {
+        return Box { QStringLiteral("注意"), QString::fromUtf16(text), 64 };
+    };
     struct Case
     {
         const char* what;
@@ -326,7 +335,8 @@ TEST_F(OutputRunTest, ChecksBeforeTheRun)
     const Case cases[] = {
         { "unnamed, to be saved", {}, { "CheckBoxQ1" }, { IdYes }, { save, notice(u"請輸入試卷名稱!") }, {} },
         { "unnamed, not saved", {}, { "CheckBoxQ1" }, { IdNo }, { save, kFinal }, { QStringLiteral("題目卷1||") } },
-        { "practice paper unnamed", {}, { "CheckBoxQ10", "CheckBoxM3" }, {}, { notice(u"強化練習卷必需輸入試卷名稱!") }, {} },
+        { "practice paper unnamed", {}, { "CheckBoxQ10", "CheckBoxM3" }, {}, { notice(u"強化練習卷必需輸入試卷名稱!") },
+            {} },
         { "blank card alone", {}, { "CheckBoxM3" }, {}, { kFinal }, { QStringLiteral("空白答案卡") } },
         { "nothing ticked, unnamed", {}, {}, { IdNo }, { save, nothing }, {} },
         { "nothing ticked, named", named, {}, {}, { nothing }, {} },
@@ -334,7 +344,8 @@ TEST_F(OutputRunTest, ChecksBeforeTheRun)
         { "no paper folder", named, { "CheckBoxQ1" }, {}, { notice(u"儲存試卷路徑不存在!") }, {}, 0, "試卷管理" },
         { "name not fit for a file", QStringLiteral("期中/考"), { "CheckBoxQ1" }, {},
             { notice(u"試卷名稱不可包含下列字元: \\ / : * ? \" < > |") }, {} },
-        { "no-install edition", {}, { "CheckBoxQ1" }, {}, { kFinal }, { QStringLiteral("題目卷1||") }, 0, nullptr, true },
+        { "no-install edition", {}, { "CheckBoxQ1" }, {}, { kFinal }, { QStringLiteral("題目卷1||") }, 0, nullptr,
+            true },
         { "named", named, { "CheckBoxQ1" }, {}, { kFinal },
             { QStringLiteral("題目卷1|") + app + QStringLiteral("/試卷管理/1MA000001|") }, 1 },
     };
@@ -618,12 +629,14 @@ TEST_F(OutputRunTest, MobileMarkingPaper)
     const QStringList each = answers.split(u'|');
     for (int i = 0; i < 8; ++i) {
         const QString a = each[i];
-        const int choice = a.contains(u'1') || a.contains(u'○') ? 0 : a.contains(u'2') || a.contains(u'╳') ? 1
+        const int choice = a.contains(u'1') || a.contains(u'○') ? 0
+            : a.contains(u'2') || a.contains(u'╳')              ? 1
             : a.contains(u'3')                                  ? 2
                                                                 : 3;
         for (int c = 0; c < 4; ++c) {
             const double grey = meanGrey(card, AnswerCardPicture::bubble(i, c, 20));
-            EXPECT_EQ(grey < 100, c == choice) << "question " << i + 1 << " choice " << c << " answer " << a.toStdString();
+            EXPECT_EQ(grey < 100, c == choice)
+                << "question " << i + 1 << " choice " << c << " answer " << a.toStdString();
         }
     }
 
@@ -634,7 +647,8 @@ TEST_F(OutputRunTest, MobileMarkingPaper)
     const QStringList listLines = QString(big5.decode(list.readAll())).split(QStringLiteral("\r\n"));
     ASSERT_EQ(listLines.size(), 9);
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(listLines[i].startsWith(QString::number(i + 1) + u'$' + page->MemoQuestion[i].section(u',', 1, 1) + u'$'))
+        EXPECT_TRUE(
+            listLines[i].startsWith(QString::number(i + 1) + u'$' + page->MemoQuestion[i].section(u',', 1, 1) + u'$'))
             << listLines[i].toStdString();
 
     // The QR code reads back as the paper's identity and its score runs.
@@ -653,9 +667,8 @@ TEST_F(OutputRunTest, MobileMarkingPaper)
     ASSERT_TRUE(LibreOffice::convert({ answerPaper, blankCard }, QStringLiteral("pdf"), out.path(), &error))
         << error.toStdString();
     // pdftotext spaces Latin text apart from Chinese: compare without spaces.
-    const auto text = [&](const QString& pdf) {
-        return LibreOffice::pdfText(out.filePath(pdf), &error).simplified().remove(u' ');
-    };
+    const auto text
+        = [&](const QString& pdf) { return LibreOffice::pdfText(out.filePath(pdf), &error).simplified().remove(u' '); };
     const QString answerText = text(QFileInfo(answerPaper).completeBaseName() + QStringLiteral(".pdf"));
     EXPECT_TRUE(answerText.contains(QStringLiteral("正確答案卡(QuellonScorviaAPP掃描用)"))) << answerText.toStdString();
     EXPECT_TRUE(answerText.contains(QStringLiteral("配分Qrcode(QuellonScorviaAPP掃描用)"))) << answerText.toStdString();
@@ -689,7 +702,31 @@ TEST_F(OutputRunTest, BuilderThatThrows)
     }
     EXPECT_EQ(errors, 2); // once in each variant
     EXPECT_EQ(opened(),
-        (QStringList { temp(QStringLiteral("1MA000001題目答案卷.docx")), temp(QStringLiteral("1MA000001題目答案卷_1.docx")) }));
+        (QStringList {
+            temp(QStringLiteral("1MA000001題目答案卷.docx")), temp(QStringLiteral("1MA000001題目答案卷_1.docx")) }));
+    expectClosedCleanly();
+}
+
+// A step of the run outside the builders that fails (here the range page's tree cannot be read for the record)
+// ends the variants there; the error is shown and the closing steps still run.
+TEST_F(OutputRunTest, VariantStepThatThrows)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    recordBuilders();
+    LayoutPageLinks links;
+    links.closeProgress = [this] { ++progressClosed; };
+    links.subjectTree = []() -> RangeModel::Tree { throw std::runtime_error("tree gone"); };
+    page->setLinks(links);
+    setName(QStringLiteral("期中考"));
+    tick({ "CheckBoxQ1" });
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Exception);
+    EXPECT_EQ(messages.shown[0].text, u"輸出試卷：tree gone");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
     expectClosedCleanly();
 }
 

@@ -36,9 +36,10 @@ protected:
     {
         QStringList all;
         db::Query q(db,
-            QStringLiteral("Select pper_no || '|' || pper_name || '|' || pper_date || '|' || subj_code || '|' || scho_grd"
-                           " || '|' || CLASS_TERM_ST || '|' || CLASS_TERM_END || '|' || ENTRY_DATE || '|' || ENTRY_TIME"
-                           " From PaperMaster Where pper_name <> '' Order By pper_no"));
+            QStringLiteral(
+                "Select pper_no || '|' || pper_name || '|' || pper_date || '|' || subj_code || '|' || scho_grd"
+                " || '|' || CLASS_TERM_ST || '|' || CLASS_TERM_END || '|' || ENTRY_DATE || '|' || ENTRY_TIME"
+                " From PaperMaster Where pper_name <> '' Order By pper_no"));
         for (q.open(); !q.eof(); q.next())
             all << q.fieldStringAt(0);
         return all;
@@ -63,8 +64,7 @@ TEST_F(PaperRecordTest, NextNumbers)
         { "1", "MA", u"1MA000012" }, // after 1MA000011, whatever longer or damaged numbers exist
         { "1", "EN", u"1EN000001" }, // a longer code with the same letters does not count
         { "1", "ENG", u"1ENG000021" }, // three-letter codes
-        { "1", "EVL", u"1EVL000010" },
-        { "2", "MA", u"2MA000101" },
+        { "1", "EVL", u"1EVL000010" }, { "2", "MA", u"2MA000101" },
         { "1", "CH", u"1CH000001" }, // the first paper of a subject
     };
     for (const Case& c : cases) {
@@ -90,8 +90,10 @@ TEST_F(PaperRecordTest, RowOfAPaper)
     ASSERT_EQ(PaperRecord::recordPaper(db, paper), u"1MA000001");
     ASSERT_EQ(PaperRecord::recordPaper(db, paper), u"1MA000002");
     EXPECT_EQ(rows(),
-        (QStringList { QStringLiteral("1MA000001|王's 期中考 Ａ卷|20240305|MA|1|,(0301),(0302)|數學,三上,三下|20240305|140709"),
-            QStringLiteral("1MA000002|王's 期中考 Ａ卷|20240305|MA|1|,(0301),(0302)|數學,三上,三下|20240305|140709") }));
+        (QStringList {
+            QStringLiteral("1MA000001|王's 期中考 Ａ卷|20240305|MA|1|,(0301),(0302)|數學,三上,三下|20240305|140709"),
+            QStringLiteral(
+                "1MA000002|王's 期中考 Ａ卷|20240305|MA|1|,(0301),(0302)|數學,三上,三下|20240305|140709") }));
 
     // A failing write records nothing and says so.
     db.executeScript(QStringLiteral("Create Trigger refuse Before Insert On PaperMaster Begin"
@@ -113,7 +115,8 @@ TEST(PaperRecord, RangeNames)
         { QStringLiteral("0401"), QStringLiteral("四上"), 1, true },
     };
     const RangeModel::Tree sources = { { QStringLiteral("0"), QStringLiteral("題庫"), 0, true },
-        { QStringLiteral("5"), QStringLiteral("習作"), 0, false }, { QStringLiteral("9"), QStringLiteral("挑戰"), 0, true },
+        { QStringLiteral("5"), QStringLiteral("習作"), 0, false },
+        { QStringLiteral("9"), QStringLiteral("挑戰"), 0, true },
         { QStringLiteral("#"), QStringLiteral("共同"), 0, true } };
     const PaperRecord::RangeNames names = PaperRecord::rangeNames(subjects, sources);
     EXPECT_EQ(names.classTerms, u",(0301),(0391),(0301),(0401),(0491),(0401)");
