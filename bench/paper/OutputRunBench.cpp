@@ -1,12 +1,12 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
-// paper on the sample installation: the question paper, the question-and-answer paper, the blank answer card and
-// the brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two
-// Excel reports, for one paper and for five same-questions variants. Prints each builder's time (median of the runs),
-// the Word outputs' total, the whole run's time and the process's peak memory. Without --bank the sample installation
-// is written into a temporary folder first. With
-// --out the documents of the last run are left in DIR (the run's temporary folder), named as the run names them.
+// paper on the sample installation: the question paper, the question-and-answer paper, the blank answer card, the
+// brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two
+// Excel reports, for one paper and for five same-questions variants. Prints each builder's wall and processor time
+// (medians of the runs), the Word outputs' total, the whole run's time and the process's peak memory. Without --bank
+// the sample installation is written into a temporary folder first. With --out the documents of the last run are
+// left in DIR (the run's temporary folder), named as the run names them.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -73,6 +74,36 @@ public:
         return IdOk;
     }
     QStringList unexpected;
+};
+
+/// The process's processor time so far: on a shared machine it shows the run's own work beside the wall time.
+double cpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+/// Started on construction; adds the wall and processor time since then.
+class Stopwatch
+{
+public:
+    Stopwatch() { m_wall.start(); }
+    void addTo(Times& times) const
+    {
+        times.wall += m_wall.nsecsElapsed() / 1e6;
+        times.cpu += cpuMs() - m_cpu;
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = cpuMs();
 };
 
 double median(std::vector<double> values)
@@ -171,14 +202,13 @@ int main(int argc, char* argv[])
     page.show();
 
     // Each builder timed under the name of its output.
-    std::map<QString, double> spent;
+    std::map<QString, Times> spent;
     const auto timePaper = [&spent](const QString& name, PaperBuilder builder) -> PaperBuilder {
         return [&spent, name, builder](
                    const QString& size, const QString& layout, WordApplication& word, const QString& kind, bool range) {
-            QElapsedTimer timer;
-            timer.start();
+            const Stopwatch timer;
             const bool done = builder(size, layout, word, kind, range);
-            spent[name + kind] += timer.nsecsElapsed() / 1e6;
+            timer.addTo(spent[name + kind]);
             return done;
         };
     };
@@ -189,18 +219,16 @@ int main(int argc, char* argv[])
     const auto sheet = page.Builders.blankAnswerSheet;
     page.Builders.blankAnswerSheet
         = [&spent, sheet](const QString& size, const QString& layout, WordApplication& word, bool range) {
-              QElapsedTimer timer;
-              timer.start();
+              const Stopwatch timer;
               const bool done = sheet(size, layout, word, range);
-              spent[QStringLiteral("blank answer sheet")] += timer.nsecsElapsed() / 1e6;
+              timer.addTo(spent[QStringLiteral("blank answer sheet")]);
               return done;
           };
     const WordDocumentBuilder card = page.Builders.blankAnswerCard;
     page.Builders.blankAnswerCard = [&spent, card](WordApplication& word) {
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch timer;
         const bool done = card(word);
-        spent[QStringLiteral("blank answer card")] += timer.nsecsElapsed() / 1e6;
+        timer.addTo(spent[QStringLiteral("blank answer card")]);
         return done;
     };
     for (auto [name, slot] : { std::pair { QStringLiteral("quiz CSV"), &OutputBuilders::quizCsv },
@@ -208,10 +236,9 @@ int main(int argc, char* argv[])
              std::pair { QStringLiteral("two-way table"), &OutputBuilders::twoWaySpecTable } }) {
         const ExcelBuilder report = page.Builders.*slot;
         page.Builders.*slot = [&spent, name, report](ExcelApplication* excel) {
-            QElapsedTimer timer;
-            timer.start();
+            const Stopwatch timer;
             const bool done = report(excel);
-            spent[name] += timer.nsecsElapsed() / 1e6;
+            timer.addTo(spent[name]);
             return done;
         };
     }
@@ -236,35 +263,41 @@ int main(int argc, char* argv[])
     for (const int variants : { 1, 5 }) {
         page.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->setChecked(variants > 1);
         page.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(QString::number(variants));
-        std::map<QString, std::vector<double>> perBuilder;
-        std::vector<double> wordTotals;
-        std::vector<double> totals;
+        std::map<QString, std::vector<double>> perBuilder, perBuilderCpu;
+        std::vector<double> wordTotals, wordCpu, totals, totalCpu;
         for (int i = 0; i < runs; ++i) {
             spent.clear();
             page.MemoQuestion = selection;
-            QElapsedTimer timer;
-            timer.start();
+            Times whole;
+            const Stopwatch timer;
             page.Image28Click();
-            totals.push_back(timer.nsecsElapsed() / 1e6);
-            double word = 0;
-            for (const auto& [name, ms] : spent) {
-                perBuilder[name].push_back(ms);
-                if (wordOutputs.contains(name))
-                    word += ms;
+            timer.addTo(whole);
+            totals.push_back(whole.wall);
+            totalCpu.push_back(whole.cpu);
+            Times word;
+            for (const auto& [name, times] : spent) {
+                perBuilder[name].push_back(times.wall);
+                perBuilderCpu[name].push_back(times.cpu);
+                if (wordOutputs.contains(name)) {
+                    word.wall += times.wall;
+                    word.cpu += times.cpu;
+                }
             }
-            wordTotals.push_back(word);
+            wordTotals.push_back(word.wall);
+            wordCpu.push_back(word.cpu);
         }
+        const auto line = [](const QString& name, const std::vector<double>& wall, const std::vector<double>& cpu) {
+            print(QStringLiteral("   %1 %2 ms wall %3 ms processor (first run %4 ms wall)")
+                      .arg(name, -22)
+                      .arg(median(wall), 7, 'f', 1)
+                      .arg(median(cpu), 7, 'f', 1)
+                      .arg(wall.front(), 0, 'f', 1));
+        };
         print(QStringLiteral("-- %1 variant(s), medians:").arg(variants));
-        for (const auto& [name, ms] : perBuilder)
-            print(QStringLiteral("   %1 %2 ms").arg(name, -22).arg(median(ms), 7, 'f', 1));
-        print(QStringLiteral("   %1 %2 ms (first run %3 ms)")
-                  .arg(QStringLiteral("Word outputs"), -22)
-                  .arg(median(wordTotals), 7, 'f', 1)
-                  .arg(wordTotals.front(), 0, 'f', 1));
-        print(QStringLiteral("   %1 %2 ms (first run %3 ms)")
-                  .arg(QStringLiteral("whole run"), -22)
-                  .arg(median(totals), 7, 'f', 1)
-                  .arg(totals.front(), 0, 'f', 1));
+        for (const auto& [name, wall] : perBuilder)
+            line(name, wall, perBuilderCpu[name]);
+        line(QStringLiteral("Word outputs"), wordTotals, wordCpu);
+        line(QStringLiteral("whole run"), totals, totalCpu);
     }
     print(QStringLiteral("peak memory: %1 MiB").arg(peakMiB(), 0, 'f', 1));
     if (!messages.unexpected.isEmpty())
