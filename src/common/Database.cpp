@@ -1,5 +1,6 @@
 #include "common/Database.h"
 
+#include "common/SchemaMigration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -45,7 +46,7 @@ bool ConnectDatabase(db::Connection& connection)
     try {
         connection.open();
         QString error;
-        if (!CheckSchemaVersion(connection, &error)) {
+        if (!UpgradeSchema(connection, &error)) {
             connection.close();
             throw db::DbError(error);
         }

@@ -13,7 +13,7 @@ class DbError;
 } // namespace db
 
 /// The schema version this program expects of its question bank (the bank's PRAGMA user_version).
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 /// The question bank's file: database/Examine.db in the application folder.
 QString DatabasePath();
@@ -27,8 +27,9 @@ void CreateSchema(db::Connection& connection);
 /// does not have the schema version this program expects. Throws db::DbError when it cannot be read.
 bool CheckSchemaVersion(db::Connection& connection, QString* error = nullptr);
 
-/// Opens the connection unless it is connected already, and checks its schema version. On failure shows
-/// "資料庫連接失敗" with SQLite's message (or the version sentence), flags 16, and returns false.
+/// Opens the connection unless it is connected already, and checks its schema version, upgrading a bank of an
+/// earlier version (UpgradeSchema). On failure shows "資料庫連接失敗" with SQLite's message (or the version
+/// sentence), flags 16, and returns false.
 bool ConnectDatabase(db::Connection& connection);
 /// Opens the query (its SQL and values set by the caller). On failure shows "資料處理失敗" with SQLite's
 /// message, flags 16, and returns false. Errors other than database errors pass on.

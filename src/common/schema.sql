@@ -192,8 +192,8 @@ CREATE TABLE PaperMaster (
 CREATE INDEX PaperMaster_Subject ON PaperMaster (scho_grd, subj_code);
 
 -- ---------------------------------------------------------------------------------------------------------
--- Saved compositions: one RecMaster row per saved work, the detail rows carry its UNIQ_KEY. Detail rows
--- are deleted before the master row.
+-- Saved compositions: one RecMaster row per saved work, the detail rows carry its UNIQ_KEY; deleting the
+-- master row deletes its detail rows with it.
 -- ---------------------------------------------------------------------------------------------------------
 
 CREATE TABLE RecMaster (
@@ -211,13 +211,13 @@ CREATE TABLE RecMaster (
 
 -- The ticked lessons (or topics); a key may be ticked under more than one node, so rows are not unique.
 CREATE TABLE RecRangeLesson (
-    uniq_key        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    uniq_key        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     LESN_NUM        TEXT NOT NULL DEFAULT '' COLLATE NOCASE
 );
 CREATE INDEX RecRangeLesson_Key ON RecRangeLesson (uniq_key);
 
 CREATE TABLE RecVariable (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     var_name        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     var_data        TEXT NOT NULL DEFAULT '',
     PRIMARY KEY (UNIQ_KEY, var_name)
@@ -225,7 +225,7 @@ CREATE TABLE RecVariable (
 
 -- The rows of the type grid; row holds the grid row number as text.
 CREATE TABLE RecQues031Grid (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     row             TEXT NOT NULL DEFAULT '',
     col_00 TEXT NOT NULL DEFAULT '', col_01 TEXT NOT NULL DEFAULT '', col_02 TEXT NOT NULL DEFAULT '',
     col_03 TEXT NOT NULL DEFAULT '', col_04 TEXT NOT NULL DEFAULT '', col_05 TEXT NOT NULL DEFAULT '',
@@ -243,7 +243,7 @@ CREATE TABLE RecQues031Grid (
 
 -- The selection lists, one row per line; type_seq is the list digit and a three-digit type-group counter.
 CREATE TABLE RecPaperTemp4 (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     type_seq        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     QUES_NO         TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     DIFC_CODE       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
@@ -255,7 +255,7 @@ CREATE INDEX RecPaperTemp4_Key ON RecPaperTemp4 (UNIQ_KEY, type_seq);
 
 -- The weight grids of the percentage dialog: DataType "1" chapters, "2" difficulties, "3" types.
 CREATE TABLE RecQues02bGrid (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     DataType        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     Row             INTEGER NOT NULL DEFAULT 0,
     Col_00          TEXT NOT NULL DEFAULT '',
@@ -268,7 +268,7 @@ CREATE TABLE RecQues02bGrid (
 
 -- The paper type table (row "001", "002", ...) or the three filters of the hand-pick page.
 CREATE TABLE RecQUES041AQuesType (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY),
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE,
     row             TEXT NOT NULL DEFAULT '',
     col_00 TEXT NOT NULL DEFAULT '', col_01 TEXT NOT NULL DEFAULT '', col_02 TEXT NOT NULL DEFAULT '',
     col_03 TEXT NOT NULL DEFAULT '', col_04 TEXT NOT NULL DEFAULT '', col_05 TEXT NOT NULL DEFAULT '',
@@ -281,28 +281,28 @@ CREATE TABLE RecQUES041AQuesType (
 
 -- Tables known by their key only: nothing writes them; deleting a saved work empties its rows.
 CREATE TABLE RecPaperTemp1 (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecPaperTemp1_Key ON RecPaperTemp1 (UNIQ_KEY);
 CREATE TABLE RecQUES050Score (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecQUES050Score_Key ON RecQUES050Score (UNIQ_KEY);
 CREATE TABLE RecQUES050Ques (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecQUES050Ques_Key ON RecQUES050Ques (UNIQ_KEY);
 CREATE TABLE RecRangeTopic (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecRangeTopic_Key ON RecRangeTopic (UNIQ_KEY);
 CREATE TABLE RecRangeSubject (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecRangeSubject_Key ON RecRangeSubject (UNIQ_KEY);
 CREATE TABLE RecRangeSource (
-    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY)
+    UNIQ_KEY        TEXT NOT NULL DEFAULT '' COLLATE NOCASE REFERENCES RecMaster (UNIQ_KEY) ON DELETE CASCADE
 );
 CREATE INDEX RecRangeSource_Key ON RecRangeSource (UNIQ_KEY);
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

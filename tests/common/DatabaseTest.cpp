@@ -81,6 +81,73 @@ TEST_F(DatabaseTest, ConnectDatabaseReportsOtherSchemaVersion)
         QStringLiteral("資料庫版本不符：%1 的版本為 0，本程式需要版本 %2。").arg(DatabasePath()).arg(kSchemaVersion));
 }
 
+/// A bank as the first schema version made it: the saved-work details did not follow their master row.
+QString firstVersionSchema()
+{
+    QString sql = SchemaSql();
+    sql.replace(QStringLiteral(" ON DELETE CASCADE"), QString());
+    sql.replace(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion), QStringLiteral("PRAGMA user_version = 1;"));
+    return sql;
+}
+
+TEST_F(DatabaseTest, FirstVersionBankIsUpgradedWithItsRows)
+{
+    QDir(appDir()).mkpath(QStringLiteral("database"));
+    {
+        db::Connection old(DatabasePath(), db::Connection::Missing::Create);
+        old.executeScript(firstVersionSchema());
+        // Two saved works with rows in every kind of detail table, a paper and a question; the selection lines are
+        // written out of key order to show that they keep the order they were written in.
+        old.executeScript(QStringLiteral(
+            "INSERT INTO RecMaster (UNIQ_KEY, QUES_MTHD, SEL_QUES_CNT) VALUES ('K1', '電腦命題', 2), ('K2', '手動命題', 0);"
+            "INSERT INTO RecRangeLesson (uniq_key, LESN_NUM) VALUES ('K1', '030101'), ('K2', '030102');"
+            "INSERT INTO RecVariable (UNIQ_KEY, var_name, var_data) VALUES ('K1', 'SUBJ_CODE', 'CH');"
+            "INSERT INTO RecQues031Grid (UNIQ_KEY, row, col_00, col_32) VALUES ('K1', '1', '選擇題', '0');"
+            "INSERT INTO RecPaperTemp4 (UNIQ_KEY, type_seq, QUES_NO) VALUES ('K1', '2001', 'Q9'), ('K1', '2001', 'Q1');"
+            "INSERT INTO RecQues02bGrid (UNIQ_KEY, DataType, Row, Col_00) VALUES ('K1', '1', 1, '第一課');"
+            "INSERT INTO RecQUES041AQuesType (UNIQ_KEY, row, col_00) VALUES ('K2', '001', '11');"
+            "INSERT INTO RecRangeTopic (UNIQ_KEY) VALUES ('K2');"
+            "INSERT INTO PaperMaster (pper_no, pper_name) VALUES ('1CH000001', '期中考');"
+            "INSERT INTO QuesMaster (QUES_NO) VALUES ('Q1');"));
+        // A detail row that belongs to no saved work, which the first version's keys let in when they were off.
+        old.executeScript(QStringLiteral("PRAGMA foreign_keys = OFF;"
+                                         "INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('GONE', 'SCHO_GRD');"));
+    }
+    db::Connection connection(DatabasePath());
+    ASSERT_TRUE(ConnectDatabase(connection));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(CheckSchemaVersion(connection));
+
+    auto texts = [&connection](const char* sql) {
+        db::Query query(connection, QString::fromUtf8(sql));
+        query.open();
+        QStringList out;
+        for (; !query.eof(); query.next())
+            out << query.fieldStringAt(0);
+        return out.join(u'|');
+    };
+    EXPECT_EQ(texts("SELECT UNIQ_KEY || QUES_MTHD || SEL_QUES_CNT FROM RecMaster ORDER BY UNIQ_KEY"),
+        QStringLiteral("K1電腦命題2|K2手動命題0"));
+    EXPECT_EQ(texts("SELECT QUES_NO FROM RecPaperTemp4 ORDER BY type_seq, rowid"), QStringLiteral("Q9|Q1"));
+    EXPECT_EQ(texts("SELECT UNIQ_KEY || var_data FROM RecVariable"), QStringLiteral("K1CH"));
+    EXPECT_EQ(texts("SELECT pper_name FROM PaperMaster"), QStringLiteral("期中考"));
+    EXPECT_EQ(texts("SELECT count(*) FROM QuesMaster"), QStringLiteral("1"));
+    EXPECT_EQ(texts("SELECT count(*) FROM sqlite_master WHERE name LIKE '%_v1'"), QStringLiteral("0"));
+    EXPECT_EQ(texts("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'RecPaperTemp4_Key'"),
+        QStringLiteral("1"));
+
+    // The upgraded tables follow their master row; the keys are on again.
+    connection.executeScript(QStringLiteral("DELETE FROM RecMaster WHERE UNIQ_KEY IN ('K1', 'K2')"));
+    for (const char* table : { "RecRangeLesson", "RecVariable", "RecQues031Grid", "RecPaperTemp4", "RecQues02bGrid",
+             "RecQUES041AQuesType", "RecRangeTopic" }) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(texts(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table)).toUtf8().constData()),
+            QStringLiteral("0"));
+    }
+    EXPECT_THROW(connection.executeScript(QStringLiteral("INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('K9', 'x')")),
+        db::DbError);
+}
+
 TEST_F(DatabaseTest, OpenQueryReportsBadStatement)
 {
     createBank();
@@ -202,14 +269,15 @@ TEST_F(SchemaTest, KeysRefuseTheImpossible)
         "INSERT INTO RecRangeLesson (uniq_key, LESN_NUM) VALUES ('K9', '030101')", // detail of no saved work
         "INSERT INTO RecVariable (UNIQ_KEY, var_name) VALUES ('K1', 'scho_grd')", // a variable twice
         "INSERT INTO PaperMaster (pper_no) VALUES ('1MA000001')", // a paper number twice
-        "DELETE FROM RecMaster WHERE UNIQ_KEY = 'K1'", // master before its details
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(exec(QString::fromUtf8(sql)), db::DbError);
     }
-    exec(QStringLiteral("DELETE FROM RecVariable WHERE UNIQ_KEY = 'K1'; DELETE FROM RecMaster WHERE UNIQ_KEY = 'K1'"));
+    // Deleting a saved work's master row takes its detail rows with it.
+    exec(QStringLiteral("DELETE FROM RecMaster WHERE UNIQ_KEY = 'k1'"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RecMaster")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RecVariable")), 0);
 }
 
 /// A small bank of question types for the mobile-marking condition: subject CH and MA at levels 1 and 2.
