@@ -17,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "records/WorkSaving.h"
 #include "review/LayoutTarget.h"
 #include "review/PaperHandOver.h"
 #include "review/TFormQUES3.h"
@@ -145,6 +146,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TFormQUES2::ImageUpSClick);
     connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TFormQUES2::ImageNextSClick);
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TFormQUES2::ImageHomeClick);
+    connect(m_ui->Image20, &QToolButton::clicked, this, &TFormQUES2::Image20Click);
     connect(m_ui->Image25, &QToolButton::clicked, this, &TFormQUES2::Image25Click);
     connect(m_ui->ButtonTest, &QPushButton::clicked, this, &TFormQUES2::ButtonTestClick);
     connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TFormQUES2::LabelHelpClick);
@@ -985,6 +987,12 @@ void TFormQUES2::ImageHomeClick()
         return;
     m_mainMenu->show();
     hide();
+}
+
+void TFormQUES2::Image20Click()
+{
+    commitCurrentCell();
+    SaveCompositionButton(WorkSteps::Page::TypeScore, m_connection);
 }
 
 void TFormQUES2::LabelHelpClick()

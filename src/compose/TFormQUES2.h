@@ -70,6 +70,9 @@ public:
     void PickTypeQuestions(int col, int row, const std::optional<DifficultyCounts>& counts);
     /// Recomputes the subtotals, group sums and the three totals.
     void RecalcTotals();
+    /// Merges the main-type, score and subtotal cells of each run of rows of one main type (after the grid
+    /// was filled from outside, as resumed work does).
+    void updateGroupSpans();
 
     /// The selection list, one line per chosen question.
     QStringList selectionLines() const;
@@ -110,7 +113,6 @@ private:
     void gridKeyPress(QChar& key);
     void gridKeyDown(int& key);
     void widenColumns();
-    void updateGroupSpans();
 
     void placeEntry(int col, int row);
     void hideEntry();
@@ -126,6 +128,8 @@ private:
     void regroup();
     void ImageUpSClick();
     void ImageHomeClick();
+    /// Saves the composition in progress, its current cell committed first.
+    void Image20Click();
     void Image25Click();
     void LabelHelpClick();
     void Image1Click();

@@ -13,6 +13,7 @@
 #include "range/SubjectTree.h"
 #include "range/HandPickTarget.h"
 #include "range/TypeScoreTarget.h"
+#include "records/WorkSaving.h"
 #include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
@@ -118,6 +119,7 @@ TFormRange::TFormRange(QWidget* parent)
     connect(m_ui->imgAllOpen, &QToolButton::clicked, this, &TFormRange::imgAllOpenClick);
     connect(m_ui->imgAllClose, &QToolButton::clicked, this, &TFormRange::imgAllCloseClick);
     connect(m_ui->Image24, &QToolButton::clicked, this, &TFormRange::Image24Click);
+    connect(m_ui->Image23, &QToolButton::clicked, this, &TFormRange::Image23Click);
     for (QToolButton* button : {static_cast<QToolButton*>(m_ui->ImageNext), static_cast<QToolButton*>(m_ui->ImageOut),
                                 static_cast<QToolButton*>(m_ui->imgPrnQuesList)}) {
         connect(button, &QToolButton::clicked, this, [this, button] { ImageNextClick(button->objectName()); });
@@ -324,6 +326,11 @@ void TFormRange::Image24Click()
     if (m_mainMenu)
         m_mainMenu->show();
     hide();
+}
+
+void TFormRange::Image23Click()
+{
+    SaveCompositionButton(WorkSteps::Page::Range, m_connection);
 }
 
 void TFormRange::LabelCellClick()

@@ -79,6 +79,8 @@ public:
     void imgAllOpenClick();
     void imgAllCloseClick();
     void Image24Click();
+    /// Saves the composition in progress (the range of this page).
+    void Image23Click();
     void LabelCellClick();
     /// Opens the help document of the mode.
     void LabelHelpClick();

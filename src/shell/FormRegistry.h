@@ -3,6 +3,9 @@
 #include <functional>
 
 class QWidget;
+namespace db {
+class Connection;
+}
 class RangeEntry;
 class TFormMenu2;
 class TFormOutForm;
@@ -25,6 +28,10 @@ struct FormRegistry
     QWidget* materialLibrary = nullptr; ///< material library
     QWidget* readingCorner = nullptr; ///< reading corner
     QWidget* paperManagement = nullptr; ///< paper-management subject page
+    QWidget* recordsWindow = nullptr; ///< the saved compositions, reached from the paper-management page
+    /// The paper-management connection, open for the whole run: the subject page, the paper list, the records
+    /// window, resuming and the strengthening-practice lookup query through it.
+    db::Connection* paperManagementConnection = nullptr;
     /// Clears the paper-management page's trees and loads its subjects; called right before it is shown.
     std::function<void()> preparePaperManagement;
 };

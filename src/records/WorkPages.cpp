@@ -1,0 +1,17 @@
+#include "records/WorkPages.h"
+
+#include "compose/TFormQUES2.h"
+#include "range/TFormRange.h"
+#include "shell/FormRegistry.h"
+#include "shell/RangeEntry.h"
+
+WorkPages WorkPages::fromForms()
+{
+    const FormRegistry& forms = Forms();
+    WorkPages pages;
+    pages.menu = forms.menu;
+    pages.range = forms.range ? qobject_cast<TFormRange*>(&forms.range->page()) : nullptr;
+    pages.typeScore = qobject_cast<TFormQUES2*>(forms.typeScorePage);
+    pages.recordsWindow = forms.recordsWindow;
+    return pages;
+}
