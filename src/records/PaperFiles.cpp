@@ -5,10 +5,15 @@
 
 namespace PaperFiles {
 
-std::optional<QStringList> filesOf(const QString& folder, const QString& pperNo)
+bool readableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+std::optional<QStringList> filesOf(const QString& folder, const QString& pperNo)
+{
+    if (!readableFolder(folder))
         return std::nullopt;
     const QStringList names
         = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);

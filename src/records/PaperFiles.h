@@ -13,6 +13,9 @@ namespace PaperFiles {
 /// text: a paper number never acts as a pattern.
 std::optional<QStringList> filesOf(const QString& folder, const QString& pperNo);
 
+/// True when the folder exists and its files can be listed.
+bool readableFolder(const QString& folder);
+
 /// The output kind shown for a file: its name after the paper number up to the first "."; "CSV" when that is
 /// empty or the name has no ".".
 QString kindOf(const QString& fileName, const QString& pperNo);

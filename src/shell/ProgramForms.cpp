@@ -10,6 +10,11 @@
 #include "platform/ui/StringGridView.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
+#include "records/TForm51.h"
+#include "records/TForm52.h"
+#include "records/TForm53.h"
+#include "records/WorkPages.h"
+#include "records/WorkResume.h"
 #include "review/HandPickPageTarget.h"
 #include "review/LayoutPageTarget.h"
 #include "review/TForm32.h"
@@ -75,6 +80,14 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 links.handPick = std::make_unique<HandPickPageTarget>(*page);
                 links.rangePage->setHandPickPage(links.handPick.get());
                 links.handPickPage = page.get();
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("Form52"),
+            [&forms, &links] {
+                auto page = std::make_unique<TForm52>();
+                links.records = page.get();
+                forms.recordsWindow = page.get();
                 return std::unique_ptr<QWidget>(std::move(page));
             },
             {} },
@@ -174,6 +187,31 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 auto window = std::make_unique<TFormOutForm>();
                 forms.outForm = window.get();
                 return std::unique_ptr<QWidget>(std::move(window));
+            },
+            {} },
+        // The subject page opens the paper-management connection, which the records window and resuming share.
+        { QStringLiteral("Form51"),
+            [&forms, &links] {
+                auto page = std::make_unique<TForm51>();
+                TForm51* subjects = page.get();
+                links.paperSubjects = subjects;
+                forms.paperManagement = subjects;
+                forms.preparePaperManagement = [subjects] { subjects->PrepareTrees(); };
+                forms.paperManagementConnection = &subjects->connection();
+                links.records->setConnection(&subjects->connection());
+                links.records->setNeighbourPages(subjects, forms.menu);
+                links.records->setResume(
+                    [subjects](const QString& key) { ResumeWork(subjects->connection(), key, WorkPages::fromForms()); });
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            {} },
+        { QStringLiteral("Form53"),
+            [&forms, &links] {
+                auto page = std::make_unique<TForm53>();
+                page->setConnection(&links.paperSubjects->connection());
+                page->setNeighbourPages(links.paperSubjects, forms.menu);
+                links.paperSubjects->setNeighbourPages(forms.menu, links.records, page.get());
+                return std::unique_ptr<QWidget>(std::move(page));
             },
             {} },
         folderBrowserStep(FolderBrowserTraits::materialLibrary(), &FormRegistry::materialLibrary),

@@ -10,6 +10,8 @@ struct LayoutPageLinks;
 class RangeIntensifyEntry;
 class RangePageEntry;
 class TForm32;
+class TForm51;
+class TForm52;
 class TForm54;
 class TFormQUES2;
 class TFormQUES3;
@@ -33,6 +35,8 @@ struct PageLinks
     std::unique_ptr<LayoutPageTarget> layout;
     /// What the layout page reaches; the review page joins it when it is created.
     std::unique_ptr<LayoutPageLinks> layoutLinks;
+    TForm52* records = nullptr;
+    TForm51* paperSubjects = nullptr;
     PageLinks();
     ~PageLinks();
 };

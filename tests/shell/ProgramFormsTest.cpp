@@ -9,6 +9,7 @@
 #include "platform/ui/HotSpot.h"
 #include "platform/ui/PictureButton.h"
 #include "range/TFormRange.h"
+#include "records/TForm51.h"
 #include "review/TForm32.h"
 #include "review/TFormQUES3.h"
 #include "shell/FormRegistry.h"
@@ -58,26 +59,29 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     for (const FormStep& step : steps)
         names << step.name;
     EXPECT_EQ(names,
-        QStringList({ "FormMenu2", "Form61", "FormRange", "Form32", "FormQUES2", "FormQUES4", "FormQUES3",
-            "FormQUES3Prev", "FormOutForm", "Form62", "Form63", "Form54", "Form55" }));
+        QStringList({ "FormMenu2", "Form61", "FormRange", "Form32", "Form52", "FormQUES2", "FormQUES4", "FormQUES3",
+            "FormQUES3Prev", "FormOutForm", "Form51", "Form53", "Form62", "Form63", "Form54", "Form55" }));
 
     ASSERT_TRUE(CreateForms(steps, forms));
-    ASSERT_EQ(forms.size(), 13u);
+    ASSERT_EQ(forms.size(), 16u);
     EXPECT_EQ(forms[0].get(), Forms().menu);
     EXPECT_EQ(forms[1].get(), Forms().auxiliaryPapers);
     EXPECT_EQ(forms[2].get(), links.rangePage);
     EXPECT_EQ(&Forms().range->page(), links.rangePage);
     EXPECT_EQ(forms[3].get(), static_cast<QWidget*>(links.handPickPage));
-    EXPECT_EQ(forms[4].get(), Forms().typeScorePage);
-    EXPECT_EQ(forms[5].get(), Forms().layoutPage);
-    EXPECT_EQ(forms[5].get(), static_cast<QWidget*>(links.layoutPage));
-    EXPECT_EQ(forms[6].get(), Forms().reviewPage);
-    EXPECT_EQ(forms[6].get(), static_cast<QWidget*>(links.reviewPage));
-    EXPECT_EQ(forms[8].get(), Forms().outForm);
-    EXPECT_EQ(forms[9].get(), Forms().materialLibrary);
-    EXPECT_EQ(forms[10].get(), Forms().readingCorner);
-    EXPECT_EQ(forms[11].get(), Forms().practicePage);
-    for (int i : { 1, 9, 10, 11, 12 })
+    EXPECT_EQ(forms[4].get(), Forms().recordsWindow);
+    EXPECT_EQ(forms[5].get(), Forms().typeScorePage);
+    EXPECT_EQ(forms[6].get(), Forms().layoutPage);
+    EXPECT_EQ(forms[6].get(), static_cast<QWidget*>(links.layoutPage));
+    EXPECT_EQ(forms[7].get(), Forms().reviewPage);
+    EXPECT_EQ(forms[7].get(), static_cast<QWidget*>(links.reviewPage));
+    EXPECT_EQ(forms[9].get(), Forms().outForm);
+    EXPECT_EQ(forms[10].get(), Forms().paperManagement);
+    EXPECT_EQ(Forms().paperManagementConnection, &links.paperSubjects->connection());
+    EXPECT_EQ(forms[12].get(), Forms().materialLibrary);
+    EXPECT_EQ(forms[13].get(), Forms().readingCorner);
+    EXPECT_EQ(forms[14].get(), Forms().practicePage);
+    for (int i : { 1, 11, 12, 13, 14, 15 })
         EXPECT_EQ(forms[size_t(i)]->objectName(), names[i]);
     // The layout page reads the review page's type table.
     EXPECT_EQ(links.layoutPage->paperTypeTable(), &links.reviewPage->paperTypeTable());
@@ -162,7 +166,7 @@ TEST_F(ProgramFormsTest, PracticeLookupReachesItsBrowserAndTheRangePage)
     practice->show();
     QTest::mouseClick(practice->findChild<QToolButton*>(QStringLiteral("ImageOpen")), Qt::LeftButton);
     EXPECT_FALSE(practice->isVisible());
-    EXPECT_TRUE(forms[12]->isVisible());
+    EXPECT_TRUE(forms[15]->isVisible());
 
     // The ticked row goes to the range page, which cannot build the strengthening paper yet and says so.
     auto* grid = practice->findChild<StringGridView*>(QStringLiteral("StringGrid1"));

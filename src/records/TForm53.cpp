@@ -1,0 +1,275 @@
+#include "records/TForm53.h"
+#include "ui_TForm53.h"
+
+#include "common/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/os/AppContext.h"
+#include "platform/os/Launcher.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/StringGridModel.h"
+#include "records/PaperFiles.h"
+#include "records/RecordStatements.h"
+#include "shell/SiblingPrograms.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace {
+
+const QColor kHeaderColor(128, 128, 255);
+constexpr int kHeaderHeight = 28;
+/// The widths of every column but the paper name, which takes the rest of the grid.
+constexpr int kFixedWidths = 555;
+
+struct ColumnSetup
+{
+    const char* header;
+    int width;
+};
+const ColumnSetup kColumns[9] = { { "選取", 70 }, { "類別", 170 }, { "試卷名稱", 95 }, { "冊別", 175 },
+    { "建立日期", 140 }, { "檔名", -1 }, { "PPER_NO", -1 }, { "", -1 }, { "", -1 } };
+
+QString paperFolder() { return AppContext::current().appPath(QStringLiteral("試卷管理")); }
+
+} // namespace
+
+TForm53::TForm53(QWidget* parent)
+    : FramedPage(parent)
+    , m_ui(std::make_unique<Ui::TForm53>())
+{
+    m_ui->setupUi(this);
+    StringGridView* grid = m_ui->StringGrid1;
+    QFont font(QStringLiteral("新細明體"));
+    font.setPixelSize(15);
+    grid->setFont(font);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // No cell ever becomes current: a press on a tick cell is remembered and the release toggles it.
+    grid->setSelectCellHandler([this](int col, int row) {
+        if (col == ColTick)
+            ClickedRow = row;
+        return false;
+    });
+    grid->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState state) {
+        drawCell(painter, col, row, rect, state);
+    });
+    connect(grid, &StringGridView::gridMouseUp, this, &TForm53::StringGrid1MouseUp);
+    connect(m_ui->ImageOpen, &QToolButton::clicked, this, &TForm53::ImageOpenClick);
+    connect(m_ui->ImageDel, &QToolButton::clicked, this, &TForm53::ImageDelClick);
+    connect(m_ui->Image2, &QToolButton::clicked, this, &TForm53::Image2Click);
+    connect(m_ui->ImageHome, &QToolButton::clicked, this, &TForm53::ImageHomeClick);
+    connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TForm53::LabelHelpClick);
+
+    setUpFrame({
+        { "ImageOpen", 580, 452 },
+        { "ImageDel", 678, 452 },
+        { "Image2", 673, 485 },
+        { "ImageHome", kFree, 485 },
+        { "LabelHelp", 720 },
+        { "StringGrid1", kFree, kFree, 751, 377 },
+    }, kRestoredPageSize);
+    SetupGrid();
+}
+
+TForm53::~TForm53() = default;
+
+void TForm53::setNeighbourPages(QWidget* subjectPage, QWidget* mainMenu)
+{
+    m_subjectPage = subjectPage;
+    m_mainMenu = mainMenu;
+}
+
+void TForm53::SetupGrid()
+{
+    StringGridModel& grid = m_ui->StringGrid1->grid();
+    const StringGridModel::UpdateBatch batch(grid);
+    grid.setColCount(9);
+    grid.setRowCount(1);
+    for (int col = 0; col < 9; ++col) {
+        grid.setCell(col, 0, QString::fromUtf8(kColumns[col].header));
+        grid.setColWidth(col, kColumns[col].width);
+    }
+    grid.setRowHeight(0, kHeaderHeight);
+    ClickedRow = -1;
+    pageResized();
+}
+
+bool TForm53::LoadPapers(const PaperFilter& filter)
+{
+    Filter = filter;
+    SetupGrid();
+    const QString folder = paperFolder();
+    // Nothing is listed, and no record deleted, from a folder that cannot be looked at.
+    if (!PaperFiles::readableFolder(folder)) {
+        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("儲存試卷路徑不存在!"), 64);
+        return false;
+    }
+    if (!m_connection)
+        return true;
+    db::Query papers(*m_connection, RecordSql::papers());
+    papers.bind(QStringLiteral(":grd"), filter.schoGrd);
+    papers.bind(QStringLiteral(":subj"), filter.subjCode);
+    papers.bind(QStringLiteral(":terms"), filter.volumes);
+    if (!OpenQuery(papers))
+        return true;
+
+    StringGridModel& grid = m_ui->StringGrid1->grid();
+    const StringGridModel::UpdateBatch batch(grid);
+    for (; !papers.eof(); papers.next()) {
+        const QString paperNo = papers.fieldString(QStringLiteral("pper_no"));
+        const std::optional<QStringList> files = PaperFiles::filesOf(folder, paperNo);
+        if (!files) {
+            ShowMsgBox(QStringLiteral("注意"), QStringLiteral("儲存試卷路徑不存在!"), 64);
+            return true;
+        }
+        if (files->isEmpty()) {
+            // Every file of the paper is gone: so is its record.
+            try {
+                db::Query remove(*m_connection, RecordSql::deletePaper());
+                remove.bind(QStringLiteral(":pper_no"), paperNo);
+                remove.execSql();
+            } catch (const db::DbError& failure) {
+                ShowQueryFailure(failure);
+                return true;
+            }
+            continue;
+        }
+        const QString date = PaperFiles::dateText(
+            papers.fieldString(QStringLiteral("ENTRY_DATE")), papers.fieldString(QStringLiteral("ENTRY_TIME")));
+        for (qsizetype i = files->size() - 1; i >= 0; --i) {
+            const QString& name = files->at(i);
+            const int row = grid.rowCount();
+            grid.setRowCount(row + 1);
+            grid.setRowTexts(row,
+                { QString(), PaperFiles::kindOf(name, paperNo), papers.fieldString(QStringLiteral("pper_name")),
+                    papers.fieldString(QStringLiteral("CLASS_TERM_END")), date, QDir(folder).filePath(name), paperNo });
+        }
+    }
+    grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
+    grid.setRowHeight(0, kHeaderHeight);
+    return true;
+}
+
+void TForm53::drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState&)
+{
+    const StringGridModel& grid = m_ui->StringGrid1->grid();
+    painter.fillRect(rect, row == 0 ? kHeaderColor : QColor(Qt::white));
+    QRect textRect = rect;
+    if (row > 0)
+        textRect.setTop(textRect.top() + 3);
+    const QString text = grid.cell(col, row);
+    painter.setFont(m_ui->StringGrid1->font());
+    painter.setPen(Qt::black);
+    const bool wide = row > 0 && painter.fontMetrics().horizontalAdvance(text) > rect.width();
+    if (row > 0 && (col == ColName || wide))
+        painter.drawText(textRect.adjusted(5, 0, 0, 0), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignVCenter, text);
+    else
+        painter.drawText(textRect, Qt::TextSingleLine | Qt::AlignCenter, text);
+    if (row > 0 && col == ColKind) {
+        const QFileInfo file(grid.cell(ColPath, row));
+        if (file.exists()) {
+            const QPixmap icon = QFileIconProvider().icon(file).pixmap(16, 16);
+            painter.drawPixmap(rect.left(), rect.top() + (rect.height() - icon.height()) / 2 + 5, icon);
+        }
+    }
+}
+
+void TForm53::StringGrid1MouseUp()
+{
+    StringGridModel& grid = m_ui->StringGrid1->grid();
+    if (ClickedRow >= 1 && ClickedRow < grid.rowCount()) {
+        grid.setCell(ColTick, ClickedRow, grid.cell(ColTick, ClickedRow).isEmpty() ? QStringLiteral("v") : QString());
+        ClickedRow = -1;
+    }
+}
+
+QList<int> TForm53::tickedRows() const
+{
+    const StringGridModel& grid = m_ui->StringGrid1->grid();
+    QList<int> rows;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        if (grid.cell(ColTick, row).compare(QLatin1String("v"), Qt::CaseInsensitive) == 0)
+            rows << row;
+    }
+    return rows;
+}
+
+void TForm53::ImageOpenClick()
+{
+    const QList<int> rows = tickedRows();
+    if (rows.isEmpty()) {
+        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("請先選擇試卷!"), 0);
+        return;
+    }
+    const StringGridModel& grid = m_ui->StringGrid1->grid();
+    for (int row : rows)
+        AppContext::current().launcher().openDocument(grid.cell(ColPath, row));
+}
+
+void TForm53::ImageDelClick()
+{
+    if (ShowMsgBox(QStringLiteral("刪除試卷"), QStringLiteral("是否要刪除所選取的試卷?"), 68) == IdNo)
+        return;
+    const QList<int> rows = tickedRows();
+    if (rows.isEmpty()) {
+        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("請先選擇試卷!"), 0);
+        return;
+    }
+    const StringGridModel& grid = m_ui->StringGrid1->grid();
+    QStringList kept;
+    for (int row : rows) {
+        const QString path = grid.cell(ColPath, row);
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            kept << QFileInfo(path).fileName();
+    }
+    if (!LoadPapers(Filter))
+        return;
+    if (!kept.isEmpty()) {
+        ShowMsgBox(QStringLiteral("刪除試卷"), QStringLiteral("下列檔案無法刪除:\n") + kept.join(QLatin1Char('\n')), 16);
+        return;
+    }
+    ShowMsgBox(QStringLiteral("訊息"), QStringLiteral("刪除完成!"), 64);
+}
+
+void TForm53::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && m_subjectPage)
+        CopyFormPlacement(*m_subjectPage, *this);
+    FramedPage::showEvent(event);
+}
+
+void TForm53::closeEvent(QCloseEvent* event)
+{
+    if (m_mainMenu)
+        m_mainMenu->show();
+    FramedPage::closeEvent(event);
+}
+
+void TForm53::pageResized()
+{
+    m_ui->StringGrid1->grid().setColWidth(ColName, std::max(95, m_ui->StringGrid1->width() - kFixedWidths));
+}
+
+void TForm53::Image2Click()
+{
+    if (!m_subjectPage)
+        return;
+    m_subjectPage->show();
+    hide();
+    CopyFormPlacement(*this, *m_subjectPage);
+}
+
+void TForm53::ImageHomeClick()
+{
+    hide();
+    if (m_mainMenu)
+        m_mainMenu->show();
+}
+
+void TForm53::LabelHelpClick() { SiblingPrograms::ShowHelpDoc(QStringLiteral("試卷管理2.doc")); }
