@@ -7,6 +7,7 @@
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 #include "range/SubjectTree.h"
+#include "records/CaptionPicture.h"
 #include "records/RecordStatements.h"
 #include "records/TForm52.h"
 #include "records/TForm53.h"
@@ -25,6 +26,7 @@ TForm51::TForm51(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm51>())
 {
     m_ui->setupUi(this);
+    DrawCaptionButtons(*this);
     for (QTreeWidget* tree : { static_cast<QTreeWidget*>(m_ui->TreeView1), static_cast<QTreeWidget*>(m_ui->TreeView3) }) {
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         QFont font(QStringLiteral("新細明體"));

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
-#include "records/CellGlyph.h"
+#include "records/CaptionPicture.h"
 #include "records/WorkStore.h"
 #include "shell/SiblingPrograms.h"
 
@@ -36,8 +36,9 @@ TForm52::TForm52(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm52>())
 {
     m_ui->setupUi(this);
-    m_ui->ImageOpen->setPixmap(CellGlyph(QStringLiteral("開啟"), QColor(46, 139, 87)));
-    m_ui->ImageDel->setPixmap(CellGlyph(QStringLiteral("刪除"), QColor(200, 60, 60)));
+    DrawCaptionButtons(*this);
+    m_ui->ImageOpen->setPixmap(CaptionPicture(QStringLiteral("開啟"), QColor(46, 139, 87), QSize(56, 24)));
+    m_ui->ImageDel->setPixmap(CaptionPicture(QStringLiteral("刪除"), QColor(200, 60, 60), QSize(56, 24)));
 
     StringGridView* grid = m_ui->StringGrid1;
     QFont font(QStringLiteral("新細明體"));

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "records/PaperFiles.h"
+#include "records/CaptionPicture.h"
 #include "records/RecordStatements.h"
 #include "shell/SiblingPrograms.h"
 
@@ -17,8 +18,10 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
 
 namespace {
 
@@ -44,18 +47,17 @@ TForm53::TForm53(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm53>())
 {
     m_ui->setupUi(this);
+    DrawCaptionButtons(*this);
     StringGridView* grid = m_ui->StringGrid1;
     QFont font(QStringLiteral("新細明體"));
     font.setPixelSize(15);
     grid->setFont(font);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // No cell ever becomes current: a press on a tick cell is remembered and the release toggles it.
-    grid->setSelectCellHandler([this](int col, int row) {
-        if (col == ColTick)
-            ClickedRow = row;
-        return false;
-    });
+    // No cell ever becomes current: a press on a tick cell is remembered (see eventFilter) and the release
+    // toggles it.
+    grid->setSelectCellHandler([](int, int) { return false; });
+    grid->viewport()->installEventFilter(this);
     grid->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState state) {
         drawCell(painter, col, row, rect, state);
     });
@@ -180,6 +182,19 @@ void TForm53::drawCell(QPainter& painter, int col, int row, const QRect& rect, c
     }
 }
 
+bool TForm53::eventFilter(QObject* watched, QEvent* event)
+{
+    StringGridView* view = m_ui->StringGrid1;
+    if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Every press, also on the cell that is current already, as the grid reports no cell selection here.
+        const QPoint pos = view->viewport()->mapTo(view, static_cast<QMouseEvent*>(event)->position().toPoint());
+        const GridCoord cell = view->cellAt(pos);
+        if (cell.col == ColTick && cell.row >= 0)
+            ClickedRow = cell.row;
+    }
+    return FramedPage::eventFilter(watched, event);
+}
+
 void TForm53::StringGrid1MouseUp()
 {
     StringGridModel& grid = m_ui->StringGrid1->grid();
@@ -253,7 +268,12 @@ void TForm53::closeEvent(QCloseEvent* event)
 
 void TForm53::pageResized()
 {
-    m_ui->StringGrid1->grid().setColWidth(ColName, std::max(95, m_ui->StringGrid1->width() - kFixedWidths));
+    // The name column takes what the other columns and their grid lines leave of the grid's inside.
+    // (The grid's inside is computed from its own width: a hidden grid's viewport follows only when shown.)
+    const StringGridView* grid = m_ui->StringGrid1;
+    const int inside
+        = grid->width() - 2 * grid->frameWidth() - grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 5;
+    m_ui->StringGrid1->grid().setColWidth(ColName, std::max(95, inside - kFixedWidths));
 }
 
 void TForm53::Image2Click()
