@@ -58,9 +58,11 @@ void writeRow(StringGridModel& grid, int row, const PracticeLookup::Question& q)
 
 } // namespace
 
-TForm54::TForm54(QWidget* parent)
+TForm54::TForm54(db::Connection* connection, QWidget* parent)
     : FramedPage(parent)
     , m_ui(std::make_unique<Ui::TForm54>())
+    , m_ownConnection(connection ? nullptr : std::make_unique<db::Connection>())
+    , m_connection(connection ? *connection : *m_ownConnection)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Form54"));
@@ -84,8 +86,10 @@ TForm54::TForm54(QWidget* parent)
         },
         QSize(kDesignSize.width(), 592));
 
-    m_connection.setDatabasePath(DatabasePath());
-    ConnectDatabase(m_connection);
+    if (m_ownConnection) {
+        m_connection.setDatabasePath(DatabasePath());
+        ConnectDatabase(m_connection);
+    }
 
     StringGridView* grid = m_ui->StringGrid1;
     grid->setSelectCellHandler([this](int col, int row) {

@@ -23,7 +23,9 @@ class TForm54 : public FramedPage
     Q_OBJECT
 
 public:
-    explicit TForm54(QWidget* parent = nullptr);
+    /// `connection`: the paper-management connection, which the lookup queries through; without one the lookup
+    /// opens a connection of its own.
+    explicit TForm54(db::Connection* connection = nullptr, QWidget* parent = nullptr);
     ~TForm54() override;
 
     /// The main menu: shown when the window closes, closed (ending the program) after the update program
@@ -59,7 +61,8 @@ private:
     void drawCell(QPainter& painter, int col, int row, const QRect& rect);
 
     const std::unique_ptr<Ui::TForm54> m_ui;
-    db::Connection m_connection;
+    std::unique_ptr<db::Connection> m_ownConnection;
+    db::Connection& m_connection;
     db::Query m_query { m_connection };
     QWidget* m_mainMenu = nullptr;
     std::function<bool()> m_noInstallEdition;
