@@ -9,7 +9,10 @@
 #include "range/TFormRange.h"
 #include "records/WorkPages.h"
 #include "records/WorkRange.h"
+#include "review/TForm32.h"
+#include "review/TFormQUES3.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -43,6 +46,13 @@ QStringList lessonRows(const TFormRange& range, const QString& mode)
     return rows;
 }
 
+/// The code the selected item of a hand-pick filter carries; empty for the prompt (item 0) or an item without one.
+QString filterCode(const TForm32& page, const char* comboName)
+{
+    const auto* combo = page.findChild<QComboBox*>(QString::fromLatin1(comboName));
+    return combo && combo->currentIndex() > 0 ? combo->currentData().toString() : QString();
+}
+
 } // namespace
 
 std::optional<WorkSnapshot> CaptureWork(WorkSteps::Page page, const WorkPages& pages)
@@ -61,8 +71,14 @@ std::optional<WorkSnapshot> CaptureWork(WorkSteps::Page page, const WorkPages& p
         savedLines = pages.typeScore->selectionLines();
         break;
     case WorkSteps::Page::HandPick:
+        Q_ASSERT(pages.handPick);
+        savedLines = pages.handPick->selectionLines();
+        break;
     case WorkSteps::Page::Review:
-        return std::nullopt;
+        Q_ASSERT(pages.review);
+        mode = pages.review->range().ComposeMode;
+        savedLines = pages.review->selectionLines();
+        break;
     }
     const std::optional<WorkSteps::SaveStep> step = WorkSteps::forSave(page, mode);
     if (!step)
@@ -83,7 +99,13 @@ std::optional<WorkSnapshot> CaptureWork(WorkSteps::Page page, const WorkPages& p
 
     if (step->step >= 6) {
         TFormQUES2& typeScore = *pages.typeScore;
-        snapshot.range = typeScore.range();
+        // The range members come from the page that saves.
+        if (page == WorkSteps::Page::HandPick)
+            snapshot.range = pages.handPick->range();
+        else if (page == WorkSteps::Page::Review)
+            snapshot.range = pages.review->range();
+        else
+            snapshot.range = typeScore.range();
         snapshot.typeGridRows = dataRows(typeScore.typeGrid()->grid());
         snapshot.typeScoreLines = typeScore.selectionLines();
         snapshot.withWeights = mode == QLatin1String("2") || mode == QLatin1String("4") || mode == QLatin1String("8");
@@ -93,6 +115,18 @@ std::optional<WorkSnapshot> CaptureWork(WorkSteps::Page page, const WorkPages& p
             snapshot.difficultyWeights = dataRows(weights.difficultyGrid()->grid());
             snapshot.typeWeights = dataRows(weights.typeGrid()->grid());
         }
+    }
+    const int stepNumber = step->step;
+    if (stepNumber == 10 || stepNumber == 12) {
+        snapshot.paperTypeRows = dataRows(pages.review->paperTypeTable());
+        snapshot.reviewLines = pages.review->selectionLines();
+    }
+    if (stepNumber == 7 || stepNumber == 11) {
+        Q_ASSERT(pages.handPick);
+        const TForm32& handPick = *pages.handPick;
+        snapshot.handPickFilters = { filterCode(handPick, "ComboBoxQuesType"), filterCode(handPick, "ComboBoxDifc"),
+            filterCode(handPick, "ComboBoxClassTerm") };
+        snapshot.handPickLines = handPick.selectionLines();
     }
     return snapshot;
 }

@@ -15,6 +15,7 @@
 #include "review/GridClick.h"
 #include "review/NumberFile.h"
 #include "review/ReviewArt.h"
+#include "records/WorkSaving.h"
 #include "shell/SiblingPrograms.h"
 
 #include <QApplication>
@@ -133,6 +134,7 @@ TForm32::TForm32(QWidget* parent)
     connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TForm32::ImageNextSClick);
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TForm32::ImageUpSClick);
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TForm32::ImageHomeClick);
+    connect(m_ui->Image20, &QToolButton::clicked, this, &TForm32::Image20Click);
 
     m_chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
     m_fitPreviewToWidth = QFileInfo::exists(AppContext::current().appPath(QStringLiteral("Exe/OLE.txt")));
@@ -744,4 +746,9 @@ bool TForm32::eventFilter(QObject* watched, QEvent* event)
         LabelHelpClick();
     }
     return PageWindow::eventFilter(watched, event);
+}
+
+void TForm32::Image20Click()
+{
+    SaveCompositionButton(WorkSteps::Page::HandPick, m_connection);
 }

@@ -80,6 +80,8 @@ public:
     void ImageNextSClick();
     void ImageUpSClick();
     void ImageHomeClick();
+    /// Saves the composition in progress.
+    void Image20Click();
     void LabelHelpClick();
 
     bool fitPreviewToWidth() const { return m_fitPreviewToWidth; }

@@ -15,6 +15,7 @@
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
+#include "records/WorkSaving.h"
 #include "shell/SiblingPrograms.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ TFormQUES3::TFormQUES3(QWidget* parent)
     connect(m_ui->Image11, &QToolButton::clicked, this, &TFormQUES3::Image11Click);
     connect(m_ui->Image24, &QToolButton::clicked, this, &TFormQUES3::Image24Click);
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TFormQUES3::ImageHomeClick);
+    connect(m_ui->Image20, &QToolButton::clicked, this, &TFormQUES3::Image20Click);
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TFormQUES3::ImageUpSClick);
     connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TFormQUES3::ImageNextSClick);
 
@@ -833,4 +835,9 @@ bool TFormQUES3::eventFilter(QObject* watched, QEvent* event)
             LabelHelpClick();
     }
     return PageWindow::eventFilter(watched, event);
+}
+
+void TFormQUES3::Image20Click()
+{
+    SaveCompositionButton(WorkSteps::Page::Review, connection());
 }

@@ -85,6 +85,8 @@ public:
     void StringGrid3Click();
     void Image24Click();
     void ImageHomeClick();
+    /// Saves the composition in progress.
+    void Image20Click();
     void ImageUpSClick();
     void ImageNextSClick();
     void LabelHelpClick();

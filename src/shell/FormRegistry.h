@@ -23,6 +23,8 @@ struct FormRegistry
     QWidget* reviewPage = nullptr;
     QWidget* layoutPage = nullptr;
 
+    QWidget* handPickPage = nullptr; ///< the hand-pick page of manual composition
+
     QWidget* practicePage = nullptr; ///< strengthening-practice lookup
     QWidget* auxiliaryPapers = nullptr; ///< auxiliary papers browser
     QWidget* materialLibrary = nullptr; ///< material library

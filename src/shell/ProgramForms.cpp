@@ -80,6 +80,7 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 links.handPick = std::make_unique<HandPickPageTarget>(*page);
                 links.rangePage->setHandPickPage(links.handPick.get());
                 links.handPickPage = page.get();
+                forms.handPickPage = page.get();
                 return std::unique_ptr<QWidget>(std::move(page));
             },
             {} },
@@ -218,7 +219,8 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
         folderBrowserStep(FolderBrowserTraits::readingCorner(), &FormRegistry::readingCorner),
         { QStringLiteral("Form54"),
             [&forms, &links] {
-                auto page = std::make_unique<TForm54>();
+                // The lookup queries through the paper-management connection.
+                auto page = std::make_unique<TForm54>(&links.paperSubjects->connection());
                 page->setMainMenu(forms.menu, [&forms] { return forms.menu->NoInstallEdition; });
                 links.intensify = std::make_unique<RangeIntensifyEntry>(*links.rangePage);
                 page->setIntensifyTarget(links.intensify.get());

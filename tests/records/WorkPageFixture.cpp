@@ -11,6 +11,8 @@
 #include "records/WorkResume.h"
 #include "shell/FormRegistry.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -22,19 +24,30 @@ void WorkPageFixture::SetUp()
     useOwnDatabaseCopy();
     range = std::make_unique<TFormRange>();
     typeScore = std::make_unique<TFormQUES2>();
+    handPick = std::make_unique<TForm32>();
+    review = std::make_unique<TFormQUES3>();
     handOver = std::make_unique<TypeScorePageTarget>(*typeScore);
+    handPickHandOver = std::make_unique<HandPickPageTarget>(*handPick);
     range->setTypeScorePage(handOver.get());
-    typeScore->setNeighbourPages(range.get(), nullptr, nullptr);
+    range->setHandPickPage(handPickHandOver.get());
+    typeScore->setNeighbourPages(range.get(), handPick.get(), nullptr);
+    typeScore->setNextPages(review.get(), nullptr);
+    handPick->setNeighbours(range.get(), typeScore.get(), nullptr);
+    review->setNeighbours(typeScore.get(), nullptr, nullptr, nullptr);
     entry = std::make_unique<RangePageEntry>(*range);
     FormRegistry& forms = Forms();
     forms.range = entry.get();
+    forms.handPickPage = handPick.get();
     forms.typeScorePage = typeScore.get();
+    forms.reviewPage = review.get();
     forms.recordsWindow = &records;
 }
 
 void WorkPageFixture::TearDown()
 {
     Forms() = FormRegistry {};
+    review.reset();
+    handPick.reset();
     typeScore.reset();
     range.reset();
     SampleBankTest::TearDown();
@@ -117,6 +130,13 @@ void addGrid(QStringList& state, const QString& name, const StringGridModel& gri
     for (int row = 0; row < grid.rowCount(); ++row)
         state << name + QLatin1Char(' ') + grid.rowTexts(row).join(u'|');
 }
+
+QString rangeText(const RangeBlock& block)
+{
+    return QStringList { block.ComposeMode, block.QuesDocPath, block.SchoGrd, block.SubjCode, block.LessonList,
+        block.TopicList, block.ClassTermList, block.Have99 ? "Have99" : "", block.Only99 ? "Only99" : "" }
+        .join(u'|');
+}
 } // namespace
 
 QStringList WorkPageFixture::typeScoreState()
@@ -128,11 +148,43 @@ QStringList WorkPageFixture::typeScoreState()
     for (const char* total : { "EditScore", "EditQuesNum", "EditAnsNum" })
         state << QString::fromLatin1(total) + u' ' + typeScore->findChild<QLineEdit*>(QString::fromLatin1(total))->text();
     state << typeScore->selectionLines();
-    const RangeBlock& block = typeScore->range();
-    state << QStringList { block.ComposeMode, block.QuesDocPath, block.SchoGrd, block.SubjCode, block.LessonList,
-        block.TopicList, block.ClassTermList, block.Have99 ? "Have99" : "", block.Only99 ? "Only99" : "" }
-                 .join(u'|');
+    state << rangeText(typeScore->range());
     state << QStringLiteral("main types %1").arg(typeScore->hasMainQuesType());
+    return state;
+}
+
+QStringList WorkPageFixture::handPickState()
+{
+    QStringList state { rangeText(handPick->range()) };
+    state << handPick->selectionLines();
+    for (const char* name : { "StringGrid1", "StringGrid2", "StringGrid1C" })
+        addGrid(state, QString::fromLatin1(name), handPick->findChild<StringGridView*>(QString::fromLatin1(name))->grid());
+    for (const char* name : { "ComboBoxQuesType", "ComboBoxDifc", "ComboBoxClassTerm", "ComboBoxSource" })
+        state << QString::fromLatin1(name) + u' ' + handPick->findChild<QComboBox*>(QString::fromLatin1(name))->currentText();
+    state << QStringLiteral("count ") + handPick->findChild<QLabel*>(QStringLiteral("LabelQCount"))->text();
+    return state;
+}
+
+QStringList WorkPageFixture::reviewState()
+{
+    QStringList state { rangeText(review->range()) };
+    state << review->selectionLines();
+    addGrid(state, QStringLiteral("types"), review->paperTypeTable());
+    addGrid(state, QStringLiteral("chosen"), review->findChild<StringGridView*>(QStringLiteral("StringGrid2"))->grid());
+    // The other questions of the type come back in the bank's order, whatever order the teacher's moves left.
+    QStringList others;
+    addGrid(others, QStringLiteral("other"), review->findChild<StringGridView*>(QStringLiteral("StringGrid3"))->grid());
+    others.sort();
+    state << others;
+    QComboBox* selector = review->typeSelector();
+    for (int i = 0; i < selector->count(); ++i)
+        state << QStringLiteral("selector ") + selector->itemText(i) + u' ' + selector->itemData(i).toString();
+    state << QStringLiteral("selected ") + selector->currentText();
+    for (QLabel* label : review->findChildren<QLabel*>()) {
+        if (label->objectName().startsWith(QLatin1String("Label")))
+            state << label->objectName() + u' ' + label->text();
+    }
+    state << QStringLiteral("main types %1").arg(review->hasMainQuesType());
     return state;
 }
 
@@ -154,8 +206,21 @@ QString WorkPageFixture::save(QWidget& page, const char* button)
 
 void WorkPageFixture::resetWizard()
 {
+    review->hide();
     typeScore->hide();
+    handPick->hide();
     range->hide();
+    review->ClearQuestionLists();
+    review->setSelectionLines({});
+    review->typeSelector()->clear();
+    review->resetCounters();
+    review->range() = RangeBlock {};
+    review->setHasMainQuesType(false);
+    handPick->range() = RangeBlock {};
+    handPick->LessonNodes.clear();
+    handPick->SourceCodes.clear();
+    handPick->SourceNames.clear();
+    handPick->lists().clear();
     typeScore->InitTypeGrid();
     typeScore->weights()->SetupGrids();
     typeScore->range() = RangeBlock {};

@@ -5,6 +5,9 @@
 #include "compose/TFormQUES2.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
+#include "review/HandPickPageTarget.h"
+#include "review/TForm32.h"
+#include "review/TFormQUES3.h"
 #include "shell/RangePageEntry.h"
 
 #include <QStringList>
@@ -14,8 +17,9 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-/// The range page and the type/score page on a copy of the sample bank, joined as at start-up and registered as
-/// the program's forms, with a stand-in records window; for saving and resuming compositions.
+/// The range page, the hand-pick page, the type/score page and the review page on a copy of the sample bank, joined
+/// as at start-up and registered as the program's forms, with a stand-in records window; for saving and resuming
+/// compositions.
 class WorkPageFixture : public SampleBankTest
 {
 protected:
@@ -38,6 +42,10 @@ protected:
     /// The type/score page's whole grid, totals, selection list, range block and the percentage dialog's chapter
     /// and difficulty grids.
     QStringList typeScoreState();
+    /// The hand-pick page's range block, selection list, filters, count and its three grids.
+    QStringList handPickState();
+    /// The review page's range block, type table and selector, selection list, both question lists and counts.
+    QStringList reviewState();
 
     /// Clicks the save button of the page; returns the key of the saved work made.
     QString save(QWidget& page, const char* button);
@@ -48,7 +56,10 @@ protected:
 
     std::unique_ptr<TFormRange> range;
     std::unique_ptr<TFormQUES2> typeScore;
+    std::unique_ptr<TForm32> handPick;
+    std::unique_ptr<TFormQUES3> review;
     std::unique_ptr<TypeScorePageTarget> handOver;
+    std::unique_ptr<HandPickPageTarget> handPickHandOver;
     std::unique_ptr<RangePageEntry> entry;
     QWidget records;
 };

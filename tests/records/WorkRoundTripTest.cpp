@@ -8,10 +8,13 @@
 #include "platform/ui/StringGridView.h"
 #include "records/WorkPages.h"
 #include "records/WorkResume.h"
+#include "review/HandPickLists.h"
+#include "review/ReviewLists.h"
 #include "shell/TFormMenu2.h"
 #include "shell/FormRegistry.h"
 #include "support/QtPrinters.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +64,38 @@ protected:
         grid->grid().setCell(ColQuesCount, row, count);
         ASSERT_TRUE(grid->setCurrentCell(ColScorePerQues, row));
         grid->grid().setCell(ColScorePerQues, row, score);
+    }
+
+    void clickCell(QWidget* page, const char* gridName, int col, int row)
+    {
+        auto* view = page->findChild<StringGridView*>(QString::fromLatin1(gridName));
+        view->scrollTo(view->grid().index(row, col));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->grid().index(row, col)).center());
+    }
+    void click(QWidget* page, const char* button)
+    {
+        QTest::mouseClick(page->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    /// Chooses the first item of a hand-pick filter, as the teacher does, which reloads the question list.
+    void chooseFilter(const char* comboName)
+    {
+        auto* combo = handPick->findChild<QComboBox*>(QString::fromLatin1(comboName));
+        ASSERT_GT(combo->count(), 1) << comboName;
+        combo->setCurrentIndex(1);
+        handPick->ComboBoxQuesTypeChange();
+    }
+    /// The manual range with two questions ticked on the hand-pick page and two of its filters chosen.
+    void pickByHand()
+    {
+        tickRange({ "manual", "3", "數學", "數學三上", {}, { "第  2 單元　加法和減法" } });
+        next();
+        ASSERT_TRUE(handPick->isVisible());
+        clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 1);
+        clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 3);
+        ASSERT_EQ(handPick->selectionLines().size(), 2);
+        chooseFilter("ComboBoxClassTerm");
+        chooseFilter("ComboBoxDifc");
+        ASSERT_TRUE(messages.shown.isEmpty());
     }
 };
 
@@ -145,6 +180,105 @@ TEST_F(WorkRoundTripTest, TypeScorePageComesBackInEveryMode)
         range->hide();
     }
     messages.clear();
+}
+
+TEST_F(WorkRoundTripTest, HandPickPageComesBackWithItsPicksAndFilters)
+{
+    pickByHand();
+    const QStringList rangeBefore = rangeState();
+    const QStringList before = handPickState();
+    const QString key = save(*handPick, "Image20");
+    messages.clear();
+    resetWizard();
+    ASSERT_NE(handPickState(), before);
+
+    resume(key);
+    EXPECT_EQ(handPickState(), before);
+    EXPECT_EQ(rangeState(), rangeBefore);
+    EXPECT_TRUE(handPick->isVisible());
+    EXPECT_TRUE(handPick->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(range->isVisible());
+    EXPECT_FALSE(typeScore->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+}
+
+TEST_F(WorkRoundTripTest, ManualTypeScorePageComesBackWithTheHandPickPageBehindIt)
+{
+    pickByHand();
+    click(handPick.get(), "ImageNextS");
+    ASSERT_TRUE(typeScore->isVisible());
+    StringGridView* grid = typeScore->typeGrid();
+    ASSERT_TRUE(grid->setCurrentCell(ColScorePerQues, 1));
+    grid->grid().setCell(ColScorePerQues, 1, QStringLiteral("25"));
+    const QString key = save(*typeScore, "Image20");
+    messages.clear();
+    typeScore->RangeLessonOfQuestion();
+    const QStringList rangeBefore = rangeState();
+    const QStringList handPickBefore = handPickState();
+    // Manual composition keeps no percentage weights: the dialog is not offered in it.
+    const auto withoutWeights = [](QStringList state) {
+        state.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("chapter ")) || line.startsWith(QLatin1String("difficulty "));
+        });
+        return state;
+    };
+    const QStringList before = withoutWeights(typeScoreState());
+    resetWizard();
+
+    resume(key);
+    EXPECT_EQ(withoutWeights(typeScoreState()), before);
+    EXPECT_EQ(handPickState(), handPickBefore);
+    EXPECT_EQ(rangeState(), rangeBefore);
+    EXPECT_TRUE(typeScore->isVisible());
+    EXPECT_FALSE(handPick->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+}
+
+TEST_F(WorkRoundTripTest, ReviewPageComesBackInEveryMode)
+{
+    const RangeScenario scenarios[] = {
+        { "computer", "2", "國語", "國語三上", { "題庫題目", "基測題目" }, { "第一課　秋天的顏色", "第二課　爺爺的菜園" } },
+        { "topics", "4", "數學", "數學三上", {}, { "數與計算" } },
+    };
+    for (const RangeScenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        tickRange(s);
+        next();
+        enterCount(1, QStringLiteral("2"), QStringLiteral("5"));
+        if (typeScore->typeGrid()->grid().rowCount() > 2)
+            enterCount(2, QStringLiteral("1"), QStringLiteral("10"));
+        messages.answerNext(IdYes); // the paper does not total 100
+        click(typeScore.get(), "ImageNextS");
+        ASSERT_TRUE(review->isVisible());
+        messages.clear();
+        // The teacher replaces the first chosen question by the first candidate.
+        clickCell(review.get(), "StringGrid2", QuestionList::ColMark, 1);
+        click(review.get(), "ImageDel");
+        clickCell(review.get(), "StringGrid3", QuestionList::ColMark, 1);
+        click(review.get(), "ImageAdd");
+        ASSERT_TRUE(messages.shown.isEmpty());
+
+        const QString key = save(*review, "Image20");
+        messages.clear();
+        typeScore->RangeLessonOfQuestion();
+        const QStringList rangeBefore = rangeState();
+        const QStringList typeScoreBefore = typeScoreState();
+        const QStringList before = reviewState();
+        resetWizard();
+        ASSERT_NE(reviewState(), before);
+
+        resume(key);
+        EXPECT_EQ(reviewState(), before);
+        // The type grid's header is set when the type/score page shows again.
+        EXPECT_EQ(typeScoreState().mid(1), typeScoreBefore.mid(1));
+        EXPECT_EQ(rangeState(), rangeBefore);
+        EXPECT_TRUE(review->isVisible());
+        EXPECT_TRUE(review->windowState() & Qt::WindowMaximized);
+        EXPECT_FALSE(typeScore->isVisible());
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+        review->hide();
+        range->hide();
+    }
 }
 
 TEST_F(WorkRoundTripTest, SaveThatFailsShowsTheErrorOnceAndKeepsNothing)
