@@ -26,6 +26,7 @@ TForm51::TForm51(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm51>())
 {
     m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Form51"));
     DrawCaptionButtons(*this);
     for (QTreeWidget* tree : { static_cast<QTreeWidget*>(m_ui->TreeView1), static_cast<QTreeWidget*>(m_ui->TreeView3) }) {
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);

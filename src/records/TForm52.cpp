@@ -36,6 +36,7 @@ TForm52::TForm52(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm52>())
 {
     m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Form52"));
     DrawCaptionButtons(*this);
     m_ui->ImageOpen->setPixmap(CaptionPicture(QStringLiteral("開啟"), QColor(46, 139, 87), QSize(56, 24)));
     m_ui->ImageDel->setPixmap(CaptionPicture(QStringLiteral("刪除"), QColor(200, 60, 60), QSize(56, 24)));

@@ -47,6 +47,7 @@ TForm53::TForm53(QWidget* parent)
     , m_ui(std::make_unique<Ui::TForm53>())
 {
     m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Form53"));
     DrawCaptionButtons(*this);
     StringGridView* grid = m_ui->StringGrid1;
     QFont font(QStringLiteral("新細明體"));

@@ -81,7 +81,7 @@ TEST_F(ProgramFormsTest, FormsInStartUpOrderJoinedToEachOther)
     EXPECT_EQ(forms[12].get(), Forms().materialLibrary);
     EXPECT_EQ(forms[13].get(), Forms().readingCorner);
     EXPECT_EQ(forms[14].get(), Forms().practicePage);
-    for (int i : { 1, 11, 12, 13, 14, 15 })
+    for (int i : { 1, 4, 10, 11, 12, 13, 14, 15 })
         EXPECT_EQ(forms[size_t(i)]->objectName(), names[i]);
     // The layout page reads the review page's type table.
     EXPECT_EQ(links.layoutPage->paperTypeTable(), &links.reviewPage->paperTypeTable());
