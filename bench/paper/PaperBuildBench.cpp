@@ -1,11 +1,12 @@
-// paper_build_bench [--root DIR] [--questions N] [--repeat N]
+// paper_build_bench [--root DIR] [--questions N] [--repeat N] [--out DIR]
 //
 // Builds the question paper (kind "1") and the question-and-answer paper (kind "2") of a 50-question and a
 // 100-question mathematics paper, horizontal (one column) and vertical (two columns), and prints the time of each
 // build (the first, which reads every question document, and the median of the repeats, which find them read)
 // and the process's peak memory after it. Without --root an installation of the "large" profile is written into a
 // temporary folder first: the sample bank's questions and documents repeated under new numbers (the sample
-// bank itself has fewer than 100 questions of one subject).
+// bank itself has fewer than 100 questions of one subject). With --out the last build of every paper is kept in
+// DIR, named by its questions, kind and layout, to be opened or converted.
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
@@ -22,11 +23,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include <sys/resource.h>
@@ -102,8 +106,10 @@ int main(int argc, char* argv[])
         QStringLiteral("Questions of the installation written without --root."), QStringLiteral("n"), QStringLiteral("700"));
     const QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("Builds of each paper."),
         QStringLiteral("n"), QStringLiteral("9"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("Where the last build of every paper is kept."), QStringLiteral("dir"));
     parser.addHelpOption();
-    parser.addOptions({ rootOption, questionsOption, repeatOption });
+    parser.addOptions({ rootOption, questionsOption, repeatOption, outOption });
     parser.process(app);
 
     const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
@@ -129,6 +135,11 @@ int main(int argc, char* argv[])
     print(QStringLiteral("peak memory before the papers: %1 MiB").arg(peakMiB(), 0, 'f', 1));
 
     const int repeat = std::max(1, parser.value(repeatOption).toInt());
+    const QString out = parser.value(outOption);
+    if (!out.isEmpty() && !QDir().mkpath(out)) {
+        print(QStringLiteral("paper_build_bench: cannot make ") + out);
+        return 1;
+    }
     for (int count : { 50, 100 }) {
         QuestionPaperRequest request = paperOf(connection, QStringLiteral("MA"), count);
         for (const char* layout : { "1", "5" }) {
@@ -142,30 +153,43 @@ int main(int argc, char* argv[])
                 services.uniqueOutputName = [&files](const QString& base, const QString& extension) {
                     return OutputNaming::makeUniqueOutputName(files, base, extension);
                 };
+                // Wall time, and processor time, which a busy machine does not inflate.
                 std::vector<qint64> times;
+                std::vector<double> cpuTimes;
                 for (int i = 0; i < repeat; ++i) {
                     WordApplication word;
                     QElapsedTimer timer;
                     timer.start();
+                    const std::clock_t cpu = std::clock();
                     const QuestionPaperResult result = QuestionPaperBuilder(word, request, services).build();
                     times.push_back(timer.nsecsElapsed());
+                    cpuTimes.push_back(double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
                     if (!result.complete) {
                         print(QStringLiteral("paper_build_bench: the paper was not complete"));
                         return 1;
                     }
                     files << result.PaperFile;
                 }
+                if (!out.isEmpty()) {
+                    const QString kept = QDir(out).filePath(QStringLiteral("%1q-kind%2-layout%3.docx")
+                                                                .arg(request.MemoQuestion.size())
+                                                                .arg(QLatin1String(kind), QLatin1String(layout)));
+                    QFile::remove(kept);
+                    QFile::copy(files.last(), kept);
+                }
                 const qint64 first = times.front();
                 std::sort(times.begin(), times.end());
-                print(QStringLiteral("%1 questions, kind %2, layout %3 (%4): first %5 ms, median of %6: %7 ms; peak "
-                                     "memory %8 MiB")
+                std::sort(cpuTimes.begin(), cpuTimes.end());
+                print(QStringLiteral("%1 questions, kind %2, layout %3 (%4): first %5 ms, median of %6: %7 ms "
+                                     "(processor %9 ms); peak memory %8 MiB")
                           .arg(request.MemoQuestion.size())
                           .arg(QLatin1String(kind), QLatin1String(layout),
                               *layout == '1' ? QStringLiteral("橫書單欄") : QStringLiteral("直書雙欄"))
                           .arg(first / 1e6, 0, 'f', 1)
                           .arg(repeat)
                           .arg(times[times.size() / 2] / 1e6, 0, 'f', 1)
-                          .arg(peakMiB(), 0, 'f', 1));
+                          .arg(peakMiB(), 0, 'f', 1)
+                          .arg(cpuTimes[cpuTimes.size() / 2], 0, 'f', 1));
             }
         }
     }
