@@ -118,7 +118,8 @@ QuestionPaperResult QuestionPaperBuilder::build()
 void QuestionPaperBuilder::prepareTrackFolder()
 {
     const QString folder = m_tempFolder + QStringLiteral("AudioCD");
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    // A file of that name is no folder: making the folder fails, and the teacher hears so.
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         ShowMsgBox(QStringLiteral("注意"), QStringLiteral("開啟語音檔路徑失敗!"), 0);
     if (QFileInfo(folder).isDir() && !AnswerMarking::isLaterVariant(m_request.PaperTitle))
         RecreateFolder(folder);

@@ -652,3 +652,52 @@ TEST_F(QuestionPaperTest, NoDocumentIsReadTwice)
     EXPECT_TRUE(build(request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QStringLiteral("5"))).complete);
     EXPECT_EQ(DocInserter::sourcesRead() - before, first);
 }
+
+// The tick of 題目卷 + 答案卷 colours answers and explanations right after insertion, in every kind: a paper without
+// answers finds nothing to colour and says nothing; a paper with answers has them blue after its numbering all the
+// same, its explanations green only with the tick.
+TEST_F(QuestionPaperTest, AnswerColoursFollowTheKindAndTheTick)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    struct Case
+    {
+        const char* kind;
+        bool ticked;
+    };
+    for (const Case c : { Case { "1", true }, Case { "3", true }, Case { "4", false }, Case { "2", true } }) {
+        SCOPED_TRACE(std::string("kind ") + c.kind + (c.ticked ? " ticked" : " not ticked"));
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(c.kind), QStringLiteral("1"));
+        r.AnswerPaperTicked = c.ticked;
+        const QuestionPaperResult result = build(r);
+        EXPECT_TRUE(result.complete);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        PaperReader paper(result.PaperFile);
+        const bool withAnswers = *c.kind == '2' || *c.kind == '4';
+        for (const QString& no : chosen.order) {
+            SCOPED_TRACE(no.toStdString());
+            EXPECT_EQ(paper.text().count(source(no).text), 1);
+            if (!withAnswers) {
+                EXPECT_FALSE(paper.hasBookmark(QStringLiteral("A") + no));
+                continue;
+            }
+            EXPECT_EQ(paper.colours(QStringLiteral("A") + no), QSet<QString> { QStringLiteral("0000FF") });
+            EXPECT_EQ(paper.colours(QStringLiteral("R") + no).contains(QStringLiteral("008000")), c.ticked);
+        }
+    }
+}
+
+// A track folder that cannot be made is said once; the paper is built all the same.
+TEST_F(QuestionPaperTest, ATrackFolderThatCannotBeMadeIsSaid)
+{
+    QFile blocker(context().tempDir() + QStringLiteral("/AudioCD"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Selection chosen = selection(QStringLiteral("EN"), 1);
+    const QuestionPaperResult result = build(request(chosen, QStringLiteral("EN"), QStringLiteral("2"), QStringLiteral("1")));
+    EXPECT_TRUE(result.complete);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, u"注意");
+    EXPECT_EQ(messages.shown[0].text, u"開啟語音檔路徑失敗!");
+    EXPECT_EQ(messages.shown[0].flags, 0);
+    EXPECT_EQ(PaperReader(result.PaperFile).text().count(source(chosen.order.first()).text), 1);
+}
