@@ -110,6 +110,10 @@ protected:
                 EXPECT_FALSE(paper.hasBookmark(QStringLiteral("A") + no));
             }
         }
+        // No other paragraph shows a number: not the answers, the notes, nor the paper's last paragraph.
+        const auto numbered = std::count_if(paper.paragraphs().begin(), paper.paragraphs().end(),
+            [](const PaperReader::Paragraph& p) { return !p.number.isEmpty(); });
+        EXPECT_EQ(numbered, horizontal ? chosen.order.size() : 0);
         EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
         EXPECT_FALSE(paper.codes().contains(QStringLiteral("!@#$")));
         EXPECT_EQ(paper.pictureCount(), pictures);
