@@ -705,3 +705,26 @@ TEST_F(QuestionPaperTest, ATrackFolderThatCannotBeMadeIsSaid)
     EXPECT_EQ(messages.shown[0].flags, 0);
     EXPECT_EQ(PaperReader(result.PaperFile).text().count(source(chosen.order.first()).text), 1);
 }
+
+// A question written in colour is printed in the automatic colour outside Chinese papers.
+TEST_F(DamagedDocumentsTest, QuestionsOfOtherSubjectsEndInTheAutomaticColour)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    const QString coloured = chosen.order[1];
+    {
+        WordApplication word;
+        WordDocument& doc = word.Documents().Open(documentOf(chosen, coloured));
+        word.Selection().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + coloured);
+        word.Selection().Font().ColorIndex(6); // red
+        doc.Save();
+        ASSERT_TRUE(PaperReader(documentOf(chosen, coloured)).colours(QStringLiteral("Q") + coloured).contains(QStringLiteral("FF0000")));
+    }
+    for (const char* layout : { "1", "4" }) {
+        SCOPED_TRACE(layout);
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = m_folder;
+        const QuestionPaperResult result = build(r);
+        EXPECT_TRUE(result.complete);
+        EXPECT_FALSE(PaperReader(result.PaperFile).colours(QStringLiteral("Q") + coloured).contains(QStringLiteral("FF0000")));
+    }
+}
