@@ -111,7 +111,7 @@ QuestionPaperResult QuestionPaperBuilder::build()
     if (!m_doc)
         return m_result;
     finishPaper();
-    m_result.complete = complete && m_result.complete;
+    m_result.complete = complete && m_result.complete && !m_picturesLost;
     return m_result;
 }
 
@@ -236,11 +236,11 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
         ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
         return false;
     }
-    // The steps after the insertion go to the question's bookmark, and on papers with answers to its answer.
-    QStringList needed { QStringLiteral("Q") + quesNo };
-    if (m_withAnswers)
-        needed << QStringLiteral("A") + quesNo;
-    std::optional<QString> problem = QuestionInsertion::documentProblem(*path, needed);
+    // Every paper of a run asks for both bookmarks, even one that prints only the question: the answer
+    // papers need the answer, and a question one output leaves out is left out of all of them, so the
+    // numbers agree across the question papers, the answer papers and the card.
+    std::optional<QString> problem
+        = QuestionInsertion::documentProblem(*path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
     const qsizetype knownFaults = m_word.faults().size();
     if (!problem) {
         WordSelection& s = sel();
@@ -262,8 +262,10 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
     }
     // A picture whose part the document lacks was left out of the question: the question stands, and the
     // teacher hears what it misses.
-    for (qsizetype i = knownFaults; i < m_word.faults().size(); ++i)
+    for (qsizetype i = knownFaults; i < m_word.faults().size(); ++i) {
         ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults()[i], 64);
+        m_picturesLost = true;
+    }
 
     // Only a question on the paper counts: its score, answer, remedial line and place follow the printed
     // questions.

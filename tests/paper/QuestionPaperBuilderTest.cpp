@@ -284,7 +284,8 @@ protected:
 
 } // namespace
 
-// A missing document, one without its "Q" bookmark and one that is not a Word package: each is reported, left out
+// A missing document, one without its "Q" bookmark, one without its "A" bookmark (left out of a paper without
+// answers too, as the answer papers leave it out) and one that is not a Word package: each is reported, left out
 // of the paper, of its numbers and of what the answer card counts; the rest of the paper is complete.
 TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
 {
@@ -292,6 +293,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
     const QStringList choice = ofTypes(chosen, { QStringLiteral("11") });
     const QString missing = ofTypes(chosen, { QStringLiteral("37") }).first(); // opens its section
     const QString noBookmark = choice[1];
+    const QString noAnswer = choice[2];
     const QString notWord = ofTypes(chosen, { QStringLiteral("41") }).first();
     ASSERT_TRUE(QFile::remove(documentOf(chosen, missing)));
     {
@@ -299,6 +301,9 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
         WordDocument& doc = word.Documents().Open(documentOf(chosen, noBookmark));
         doc.model().removeBookmark(QStringLiteral("Q") + noBookmark);
         doc.Save();
+        WordDocument& answerless = word.Documents().Open(documentOf(chosen, noAnswer));
+        answerless.model().removeBookmark(QStringLiteral("A") + noAnswer);
+        answerless.Save();
     }
     QFile junk(documentOf(chosen, notWord));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -306,7 +311,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
     junk.close();
 
     Selection printed = chosen;
-    for (const QString& no : { missing, noBookmark, notWord }) {
+    for (const QString& no : { missing, noBookmark, noAnswer, notWord }) {
         printed.order.removeAll(no);
         printed.memo.erase(std::remove_if(printed.memo.begin(), printed.memo.end(),
                                [&](const QString& line) { return GetCsvField(line, 2) == no; }),
@@ -326,14 +331,17 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
             messages.clear();
             const QuestionPaperResult result = build(r);
             expectReadsAsPrinted(result, r, printed, numbers, bracketed);
-            EXPECT_EQ(result.leftOut, (QStringList { noBookmark, missing, notWord }));
+            EXPECT_EQ(result.leftOut, (QStringList { noBookmark, noAnswer, missing, notWord }));
 
-            ASSERT_EQ(messages.shown.size(), 3);
+            ASSERT_EQ(messages.shown.size(), 4);
             EXPECT_EQ(messages.shown[0].text.section(u'\n', 0, 0),
                 QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, noBookmark));
             EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Q") + noBookmark));
-            EXPECT_EQ(messages.shown[1].text, QStringLiteral("檔案遺失:") + documentOf(chosen, missing));
-            EXPECT_EQ(messages.shown[2].text.section(u'\n', 0, 0),
+            EXPECT_EQ(messages.shown[1].text.section(u'\n', 0, 0),
+                QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, noAnswer));
+            EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("A") + noAnswer));
+            EXPECT_EQ(messages.shown[2].text, QStringLiteral("檔案遺失:") + documentOf(chosen, missing));
+            EXPECT_EQ(messages.shown[3].text.section(u'\n', 0, 0),
                 QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, notWord));
             for (const MessageRequest& m : messages.shown) {
                 EXPECT_EQ(m.caption, u"輸出試卷");
@@ -344,12 +352,12 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
     }
 
     // What the card, the QR code and the remedial list count: the printed questions only, in paper order.
-    EXPECT_EQ(card.printedQuestions, 10);
-    EXPECT_EQ(card.cardAnswerCount, 10);
-    EXPECT_EQ(card.cardAnswers.size(), 10);
-    EXPECT_EQ(card.questionScoreList, QStringLiteral("2,").repeated(10));
-    ASSERT_EQ(card.remedialLines.size(), 10);
-    for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(card.printedQuestions, 9);
+    EXPECT_EQ(card.cardAnswerCount, 9);
+    EXPECT_EQ(card.cardAnswers.size(), 9);
+    EXPECT_EQ(card.questionScoreList, QStringLiteral("2,").repeated(9));
+    ASSERT_EQ(card.remedialLines.size(), 9);
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(card.remedialLines[i].section(u'$', 0, 0), QString::number(i + 1));
         EXPECT_EQ(card.remedialLines[i].section(u'$', 1, 1), printed.order[i]);
     }
