@@ -47,7 +47,7 @@ std::unique_ptr<QTemporaryDir> install(const QString& profile, int largeCount = 
 std::map<QString, QByteArray> fingerprint(const QString& root)
 {
     std::map<QString, QByteArray> files;
-    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -351,6 +351,17 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                     QStringLiteral("UPDATE QuesMaster SET CLASS_TERM = '../../../../..' WHERE QUES_NO = '%1'").arg(no));
             },
             "%1 的題目檔路徑超出安裝資料夾" },
+        { "missing template",
+            [](const QString& root, const QString&) { ASSERT_TRUE(QFile::remove(root + QStringLiteral("/Exe/橫書_簡答卷.docx"))); },
+            "範本不存在: " },
+        { "missing booklet",
+            [](const QString& root, const QString&) {
+                ASSERT_TRUE(QFile::remove(root + QStringLiteral("/quesdoc1MA/QuesList/ql1MA03010101.docx")));
+            },
+            "題本不存在: " },
+        { "missing help folder",
+            [](const QString& root, const QString&) { ASSERT_TRUE(QDir(root + QStringLiteral("/輔助說明")).removeRecursively()); },
+            "沒有輔助說明文件: " },
         { "a NULL",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),
@@ -373,6 +384,45 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         report.replace(QStringLiteral("%1"), no);
         EXPECT_TRUE(problems.first().startsWith(report)) << problems.first().toStdString();
     }
+}
+
+TEST_F(SampleInstallationTest, CheckChangesNothing)
+{
+    // As generated (rollback journal) and after the program has used the bank (write-ahead log).
+    for (const char* mode : { "DELETE", "WAL" }) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir copy;
+        copyTree(root(), copy.path());
+        execute(copy.path() + QStringLiteral("/database/Examine.db"),
+            QStringLiteral("PRAGMA journal_mode = ") + QString::fromLatin1(mode));
+        const auto before = fingerprint(copy.path());
+        EXPECT_EQ(SampleInstallation::check(copy.path()), QStringList());
+        EXPECT_EQ(fingerprint(copy.path()), before);
+    }
+}
+
+TEST(SampleInstallation, FailedInstallationLeavesTheTargetAsItWas)
+{
+    const auto dir = install(QStringLiteral("aconly"));
+    QFile note(dir->path() + QStringLiteral("/試卷管理/note.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("kept");
+    note.close();
+    const auto before = fingerprint(dir->path());
+
+    // The help documents are written after the bank: a name no file system takes fails the run there.
+    auto broken = plan(QStringLiteral("sample"));
+    ASSERT_TRUE(broken);
+    ASSERT_FALSE(broken->content.help.empty());
+    broken->content.help.back().name = QString(300, QLatin1Char('x'));
+    QString error;
+    EXPECT_FALSE(SampleInstallation::generate(*broken, dir->path(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fingerprint(dir->path()), before);
+    EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
+    // Nothing of the failed run is left beside the installation either.
+    const QDir parent = QFileInfo(dir->path()).dir();
+    EXPECT_TRUE(parent.entryList({ QStringLiteral(".*partial*") }, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
 TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
@@ -449,8 +499,9 @@ TEST(SampleInstallation, CommandLineExitStatus)
     EXPECT_EQ(run({ QStringLiteral("--profile"), QStringLiteral("nonsense"), QStringLiteral("--out"), dir.path() }), 2);
 }
 
-// A teacher's saved work lives in the database: laying the sample out again with --keep-existing leaves it.
-TEST(SampleInstallation, KeepExistingLeavesTheDatabaseAlone)
+// A teacher's saved work lives in the database: laying the sample out again with --keep-existing leaves it,
+// but a bank that is not whole (schema only, or of another schema version) is laid out anew.
+TEST(SampleInstallation, KeepExistingLeavesOnlyAUsableDatabaseAlone)
 {
     QTemporaryDir dir;
     const auto run = [&dir](const QStringList& extra) {
@@ -462,18 +513,27 @@ TEST(SampleInstallation, KeepExistingLeavesTheDatabaseAlone)
         return process.exitCode();
     };
     const QString database = dir.path() + QStringLiteral("/database/Examine.db");
+    const QString work = QStringLiteral("SELECT count(*) FROM CodeEducation WHERE SCHO_GRD_DESC = 'saved work'");
     ASSERT_EQ(run({ QStringLiteral("--keep-existing") }), 0);
     ASSERT_TRUE(QFileInfo::exists(database));
-    {
-        QFile file(database);
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("teacher's work");
-    }
-    const qint64 size = QFileInfo(database).size();
+    execute(database, QStringLiteral("INSERT INTO CodeEducation (SCHO_GRD, SCHO_GRD_DESC) VALUES ('9', 'saved work')"));
     EXPECT_EQ(run({ QStringLiteral("--keep-existing") }), 0);
-    EXPECT_EQ(QFileInfo(database).size(), size);
+    EXPECT_EQ(scalar(database, work), QStringLiteral("1"));
     EXPECT_EQ(run({}), 0);
-    EXPECT_NE(QFileInfo(database).size(), size);
+    EXPECT_EQ(scalar(database, work), QStringLiteral("0"));
+
+    const std::pair<const char*, QString> broken[] = {
+        { "schema only", QStringLiteral("PRAGMA foreign_keys = OFF; DELETE FROM QuesMaster; DELETE FROM CodeSubject;") },
+        { "no questions", QStringLiteral("PRAGMA foreign_keys = OFF; DELETE FROM QuesMaster;") },
+        { "another schema version", QStringLiteral("PRAGMA user_version = 99;") },
+    };
+    for (const auto& [name, sql] : broken) {
+        SCOPED_TRACE(name);
+        db::Connection(database).executeScript(sql);
+        EXPECT_EQ(run({ QStringLiteral("--keep-existing") }), 0);
+        EXPECT_GT(scalar(database, QStringLiteral("SELECT count(*) FROM QuesMaster")).toInt(), 0);
+        EXPECT_EQ(SampleInstallation::check(dir.path()), QStringList());
+    }
 }
 
 // Real office software opens what the generator writes: a question document with a picture, one with a

@@ -179,8 +179,9 @@ bool write(const BankPlan& plan, const QString& databasePath, QString* error)
     try {
         db::Connection connection(databasePath, db::Connection::Missing::Create);
         connection.open();
-        CreateSchema(connection);
+        // The schema with the rows: a bank is either whole or not there.
         db::Transaction transaction(connection);
+        CreateSchema(connection);
         writeCodeTables(connection, plan);
         writeQuestions(connection, plan);
         transaction.commit();

@@ -207,20 +207,39 @@ bool writePracticePapers(const BankPlan& plan, const QString& root, QString* err
 
 namespace InstallationFiles {
 
+namespace {
+
+const QStringList kBlankTemplates = { QStringLiteral("橫書"), QStringLiteral("橫書_排版"), QStringLiteral("橫書_顯隱"),
+    QStringLiteral("橫書_顯隱_排版"), QStringLiteral("橫書_簡答卷"), QStringLiteral("直書_簡答卷"),
+    QStringLiteral("橫書_解答卷"), QStringLiteral("直書_解答卷"), QStringLiteral("quesa"), QStringLiteral("DocTemp") };
+const QStringList kScoreRangeTemplates = { QStringLiteral("TitleRange"), QStringLiteral("TitleRangeH"),
+    QStringLiteral("TitleRangeH_B5") };
+const QStringList kCardTemplates = { QStringLiteral("40題空白答案卡"), QStringLiteral("70題空白答案卡") };
+
+QStringList blankTemplates(const QString& level)
+{
+    return kBlankTemplates + QStringList { QStringLiteral("ql") + level + QLatin1Char('a'),
+        QStringLiteral("ql") + level + QLatin1Char('b') };
+}
+
+} // namespace
+
+QStringList templateNames(const QString& level)
+{
+    QStringList names = blankTemplates(level) + kScoreRangeTemplates;
+    for (int digit = 1; digit <= 6; ++digit)
+        names << QStringLiteral("Sel_%1").arg(digit);
+    return names + kCardTemplates;
+}
+
 bool writeTemplates(const BankPlan& plan, const QString& root, QString* error)
 {
     const QString exe = root + QStringLiteral("/Exe/");
-    const QStringList blanks = { QStringLiteral("橫書"), QStringLiteral("橫書_排版"), QStringLiteral("橫書_顯隱"),
-        QStringLiteral("橫書_顯隱_排版"), QStringLiteral("橫書_簡答卷"), QStringLiteral("直書_簡答卷"),
-        QStringLiteral("橫書_解答卷"), QStringLiteral("直書_解答卷"), QStringLiteral("quesa"),
-        QStringLiteral("DocTemp"), QStringLiteral("ql") + plan.level + QLatin1Char('a'),
-        QStringLiteral("ql") + plan.level + QLatin1Char('b') };
-    for (const QString& name : blanks) {
+    for (const QString& name : blankTemplates(plan.level)) {
         if (!blankTemplate(exe + name + QStringLiteral(".docx"), error))
             return false;
     }
-    for (const QString& name :
-        { QStringLiteral("TitleRange"), QStringLiteral("TitleRangeH"), QStringLiteral("TitleRangeH_B5") }) {
+    for (const QString& name : kScoreRangeTemplates) {
         if (!scoreRange(exe + name + QStringLiteral(".docx"), error))
             return false;
     }

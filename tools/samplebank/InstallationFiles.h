@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct BankPlan;
 
@@ -12,6 +13,8 @@ namespace InstallationFiles {
 /// The template documents, by their names under Exe (a score-range document carries the bookmark
 /// "TitleRange", a choice-answer document its digit's mark, a card document its card picture).
 bool writeTemplates(const BankPlan& plan, const QString& root, QString* error);
+/// The names under Exe (without ".docx") of every template writeTemplates writes for school level `level`.
+QStringList templateNames(const QString& level);
 bool writePictures(const QString& root, QString* error);
 /// One short silent MP3 per listening track of the plan: MP3/<subject>/<CLASS_TERM>/NN-AudioTrack NN.mp3.
 bool writeTracks(const BankPlan& plan, const QString& root, QString* error);

@@ -15,10 +15,16 @@
 #include "platform/word/WordError.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
+
+const QString kDatabase = QStringLiteral("/database/Examine.db");
 
 /// A table or column name of the database's own catalogue, quoted as an SQL identifier.
 QString identifier(QString name)
@@ -141,44 +147,146 @@ void checkChapterNames(db::Connection& connection, QStringList& problems)
     }
 }
 
+void checkTemplatesAndBooklets(db::Connection& connection, const QString& root, QStringList& problems)
+{
+    db::Query level(connection, QStringLiteral("SELECT SCHO_GRD FROM CodeEducation ORDER BY SCHO_GRD LIMIT 1"));
+    level.open();
+    const QString schoGrd = level.eof() ? QString() : level.fieldString(QStringLiteral("SCHO_GRD"));
+    for (const QString& name : InstallationFiles::templateNames(schoGrd)) {
+        const QString file = root + QStringLiteral("/Exe/") + name + QStringLiteral(".docx");
+        if (!QFileInfo::exists(file))
+            problems << QStringLiteral("範本不存在: ") + file;
+    }
+    // A question booklet for every lesson of the question bank proper of the subjects that print them.
+    db::Query lessons(connection,
+        QStringLiteral("SELECT DISTINCT SCHO_GRD || SUBJ_CODE AS code, CLASS_TERM || LESN_NUM AS lesson FROM QuesMaster"
+                       " WHERE SUBJ_CODE IN ('CH', 'MA') AND substr(CLASS_TERM, 3, 1) = '0' ORDER BY code, lesson"));
+    lessons.open();
+    for (; !lessons.eof(); lessons.next()) {
+        const QString code = lessons.fieldString(QStringLiteral("code"));
+        const QString file = root + QStringLiteral("/quesdoc") + code + QStringLiteral("/QuesList/ql") + code
+            + lessons.fieldString(QStringLiteral("lesson")) + QStringLiteral(".docx");
+        if (!isInside(file, root) || !QFileInfo::exists(file))
+            problems << QStringLiteral("題本不存在: ") + file;
+    }
+}
+
+/// Moves every file of `from` to the same place under `to`, replacing a file of the same name and leaving
+/// every other file of `to` alone. The database goes last, so a bank is in place only with all the rest.
+bool moveInto(const QString& from, const QString& to, QString* error)
+{
+    QStringList files;
+    for (QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next().mid(from.size());
+    std::stable_partition(files.begin(), files.end(), [](const QString& file) { return file != kDatabase; });
+    for (const QString& file : files) {
+        const QString target = to + file;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            *error = QStringLiteral("無法建立資料夾:") + QFileInfo(target).absolutePath();
+            return false;
+        }
+        if (file == kDatabase) {
+            // A log left beside the old bank would be read into the new one.
+            for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+                if (QFileInfo::exists(target + suffix) && !QFile::remove(target + suffix)) {
+                    *error = QStringLiteral("無法刪除舊的資料庫:") + target + suffix;
+                    return false;
+                }
+            }
+        }
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path((from + file).toStdU16String()),
+            std::filesystem::path(target.toStdU16String()), failure);
+        if (failure) {
+            *error = QStringLiteral("無法移入安裝資料夾:") + target + QStringLiteral(" (")
+                + QString::fromLocal8Bit(failure.message()) + QLatin1Char(')');
+            return false;
+        }
+    }
+    // Folders the installation makes empty.
+    for (QDirIterator it(from, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString folder = to + it.next().mid(from.size());
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("無法建立資料夾:") + folder;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SampleInstallation {
 
 bool generate(const BankPlan& plan, const QString& root, QString* error)
 {
-    if (!QDir().mkpath(root)) {
-        *error = QStringLiteral("無法建立資料夾:") + root;
+    const QString target = QDir::cleanPath(QDir(root).absolutePath());
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        *error = QStringLiteral("無法建立資料夾:") + parent;
         return false;
     }
+    // Everything is built in a folder beside the target (on the same file system, so moving is renaming)
+    // and moved in only when complete: a failure midway leaves the target as it was.
+    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".partial-XXXXXX"));
     QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        *error = QStringLiteral("無法建立暫存資料夾: ") + scratch.errorString();
+    if (!staging.isValid() || !scratch.isValid()) {
+        *error = QStringLiteral("無法建立暫存資料夾: ") + (staging.isValid() ? scratch : staging).errorString();
         return false;
     }
+    const QString built = staging.path();
     try {
-        return BankWriter::write(plan, root + QStringLiteral("/database/Examine.db"), error)
-            && InstallationFiles::writePictures(root, error) && InstallationFiles::writeTemplates(plan, root, error)
-            && ReportWorkbooks::write(root, error)
-            && InstallationFiles::writeTracks(plan, root, error) && InstallationFiles::writeHelp(plan, root, error)
-            && InstallationFiles::writeFolders(plan, root, error)
-            && QuestionDocuments::writeAll(plan, root, scratch.path(), error)
-            && QuestionDocuments::writeBooklets(plan, root, error);
+        if (!(BankWriter::write(plan, built + kDatabase, error) && InstallationFiles::writePictures(built, error)
+                && InstallationFiles::writeTemplates(plan, built, error) && ReportWorkbooks::write(built, error)
+                && InstallationFiles::writeTracks(plan, built, error) && InstallationFiles::writeHelp(plan, built, error)
+                && InstallationFiles::writeFolders(plan, built, error)
+                && QuestionDocuments::writeAll(plan, built, scratch.path(), error)
+                && QuestionDocuments::writeBooklets(plan, built, error)))
+            return false;
     } catch (const WordError& e) {
         // A document the Word stand-in refused to build (a picture it cannot read, ...).
         *error = e.message();
         return false;
     }
+    return moveInto(built, target, error);
+}
+
+bool keepsExisting(const QString& root, QString* reason)
+{
+    const QString path = root + kDatabase;
+    if (!QFileInfo::exists(path)) {
+        *reason = QStringLiteral("資料庫不存在: ") + path;
+        return false;
+    }
+    try {
+        db::Connection connection(path);
+        connection.setReadOnly(true);
+        if (!CheckSchemaVersion(connection, reason))
+            return false;
+        db::Query rows(connection, QStringLiteral("SELECT (SELECT count(*) FROM CodeSubject) AS subjects,"
+                                                  " (SELECT count(*) FROM QuesMaster) AS questions"));
+        rows.open();
+        if (rows.fieldInt(QStringLiteral("subjects")) == 0 || rows.fieldInt(QStringLiteral("questions")) == 0) {
+            *reason = QStringLiteral("資料庫沒有科目或題目: ") + path;
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        *reason = path + QStringLiteral(": ") + e.message();
+        return false;
+    }
+    return true;
 }
 
 QStringList check(const QString& root)
 {
     QStringList problems;
-    const QString path = root + QStringLiteral("/database/Examine.db");
+    const QString path = root + kDatabase;
     if (!QFileInfo::exists(path))
         return { QStringLiteral("資料庫不存在: ") + path };
     try {
+        // The check only reads: the bank keeps its bytes and gets no journal files.
         db::Connection connection(path);
+        connection.setReadOnly(true);
         connection.open();
         QString versionError;
         if (!CheckSchemaVersion(connection, &versionError))
@@ -186,9 +294,13 @@ QStringList check(const QString& root)
         checkNulls(connection, problems);
         checkQuestions(connection, root, problems);
         checkChapterNames(connection, problems);
+        checkTemplatesAndBooklets(connection, root, problems);
     } catch (const db::DbError& e) {
         problems << path + QStringLiteral(": ") + e.message();
     }
+    const QDir help(root + QStringLiteral("/輔助說明"));
+    if (help.entryList({ QStringLiteral("*.docx") }, QDir::Files).isEmpty())
+        problems << QStringLiteral("沒有輔助說明文件: ") + help.path();
     return problems;
 }
 

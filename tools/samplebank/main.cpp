@@ -1,7 +1,7 @@
 // samplebank: lays out the bundled sample installation, or checks one.
 //
 //   samplebank --profile sample --out DIR        the installation of a profile in DIR
-//   samplebank --profile sample --out DIR --keep-existing   the same, unless DIR already has a database
+//   samplebank --profile sample --out DIR --keep-existing   the same, unless DIR already has a usable database
 //   samplebank --profile large --questions N --out DIR
 //   samplebank --check DIR                       exit status 1 and one line per problem when DIR is broken
 
@@ -66,9 +66,14 @@ int main(int argc, char* argv[])
     }
     // The teacher's saved work and paper records live in the database: never lay a sample over them unasked.
     const QString out = parser.value(outOption);
-    if (parser.isSet(keepOption) && QFileInfo::exists(out + QStringLiteral("/database/Examine.db"))) {
-        print(stdout, QStringLiteral("samplebank: %1 already holds an installation; left as it is").arg(out));
-        return 0;
+    if (parser.isSet(keepOption)) {
+        QString reason;
+        if (SampleInstallation::keepsExisting(out, &reason)) {
+            print(stdout, QStringLiteral("samplebank: %1 already holds an installation; left as it is").arg(out));
+            return 0;
+        }
+        if (QFileInfo::exists(out + QStringLiteral("/database/Examine.db")))
+            print(stdout, QStringLiteral("samplebank: the installation in %1 is not usable (%2); laid out anew").arg(out, reason));
     }
     bool countOk = false;
     const int largeCount = parser.value(questionsOption).toInt(&countOk);

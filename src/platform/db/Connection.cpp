@@ -3,6 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -22,8 +25,17 @@ void Connection::open()
     int flags = SQLITE_OPEN_READWRITE;
     if (m_missing == Missing::Create)
         flags |= SQLITE_OPEN_CREATE;
+    QByteArray name = m_path.toUtf8();
+    if (m_readOnly) {
+        // Even a read-only connection makes the -wal and -shm files of a database in WAL mode and leaves them.
+        // Without a log beside it the file is all there is to read: opened as immutable, nothing is made.
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toEncoded() + "?mode=ro";
+        if (!QFileInfo::exists(m_path + QStringLiteral("-wal")))
+            name += "&immutable=1";
+    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -35,7 +47,9 @@ void Connection::open()
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
         // The first statements also read the file's header: a file that is no database fails here. The file is
         // read through a memory map: a search over a large bank's questions then reads no page twice.
-        executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA mmap_size = 268435456;"));
+        executeScript(m_readOnly
+                ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456; PRAGMA schema_version;")
+                : QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA mmap_size = 268435456;"));
         SqlFunctions::registerAll(m_db);
     } catch (const DbError& error) {
         close();

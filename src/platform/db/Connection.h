@@ -8,8 +8,8 @@ namespace db {
 
 /// One connection to an SQLite database file, with the connected / not-connected state of the original's
 /// connections: it is given its file, opened, and may be closed again; a query bound to it opens it when it
-/// is closed. Opening turns on the WAL journal, a busy timeout and foreign keys, and registers the SQL
-/// functions the statements use (rnd, val, int).
+/// is closed. Opening turns on the WAL journal (not on a read-only connection), a busy timeout and foreign
+/// keys, and registers the SQL functions the statements use (rnd, val, int).
 class Connection
 {
 public:
@@ -31,6 +31,9 @@ public:
     QString databasePath() const { return m_path; }
     void setDatabasePath(const QString& path) { m_path = path; }
     void setMissing(Missing missing) { m_missing = missing; }
+    /// A read-only connection changes nothing on disk: no journal mode is set and, when the database has no
+    /// write-ahead log beside it, none is made. Takes effect at the next open.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     bool isConnected() const { return m_db != nullptr; }
     /// Opens the file when not connected yet; does nothing when connected. Throws DbError with SQLite's
@@ -53,6 +56,7 @@ public:
 private:
     QString m_path;
     Missing m_missing = Missing::Fail;
+    bool m_readOnly = false;
     sqlite3* m_db = nullptr;
 };
 

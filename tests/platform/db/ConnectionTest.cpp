@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
+#include <QDir>
 #include <QFile>
 
 class ConnectionTest : public TestContext
@@ -75,4 +76,43 @@ TEST_F(ConnectionTest, OpenWhenConnectedKeepsTheSameConnection)
     connection.open();
     // An in-memory database lives as long as its connection: the table is still there.
     EXPECT_NO_THROW(connection.executeScript(QStringLiteral("INSERT INTO t VALUES ('x')")));
+}
+
+TEST_F(ConnectionTest, ReadOnlyConnectionChangesNothingOnDisk)
+{
+    // A database in the rollback journal (as installed) and one in WAL mode with its log still beside it,
+    // the rows of the second only in the log; the folder name needs escaping in a URI.
+    const QString folder = path(QStringLiteral("題庫 #1?%"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString plain = folder + QStringLiteral("/plain.db");
+    {
+        db::Connection writer(plain, db::Connection::Missing::Create);
+        writer.executeScript(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1); PRAGMA journal_mode = DELETE;"));
+    }
+    const QString logged = folder + QStringLiteral("/logged.db");
+    db::Connection writer(logged, db::Connection::Missing::Create);
+    writer.executeScript(QStringLiteral("PRAGMA wal_autocheckpoint = 0; CREATE TABLE t (x); INSERT INTO t VALUES (2);"));
+    ASSERT_TRUE(QFile::exists(logged + QStringLiteral("-wal")));
+
+    for (const QString& file : { plain, logged }) {
+        SCOPED_TRACE(file.toStdString());
+        const QStringList before = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QFile bytes(file);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        const QByteArray content = bytes.readAll();
+        bytes.close();
+
+        db::Connection reader(file);
+        reader.setReadOnly(true);
+        db::Query query(reader, QStringLiteral("SELECT x FROM t"));
+        query.open();
+        EXPECT_EQ(query.fieldStringAt(0), file == plain ? QStringLiteral("1") : QStringLiteral("2"));
+        query.close();
+        EXPECT_THROW(reader.executeScript(QStringLiteral("INSERT INTO t VALUES (3)")), db::DbError);
+        reader.close();
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), before);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bytes.readAll(), content);
+    }
 }
