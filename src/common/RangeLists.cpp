@@ -9,11 +9,38 @@ QStringList items(const QString& quotedList)
     QStringList entries;
     if (quotedList.isEmpty())
         return entries;
-    for (QString entry : quotedList.split(QLatin1Char(','))) {
-        entry = entry.trimmed();
-        if (entry.size() >= 2 && entry.startsWith(QLatin1Char('\'')) && entry.endsWith(QLatin1Char('\'')))
-            entry = entry.mid(1, entry.size() - 2);
-        entries << entry.replace(QStringLiteral("''"), QStringLiteral("'"));
+    // Each entry is 'text' with a quote inside written twice, so a comma inside the quotes belongs to the
+    // entry; an entry written without quotes runs to the next comma.
+    const qsizetype size = quotedList.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < size && quotedList.at(i) == u' ')
+            ++i;
+        QString entry;
+        if (i < size && quotedList.at(i) == u'\'') {
+            for (++i; i < size; ++i) {
+                if (quotedList.at(i) != u'\'') {
+                    entry += quotedList.at(i);
+                } else if (i + 1 < size && quotedList.at(i + 1) == u'\'') {
+                    entry += u'\'';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            while (i < size && quotedList.at(i) != u',')
+                ++i;
+        } else {
+            const qsizetype comma = quotedList.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? size : comma;
+            entry = quotedList.mid(i, end - i).trimmed();
+            i = end;
+        }
+        entries << entry;
+        if (i >= size)
+            break;
+        ++i; // the comma
     }
     return entries;
 }

@@ -9,8 +9,9 @@
 /// statement to the questions of such a list.
 namespace RangeLists {
 
-/// The entries of a quoted range list ('k1','k2' -> k1, k2), in order, empty entries included;
-/// an empty text gives no entry.
+/// The entries of a quoted range list ('k1','k2' -> k1, k2), in order, empty entries included; a quote
+/// inside an entry is written twice ('a''b' -> a'b) and a comma inside the quotes is the entry's own.
+/// An empty text gives no entry.
 QStringList items(const QString& quotedList);
 
 /// Which key of QuesMaster (alias A) and quesrange (alias R) a list holds.

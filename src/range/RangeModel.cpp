@@ -1,5 +1,7 @@
 #include "range/RangeModel.h"
 
+#include "common/TextHelpers.h"
+
 namespace RangeModel
 {
 
@@ -41,7 +43,7 @@ void appendEntry(QString& list, const QString& entry)
 {
     if (!list.isEmpty())
         list += QLatin1Char(',');
-    list += QLatin1Char('\'') + entry + QLatin1Char('\'');
+    list += QLatin1Char('\'') + QuoteSql(entry) + QLatin1Char('\'');
 }
 
 bool isSpecialSource(const QString& subject, QChar source)

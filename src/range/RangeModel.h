@@ -38,7 +38,8 @@ public:
 /// The shared-test book: its row makes "#" keys possible.
 inline constexpr char16_t kSharedTestBook[] = u"9907";
 
-/// Appends "'entry'" to a range list, with a "," when the list is not empty.
+/// Appends "'entry'" to a range list, with a "," when the list is not empty; a quote inside the entry is
+/// written twice, as RangeLists::items reads it back.
 void appendEntry(QString& list, const QString& entry);
 
 /// Whether `source` is a special source of `subject` (NA "2"/"4", MA "9"/"B", PE "B").

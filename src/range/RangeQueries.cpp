@@ -43,7 +43,8 @@ std::vector<Row> pairs(db::Query& q, const QString& first, const QString& second
 
 std::optional<QString> schoolLevel(db::Connection& connection)
 {
-    db::Query q(connection, QStringLiteral("SELECT SCHO_GRD FROM CodeEducation LIMIT 1"));
+    // The first level in key order, as the table's primary key lists them.
+    db::Query q(connection, QStringLiteral("SELECT SCHO_GRD FROM CodeEducation ORDER BY SCHO_GRD LIMIT 1"));
     q.open();
     if (q.eof())
         return std::nullopt;
@@ -208,7 +209,8 @@ bool hasSharedTestBook(db::Connection& connection, const QString& subjCode)
 std::optional<QString> subjectLevel(db::Connection& connection, const QString& subjCode)
 {
     db::Query q(connection, QStringLiteral(
-        "SELECT SCHO_GRD, SUBJ_CODE FROM CodeBookNum WHERE SUBJ_CODE = :subj GROUP BY SCHO_GRD, SUBJ_CODE"));
+        "SELECT SCHO_GRD, SUBJ_CODE FROM CodeBookNum WHERE SUBJ_CODE = :subj GROUP BY SCHO_GRD, SUBJ_CODE"
+        " ORDER BY SCHO_GRD, SUBJ_CODE LIMIT 1"));
     q.bind(QStringLiteral(":subj"), subjCode);
     q.open();
     if (q.eof())

@@ -189,3 +189,20 @@ TEST(RangeModel, TopicListAndListItems)
     appendEntry(list, "");
     EXPECT_EQ(list, "'a',''");
 }
+
+TEST(RangeModel, ListsCarryQuotesCommasAndWildcards)
+{
+    const QStringList entries[] = {
+        { "a,b" }, { "a'b" }, { "'" }, { "''" }, { "%" }, { "_" }, { "\\" }, { "x,", ",y", "" },
+        { "a','b", "0301", "" }, { "it's", "50%", "a_b", "c\\d", "e,f" },
+    };
+    for (const QStringList& list : entries) {
+        QString text;
+        for (const QString& entry : list)
+            appendEntry(text, entry);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(RangeLists::items(text), list);
+    }
+    EXPECT_EQ(RangeLists::items("'a''b','c,d'"), (QStringList { "a'b", "c,d" }));
+    EXPECT_EQ(RangeLists::items("'a', 'b',c"), (QStringList { "a", "b", "c" })); // blanks and bare entries
+}

@@ -1,4 +1,5 @@
 #include "range/RangeQueries.h"
+#include "range/RangeModel.h"
 
 #include "SampleBank.h"
 #include "common/Database.h"
@@ -101,6 +102,19 @@ TEST_F(RangeQueriesTest, ExamRangesTopicsAndChecks)
     EXPECT_FALSE(RangeQueries::subjectLevel(connection, "XX"));
 }
 
+TEST_F(RangeQueriesTest, LevelsAreTakenInKeyOrder)
+{
+    // Rows added later with a lower level: the first level is the lowest key, not the oldest row.
+    connection.close();
+    connection.setDatabasePath(useOwnDatabaseCopy());
+    connection.executeScript(QStringLiteral(
+        "INSERT INTO CodeEducation (SCHO_GRD, SCHO_GRD_DESC) VALUES ('0', '幼兒園');"
+        "INSERT INTO CodeBookNum (SCHO_GRD, SUBJ_CODE, CLASS_TERM) VALUES ('3', 'MA', '0301');"
+        "INSERT INTO CodeBookNum (SCHO_GRD, SUBJ_CODE, CLASS_TERM) VALUES ('0', 'MA', '0301');"));
+    EXPECT_EQ(RangeQueries::schoolLevel(connection).value_or(QString()), "0");
+    EXPECT_EQ(RangeQueries::subjectLevel(connection, "MA").value_or(QString()), "0");
+}
+
 TEST_F(RangeQueriesTest, CountTable)
 {
     struct Case
@@ -124,6 +138,27 @@ TEST_F(RangeQueriesTest, CountTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.subject) + c.lessons + (c.mobile ? " mobile" : ""));
         EXPECT_EQ(RangeQueries::countRangeQuestions(connection, "1", c.subject, c.lessons, c.mobile), c.expected);
+    }
+}
+
+TEST_F(RangeQueriesTest, LessonsWithQuotesAndCommasStayInTheCount)
+{
+    connection.close();
+    connection.setDatabasePath(useOwnDatabaseCopy());
+    const QStringList lessons { "01,02", "a'b", "%_", "0\\1" };
+    const int questions = RangeQueries::countRangeQuestions(connection, "1", "MA", "'03010201'", false);
+    ASSERT_GT(questions, 0);
+    for (const QString& lesson : lessons) {
+        SCOPED_TRACE(lesson.toStdString());
+        db::Query update(connection, "UPDATE QuesMaster SET LESN_NUM = :lesson WHERE CLASS_TERM = '0301'"
+                                     " AND LESN_NUM IN ('0201', '01,02', 'a''b', '%_', '0\\1')");
+        update.bind(":lesson", lesson);
+        ASSERT_GT(update.execSql(), 0);
+        QString list;
+        RangeModel::appendEntry(list, "0301" + lesson);
+        RangeModel::appendEntry(list, "0301" + lesson.left(1));
+        EXPECT_EQ(RangeQueries::countRangeQuestions(connection, "1", "MA", list, false), questions) << list.toStdString();
+        EXPECT_EQ(RangeQueries::countRangeQuestions(connection, "1", "MA", "'0301%'", false), 0);
     }
 }
 

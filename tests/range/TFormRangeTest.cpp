@@ -345,6 +345,43 @@ TEST_F(TFormRangeTest, TickingSubjectAndBookLoadsSourcesAndLessons)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(TFormRangeTest, BookOfAnotherSubjectTicksItsSubjectAndForgetsTheLessons)
+{
+    open("2");
+    pickChineseBook();
+    tick("TreeView3", "第二課　爺爺的菜園");
+    ASSERT_EQ(form->CheckedLessonKeys, "'030102'");
+    // English has a lesson 030102 too: a lesson remembered across the switch would come back ticked.
+    tick("TreeView1", "英語 Book 1");
+    EXPECT_EQ(form->SubjCode, "EN");
+    EXPECT_TRUE(IsNodeChecked(node("TreeView1", "英語")));
+    EXPECT_FALSE(IsNodeChecked(node("TreeView1", "國語")));
+    ASSERT_TRUE(captions("TreeView3").contains("Unit 2 What's This?"));
+    EXPECT_EQ(captions("TreeView3", true), QStringList());
+    EXPECT_EQ(form->CheckedLessonKeys, "");
+}
+
+TEST_F(TFormRangeTest, TasaSourceAloneListsTheLessonsOfTheTasaBooks)
+{
+    {
+        db::Connection connection(useOwnDatabaseCopy());
+        connection.executeScript(
+            "INSERT INTO CodeBookNum (SCHO_GRD, SUBJ_CODE, CLASS_TERM, CLASS_TERM_DESC, CLAS_GRD)"
+            " VALUES ('1', 'CH', '0381', '國語三上TASA', '31');"
+            "INSERT INTO CodeChapter (SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, LESN_NAME, LESN_DESC, SEQ_NUM)"
+            " VALUES ('1', 'CH', '0381', '01', 'TASA 閱讀理解', '', '1');"
+            "INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, QUES_TYPE, DIFC_CODE, ANS_NUM)"
+            " VALUES ('1CH8100001', '1', 'CH', '0381', '01', '01', 'A', 1);");
+    }
+    form.reset();
+    makeForm();
+    open("2");
+    pickChineseBook();
+    tick("TreeView2", "TASA試題(學力檢測)");
+    ASSERT_EQ(captions("TreeView2", true), QStringList{"TASA試題(學力檢測)"});
+    EXPECT_EQ(captions("TreeView3"), QStringList{"TASA 閱讀理解"});
+}
+
 TEST_F(TFormRangeTest, SourcesTickedWhenTheSourceTreeIsRebuilt)
 {
     open("2");
