@@ -23,7 +23,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -99,15 +102,27 @@ int main(int argc, char* argv[])
     range.ClassTermList = quotedList(connection, QStringLiteral("SELECT DISTINCT CLASS_TERM FROM CodeBookNum"
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
 
-    QElapsedTimer timer;
-    timer.start();
-    const TypeFillResult fill = TypeFill::fill(range, run, false, false);
-    const qint64 fillMs = timer.elapsed();
-    print(QStringLiteral("fill of the type grid, subject %1 (%2 questions of %3 types in range): %4 ms")
+    // Each step runs several times: the first run reads the bank from disk, and a shared machine adds noise;
+    // the best and the median of the runs are printed.
+    constexpr int kRuns = 7;
+    auto timed = [](const std::function<void()>& step) {
+        std::vector<double> ms;
+        for (int i = 0; i < kRuns; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            step();
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        return QStringLiteral("best %1 ms, median %2 ms of %3 runs").arg(ms.front(), 0, 'f', 1).arg(ms[ms.size() / 2], 0, 'f', 1).arg(kRuns);
+    };
+    TypeFillResult fill;
+    const QString fillTime = timed([&] { fill = TypeFill::fill(range, run, false, false); });
+    print(QStringLiteral("fill of the type grid, subject %1 (%2 questions of %3 types in range): %4")
               .arg(range.SubjCode)
               .arg(fill.totalAvailable)
               .arg(fill.rows.size() - 1)
-              .arg(fillMs));
+              .arg(fillTime));
 
     // 50 questions, one type after the other while they last.
     QList<int> counts(fill.rows.size(), 0);
@@ -119,18 +134,21 @@ int main(int argc, char* argv[])
             }
         }
     }
-    timer.restart();
     int drawn = 0;
-    for (qsizetype r = 1; r < fill.rows.size(); ++r) {
-        if (counts[r] == 0)
-            continue;
-        const QStringList& row = fill.rows[r];
-        const DifficultyCounts available { row[TypeGrid::ColAvailQuesA].toInt(), row[TypeGrid::ColAvailQuesB].toInt(),
-            row[TypeGrid::ColAvailQuesC].toInt(), 0 };
-        if (const auto result = TypeDraw::byQuestionCount(range, run, row[TypeGrid::ColTypeCode], counts[r], available, std::nullopt))
-            drawn += int(result->lines.size());
-    }
-    print(QStringLiteral("draw of a %1-question paper: %2 ms").arg(drawn).arg(timer.elapsed()));
+    const QString drawTime = timed([&] {
+        drawn = 0;
+        for (qsizetype r = 1; r < fill.rows.size(); ++r) {
+            if (counts[r] == 0)
+                continue;
+            const QStringList& row = fill.rows[r];
+            const DifficultyCounts available { row[TypeGrid::ColAvailQuesA].toInt(), row[TypeGrid::ColAvailQuesB].toInt(),
+                row[TypeGrid::ColAvailQuesC].toInt(), 0 };
+            if (const auto result
+                = TypeDraw::byQuestionCount(range, run, row[TypeGrid::ColTypeCode], counts[r], available, std::nullopt))
+                drawn += int(result->lines.size());
+        }
+    });
+    print(QStringLiteral("draw of a %1-question paper: %2").arg(drawn).arg(drawTime));
     AppContext::setCurrent(nullptr);
     return 0;
 }

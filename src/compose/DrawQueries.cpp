@@ -65,6 +65,45 @@ void bindLevelAndSubject(const RangeBlock& range, BoundStatement& statement)
     statement.bind(QStringLiteral(":subj"), range.SubjCode);
 }
 
+/// The questions of the range (alias A) as two conditions that never hold for the same question, so counts
+/// of the two add up: `own`, the questions whose own lesson key (in topic composition: class term) is
+/// listed, which the key's index finds; and, only when the list holds shared-test entries ("#"), `shared`,
+/// the questions reached only through such a quesrange row, which quesrange's key index finds. One condition
+/// with OR between the two would scan every question of the subject. Topic composition adds the topics to
+/// both.
+struct RangeParts
+{
+    QString own;
+    QString shared;
+};
+
+RangeParts rangeParts(const RangeBlock& range, BoundStatement& statement, bool quesrangeSubject)
+{
+    const bool topics = isTopicForm(range);
+    const QString& list = topics ? range.ClassTermList : range.LessonList;
+    const QString key = topics ? QStringLiteral("%1.CLASS_TERM") : QStringLiteral("%1.CLASS_TERM || %1.LESN_NUM");
+    const QString parameter = topics ? QStringLiteral(":classTerms") : QStringLiteral(":lessons");
+    const QString sharedParameter = topics ? QStringLiteral(":sharedTerms") : QStringLiteral(":sharedLessons");
+    statement.bind(parameter, RangeLists::items(list));
+    const QString listed = QStringLiteral(" IN (SELECT value FROM json_each(%1))").arg(parameter);
+    RangeParts parts;
+    parts.own = key.arg(QStringLiteral("A")) + listed;
+    if (list.contains(QLatin1Char('#'))) {
+        statement.bind(sharedParameter, RangeLists::items(HashToZero(list)));
+        parts.shared = key.arg(QStringLiteral("A")) + QStringLiteral(" NOT") + listed
+            + QStringLiteral(" AND A.QUES_NO IN (SELECT R.QUES_NO FROM quesrange R WHERE %1 IN (SELECT value FROM json_each(%2))")
+                  .arg(key.arg(QStringLiteral("R")), sharedParameter)
+            + (quesrangeSubject ? QStringLiteral(" AND R.SUBJ_CODE = :subj)") : QStringLiteral(")"));
+    }
+    if (topics) {
+        const QString topic = topicCondition(range, statement) + QStringLiteral(" AND ");
+        parts.own.prepend(topic);
+        if (!parts.shared.isEmpty())
+            parts.shared.prepend(topic);
+    }
+    return parts;
+}
+
 } // namespace
 
 StatementRunner QueryRunner(db::Connection& connection)
@@ -94,15 +133,32 @@ BoundStatement chapterStatistics(const RangeBlock& range)
 {
     BoundStatement s;
     bindLevelAndSubject(range, s);
-    QString where = QStringLiteral(" WHERE A.SCHO_GRD = B.SCHO_GRD AND A.SUBJ_CODE = B.SUBJ_CODE"
-                                   " AND A.CLASS_TERM = B.CLASS_TERM AND A.LESN_NUM = B.LESN_NUM"
-                                   " AND A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj");
-    where += mobileFilter(range, s);
-    where += QStringLiteral(" AND ") + rangeCondition(range, s, true);
-    s.sql = QStringLiteral("SELECT f1, f2, f3, f4, count(*) AS QCount FROM ("
-                           "SELECT substr(A.CLASS_TERM, 1, 2) || substr(A.CLASS_TERM, 4, 1) AS f1, A.LESN_NUM AS f2,"
-                           " B.LESN_NAME AS f3, B.LESN_DESC AS f4 FROM QuesMaster A, CodeChapter B")
-        + where + QStringLiteral(") GROUP BY f1, f2, f3, f4 ORDER BY f1, f2");
+    const QString mobile = mobileFilter(range, s);
+    const RangeParts parts = rangeParts(range, s, true);
+    // Questions are counted per lesson first; only the counted lessons meet CodeChapter.
+    const QString questions = QStringLiteral(" FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj") + mobile;
+    auto perLesson = [&questions](const QString& condition) {
+        return QStringLiteral("SELECT A.CLASS_TERM AS term, A.LESN_NUM AS lesn, count(*) AS n") + questions
+            + QStringLiteral(" AND ") + condition + QStringLiteral(" GROUP BY A.CLASS_TERM, A.LESN_NUM");
+    };
+    // A lesson list is tested once per lesson of the subject, not once per question.
+    QString counted = isTopicForm(range)
+        ? perLesson(parts.own)
+        : QStringLiteral("SELECT term, lesn, n FROM (SELECT A.CLASS_TERM AS term, A.LESN_NUM AS lesn,"
+                         " A.CLASS_TERM || A.LESN_NUM AS lessonKey, count(*) AS n")
+            + questions
+            + QStringLiteral(" GROUP BY A.CLASS_TERM, A.LESN_NUM) WHERE lessonKey IN (SELECT value FROM json_each(:lessons))");
+    if (!parts.shared.isEmpty())
+        counted += QStringLiteral(" UNION ALL ") + perLesson(parts.shared);
+    // One row per chapter code (book and lesson, whatever the source), the key the chapter draw selects by:
+    // sources that name one lesson differently would otherwise give two rows that draw from the same
+    // questions. The names are those of the lowest source, the bank's own when it has the lesson (SQLite
+    // takes the other columns from the row that gives min()).
+    s.sql = QStringLiteral("SELECT substr(C.term, 1, 2) || substr(C.term, 4, 1) AS f1, C.lesn AS f2, B.LESN_NAME AS f3,"
+                           " B.LESN_DESC AS f4, min(substr(C.term, 3, 1)) AS source, sum(C.n) AS QCount FROM (")
+        + counted
+        + QStringLiteral(") C, CodeChapter B WHERE B.SCHO_GRD = :grd AND B.SUBJ_CODE = :subj AND B.CLASS_TERM = C.term"
+                         " AND B.LESN_NUM = C.lesn GROUP BY f1, f2 ORDER BY f1, f2");
     s.fields = QStringList { QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3"), QStringLiteral("f4"),
         QStringLiteral("QCount") };
     return s;
@@ -110,36 +166,49 @@ BoundStatement chapterStatistics(const RangeBlock& range)
 
 BoundStatement typeAvailability(const RangeBlock& range, bool hasMainQuesType)
 {
-    // One pass over the subject's questions, summed per type, in place of a subquery per type and column.
     BoundStatement s;
     bindLevelAndSubject(range, s);
-    QString inRange;
-    QString inDirectRange;
+    const QString mobile = mobileFilter(range, s);
+    const RangeParts parts = rangeParts(range, s, false);
+    const QString questions = QStringLiteral(" FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj"
+                                             " AND A.QUES_DATE <> '9999'")
+        + mobile;
+    // Counts per type and difficulty; `direct` marks the questions of the lessons themselves, the only ones the
+    // challenge level counts (in topic composition every question of the range).
+    QString counted;
     if (!isTopicForm(range)) {
-        inRange = lessonCondition(range, s, false);
-        // The challenge level counts only the lessons themselves, not the shared-test lessons.
-        inDirectRange = QStringLiteral("(A.CLASS_TERM || A.LESN_NUM IN (SELECT value FROM json_each(:lessons)))");
+        // The subject's questions grouped by type, difficulty and lesson straight from the covering index;
+        // the lesson test then runs once per group rather than once per question.
+        counted = QStringLiteral("SELECT QUES_TYPE, DIFC_CODE, 1 AS direct, n, answers FROM ("
+                                 "SELECT A.QUES_TYPE AS QUES_TYPE, A.DIFC_CODE AS DIFC_CODE,"
+                                 " A.CLASS_TERM || A.LESN_NUM AS lessonKey, count(*) AS n, sum(A.ANS_NUM) AS answers")
+            + questions
+            + QStringLiteral(" GROUP BY A.QUES_TYPE, A.DIFC_CODE, A.CLASS_TERM, A.LESN_NUM)"
+                             " WHERE lessonKey IN (SELECT value FROM json_each(:lessons))");
     } else {
-        inRange = QStringLiteral("(") + topicCondition(range, s) + QStringLiteral(" AND A.QUES_TOPIC > '000' AND ")
-            + classTermCondition(range, s, false) + QStringLiteral(")");
-        inDirectRange = inRange;
+        counted = QStringLiteral("SELECT A.QUES_TYPE AS QUES_TYPE, A.DIFC_CODE AS DIFC_CODE, 1 AS direct, count(*) AS n,"
+                                 " sum(A.ANS_NUM) AS answers")
+            + questions + QStringLiteral(" AND A.QUES_TOPIC > '000' AND ") + parts.own
+            + QStringLiteral(" GROUP BY A.QUES_TYPE, A.DIFC_CODE");
     }
-    auto count = [](const QString& level, const QString& condition, const QString& name) {
-        return QStringLiteral(", sum(CASE WHEN A.DIFC_CODE = '%1' AND %2 THEN 1 END) AS %3").arg(level, condition, name);
+    if (!parts.shared.isEmpty()) {
+        counted += QStringLiteral(" UNION ALL SELECT A.QUES_TYPE, A.DIFC_CODE, %1, count(*), sum(A.ANS_NUM)")
+                       .arg(isTopicForm(range) ? QStringLiteral("1") : QStringLiteral("0"))
+            + questions + (isTopicForm(range) ? QStringLiteral(" AND A.QUES_TOPIC > '000'") : QString())
+            + QStringLiteral(" AND ") + parts.shared + QStringLiteral(" GROUP BY A.QUES_TYPE, A.DIFC_CODE");
+    }
+    auto sum = [](const QString& level, const QString& value, const QString& name, bool directOnly = false) {
+        return QStringLiteral(", sum(CASE WHEN DIFC_CODE = '%1'%2 THEN %3 END) AS %4")
+            .arg(level, directOnly ? QStringLiteral(" AND direct") : QString(), value, name);
     };
-    auto answers = [](const QString& level, const QString& condition, const QString& name) {
-        return QStringLiteral(", sum(CASE WHEN A.DIFC_CODE = '%1' AND %2 THEN A.ANS_NUM END) AS %3")
-            .arg(level, condition, name);
-    };
-    const QString sums = QStringLiteral("SELECT A.QUES_TYPE AS QUES_TYPE") + count(QStringLiteral("A"), inRange, QStringLiteral("A"))
-        + count(QStringLiteral("B"), inRange, QStringLiteral("B")) + count(QStringLiteral("C"), inRange, QStringLiteral("C"))
-        + answers(QStringLiteral("A"), inRange, QStringLiteral("AA"))
-        + answers(QStringLiteral("B"), inRange, QStringLiteral("BA"))
-        + answers(QStringLiteral("C"), inRange, QStringLiteral("CA"))
-        + count(QStringLiteral("D"), inDirectRange, QStringLiteral("D"))
-        + answers(QStringLiteral("D"), inDirectRange, QStringLiteral("DA"))
-        + QStringLiteral(" FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND A.QUES_DATE <> '9999'")
-        + mobileFilter(range, s) + QStringLiteral(" GROUP BY A.QUES_TYPE");
+    const QString n = QStringLiteral("n");
+    const QString answers = QStringLiteral("answers");
+    const QString sums = QStringLiteral("SELECT QUES_TYPE") + sum(QStringLiteral("A"), n, QStringLiteral("A"))
+        + sum(QStringLiteral("B"), n, QStringLiteral("B")) + sum(QStringLiteral("C"), n, QStringLiteral("C"))
+        + sum(QStringLiteral("A"), answers, QStringLiteral("AA")) + sum(QStringLiteral("B"), answers, QStringLiteral("BA"))
+        + sum(QStringLiteral("C"), answers, QStringLiteral("CA")) + sum(QStringLiteral("D"), n, QStringLiteral("D"), true)
+        + sum(QStringLiteral("D"), answers, QStringLiteral("DA"), true) + QStringLiteral(" FROM (") + counted
+        + QStringLiteral(") GROUP BY QUES_TYPE");
     QString order;
     if (!isTopicForm(range) && hasMainQuesType)
         order = QStringLiteral(" ORDER BY T.MAIN_QUES_TYPE, T.QUES_TYPE_SEQ, T.QUES_TYPE");

@@ -43,7 +43,8 @@ enum class Weighting
 /// The statements of the type/score page: the availability fill, the draws and the lesson look-ups.
 /// Every value is bound; lists are bound as one list parameter each.
 namespace DrawQueries {
-/// Questions per chapter of the range: f1 book code, f2 lesson, f3 name, f4 description, QCount.
+/// Questions per chapter of the range, one row per book code and lesson whatever the source: f1 book code,
+/// f2 lesson, f3 name, f4 description (of the lowest source), QCount.
 BoundStatement chapterStatistics(const RangeBlock& range);
 /// Per question type of the subject: QUES_TYPE, QUES_TYPE_SEQ, QUES_TYPE_DESC, A, B, C, AA, BA, CA, D, DA,
 /// MAIN_QUES_TYPE, MAIN_QUES_TYPE_DESC; questions dated '9999' are not counted.

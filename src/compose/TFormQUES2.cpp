@@ -5,6 +5,7 @@
 #include "common/PaperTypeTable.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/EntryValidation.h"
+#include "compose/MainTypeGroups.h"
 #include "compose/PercentageDraw.h"
 #include "compose/SelectionList.h"
 #include "compose/TFormQUES2a.h"
@@ -43,6 +44,8 @@ namespace {
 const QColor kHeaderColor(128, 128, 255);
 const QColor kEntryColor(192, 255, 255);
 constexpr int kRowHeight = 40;
+/// The page's width in its design; the controls at the right keep their distance from the right edge.
+constexpr int kDesignWidth = 1128;
 
 struct ColumnSetup
 {
@@ -853,6 +856,12 @@ void TFormQUES2::FormResize()
     m_ui->Panel8->setGeometry(0, 60, w, 44);
     m_ui->Image25->move(w - 138, m_ui->Image25->y());
     m_ui->PanelButton->setGeometry(0, h - 94, w, 94);
+    // The buttons of the right-hand side keep their distance from the right edge, as designed for a width of
+    // 1128: at the smallest width every one of them is still inside the window.
+    const std::pair<QWidget*, int> rightSide[] = { { m_ui->Image24, 600 }, { m_ui->ImageUpS, 800 },
+        { m_ui->ImageNextS, 910 } };
+    for (const auto& [button, designLeft] : rightSide)
+        button->move(w - (kDesignWidth - designLeft), button->y());
     m_ui->Panel5->setGeometry(0, 104, 41, h - 104 - 94);
     m_ui->StringGrid1->setGeometry(41, 104, w - 41, h - 104 - 94);
     StringGridModel& grid = m_ui->StringGrid1->grid();
@@ -899,42 +908,10 @@ void TFormQUES2::moveRow(bool up)
 void TFormQUES2::moveGroup(bool up)
 {
     StringGridView* grid = m_ui->StringGrid1;
-    StringGridModel& model = grid->grid();
-    const int lastRow = model.rowCount() - 1;
-    const int selected = grid->row();
-    const QString group = cell(ColMainTypeCode, selected);
-    int first = selected;
-    while (first > 1 && cell(ColMainTypeCode, first - 1) == group)
-        --first;
-    int last = selected;
-    while (last < lastRow && cell(ColMainTypeCode, last + 1) == group)
-        ++last;
-    if ((up && first == 1) || (!up && last == lastRow))
-        return;
-    const int offset = selected - first;
-    const QString neighbour = cell(ColMainTypeCode, up ? first - 1 : last + 1);
-    int newFirst = first;
-    if (up) {
-        // Each row of the group passes the rows of the group above it, first row first.
-        for (int i = first; i <= last; ++i) {
-            for (int j = i; j > 1 && cell(ColMainTypeCode, j - 1) == neighbour; --j)
-                SwapGridRows(model, j - 1, j);
-        }
-        while (newFirst > 1 && cell(ColMainTypeCode, newFirst - 1) == group)
-            --newFirst;
-    } else {
-        for (int i = last; i >= first; --i) {
-            for (int j = i; j < lastRow && cell(ColMainTypeCode, j + 1) == neighbour; ++j)
-                SwapGridRows(model, j, j + 1);
-        }
-        newFirst = last;
-        while (newFirst < lastRow && cell(ColMainTypeCode, newFirst + 1) == group)
-            ++newFirst;
-        newFirst -= last - first;
-    }
+    const int row = MoveMainTypeGroup(grid->grid(), ColMainTypeCode, grid->row(), up);
     updateGroupSpans();
     grid->viewport()->update();
-    grid->setRow(newFirst + offset);
+    grid->setRow(row);
 }
 
 void TFormQUES2::ImageReflashClick()

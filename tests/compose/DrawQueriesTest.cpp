@@ -127,6 +127,37 @@ TEST_F(DrawQueriesTest, WeightedDrawsAndChapterCounts)
     EXPECT_EQ(total, 3);
 }
 
+TEST_F(DrawQueriesTest, ChapterRowsAreOnePerLessonCodeAcrossSources)
+{
+    // Source 5 of book 1101 names lesson 01 differently: one chapter row all the same, and a redraw that asks
+    // each chapter for everything it holds draws each question once.
+    connection.executeScript(QStringLiteral("INSERT INTO CodeChapter (SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, LESN_NAME, LESN_DESC) VALUES"
+                       " ('1', 'MA', '1151', '01', '第一課（乙版）', '數數看');"
+                       "INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, QUES_TYPE, DIFC_CODE,"
+                       " ANS_NUM, QUES_TOPIC, QUES_DATE) VALUES"
+                       " ('1MA5100001', '1', 'MA', '1151', '01', '01', 'A', 1, '001', ''),"
+                       " ('1MA5100002', '1', 'MA', '1151', '01', '03', 'B', 4, '001', '')"));
+    RangeBlock range = lessonRange();
+    range.LessonList = QStringLiteral("'110101','115101','110102'");
+
+    const TypeFillResult fill = TypeFill::fill(range, run, false, false);
+    QStringList chapters;
+    QList<WeightRequest> everything;
+    for (const ChapterAvailability& chapter : fill.chapters) {
+        chapters << chapter.code + QLatin1Char(':') + chapter.label + QLatin1Char(':') + chapter.available;
+        everything.append({ chapter.code, chapter.available });
+    }
+    EXPECT_EQ(chapters, (QStringList { "11101:數一數:13", "11102:第二課:13" }));
+
+    const WeightedDrawResult drawn = PercentageDraw::draw(range, run, Weighting::Chapter, everything);
+    EXPECT_EQ(drawn.lines.size(), 26);
+    QStringList numbers;
+    for (const QString& line : drawn.lines)
+        numbers << line.section(QLatin1Char(','), 1, 1);
+    numbers.removeDuplicates();
+    EXPECT_EQ(numbers.size(), drawn.lines.size());
+}
+
 TEST_F(DrawQueriesTest, RangeLessonOfQuestion)
 {
     const QStringList lines = {

@@ -85,3 +85,16 @@ TEST(RecalcTotals, ZeroCountEmptiesCountsAndPicksButNotScores)
     EXPECT_EQ(row[ColInputScorePerQues], QStringLiteral("2"));
     EXPECT_EQ(row[ColSubtotal], QString());
 }
+
+TEST(RecalcTotals, ZeroScoreIsEmptied)
+{
+    // A score of "0" reads as no score, in its own cell and in the copy the page keeps; "0.5" stays.
+    TypeRows rows = grid({ typeRow("a", "2", "2", "0", ""), typeRow("b", "2", "4", "", "0"), typeRow("c", "1", "1", "0.5", "") });
+    RecalcTotals(rows);
+    for (int r : { 1, 2 }) {
+        for (int col : { ColScorePerQues, ColScorePerAns, ColInputScorePerQues, ColInputScorePerAns })
+            EXPECT_EQ(rows[r][col], QString()) << r << " " << col;
+    }
+    EXPECT_EQ(rows[3][ColScorePerQues], QStringLiteral("0.5"));
+    EXPECT_EQ(rows[3][ColInputScorePerQues], QStringLiteral("0.5"));
+}

@@ -1,9 +1,12 @@
 #include "ComposeFixture.h"
 
+#include "common/Database.h"
 #include "compose/TFormQUES2.h"
 #include "compose/TFormQUES2a.h"
 #include "compose/TFormQUES2b.h"
 #include "compose/TypeGridColumns.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "support/QtPrinters.h"
@@ -142,6 +145,43 @@ TEST_F(TFormQUES2Test, CommittedCountDrawsExactlyThatManyLines)
     ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 1));
     ASSERT_TRUE(grid()->setCurrentCell(ColQuesCount, 2));
     EXPECT_EQ(page->selectionLines(), before);
+}
+
+TEST_F(TFormQUES2Test, CommitDrawsInEveryComputerComposition)
+{
+    {
+        // Type 03 is the one the answer card can mark.
+        db::Connection connection(DatabasePath());
+        db::Query(connection, QStringLiteral("UPDATE CodeQuesType SET WEB_MARK = 'Y' WHERE QUES_TYPE = '03'")).execSql();
+    }
+    struct Case
+    {
+        const char* mode;
+        bool topics;
+        const char* firstType;
+    };
+    const Case cases[] = { { "2", false, "03" }, { "8", false, "03" }, { "4", true, "03" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        page = std::make_unique<TFormQUES2>();
+        page->range() = lessonRange();
+        page->range().ComposeMode = QString::fromLatin1(c.mode);
+        if (c.topics) {
+            page->range().LessonList.clear();
+            page->range().TopicList = QStringLiteral("'001'");
+        }
+        page->FillTypeGrid();
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        // Mobile marking lists only the markable type; the others list every type, 01 first.
+        const int row = QString::fromLatin1(c.mode) == QLatin1String("8") ? 1 : 3;
+        ASSERT_EQ(cell(ColTypeCode, row), QString::fromLatin1(c.firstType));
+        type(ColQuesCount, row, "2");
+        enter();
+        EXPECT_EQ(linesOfType(c.firstType).size(), 2);
+        EXPECT_EQ(page->selectionLines().size(), 2);
+    }
 }
 
 TEST_F(TFormQUES2Test, SameSeedSameDraw)
@@ -518,6 +558,69 @@ TEST_F(TFormQUES2Test, GroupScoreBoxRefusalsAndErasing)
     QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(cell(ColScorePerAns, 2), QString());
     EXPECT_EQ(cell(ColScorePerAns, 3), QString());
+}
+
+TEST_F(TFormQUES2Test, GroupScoreBoxMovingKeys)
+{
+    // Row 1 is the group of type 03, rows 2 and 3 the group of types 01 and 02; the answer card marks them all.
+    {
+        db::Connection connection(DatabasePath());
+        db::Query(connection, QStringLiteral("UPDATE CodeQuesType SET WEB_MARK = 'Y'")).execSql();
+    }
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        int col;
+        int row;
+        Qt::Key key;
+        int colAfter;
+        int rowAfter;
+        bool boxShown;
+    };
+    const Case cases[] = {
+        { "left to 每題分數", "2", ColScorePerAns, 2, Qt::Key_Left, ColScorePerQues, 2, true },
+        { "left out of the box", "2", ColScorePerQues, 1, Qt::Key_Left, ColAnsCount, 1, false },
+        { "left out of the box, mobile", "8", ColScorePerQues, 2, Qt::Key_Left, ColAnsCount, 2, false },
+        { "left stays in manual composition", "3", ColScorePerQues, 2, Qt::Key_Left, ColScorePerQues, 2, true },
+        { "up from 每格分數", "2", ColScorePerAns, 2, Qt::Key_Up, ColScorePerAns, 1, true },
+        { "up into the group above", "2", ColScorePerQues, 2, Qt::Key_Up, ColScorePerQues, 1, true },
+        { "up on the first row", "2", ColScorePerAns, 1, Qt::Key_Up, ColScorePerAns, 1, true },
+        { "right to 每格分數", "2", ColScorePerQues, 1, Qt::Key_Right, ColScorePerAns, 1, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QString::fromLatin1(c.mode), true);
+        ASSERT_EQ(grid()->grid().rowCount(), 4);
+        ASSERT_TRUE(grid()->setCurrentCell(c.col, c.row));
+        auto* entry = page->findChild<QLineEdit*>(QStringLiteral("EditEntry"));
+        ASSERT_TRUE(entry->isVisible());
+        entry->setFocus();
+        QTest::keyClick(entry, c.key);
+        EXPECT_EQ(grid()->col(), c.colAfter);
+        EXPECT_EQ(grid()->row(), c.rowAfter);
+        EXPECT_EQ(entry->isVisible(), c.boxShown);
+        if (!c.boxShown) {
+            EXPECT_TRUE(grid()->hasFocus() || grid()->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+}
+
+TEST_F(TFormQUES2Test, ErasingTheGroupScoreEmptiesOnlyItsOwnColumn)
+{
+    open(QStringLiteral("2"), true);
+    for (int row : { 2, 3 })
+        grid()->grid().setCell(ColScorePerQues, row, QStringLiteral("4"));
+    ASSERT_TRUE(grid()->setCurrentCell(ColScorePerAns, 2));
+    auto* entry = page->findChild<QLineEdit*>(QStringLiteral("EditEntry"));
+    entry->setFocus();
+    QTest::keyClicks(entry, QStringLiteral("5"));
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClick(entry, Qt::Key_Return);
+    for (int row : { 2, 3 }) {
+        EXPECT_EQ(cell(ColScorePerAns, row), QString()) << row;
+        EXPECT_EQ(cell(ColScorePerQues, row), QStringLiteral("4")) << row;
+    }
 }
 
 TEST_F(TFormQUES2Test, HelpOpensTheDocumentOfTheComposition)

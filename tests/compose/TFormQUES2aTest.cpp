@@ -99,3 +99,49 @@ TEST_F(TFormQUES2aTest, LeavingATooLargeCountSaysSoOnce)
     // Sending the focus back is the second edit's exit: the emptied count now stands as 0, the 12 never did.
     EXPECT_EQ(dialog.hiddenRow(0).value(TFormQUES2a::ColPickQuesA), QStringLiteral("0"));
 }
+
+TEST_F(TFormQUES2aTest, EachModeStoresTheFourCountsInItsOwnColumns)
+{
+    struct Case
+    {
+        bool answers;
+        QStringList stored; ///< the hidden row after OK
+    };
+    const Case cases[] = {
+        { false, { "1", "2", "3", "2", "4", "2", "2", "0" } },
+        { true, { "1", "2", "1", "1", "2", "3", "0", "4" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers ? "answers" : "questions");
+        dialog.hide();
+        dialog.load({ { QStringLiteral("選擇題"), QStringLiteral("01"), { "10", "8", "6", "2" }, { "20", "16", "12", "4" },
+                        { "1", "2", "1", "2", "4", "2", "", "" } } },
+            0, QStringLiteral("MA"));
+        dialog.show();
+        if (c.answers)
+            control<QToolButton>("ImageAns")->click();
+        const char* counts[] = { "1", "2", "3", c.answers ? "4" : "2" };
+        for (int i = 0; i < 4; ++i)
+            control<QLineEdit>(QStringLiteral("Edit%1").arg(i + 1).toLatin1().constData())->setText(QString::fromLatin1(counts[i]));
+        control<QToolButton>("Image2")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.hiddenRow(0), c.stored);
+    }
+}
+
+TEST_F(TFormQUES2aTest, TheHiddenChallengeCountIsCheckedToo)
+{
+    // Not mathematics: 挑戰 is hidden, but its stored count still has to fit what the range offers. Showing the
+    // type checks it (the edits are left for the type list), and nothing is stored for the type.
+    dialog.hide();
+    messages.shown.clear();
+    dialog.load({ { QStringLiteral("選擇題"), QStringLiteral("01"), { "10", "8", "6", "0" }, { "20", "16", "12", "0" },
+                    { "5", "0", "0", "0", "0", "0", "3", "" } } },
+        0, QStringLiteral("NA"));
+    dialog.show();
+    ASSERT_TRUE(control<QLineEdit>("Edit4")->isHidden());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("不可大於總數!"));
+    EXPECT_EQ(dialog.hiddenRow(0).value(TFormQUES2a::ColPickQuesD), QStringLiteral("3"));
+    EXPECT_EQ(control<QLabel>("LabelCount")->text(), QStringLiteral("4")); // the sum of the first type, not 8
+}

@@ -7,6 +7,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/ui/ButtonPictures.h"
 #include "platform/ui/HotSpot.h"
+#include "platform/ui/PageWindow.h"
 #include "platform/ui/PictureButton.h"
 #include "range/TFormRange.h"
 #include "records/TForm51.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/StringGridView.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -112,6 +114,37 @@ TEST_F(ProgramFormsTest, EveryButtonOfTheFormsHasItsDrawnPicture)
             << caption.toStdString();
     }
     EXPECT_GT(buttons, 20); // the range, type/score and layout pages and the dialogs all took part
+}
+
+TEST_F(ProgramFormsTest, EveryPageAtItsMinimumSizeKeepsItsButtonsInside)
+{
+    ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
+    int pages = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* page = qobject_cast<PageWindow*>(window);
+        if (!page)
+            continue;
+        ++pages;
+        page->show();
+        QCoreApplication::processEvents(); // a browser page maximises itself when it is activated
+        page->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents(); // leaving the maximised state gives the restored bounds
+        page->resize(page->minimumSize());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page->size(), page->minimumSize()) << page->metaObject()->className();
+        // Every button of the page, also one its mode hides now: another mode shows it at the same place.
+        for (QWidget* button : page->findChildren<QWidget*>()) {
+            const auto* hotSpot = qobject_cast<HotSpot*>(button);
+            if (!qobject_cast<QAbstractButton*>(button) && !(hotSpot && !hotSpot->text().isEmpty()))
+                continue;
+            const QRect bounds(button->mapTo(page, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(page->rect().contains(bounds))
+                << page->objectName().toStdString() << " " << button->objectName().toStdString() << " at "
+                << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height();
+        }
+        page->hide();
+    }
+    EXPECT_GE(pages, 3); // the range, type/score and layout pages at least
 }
 
 TEST_F(ProgramFormsTest, RefusedInstallationPathCreatesNothingAfterTheMenu)

@@ -47,6 +47,12 @@ void ResetFormBounds(QWidget& form)
     form.move(bounds.topLeft());
 }
 
+QRect HandOverBounds(const QRect& sourceFrame, const QRect& sourceClient)
+{
+    const QPoint frameShift(std::max(0, -sourceFrame.x()), std::max(0, -sourceFrame.y()));
+    return sourceClient.translated(frameShift);
+}
+
 bool CopyFormPlacement(const QWidget& source, QWidget& target)
 {
     const Placing placing;
@@ -55,8 +61,7 @@ bool CopyFormPlacement(const QWidget& source, QWidget& target)
         return true;
     }
     target.setWindowState(Qt::WindowNoState);
-    target.move(std::max(0, source.x()), std::max(0, source.y()));
-    target.resize(source.size());
+    target.setGeometry(HandOverBounds(source.frameGeometry(), source.geometry()));
     return true;
 }
 

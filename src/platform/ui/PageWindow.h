@@ -16,9 +16,14 @@ QRect RestoredPageBounds(const QRect& available);
 /// Gives `form` a normal window with the bounds of RestoredPageBounds on its screen.
 void ResetFormBounds(QWidget& form);
 
+/// The client area a hand-over gives the next page: the source's client area, moved so that the frame around
+/// it (`sourceFrame`) has its left and top at least 0. Both sides are placed by the client area, so a page
+/// never shown yet, whose frame is not known, lands exactly where the source is.
+QRect HandOverBounds(const QRect& sourceFrame, const QRect& sourceClient);
+
 /// Page hand-over. A maximised source makes the target maximised and leaves its normal bounds alone;
-/// otherwise the target becomes a normal window at the source's position (left and top at least 0)
-/// with the source's size. Returns true.
+/// otherwise the target becomes a normal window with HandOverBounds: the source's position (its frame's left
+/// and top at least 0) and size. Returns true.
 bool CopyFormPlacement(const QWidget& source, QWidget& target);
 
 /// A page of the system: a top-level window created once and shown and hidden as the wizard goes on.

@@ -70,8 +70,28 @@ TEST(PageWindow, CopyPlacementFromNormalSource)
         target.showMaximized();
         EXPECT_TRUE(CopyFormPlacement(source, target));
         EXPECT_EQ(target.windowState(), Qt::WindowNoState);
-        EXPECT_EQ(target.pos(), c.expectedPos);
+        EXPECT_EQ(target.geometry().topLeft(), c.expectedPos); // the source never shown has no frame
         EXPECT_EQ(target.size(), c.source.size());
+    }
+}
+
+TEST(PageWindow, HandOverBoundsAreTheClientAreaWithTheFrameOnScreen)
+{
+    struct Case
+    {
+        QRect frame;
+        QRect client;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { { 100, 80, 812, 652 }, { 101, 100, 810, 630 }, { 101, 100, 810, 630 } },
+        { { -30, 80, 812, 652 }, { -29, 100, 810, 630 }, { 1, 100, 810, 630 } }, // frame off the left edge
+        { { 40, -15, 812, 652 }, { 41, 5, 810, 630 }, { 41, 20, 810, 630 } }, // title bar off the top
+        { { 0, 0, 810, 630 }, { 0, 0, 810, 630 }, { 0, 0, 810, 630 } }, // no frame known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.frame.x()).arg(c.frame.y()).toStdString());
+        EXPECT_EQ(HandOverBounds(c.frame, c.client), c.expected);
     }
 }
 
@@ -123,4 +143,36 @@ TEST(PageWindow, LeavingMaximisedResetsUnlessThePageKeepsItsBounds)
         settle();
         EXPECT_EQ(page.size(), reset ? RestoredPageBounds(screenArea()).size() : QSize(300, 200));
     }
+}
+
+TEST(PageWindow, PlacementRoundTripKeepsTheWindowWhereItWas)
+{
+    // The first hand-over goes to a page never shown before, whose frame is not known yet.
+    PageWindow first;
+    PageWindow second;
+    first.setGeometry(200, 150, 810, 630);
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    settle();
+    const QRect frame = first.frameGeometry();
+    const QRect client = first.geometry();
+    ASSERT_NE(frame, client); // the screen gives windows a frame
+
+    CopyFormPlacement(first, second);
+    second.show();
+    first.hide();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    settle();
+    EXPECT_EQ(second.frameGeometry(), frame);
+    EXPECT_EQ(second.geometry(), client);
+
+    // Back again, after the teacher dragged the page partly off the top-left corner: its frame lands at 0, 0.
+    second.move(frame.topLeft() - QPoint(frame.x() + 40, frame.y() + 25));
+    settle();
+    CopyFormPlacement(second, first);
+    first.show();
+    second.hide();
+    settle();
+    EXPECT_EQ(first.frameGeometry(), QRect(QPoint(0, 0), frame.size()));
+    EXPECT_EQ(first.size(), client.size());
 }
