@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -103,18 +104,28 @@ int main(int argc, char* argv[])
         " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
 
     // Each step runs several times: the first run reads the bank from disk, and a shared machine adds noise;
-    // the best and the median of the runs are printed.
+    // the best and the median of the runs are printed, in wall time and in processor time (which waiting for
+    // a busy machine's cores does not inflate).
     constexpr int kRuns = 7;
     auto timed = [](const std::function<void()>& step) {
-        std::vector<double> ms;
+        std::vector<double> wall;
+        std::vector<double> processor;
         for (int i = 0; i < kRuns; ++i) {
             QElapsedTimer timer;
+            const std::clock_t start = std::clock();
             timer.start();
             step();
-            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+            processor.push_back(double(std::clock() - start) * 1000 / CLOCKS_PER_SEC);
         }
-        std::sort(ms.begin(), ms.end());
-        return QStringLiteral("best %1 ms, median %2 ms of %3 runs").arg(ms.front(), 0, 'f', 1).arg(ms[ms.size() / 2], 0, 'f', 1).arg(kRuns);
+        std::sort(wall.begin(), wall.end());
+        std::sort(processor.begin(), processor.end());
+        return QStringLiteral("best %1 ms, median %2 ms of %3 runs (processor time: best %4 ms, median %5 ms)")
+            .arg(wall.front(), 0, 'f', 1)
+            .arg(wall[wall.size() / 2], 0, 'f', 1)
+            .arg(kRuns)
+            .arg(processor.front(), 0, 'f', 1)
+            .arg(processor[processor.size() / 2], 0, 'f', 1);
     };
     TypeFillResult fill;
     const QString fillTime = timed([&] { fill = TypeFill::fill(range, run, false, false); });

@@ -122,10 +122,10 @@ CREATE TABLE QuesMaster (
     CLAS_GRD        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     CD_NUM          TEXT NOT NULL DEFAULT '' COLLATE NOCASE
 );
--- Draws and counts: level, subject, type, difficulty; with the lesson, date and answers the availability of
--- the types is counted from the index alone.
+-- Draws and counts: level, subject, type, difficulty; with the lesson, date, answers and number the
+-- availability of the types is counted, and a type's questions drawn, from the index alone.
 CREATE INDEX QuesMaster_Draw ON QuesMaster (SCHO_GRD, SUBJ_CODE, QUES_TYPE, DIFC_CODE, CLASS_TERM, LESN_NUM, QUES_DATE,
-    ANS_NUM);
+    ANS_NUM, QUES_NO);
 -- The range condition: the lesson key CLASS_TERM || LESN_NUM, and the book / lesson columns.
 CREATE INDEX QuesMaster_LessonKey ON QuesMaster (CLASS_TERM || LESN_NUM);
 CREATE INDEX QuesMaster_Lesson ON QuesMaster (SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM);
