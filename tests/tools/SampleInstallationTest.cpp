@@ -403,26 +403,29 @@ TEST_F(SampleInstallationTest, CheckChangesNothing)
 
 TEST(SampleInstallation, FailedInstallationLeavesTheTargetAsItWas)
 {
-    const auto dir = install(QStringLiteral("aconly"));
-    QFile note(dir->path() + QStringLiteral("/試卷管理/note.txt"));
+    // The installation in a folder of its own, so what a run leaves beside it shows.
+    QTemporaryDir parent;
+    const QString root = parent.path() + QStringLiteral("/安裝");
+    const auto good = plan(QStringLiteral("aconly"));
+    QString error;
+    ASSERT_TRUE(good && SampleInstallation::generate(*good, root, &error)) << error.toStdString();
+    QFile note(root + QStringLiteral("/試卷管理/note.txt"));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("kept");
     note.close();
-    const auto before = fingerprint(dir->path());
+    const auto before = fingerprint(root);
 
     // The help documents are written after the bank: a name no file system takes fails the run there.
     auto broken = plan(QStringLiteral("sample"));
     ASSERT_TRUE(broken);
     ASSERT_FALSE(broken->content.help.empty());
     broken->content.help.back().name = QString(300, QLatin1Char('x'));
-    QString error;
-    EXPECT_FALSE(SampleInstallation::generate(*broken, dir->path(), &error));
+    EXPECT_FALSE(SampleInstallation::generate(*broken, root, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(fingerprint(dir->path()), before);
-    EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
-    // Nothing of the failed run is left beside the installation either.
-    const QDir parent = QFileInfo(dir->path()).dir();
-    EXPECT_TRUE(parent.entryList({ QStringLiteral(".*partial*") }, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_EQ(fingerprint(root), before);
+    EXPECT_EQ(SampleInstallation::check(root), QStringList());
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("安裝") });
 }
 
 TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
