@@ -46,10 +46,12 @@ void Connection::open()
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
         // The first statements also read the file's header: a file that is no database fails here. The file is
-        // read through a memory map: a search over a large bank's questions then reads no page twice.
-        executeScript(m_readOnly
-                ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456; PRAGMA schema_version;")
-                : QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA mmap_size = 268435456;"));
+        // read through a memory map: a search over a large bank's questions then reads no page twice. A page
+        // cache of up to 64 MiB (SQLite's default is 2 MiB) keeps a large bank's draw and range indexes in
+        // memory from one statement to the next, instead of decoding them from the file again.
+        executeScript(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456; ")
+            + (m_readOnly ? QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA schema_version;")
+                          : QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;")));
         SqlFunctions::registerAll(m_db);
     } catch (const DbError& error) {
         close();

@@ -8,8 +8,8 @@ namespace db {
 
 /// One connection to an SQLite database file, with the connected / not-connected state of the original's
 /// connections: it is given its file, opened, and may be closed again; a query bound to it opens it when it
-/// is closed. Opening turns on the WAL journal (not on a read-only connection), a busy timeout and foreign
-/// keys, and registers the SQL functions the statements use (rnd, val, int).
+/// is closed. Opening turns on the WAL journal (not on a read-only connection), a busy timeout, foreign keys
+/// and a page cache of up to 64 MiB, and registers the SQL functions the statements use (rnd, val, int).
 class Connection
 {
 public:

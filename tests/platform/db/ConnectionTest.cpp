@@ -46,7 +46,7 @@ TEST_F(ConnectionTest, FileThatIsNoDatabaseFails)
     EXPECT_FALSE(connection.isConnected());
 }
 
-TEST_F(ConnectionTest, OpensWithWalForeignKeysAndBusyTimeout)
+TEST_F(ConnectionTest, OpensWithWalForeignKeysBusyTimeoutAndPageCache)
 {
     db::Connection connection(path(QStringLiteral("bank.db")), db::Connection::Missing::Create);
     connection.open();
@@ -54,6 +54,7 @@ TEST_F(ConnectionTest, OpensWithWalForeignKeysAndBusyTimeout)
     EXPECT_EQ(pragma(connection, QStringLiteral("journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(pragma(connection, QStringLiteral("foreign_keys")), QStringLiteral("1"));
     EXPECT_EQ(pragma(connection, QStringLiteral("busy_timeout")), QString::number(db::Connection::kBusyTimeoutMs));
+    EXPECT_EQ(pragma(connection, QStringLiteral("cache_size")), QStringLiteral("-65536"));
 }
 
 TEST_F(ConnectionTest, QueryOnClosedConnectionOpensIt)
