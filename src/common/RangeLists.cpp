@@ -47,8 +47,12 @@ QStringList items(const QString& quotedList)
 
 SqlFragment keyCondition(const QString& list, Key key, bool quesrangeSubject)
 {
-    const bool lessons = key == Key::Lesson;
-    const QString columns = lessons ? QStringLiteral("%1.CLASS_TERM || %1.LESN_NUM") : QStringLiteral("%1.CLASS_TERM");
+    const bool lessons = key != Key::ClassTerm;
+    QString columns = QStringLiteral("%1.CLASS_TERM");
+    if (key == Key::Lesson)
+        columns = QStringLiteral("%1.CLASS_TERM || %1.LESN_NUM");
+    else if (key == Key::BookLesson)
+        columns = QStringLiteral("substr(%1.CLASS_TERM, 1, 2) || substr(%1.CLASS_TERM, 4, 1) || %1.LESN_NUM");
     const QString parameter = lessons ? QStringLiteral(":lessons") : QStringLiteral(":classTerms");
     const QString sharedParameter = lessons ? QStringLiteral(":sharedLessons") : QStringLiteral(":sharedTerms");
 

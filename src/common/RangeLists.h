@@ -19,6 +19,9 @@ enum class Key
 {
     Lesson,    ///< CLASS_TERM || LESN_NUM
     ClassTerm, ///< CLASS_TERM
+    /// The book code (CLASS_TERM without its source character, the third) || LESN_NUM: a key of this form
+    /// matches the lesson in every question source of the book.
+    BookLesson,
 };
 
 /// The questions (alias A) whose key is in `list`, or, when the list holds shared-test entries ("#"), whose

@@ -151,6 +151,7 @@ TFormQUES2::TFormQUES2(TFormQUES2a* difficultyDialog, TFormQUES2b* weights, QWid
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TFormQUES2::ImageHomeClick);
     connect(m_ui->Image20, &QToolButton::clicked, this, &TFormQUES2::Image20Click);
     connect(m_ui->Image25, &QToolButton::clicked, this, &TFormQUES2::Image25Click);
+    connect(m_ui->Image24, &QToolButton::clicked, this, &TFormQUES2::Image24Click);
     connect(m_ui->ButtonTest, &QPushButton::clicked, this, &TFormQUES2::ButtonTestClick);
     connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TFormQUES2::LabelHelpClick);
     m_ui->Image1->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
+#include "range/OneStepOutput.h"
 
 #include <QColor>
 #include <QPointer>
@@ -47,6 +48,12 @@ public:
     /// Next: checks the counts and scores, puts the selection in type order, writes the paper's type table and
     /// hands the paper to the review page (or in manual composition to the layout page).
     void ImageNextSClick();
+
+    /// The layout page, progress window and builders that the output button writes the paper with.
+    void setOneStepLinks(const OneStep::OutputLinks& links) { m_oneStep = links; }
+
+    /// The output button: writes the paper drawn on this page at once, without the review and layout pages.
+    void Image24Click();
 
     /// The range, written by whoever shows the page.
     RangeBlock& range() { return m_range; }
@@ -150,6 +157,7 @@ private:
     db::Connection m_connection;
     StatementRunner m_run;
     RangeBlock m_range;
+    OneStep::OutputLinks m_oneStep;
     bool m_hasMainQuesType = false;
 
     // The look of the grid's editor, kept from cell to cell.

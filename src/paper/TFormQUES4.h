@@ -194,6 +194,8 @@ public:
     /// copied, its body stopped at an error, or it could not be saved (each said to the teacher).
     bool OutputQuestionPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
         const QString& outputKind, bool addScoreRange);
+    /// Opens a finished document for the teacher (the desktop's application for Word documents); true.
+    bool OpenWordDocument(const QString& path);
     /// The answer card, score QR code and remedial list of a mobile-marking paper (kinds "3" and "4"): the page's
     /// own (paper/AnswerCardOutput.h) unless replaced; none while empty.
     AnswerCardBuilder AnswerCard;

@@ -873,6 +873,9 @@ void TFormRange::ImageNextClick(const QString& controlName)
         handToTypeScorePage();
     else if (ComposeMode == QLatin1String("3"))
         handToHandPickPage();
+    else if (controlName == QLatin1String("ImageOut")
+             && (ComposeMode == QLatin1String("2") || ComposeMode == QLatin1String("8")))
+        QuickPaper();
     else if (ComposeMode == QLatin1String("7"))
         printBooklets();
 }

@@ -3,6 +3,7 @@
 #include "common/RangeBlock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
+#include "range/OneStepOutput.h"
 #include "range/RangeModel.h"
 
 #include <memory>
@@ -10,6 +11,7 @@
 class QTreeWidget;
 class HandPickTarget;
 class QTreeWidgetItem;
+class StringGridModel;
 class TypeScoreTarget;
 
 namespace Ui
@@ -55,6 +57,9 @@ public:
     /// The hand-pick page that Next hands the range to in manual composition (mode "3").
     void setHandPickPage(HandPickTarget* target) { m_handPick = target; }
 
+    /// The layout page, progress window and builders the one-step papers write with.
+    void setOneStepLinks(const OneStep::OutputLinks& links) { m_oneStep = links; }
+
     db::Connection& connection() { return m_connection; }
 
     void ClearRangeTrees();
@@ -87,6 +92,20 @@ public:
     /// The shared click of ImageNext, ImageOut and imgPrnQuesList, told apart by `controlName`.
     void ImageNextClick(const QString& controlName);
 
+    // ----- one-step papers
+    /// The quick paper (ImageOut): asks for the number of questions and writes one to five copies of a paper
+    /// drawn by the automatic-composition settings.
+    void QuickPaper();
+    /// Writes the automatic paper of `n` questions of SubjCode and LessonList, once per copy, as the remedial
+    /// paper (FromRemedyFile) or the strengthening-practice paper (FromIntensify).
+    void DirectOutput(int n);
+    /// The remedial paper of the remedial-analysis file named by CommandLineArg; a file that cannot be used is
+    /// reported. The program ends after it (the main menu closes).
+    void RemedyOutput();
+    /// The strengthening-practice paper of the lessons of the ticked rows (1 onward) of the practice lookup's
+    /// question grid.
+    void IntensifyOutput(const StringGridModel& practiceGrid);
+
     /// Snapshot of a tree of this page for the range model.
     static RangeModel::Tree snapshot(const QTreeWidget* tree);
 
@@ -115,12 +134,20 @@ private:
     void fillTopicGrid(const QString& bookList);
     void setupTopicGrid();
     bool countShown() const;
+    /// The quick paper's proposed count: 15 for a science range of strengthening drills only, else 20.
+    QString proposedQuickCount() const;
+    /// Shows the page and ends a quick paper: the progress window closed, ImageOut enabled.
+    void endQuickPaper();
+    /// Closes the progress window after the documents of a one-step paper.
+    void closeProgress();
+    void setMemoQuestion(const QStringList& lines);
 
     const std::unique_ptr<Ui::TFormRange> m_ui;
     db::Connection m_connection;
     QWidget* m_mainMenu = nullptr;
     TypeScoreTarget* m_typeScore = nullptr;
     HandPickTarget* m_handPick = nullptr;
+    OneStep::OutputLinks m_oneStep;
     /// Set by a refused subject tick: the click that follows the press reloads nothing.
     bool m_skipNextClick = false;
 };

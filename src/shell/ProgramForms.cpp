@@ -184,9 +184,14 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
             },
             {} },
         { QStringLiteral("FormOutForm"),
-            [&forms] {
+            [&forms, &links] {
                 auto window = std::make_unique<TFormOutForm>();
                 forms.outForm = window.get();
+                OneStep::OutputLinks oneStep;
+                oneStep.layoutPage = links.layoutPage;
+                oneStep.progress = window.get();
+                links.rangePage->setOneStepLinks(oneStep);
+                links.typeScorePage->setOneStepLinks(oneStep);
                 return std::unique_ptr<QWidget>(std::move(window));
             },
             {} },

@@ -14,7 +14,6 @@ public:
     }
 
     void setFromIntensify(bool value) override;
-    /// Until the one-step papers are built, no strengthening paper can be made: the teacher is told so.
     void IntensifyOutput(const StringGridModel& practiceGrid) override;
 
 private:

@@ -1,9 +1,6 @@
 #include "shell/RangePageEntry.h"
 
-#include "platform/ui/MessageService.h"
 #include "range/TFormRange.h"
-
-#include <QCoreApplication>
 
 QWidget& RangePageEntry::page() { return m_page; }
 
@@ -15,9 +12,4 @@ QString RangePageEntry::commandLineArg() const { return m_page.CommandLineArg; }
 
 void RangePageEntry::setFromRemedyFile(bool value) { m_page.FromRemedyFile = value; }
 
-void RangePageEntry::remedyOutput()
-{
-    ShowMsgBox(QStringLiteral("錯誤"), QStringLiteral("無法開啟補救分析檔案:") + m_page.CommandLineArg, 64);
-    m_page.close();
-    QCoreApplication::quit();
-}
+void RangePageEntry::remedyOutput() { m_page.RemedyOutput(); }

@@ -18,8 +18,6 @@ public:
     void initRangeSelection() override;
     QString commandLineArg() const override;
     void setFromRemedyFile(bool value) override;
-    /// Until the one-step papers are built, a remedial-analysis file cannot be used: the notice for a file
-    /// that cannot be opened, then the range page closes and the application ends.
     void remedyOutput() override;
 
 private:

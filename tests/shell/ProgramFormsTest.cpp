@@ -201,13 +201,16 @@ TEST_F(ProgramFormsTest, PracticeLookupReachesItsBrowserAndTheRangePage)
     EXPECT_FALSE(practice->isVisible());
     EXPECT_TRUE(forms[15]->isVisible());
 
-    // The ticked row goes to the range page, which cannot build the strengthening paper yet and says so.
+    // The ticked row's lesson goes to the range page, whose direct output finds no book of the subject in this
+    // empty bank and says so.
     auto* grid = practice->findChild<StringGridView*>(QStringLiteral("StringGrid1"));
-    grid->grid().setRowTexts(1, { "v", "1", "1MA0000001" });
+    grid->grid().setRowTexts(1, { "v", "1", "1MA0000001", "", "", "0301", "0101", "MA" });
     QTest::mouseClick(practice->findChild<QToolButton*>(QStringLiteral("ImageOutput")), Qt::LeftButton);
     EXPECT_TRUE(links.rangePage->FromIntensify);
+    EXPECT_EQ(links.rangePage->SubjCode, QStringLiteral("MA"));
+    EXPECT_EQ(links.rangePage->LessonList, QStringLiteral("'03010101'"));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("輸出試卷"));
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法輸出強化練習卷!"));
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Quellon命題系統"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("讀取系統資料有誤!"));
     EXPECT_EQ(messages.shown[0].flags, 16);
 }

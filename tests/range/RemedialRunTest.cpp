@@ -1,0 +1,74 @@
+#include "SampleBank.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The program beside the sample installation's files: its own folder is the application folder, so the
+/// program is copied into a folder that links every entry of the installation.
+QString installProgram(const QString& folder)
+{
+    for (const QFileInfo& entry : QDir(sampleRoot()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(QFile::link(entry.absoluteFilePath(), folder + QLatin1Char('/') + entry.fileName()));
+    const QString program = folder + QStringLiteral("/quellon");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QUELLON_EXECUTABLE), program));
+    return program;
+}
+
+} // namespace
+
+TEST(RemedialRun, ProgramStartedWithARemedialFileWritesThePaperAndEnds)
+{
+    QTemporaryDir root;
+    const QString app = root.filePath("app");
+    const QString temp = root.filePath("tmp");
+    const QString bin = root.filePath("bin");
+    for (const QString& folder : { app, temp, bin })
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = installProgram(app);
+
+    // The desktop opener records what the program hands to it.
+    const QString opened = root.filePath("opened.txt");
+    QFile opener(bin + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TMPDIR", temp);
+    environment.insert("PATH", bin + ":" + environment.value("PATH"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(program, { "MA1sample.cor" });
+    ASSERT_TRUE(run.waitForStarted());
+    // No window is left waiting: the program ends by itself.
+    if (!run.waitForFinished(120000)) {
+        run.kill();
+        run.waitForFinished();
+        FAIL() << "the remedial run did not end";
+    }
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0);
+
+    QStringList documents;
+    for (QDirIterator it(temp, { "*.docx" }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        documents << QFileInfo(it.next()).fileName();
+    documents.sort();
+    EXPECT_EQ(documents, (QStringList { "1MA000001題目卷.docx", "1MA000001題目答案卷.docx" }));
+    QFile log(opened);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList handed = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_TRUE(handed[0].endsWith("1MA000001題目卷.docx"));
+    EXPECT_TRUE(handed[1].endsWith("1MA000001題目答案卷.docx"));
+}
