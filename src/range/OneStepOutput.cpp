@@ -9,6 +9,8 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
 
+#include <QScopeGuard>
+
 namespace OneStep {
 
 QString LayoutCodeFor(bool found, int bookNum, const QString& schoGrd, const QString& subjCode)
@@ -73,16 +75,15 @@ bool WriteDocuments(const OutputLinks& links, const QString& layoutCode, const Q
     std::unique_ptr<WordApplication> word;
     if (!ConnectWord(word))
         return false;
+    const auto keepOpen = qScopeGuard([&] {
+        if (links.openWords)
+            links.openWords->push_back(std::move(word));
+    });
     const QString paperSize = QStringLiteral("A4");
     for (const Document& document : documents) {
-        bool written = false;
-        if (!document.detailedAnswers) {
-            written = page.OutputQuestionPaper(paperSize, layoutCode, *word, document.kind, false);
-        } else if (links.detailedAnswerPaper) {
-            written = links.detailedAnswerPaper(page, paperSize, layoutCode, *word, document.kind, false);
-        } else {
-            ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("無法輸出詳解卷!"), 16);
-        }
+        const bool written = document.detailedAnswers
+            ? page.OutputDetailedAnswerPaper(paperSize, layoutCode, *word, document.kind, false)
+            : page.OutputQuestionPaper(paperSize, layoutCode, *word, document.kind, false);
         AppContext::current().processEvents();
         if (!written) {
             // What was written stays for the teacher to see; nothing more is made of an incomplete paper.

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <memory>
+#include <vector>
 
 class StringGridModel;
 class TFormOutForm;
@@ -19,16 +20,14 @@ class WordApplication;
 /// written by the layout page's builders in a Word of their own.
 namespace OneStep {
 
-/// The detailed answer paper's builder, called as the layout page's question-paper builder is.
-using DetailedAnswerBuilder = std::function<bool(TFormQUES4& page, const QString& paperSize,
-    const QString& layoutCode, WordApplication& word, const QString& outputKind, bool addScoreRange)>;
-
 /// The pages a one-step paper works with; the program joins them at start-up.
 struct OutputLinks
 {
     TFormQUES4* layoutPage = nullptr;
     TFormOutForm* progress = nullptr;
-    DetailedAnswerBuilder detailedAnswerPaper;
+    /// Where the Word of each run stays open with its documents, as Word stays open for the teacher: a later
+    /// document never takes the name of one still open (null: each Word is let go after its run).
+    std::vector<std::unique_ptr<WordApplication>>* openWords = nullptr;
 };
 
 /// The layout of a one-step paper from the subject's CodeSubject row (`found`, its BOOK_NUM): vertical for

@@ -8,6 +8,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/StringGridView.h"
+#include "platform/word/WordApplication.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
 #include "records/TForm51.h"
@@ -190,6 +191,7 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
                 OneStep::OutputLinks oneStep;
                 oneStep.layoutPage = links.layoutPage;
                 oneStep.progress = window.get();
+                oneStep.openWords = &links.oneStepWords;
                 links.rangePage->setOneStepLinks(oneStep);
                 links.typeScorePage->setOneStepLinks(oneStep);
                 return std::unique_ptr<QWidget>(std::move(window));

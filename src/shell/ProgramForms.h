@@ -3,6 +3,7 @@
 #include "shell/StartUp.h"
 
 #include <memory>
+#include <vector>
 
 class HandPickPageTarget;
 class LayoutPageTarget;
@@ -18,6 +19,7 @@ class TFormQUES3;
 class TFormQUES4;
 class TFormRange;
 class TypeScorePageTarget;
+class WordApplication;
 
 /// What joins the program's pages besides the forms themselves; lives as long as the forms.
 struct PageLinks
@@ -27,6 +29,8 @@ struct PageLinks
     TFormQUES2* typeScorePage = nullptr;
     TFormQUES4* layoutPage = nullptr;
     TFormQUES3* reviewPage = nullptr;
+    /// The Words of the one-step papers, open with their documents until the program ends.
+    std::vector<std::unique_ptr<WordApplication>> oneStepWords;
     std::unique_ptr<RangePageEntry> range;
     std::unique_ptr<TypeScorePageTarget> typeScore;
     std::unique_ptr<HandPickPageTarget> handPick;

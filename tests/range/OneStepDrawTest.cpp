@@ -1,4 +1,5 @@
 #include "range/OneStepDraw.h"
+#include "range/OneStepOutput.h"
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
@@ -67,6 +68,31 @@ TEST(OneStepSplit, AnswerCountOfDrawnQuestions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DrawnAnswerCount(c.picker, c.type, c.ansNum), c.nn) << c.type << " " << c.ansNum;
+}
+
+TEST(OneStepSplit, LayoutFollowsTheSubject)
+{
+    struct Case
+    {
+        bool found;
+        int books;
+        const char* level;
+        const char* subject;
+        const char* layout;
+    };
+    const Case cases[] = {
+        { false, 0, "1", "SO", "5" }, // no CodeSubject row
+        { true, 1, "1", "SO", "4" },
+        { true, 1, "1", "MA", "5" },
+        { true, 2, "1", "SO", "1" },
+        { true, 2, "1", "MA", "2" },
+        { true, 3, "1", "SO", "2" },
+        { true, 1, "1", "LI", "1" }, // the life curriculum is horizontal whatever its books
+        { true, 2, "2", "EN", "1" },
+        { true, 2, "1", "EN", "2" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneStep::LayoutCodeFor(c.found, c.books, c.level, c.subject), c.layout) << c.subject << c.books;
 }
 
 namespace {

@@ -127,11 +127,7 @@ protected:
         layout->setLinks(pageLinks);
         links.layoutPage = layout.get();
         links.progress = &progress;
-        links.detailedAnswerPaper = [this](TFormQUES4& page, const QString& size, const QString& layoutCode,
-                                        WordApplication&, const QString& kind, bool scoreRange) {
-            detailed << QStringList { size, layoutCode, kind, scoreRange ? "range" : "", page.MemoQuestion.join('|') };
-            return true;
-        };
+        links.openWords = &openWords;
         range = std::make_unique<TFormRange>();
         range->setMainMenu(&menu);
         range->setOneStepLinks(links);
@@ -139,6 +135,7 @@ protected:
     void TearDown() override
     {
         range.reset();
+        openWords.clear();
         layout.reset();
         SampleBankTest::TearDown();
     }
@@ -193,6 +190,15 @@ protected:
         return names;
     }
 
+    /// The names of the documents handed to the desktop, in order.
+    QStringList handedDocuments() const
+    {
+        QStringList names;
+        for (const RecordingLauncher::Call& call : launcher->calls)
+            names << QFileInfo(call.target).fileName();
+        return names;
+    }
+
     QStringList texts() const
     {
         QStringList out;
@@ -205,9 +211,9 @@ protected:
     StringGridModel table;
     TFormOutForm progress;
     std::unique_ptr<TFormQUES4> layout;
+    std::vector<std::unique_ptr<WordApplication>> openWords;
     OneStep::OutputLinks links;
     std::unique_ptr<TFormRange> range;
-    QList<QStringList> detailed;
     QString dialogProposal;
     QString dialogAvailable;
 };
@@ -226,13 +232,9 @@ TEST_F(OneStepPaperTest, QuickPaperWritesEachCopyWithItsDetailedAnswers)
     EXPECT_EQ(dialogProposal, "20");
     EXPECT_EQ(dialogAvailable, control<QLabel>("LabelQCount")->text());
     EXPECT_EQ(texts(), (QStringList { "題目答案是否合為一卷?", "題目答案是否合為一卷?", kCloseWord }));
-    EXPECT_EQ(temporaryDocuments(), (QStringList { "1MA000001題目卷.docx", "1MA000001題目卷_1.docx" }));
-    ASSERT_EQ(detailed.size(), 2);
-    for (const QStringList& call : detailed) {
-        EXPECT_EQ(call.mid(0, 4), (QStringList { "A4", "2", "2", "" })); // mathematics has two books: layout "2"
-        EXPECT_EQ(call[4].split('|').size(), 12);
-    }
-    EXPECT_EQ(layout->MemoFileList.size(), 2);
+    // Each copy in a Word of its own, the detailed answers first; the second copy's names are new ones.
+    EXPECT_EQ(handedDocuments(), (QStringList { "1MA000001詳解卷.docx", "1MA000001題目卷.docx",
+                                     "1MA000001詳解卷_1.docx", "1MA000001題目卷_1.docx" }));
 
     // The table of the last copy: the types that have questions, their counts adding up to the paper.
     int questions = 0;
@@ -270,7 +272,6 @@ TEST_F(OneStepPaperTest, QuickPaperOfOneCombinedPaperOrOfAnswerCards)
         EXPECT_EQ(texts(), c.boxes) << c.mode.toStdString();
         EXPECT_EQ(temporaryDocuments(), c.documents);
         EXPECT_EQ(layout->Range.ComposeMode, c.mode);
-        EXPECT_TRUE(detailed.isEmpty());
         messages.clear();
         for (const QString& name : temporaryDocuments())
             QFile::remove(AppContext::current().tempPath(name));
@@ -313,10 +314,8 @@ TEST_F(OneStepPaperTest, PracticeEntryWritesDetailedAnswersThenTheQuestionPaper)
     EXPECT_EQ(range->LessonList, "'03010101','03020102'");
     EXPECT_EQ(range->SchoGrd, "1");
     EXPECT_EQ(texts(), QStringList { kCloseWord });
-    ASSERT_EQ(detailed.size(), 1);
-    EXPECT_EQ(detailed[0][2], "2");
-    EXPECT_EQ(detailed[0][4].split('|').size(), 10);
-    EXPECT_EQ(temporaryDocuments(), QStringList { "1MA000001題目卷.docx" });
+    EXPECT_EQ(layout->MemoQuestion.size(), 10);
+    EXPECT_EQ(handedDocuments(), (QStringList { "1MA000001詳解卷.docx", "1MA000001題目卷.docx" }));
     for (int row = 1; row < table.rowCount(); ++row)
         EXPECT_EQ(table.cell(PaperTypeTable::ColScorePerQues, row), "10");
 }
@@ -395,20 +394,19 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
     {
         int answer;
         QStringList documents;
-        int detailedCalls;
     };
     const Case cases[] = {
-        { IdYes, { "1MA000001題目答案卷.docx" }, 0 },
+        { IdYes, { "1MA000001題目答案卷.docx" } },
         // The question paper first, then the detailed answers; a name written before in the run is not taken again.
-        { IdNo, { "1MA000001題目卷_1.docx" }, 1 },
+        { IdNo, { "1MA000001題目卷_1.docx", "1MA000001詳解卷.docx" } },
     };
     for (const Case& c : cases) {
         messages.answerNext(IdYes); // the total is not 100
         messages.answerNext(c.answer);
         page.Image24Click();
         EXPECT_EQ(texts(), (QStringList { "您確定配分不是100分?", "題目答案是否合為一卷?", kCloseWord }));
-        EXPECT_EQ(temporaryDocuments(), c.documents);
-        EXPECT_EQ(detailed.size(), c.detailedCalls);
+        EXPECT_EQ(handedDocuments(), c.documents);
+        launcher->calls.clear();
         for (const QString& name : temporaryDocuments())
             QFile::remove(AppContext::current().tempPath(name));
         messages.clear();
