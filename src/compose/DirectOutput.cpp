@@ -25,13 +25,13 @@ QStringList paperTypeRow(const QStringList& typeRow)
     namespace P = PaperTypeTable;
     namespace T = TypeGrid;
     QStringList row(P::ColumnCount);
-    const std::pair<int, int> columns[] = { { P::ColMainTypeDesc, T::ColMainTypeDesc }, { P::ColTypeDesc, T::ColTypeDesc },
-        { P::ColQuesCount, T::ColQuesCount }, { P::ColAnsCount, T::ColAnsCount }, { P::ColTypeCode, T::ColTypeCode },
-        { P::ColPickQuesA, T::ColPickQuesA }, { P::ColPickQuesB, T::ColPickQuesB }, { P::ColPickQuesC, T::ColPickQuesC },
-        { P::ColPickAnsA, T::ColPickAnsA }, { P::ColPickAnsB, T::ColPickAnsB }, { P::ColPickAnsC, T::ColPickAnsC },
-        { P::ColScorePerQues, T::ColInputScorePerQues }, { P::ColScorePerAns, T::ColInputScorePerAns },
-        { P::ColMainTypeCode, T::ColMainTypeCode }, { P::ColPickQuesD, T::ColPickQuesD },
-        { P::ColPickAnsD, T::ColPickAnsD } };
+    const std::pair<int, int> columns[] = { { P::ColMainTypeDesc, T::ColMainTypeDesc },
+        { P::ColTypeDesc, T::ColTypeDesc }, { P::ColQuesCount, T::ColQuesCount }, { P::ColAnsCount, T::ColAnsCount },
+        { P::ColTypeCode, T::ColTypeCode }, { P::ColPickQuesA, T::ColPickQuesA }, { P::ColPickQuesB, T::ColPickQuesB },
+        { P::ColPickQuesC, T::ColPickQuesC }, { P::ColPickAnsA, T::ColPickAnsA }, { P::ColPickAnsB, T::ColPickAnsB },
+        { P::ColPickAnsC, T::ColPickAnsC }, { P::ColScorePerQues, T::ColInputScorePerQues },
+        { P::ColScorePerAns, T::ColInputScorePerAns }, { P::ColMainTypeCode, T::ColMainTypeCode },
+        { P::ColPickQuesD, T::ColPickQuesD }, { P::ColPickAnsD, T::ColPickAnsD } };
     for (const auto& [to, from] : columns)
         row[to] = typeRow.value(from);
     return row;

@@ -43,8 +43,8 @@ BoundStatement shareRows(const DrawRequest& request)
 
 /// The questions of one type in the range, in random order: QUES_NO, QUES_TYPE, ANS_NUM, CLASS_TERM_LESN_NUM,
 /// DIFC_CODE; of one difficulty and at most `limit` when given.
-BoundStatement typeQuestions(const DrawRequest& request, const QString& typeCode, const QString& difficulty = {},
-    int limit = -1)
+BoundStatement typeQuestions(
+    const DrawRequest& request, const QString& typeCode, const QString& difficulty = {}, int limit = -1)
 {
     BoundStatement s;
     s.bind(QStringLiteral(":grd"), request.schoGrd);
@@ -53,8 +53,9 @@ BoundStatement typeQuestions(const DrawRequest& request, const QString& typeCode
     const SqlFragment range = RangeLists::keyCondition(
         request.lessonList, request.bookKeys ? RangeLists::Key::BookLesson : RangeLists::Key::Lesson, true);
     bindFragment(range, s);
-    s.sql = QStringLiteral("SELECT A.QUES_NO, A.QUES_TYPE, A.ANS_NUM, A.CLASS_TERM || A.LESN_NUM AS CLASS_TERM_LESN_NUM,"
-                           " A.DIFC_CODE FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ")
+    s.sql
+        = QStringLiteral("SELECT A.QUES_NO, A.QUES_TYPE, A.ANS_NUM, A.CLASS_TERM || A.LESN_NUM AS CLASS_TERM_LESN_NUM,"
+                         " A.DIFC_CODE FROM QuesMaster A WHERE A.SCHO_GRD = :grd AND A.SUBJ_CODE = :subj AND ")
         + range.text;
     if (request.mobileMarking) {
         const SqlFragment mobile = MobileMarkTypeFilter(request.subjCode, QStringLiteral("A."));
@@ -99,8 +100,7 @@ bool takeFirstNew(const QList<QStringList>& rows, Selection& selection)
     for (const QStringList& row : rows) {
         if (selection.numbers.contains(row[FQuesNo]))
             continue;
-        selection.append(
-            row[FType], row[FQuesNo], row[FLessonKey], row[FDifficulty], ZeroPad(row[FAnsNum].toInt(), 2));
+        selection.append(row[FType], row[FQuesNo], row[FLessonKey], row[FDifficulty], ZeroPad(row[FAnsNum].toInt(), 2));
         return true;
     }
     return false;
@@ -165,22 +165,22 @@ QString DrawnAnswerCount(Picker picker, const QString& typeCode, const QString& 
     return (QStringLiteral("00") + ansNum).right(2);
 }
 
-void Selection::append(const QString& type, const QString& quesNo, const QString& lessonKey,
-    const QString& difficulty, const QString& answers)
+void Selection::append(const QString& type, const QString& quesNo, const QString& lessonKey, const QString& difficulty,
+    const QString& answers)
 {
     lines << QStringList { type, quesNo, lessonKey, difficulty, answers }.join(QLatin1Char(','));
     numbers.insert(quesNo);
 }
 
-bool PickQuestions(const StatementRunner& run, const DrawRequest& request, int k, const QString& typeCode,
-    Selection& selection)
+bool PickQuestions(
+    const StatementRunner& run, const DrawRequest& request, int k, const QString& typeCode, Selection& selection)
 {
     if (k <= 0)
         return true;
     const DifficultyCounts split = PickerSplit(k);
     int picked = 0;
-    const std::pair<QString, int> parts[] = { { QStringLiteral("A"), split.a }, { QStringLiteral("B"), split.b },
-        { QStringLiteral("C"), split.c } };
+    const std::pair<QString, int> parts[]
+        = { { QStringLiteral("A"), split.a }, { QStringLiteral("B"), split.b }, { QStringLiteral("C"), split.c } };
     for (const auto& [difficulty, n] : parts) {
         if (n <= 0)
             continue;

@@ -19,7 +19,7 @@ namespace OneStep {
 /// Which of the two pickers draws the questions of a type.
 enum class Picker
 {
-    Quick,  ///< the range page's quick paper
+    Quick, ///< the range page's quick paper
     Direct, ///< direct output: subject exclusions, and "01" answers for the first two types
 };
 
@@ -61,15 +61,15 @@ struct Selection
 
 /// Draws up to k questions of the type into `selection`: by difficulty (PickerSplit), then any difficulty until
 /// the type has k. False when a statement failed (its message has been shown); what was drawn stays.
-bool PickQuestions(const StatementRunner& run, const DrawRequest& request, int k, const QString& typeCode,
-    Selection& selection);
+bool PickQuestions(
+    const StatementRunner& run, const DrawRequest& request, int k, const QString& typeCode, Selection& selection);
 
 enum class DrawOutcome
 {
-    Drawn,    ///< the selection holds N questions
+    Drawn, ///< the selection holds N questions
     NoShares, ///< the subject has no automatic-composition types (or their shares sum to 0)
-    Short,    ///< the range cannot give N questions in the passes
-    Failed,   ///< a statement failed; its message has been shown
+    Short, ///< the range cannot give N questions in the passes
+    Failed, ///< a statement failed; its message has been shown
 };
 
 /// One drawn paper: the paper type table's rows (16 columns, no title row) and the selection list.

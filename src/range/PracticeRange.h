@@ -10,7 +10,7 @@ struct PracticeRange
 {
     QString subjCode;
     QString classTermList; ///< 'CLASS_TERM' per ticked row
-    QString lessonList;    ///< the class term with source "0" + LESN_NUM per ticked row
+    QString lessonList; ///< the class term with source "0" + LESN_NUM per ticked row
 
     static PracticeRange fromGrid(const StringGridModel& grid);
 };

@@ -27,9 +27,9 @@ QStringList CommaFields(const QString& line);
 /// The range a remedial file names.
 struct Range
 {
-    QString subjCode;      ///< the first two characters of line 1, when they are two letters; else empty
+    QString subjCode; ///< the first two characters of line 1, when they are two letters; else empty
     QString classTermList; ///< one quoted class term (source "0") per run of lines of one book
-    QString lessonList;    ///< one quoted book code + lesson number per data line
+    QString lessonList; ///< one quoted book code + lesson number per data line
 };
 
 /// Reads the decoded text. Lines that cannot be a lesson of the bank (no two fields, a book code that is not

@@ -107,9 +107,8 @@ protected:
         QDir(appDir()).mkpath(QStringLiteral("database"));
         connection = std::make_unique<db::Connection>(DatabasePath(), db::Connection::Missing::Create);
         CreateSchema(*connection);
-        for (const auto& [type, desc, main, mainDesc] :
-            { std::tuple { "01", "選擇題", "M1", "基礎題" }, std::tuple { "02", "是非題", "", "" },
-                std::tuple { "03", "填充題", "", "" } }) {
+        for (const auto& [type, desc, main, mainDesc] : { std::tuple { "01", "選擇題", "M1", "基礎題" },
+                 std::tuple { "02", "是非題", "", "" }, std::tuple { "03", "填充題", "", "" } }) {
             exec(QStringLiteral("INSERT INTO CodeQuesType (SCHO_GRD, SUBJ_CODE, QUES_TYPE, QUES_TYPE_SEQ, "
                                 "QUES_TYPE_DESC, MAIN_QUES_TYPE, MAIN_QUES_TYPE_DESC) VALUES ('1', 'NA', '%1', %1, "
                                 "'%2', '%3', '%4')")
@@ -139,11 +138,12 @@ protected:
         const QString& lesson = "01", int answers = 2)
     {
         for (int i = 0; i < count; ++i) {
-            exec(QStringLiteral("INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, QUES_TYPE, "
-                                "DIFC_CODE, ANS_NUM) VALUES ('Q%1', '1', 'NA', '%2', '%3', '%4', '%5', %6)")
-                     .arg(++serial, 5, 10, QLatin1Char('0'))
-                     .arg(classTerm, lesson, QString::fromUtf8(type), QString::fromUtf8(difficulty))
-                     .arg(answers));
+            exec(
+                QStringLiteral("INSERT INTO QuesMaster (QUES_NO, SCHO_GRD, SUBJ_CODE, CLASS_TERM, LESN_NUM, QUES_TYPE, "
+                               "DIFC_CODE, ANS_NUM) VALUES ('Q%1', '1', 'NA', '%2', '%3', '%4', '%5', %6)")
+                    .arg(++serial, 5, 10, QLatin1Char('0'))
+                    .arg(classTerm, lesson, QString::fromUtf8(type), QString::fromUtf8(difficulty))
+                    .arg(answers));
         }
     }
 
@@ -300,7 +300,8 @@ TEST_F(OneStepDrawTest, PaperFollowsTheSharesAndTopsUpTheFirstTypes)
     using namespace PaperTypeTable;
     ASSERT_EQ(draw.table.size(), 3);
     const QStringList first = draw.table.first();
-    EXPECT_EQ(first, (QStringList { "基礎題", "選擇題", "8", "16", "01", "0", "0", "0", "0", "0", "50", "", "", "M1", "", "" }));
+    EXPECT_EQ(first,
+        (QStringList { "基礎題", "選擇題", "8", "16", "01", "0", "0", "0", "0", "0", "50", "", "", "M1", "", "" }));
     EXPECT_EQ(draw.table[1][ColMainTypeDesc], "是非題"); // no main type: the type's own name, twice
     EXPECT_EQ(draw.table[1][ColMainTypeCode], "是非題");
     EXPECT_EQ(draw.table[2][ColQuesCount], "3");
@@ -341,8 +342,8 @@ TEST_F(OneStepDrawTest, PassesEndAfterElevenRounds)
         int lines;
     };
     // Half of N by the shares, then one question a pass: 10 + 11 reaches 20 and 21, but 12 + 11 falls short of 24.
-    const Case cases[] = { { 20, DrawOutcome::Drawn, 20 }, { 21, DrawOutcome::Drawn, 21 },
-        { 24, DrawOutcome::Short, 23 } };
+    const Case cases[]
+        = { { 20, DrawOutcome::Drawn, 20 }, { 21, DrawOutcome::Drawn, 21 }, { 24, DrawOutcome::Short, 23 } };
     for (const Case& c : cases) {
         const Draw draw = DrawPaper(run, request(c.n));
         EXPECT_EQ(draw.outcome, c.outcome) << c.n;

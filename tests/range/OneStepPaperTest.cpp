@@ -49,7 +49,7 @@ TEST_F(TFormRangeATest, ConfirmRefusesZeroAndMoreThanAvailable)
     {
         QString typed;
         QString message; ///< empty: accepted
-        QString after;   ///< the edit's text after the confirmation
+        QString after; ///< the edit's text after the confirmation
     };
     const Case cases[] = {
         { "", "出題數不可小於或等於0 !", "0" },
@@ -140,8 +140,7 @@ protected:
         SampleBankTest::TearDown();
     }
 
-    template <class T>
-    T* control(const char* name) { return findControl<T>(*range, name); }
+    template <class T> T* control(const char* name) { return findControl<T>(*range, name); }
 
     void openMathRange(const QString& mode)
     {
@@ -233,8 +232,9 @@ TEST_F(OneStepPaperTest, QuickPaperWritesEachCopyWithItsDetailedAnswers)
     EXPECT_EQ(dialogAvailable, control<QLabel>("LabelQCount")->text());
     EXPECT_EQ(texts(), (QStringList { "題目答案是否合為一卷?", "題目答案是否合為一卷?", kCloseWord }));
     // Each copy in a Word of its own, the detailed answers first; the second copy's names are new ones.
-    EXPECT_EQ(handedDocuments(), (QStringList { "1MA000001詳解卷.docx", "1MA000001題目卷.docx",
-                                     "1MA000001詳解卷_1.docx", "1MA000001題目卷_1.docx" }));
+    EXPECT_EQ(handedDocuments(),
+        (QStringList {
+            "1MA000001詳解卷.docx", "1MA000001題目卷.docx", "1MA000001詳解卷_1.docx", "1MA000001題目卷_1.docx" }));
 
     // The table of the last copy: the types that have questions, their counts adding up to the paper.
     int questions = 0;
@@ -412,12 +412,13 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
         messages.clear();
     }
     EXPECT_EQ(page.selectionLines(), before);
-    EXPECT_EQ(table.rowTexts(1), (QStringList { "選擇題", "選擇題", "3", grid.cell(TypeGrid::ColAnsCount, 1), "11",
-                                     grid.cell(TypeGrid::ColPickQuesA, 1), grid.cell(TypeGrid::ColPickQuesB, 1),
-                                     grid.cell(TypeGrid::ColPickQuesC, 1), grid.cell(TypeGrid::ColPickAnsA, 1),
-                                     grid.cell(TypeGrid::ColPickAnsB, 1), grid.cell(TypeGrid::ColPickAnsC, 1), "5", "",
-                                     grid.cell(TypeGrid::ColMainTypeCode, 1), grid.cell(TypeGrid::ColPickQuesD, 1),
-                                     grid.cell(TypeGrid::ColPickAnsD, 1) }));
+    EXPECT_EQ(table.rowTexts(1),
+        (QStringList { "選擇題", "選擇題", "3", grid.cell(TypeGrid::ColAnsCount, 1), "11",
+            grid.cell(TypeGrid::ColPickQuesA, 1), grid.cell(TypeGrid::ColPickQuesB, 1),
+            grid.cell(TypeGrid::ColPickQuesC, 1), grid.cell(TypeGrid::ColPickAnsA, 1),
+            grid.cell(TypeGrid::ColPickAnsB, 1), grid.cell(TypeGrid::ColPickAnsC, 1), "5", "",
+            grid.cell(TypeGrid::ColMainTypeCode, 1), grid.cell(TypeGrid::ColPickQuesD, 1),
+            grid.cell(TypeGrid::ColPickAnsD, 1) }));
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_TRUE(page.isVisible());
 
