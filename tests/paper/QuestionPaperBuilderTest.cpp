@@ -619,7 +619,7 @@ TEST_F(QuestionPaperTest, LayoutTemplateButtonsAndPracticeCode)
 }
 
 // A picture whose part its document lacks is left out of its question, which stays on the paper; the teacher
-// is told which.
+// is told which, and the paper is not reported complete.
 TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 0, QStringLiteral("2"), { QStringLiteral("1MA0000083") });
@@ -639,7 +639,8 @@ TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
     QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
     r.range.QuesDocPath = m_folder;
     const QuestionPaperResult result = build(r);
-    EXPECT_TRUE(result.complete);
+    EXPECT_TRUE(result.written);
+    EXPECT_FALSE(result.complete);
     EXPECT_TRUE(result.leftOut.isEmpty());
     PaperReader paper(result.PaperFile);
     EXPECT_EQ(paper.text().count(source(QStringLiteral("1MA0000083")).text.left(8)), 1);

@@ -1,4 +1,5 @@
 #include "SampleBank.h"
+#include "support/LibreOffice.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -71,4 +72,16 @@ TEST(RemedialRun, ProgramStartedWithARemedialFileWritesThePaperAndEnds)
     ASSERT_EQ(handed.size(), 2);
     EXPECT_TRUE(handed[0].endsWith("1MA000001題目卷.docx"));
     EXPECT_TRUE(handed[1].endsWith("1MA000001題目答案卷.docx"));
+
+    // Real office software reads both papers, every type of the subject's settings in its section.
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext missing";
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(handed, "pdf", root.filePath("pdf"), &error)) << error.toStdString();
+    for (const QString& document : handed) {
+        const QString text
+            = LibreOffice::pdfText(root.filePath("pdf/") + QFileInfo(document).completeBaseName() + ".pdf", &error);
+        for (const char* section : { "選擇題", "是非題", "填充題", "計算題", "應用題" })
+            EXPECT_TRUE(text.contains(QString::fromUtf8(section))) << document.toStdString() << " " << section;
+    }
 }
