@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -585,6 +586,44 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_EQ(rows().size(), 2);
     expectClosedCleanly();
+}
+
+// The three exports of a saved run, made by the page's own builders: each file lies beside the paper's other
+// outputs under the paper's number, the run opens its report folder, and the files read back.
+TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    setName(QStringLiteral("期中考"));
+    tick({ "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" });
+
+    page->Image28Click();
+
+    const QString prefix = app + QStringLiteral("/試卷管理/1MA000001");
+    const QStringList files { prefix + QStringLiteral(".csv"), prefix + QStringLiteral("試題分析表.xlsx"),
+        prefix + QStringLiteral("雙向細目表.xlsx") };
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(opened().contains(QDir(context().tempDir()).filePath(page->OutputTimestamp)));
+    EXPECT_EQ(rows().size(), 1);
+    expectClosedCleanly();
+    EXPECT_EQ(messages.shown.size(), 1);
+    // Mathematics exports its true/false questions: the header and the paper's two of type 37.
+    const QList<QStringList> quiz = LibreOffice::readCsv(files[0]);
+    EXPECT_EQ(quiz.size(), 3);
+
+    if (!LibreOffice::available())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ files[1], files[2] }, LibreOffice::csvFilter(), out.path(), &error))
+        << error.toStdString();
+    const QList<QStringList> items = LibreOffice::readCsv(out.filePath(QStringLiteral("1MA000001試題分析表.csv")));
+    ASSERT_EQ(items.size(), 6); // the heading and the five questions in paper order
+    EXPECT_EQ(items[0].first(), QStringLiteral("年級"));
+    const QList<QStringList> twoWay = LibreOffice::readCsv(out.filePath(QStringLiteral("1MA000001雙向細目表.csv")));
+    const auto total = std::find_if(
+        twoWay.begin(), twoWay.end(), [](const QStringList& r) { return r.value(0) == QStringLiteral("合計"); });
+    ASSERT_NE(total, twoWay.end());
 }
 
 // A mobile-marking paper: the question paper with the blank card, the paper with answers with the filled card,
