@@ -55,12 +55,13 @@ TForm52::TForm52(QWidget* parent)
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TForm52::ImageHomeClick);
     connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TForm52::LabelHelpClick);
 
+    // The columns exist before the frame lays the page out: its resize sizes them.
+    SetupGrid();
     setUpFrame({
         { "ImageHome", kFree, 485 },
         { "LabelHelp", 720 },
         { "StringGrid1", kFree, kFree, 751, 377 },
     }, kRestoredPageSize);
-    SetupGrid();
 }
 
 TForm52::~TForm52() = default;

@@ -69,6 +69,8 @@ TForm53::TForm53(QWidget* parent)
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TForm53::ImageHomeClick);
     connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TForm53::LabelHelpClick);
 
+    // The columns exist before the frame lays the page out: its resize sizes them.
+    SetupGrid();
     setUpFrame({
         { "ImageOpen", 580, 452 },
         { "ImageDel", 678, 452 },
@@ -77,7 +79,6 @@ TForm53::TForm53(QWidget* parent)
         { "LabelHelp", 720 },
         { "StringGrid1", kFree, kFree, 751, 377 },
     }, kRestoredPageSize);
-    SetupGrid();
 }
 
 TForm53::~TForm53() = default;
