@@ -52,7 +52,7 @@ TEST_F(WordCopyTest, FreeNameSkipsCopiesStillOpen)
 
 // The copy holds the ticked pictures and documents in their order; other kinds are passed over, a damaged
 // document is named; Word hands the saved copy to the desktop, and real office software reads it.
-TEST_F(WordCopyTest, CopiesPicturesAndDocumentsInOrder)
+TEST_F(WordCopyTest, CopiesPicturesAndDocumentsInOrderAsLibreOfficeShows)
 {
     const QString templ = makeDocument(QStringLiteral("Exe/DocTemp.docx"), {});
     const QStringList files = {

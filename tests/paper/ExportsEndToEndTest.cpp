@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/excel/ExcelApplication.h"
 #include "platform/ui/StringGridModel.h"
+#include "range/SampleBank.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         TestContext::SetUp();
-        context().setAppDir(QStringLiteral(TEST_BUILD_DIR "/samplebank/sample"));
+        context().setAppDir(sampleRoot());
         context().setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)); });
         using namespace PaperTypeTable;
         const char* const types[][3] = { { "11", "2", "" }, { "31", "", "3" }, { "37", "2", "" }, { "41", "5", "" } };
@@ -82,7 +83,7 @@ protected:
 // The three exports of one variant, called as the output run calls them, each with an Excel of its own:
 // the files lie in the run's report folder, Excel hands the reports over when it is shown, and LibreOffice
 // reads every written cell back.
-TEST_F(ExportsEndToEndTest, TheThreeOutputsOfARunReadBackRight)
+TEST_F(ExportsEndToEndTest, TheThreeOutputsOfARunReadBackRightInLibreOffice)
 {
     std::unique_ptr<ExcelApplication> csvExcel, itemExcel, twoWayExcel;
     ASSERT_TRUE(ConnectExcel(csvExcel));

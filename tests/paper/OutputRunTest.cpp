@@ -11,6 +11,7 @@
 #include "platform/media/Picture.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordError.h"
+#include "support/FileTree.h"
 #include "support/FindControl.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
@@ -47,20 +48,6 @@ struct Box
 
 const Box kFinal { QStringLiteral("Quellon命題系統"), kFinalText, 64 };
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
 /// Mean grey level (0 black .. 255 white) inside a bubble, away from its ring.
 double meanGrey(const QImage& image, const QRect& bubble)
 {
@@ -81,7 +68,7 @@ protected:
     {
         TestContext::SetUp();
         app = m_root.filePath(QStringLiteral("app"));
-        copyTree(sampleRoot(), app);
+        ASSERT_TRUE(copyTree(sampleRoot(), app));
         context().setAppDir(app);
         context().setClock([] { return kNow; });
         bank.setDatabasePath(app + QStringLiteral("/database/Examine.db"));
@@ -590,7 +577,7 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 
 // The three exports of a saved run, made by the page's own builders: each file lies beside the paper's other
 // outputs under the paper's number, the run opens its report folder, and the files read back.
-TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
+TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaperAndOpenInLibreOffice)
 {
     compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     setName(QStringLiteral("期中考"));
@@ -629,7 +616,7 @@ TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
 // A mobile-marking paper: the question paper with the blank card, the paper with answers with the filled card,
 // the QR code of its scoring (unscored questions count 0) and the remedial-analysis list, and the blank card
 // document; real office software opens the card papers.
-TEST_F(OutputRunTest, MobileMarkingPaper)
+TEST_F(OutputRunTest, MobileMarkingPaperReadsRightInLibreOffice)
 {
     compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
         QStringLiteral("8"));

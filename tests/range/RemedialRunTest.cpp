@@ -25,7 +25,7 @@ QString installProgram(const QString& folder)
 
 } // namespace
 
-TEST(RemedialRun, ProgramStartedWithARemedialFileWritesThePaperAndEnds)
+TEST(RemedialRun, ProgramStartedWithARemedialFileWritesAPaperLibreOfficeReadsAndEnds)
 {
     QTemporaryDir root;
     const QString app = root.filePath("app");

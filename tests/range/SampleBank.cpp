@@ -1,24 +1,23 @@
 #include "SampleBank.h"
 
-#include "BankPlan.h"
-#include "SampleContent.h"
-#include "SampleInstallation.h"
+#include "support/FileTree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 QString sampleRoot()
 {
+    // The build lays the pristine installation out once; each test program works on a copy of its own, so
+    // that no process can lock or change the bank another one reads.
     static QTemporaryDir dir;
     static const QString root = [] {
-        QString error;
-        const auto content = SampleContent::load({}, &error);
-        EXPECT_TRUE(content) << error.toStdString();
-        const auto plan = BankProfiles::make(QStringLiteral("sample"), *content, 0, &error);
-        EXPECT_TRUE(plan) << error.toStdString();
+        const QString pristine = QStringLiteral(TEST_BUILD_DIR "/samplebank/sample");
+        EXPECT_TRUE(QFileInfo::exists(pristine + QStringLiteral("/database/Examine.db")))
+            << "the build lays the sample installation out in " << pristine.toStdString();
         const QString path = dir.filePath(QStringLiteral("sample"));
-        EXPECT_TRUE(SampleInstallation::generate(*plan, path, &error)) << error.toStdString();
+        copyTree(pristine, path);
         return path;
     }();
     return root;

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-/// The sample installation, laid out once for the whole test program (read only: tests that change the
-/// bank copy it first).
+/// The sample installation, copied once per test program from the pristine one the build lays out (read
+/// only: tests that change the bank copy it first).
 QString sampleRoot();
 
 /// A test context whose application folder is the sample installation.

@@ -8,9 +8,28 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+/// The user folder LibreOffice runs on. CTest hands the tests named for LibreOffice one profile prepared for
+/// the whole run, one test at a time (QUELLON_OFFICE_PROFILE); a test run by hand gets one of its own.
+/// A test that CTest did not name for LibreOffice has no profile: it would share one with a test beside it.
+bool profileUrl(std::optional<QTemporaryDir>& own, QString* url, QString* error)
+{
+    const QString given = qEnvironmentVariable("QUELLON_OFFICE_PROFILE");
+    if (given == QLatin1String("none")) {
+        *error = QStringLiteral("this test starts LibreOffice, so its name must hold \"LibreOffice\": CTest then "
+                                "runs it on the run's profile, one such test at a time");
+        return false;
+    }
+    if (given.isEmpty())
+        own.emplace();
+    *url = QUrl::fromLocalFile(given.isEmpty() ? own->path() : given).toString();
+    return true;
+}
 
 } // namespace
 
@@ -24,12 +43,14 @@ QString csvFilter() { return QStringLiteral("csv:Text - txt - csv (StarCalc):44,
 
 bool convert(const QStringList& files, const QString& filter, const QString& outDir, QString* error)
 {
-    // A profile of its own, so that parallel test runs never share LibreOffice's user folder.
-    QTemporaryDir profile;
+    std::optional<QTemporaryDir> ownProfile;
+    QString profile;
+    if (!profileUrl(ownProfile, &profile, error))
+        return false;
     QProcess process;
     process.start(tool("soffice"),
-        QStringList { QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir }
+        QStringList { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir }
             + files);
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = QStringLiteral("soffice: ") + QString::fromUtf8(process.readAllStandardError());

@@ -7,6 +7,8 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordSelection.h"
+#include "support/FileTree.h"
+#include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QCryptographicHash>
@@ -43,6 +45,12 @@ std::unique_ptr<QTemporaryDir> install(const QString& profile, int largeCount = 
     return dir;
 }
 
+/// The installation of a small profile that the build laid out with the samplebank program (read only).
+QString builtProfile(const QString& profile)
+{
+    return QStringLiteral(TEST_BUILD_DIR "/samplebank/") + profile;
+}
+
 /// Every file under `root` with the hash of its bytes.
 std::map<QString, QByteArray> fingerprint(const QString& root)
 {
@@ -54,16 +62,6 @@ std::map<QString, QByteArray> fingerprint(const QString& root)
         files[path.mid(root.size())] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
     return files;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    for (QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
-    }
 }
 
 void execute(const QString& databasePath, const QString& sql)
@@ -86,11 +84,15 @@ QString documentXml(const QString& path)
     return package ? QString::fromUtf8(package->part(package->mainPartName())) : QString();
 }
 
-/// The sample installation, generated once for the tests of this file that only read it.
+/// A copy of the sample installation the build laid out, made once for the tests of this file that only read it.
 class SampleInstallationTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_sample = install(QStringLiteral("sample")).release(); }
+    static void SetUpTestSuite()
+    {
+        s_sample = new QTemporaryDir;
+        copyTree(builtProfile(QStringLiteral("sample")), s_sample->path());
+    }
     static void TearDownTestSuite()
     {
         delete s_sample;
@@ -376,7 +378,7 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir copy;
-        copyTree(root(), copy.path());
+        ASSERT_TRUE(copyTree(root(), copy.path()));
         c.breakIt(copy.path(), no);
         const QStringList problems = SampleInstallation::check(copy.path());
         ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
@@ -392,7 +394,7 @@ TEST_F(SampleInstallationTest, CheckChangesNothing)
     for (const char* mode : { "DELETE", "WAL" }) {
         SCOPED_TRACE(mode);
         QTemporaryDir copy;
-        copyTree(root(), copy.path());
+        ASSERT_TRUE(copyTree(root(), copy.path()));
         execute(copy.path() + QStringLiteral("/database/Examine.db"),
             QStringLiteral("PRAGMA journal_mode = ") + QString::fromLatin1(mode));
         const auto before = fingerprint(copy.path());
@@ -432,8 +434,7 @@ TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
 {
     for (const char* profile : { "noinstall", "aconly", "english", "level2", "nosubject" }) {
         SCOPED_TRACE(profile);
-        const auto dir = install(QString::fromLatin1(profile));
-        EXPECT_EQ(SampleInstallation::check(dir->path()), QStringList());
+        EXPECT_EQ(SampleInstallation::check(builtProfile(QString::fromLatin1(profile))), QStringList());
     }
 }
 
@@ -461,8 +462,10 @@ TEST(SampleInstallation, ProfilesTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
-        const auto dir = install(QString::fromLatin1(c.profile));
-        EXPECT_EQ(scalar(dir->path() + QStringLiteral("/database/Examine.db"), QString::fromUtf8(c.sql)),
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("Examine.db"));
+        ASSERT_TRUE(QFile::copy(builtProfile(QString::fromLatin1(c.profile)) + QStringLiteral("/database/Examine.db"), database));
+        EXPECT_EQ(scalar(database, QString::fromUtf8(c.sql)),
             QString::fromUtf8(c.expected));
     }
 }
@@ -543,8 +546,7 @@ TEST(SampleInstallation, KeepExistingLeavesOnlyAUsableDatabaseAlone)
 // table, one with an equation field, a template and a help document go through LibreOffice to PDF.
 TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (!LibreOffice::available())
         GTEST_SKIP() << "LibreOffice is not installed";
     const QStringList documents = {
         documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')")),
@@ -554,28 +556,13 @@ TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)
         root() + QStringLiteral("/輔助說明/電腦命題1.docx"),
     };
     QTemporaryDir out;
-    QTemporaryDir profile;
-    QProcess process;
-    process.start(soffice,
-        QStringList { QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path() }
-            + documents);
-    ASSERT_TRUE(process.waitForFinished(180000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    for (const QString& document : documents) {
-        const QString pdf
-            = out.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
-        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << pdf.toStdString();
-    }
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    QString error;
+    // Every document has its PDF, or the conversion fails.
+    ASSERT_TRUE(LibreOffice::convert(documents, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    if (!LibreOffice::pdfToTextAvailable())
         return;
-    QProcess text;
-    text.start(pdftotext,
-        { out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"),
-            QStringLiteral("-") });
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    const QString content = LibreOffice::pdfText(
+        out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"), &error);
     EXPECT_TRUE(content.contains(QStringLiteral("《答案》"))) << content.toStdString();
     EXPECT_TRUE(content.contains(QStringLiteral("七月"))) << content.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/word/WordTables.h"
 
 #include "WordAppFixture.h"
+#include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,7 @@ using LibreOfficeTest = WordAppFixture;
 // typed text in order.
 TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (soffice.isEmpty() || pdftotext.isEmpty())
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
 
     // A question document with its Q/A/R bookmarks and a picture.
@@ -164,15 +162,9 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 
     const QString outDir = m_root.filePath(QStringLiteral("pdf"));
     QString error;
-    run(soffice,
-        { QStringLiteral("-env:UserInstallation=")
-                + QUrl::fromLocalFile(m_root.filePath(QStringLiteral("lo-profile"))).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-            QStringLiteral("--outdir"), outDir, docx },
-        &error);
+    ASSERT_TRUE(LibreOffice::convert({ docx }, QStringLiteral("pdf"), outDir, &error)) << error.toStdString();
     const QString pdf = outDir + QStringLiteral("/paper.pdf");
-    ASSERT_TRUE(QFile::exists(pdf)) << error.toStdString();
-    const QString text = run(pdftotext, { QStringLiteral("-raw"), pdf, QStringLiteral("-") }, &error);
+    const QString text = LibreOffice::pdfText(pdf, &error);
     ASSERT_FALSE(text.isNull()) << error.toStdString();
 
     qsizetype at = 0;
@@ -197,9 +189,7 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 // missing picture, UTF-16) open in LibreOffice with the inserted question.
 TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (soffice.isEmpty() || pdftotext.isEmpty())
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
 
     QStringList papers;
@@ -213,18 +203,11 @@ TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
     }
     const QString outDir = m_root.filePath(QStringLiteral("pdf"));
     QString error;
-    run(soffice,
-        QStringList { QStringLiteral("-env:UserInstallation=")
-                          + QUrl::fromLocalFile(m_root.filePath(QStringLiteral("lo-profile"))).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-            QStringLiteral("--outdir"), outDir }
-            + papers,
-        &error);
+    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), outDir, &error)) << error.toStdString();
     for (const QString& paper : papers) {
         SCOPED_TRACE(paper.toStdString());
         const QString pdf = outDir + QLatin1Char('/') + QFileInfo(paper).completeBaseName() + QStringLiteral(".pdf");
-        ASSERT_TRUE(QFile::exists(pdf)) << error.toStdString();
-        const QString text = run(pdftotext, { QStringLiteral("-raw"), pdf, QStringLiteral("-") }, &error);
+        const QString text = LibreOffice::pdfText(pdf, &error);
         EXPECT_TRUE(text.contains(QStringLiteral("PAPER"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.toStdString();
     }
