@@ -4,14 +4,12 @@
 #include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "range/SampleBank.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
-#include "BankPlan.h"
-#include "BankWriter.h"
-#include "SampleContent.h"
-
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <set>
@@ -25,13 +23,9 @@ protected:
     void SetUp() override
     {
         TestContext::SetUp();
-        QString error;
-        const auto content = SampleContent::load({}, &error);
-        ASSERT_TRUE(content) << error.toStdString();
-        const auto plan = BankProfiles::make(QStringLiteral("sample"), *content, 0, &error);
-        ASSERT_TRUE(plan) << error.toStdString();
         QDir(appDir()).mkpath(QStringLiteral("database"));
-        ASSERT_TRUE(BankWriter::write(*plan, appDir() + QStringLiteral("/database/Examine.db"), &error)) << error.toStdString();
+        ASSERT_TRUE(QFile::copy(sampleRoot() + QStringLiteral("/database/Examine.db"),
+            appDir() + QStringLiteral("/database/Examine.db")));
     }
 
     /// Every lesson of the subject's books 03?1 and 03?2 with source "0", each with its shared-test copy.

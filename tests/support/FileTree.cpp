@@ -1,26 +1,21 @@
 #include "support/FileTree.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 bool copyTree(const QString& from, const QString& to)
 {
-    if (!QDir().mkpath(to)) {
-        ADD_FAILURE() << "cannot make " << to.toStdString();
+    // std::filesystem copies without syncing each file to disk, as QFile::copy does: a test's copy of an
+    // installation then takes milliseconds instead of most of a second.
+    std::error_code error;
+    std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+        std::filesystem::copy_options::recursive, error);
+    if (error) {
+        ADD_FAILURE() << "cannot copy " << from.toStdString() << " to " << to.toStdString() << ": " << error.message();
         return false;
-    }
-    for (QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target);
-        if (!copied) {
-            ADD_FAILURE() << "cannot copy " << path.toStdString() << " to " << target.toStdString();
-            return false;
-        }
     }
     return true;
 }
