@@ -15,6 +15,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/XmlElement.h"
 #include "support/LibreOffice.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -566,35 +567,77 @@ TEST_F(AnswerPapersTest, AnswerSheetTablesAndGroups)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// The group of a heading: the rows of its main type, in English subjects each row alone, and in "EY" subjects
-// the rows of the heading row's type only (the other rows of its main type get no boxes).
+// Every question of the sheet has its boxes once, labelled with the number the question paper prints: a table
+// holds the rows of one heading, an English subject's row alone (also when two rows share a type description),
+// and in "EY" subjects the rows of one heading get a table per type description. Rows 1 and 2 share a main type.
 TEST_F(AnswerPapersTest, AnswerSheetGroupsBySubject)
 {
     Selection chosen = selection(QStringLiteral("MA"), 2);
-    chosen.table.resize(3);
+    chosen.table.resize(4);
     chosen.table[2][PaperTypeTable::ColMainTypeDesc] = chosen.table[1][PaperTypeTable::ColMainTypeDesc];
-    const QStringList choice = { QStringLiteral("1"), QStringLiteral("2") };
-    const QStringList both = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
-    const std::tuple<const char*, std::vector<QStringList>> cases[] = {
-        { "MA", { both } },
-        { "EN", { choice, choice } },
-        { "EY", { choice } },
+    const QStringList oneTwo = { QStringLiteral("1"), QStringLiteral("2") };
+    const QStringList oneToFour
+        = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
+    const QStringList threeFour = { QStringLiteral("3"), QStringLiteral("4") };
+    const QStringList fiveSix = { QStringLiteral("5"), QStringLiteral("6") };
+    struct Case
+    {
+        const char* subject;
+        bool oneDescription; ///< rows 1 and 2 have one type description
+        bool continuous;
+        std::vector<QStringList> tables;
+        int headings;
     };
-    for (const auto& [subject, expected] : cases) {
-        SCOPED_TRACE(subject);
-        AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
-        r.range.SubjCode = QLatin1String(subject);
-        PaperReader paper(buildAnswers<BlankAnswerSheet>(r).PaperFile);
+    const Case cases[] = {
+        { "MA", false, false, { oneToFour, oneTwo }, 2 },
+        { "EN", false, false, { oneTwo, oneTwo, oneTwo }, 3 },
+        { "EN", true, false, { oneTwo, oneTwo, oneTwo }, 3 },
+        { "ENZ", true, true, { oneTwo, threeFour, fiveSix }, 3 },
+        { "EY", false, false, { oneTwo, threeFour, oneTwo }, 2 },
+        { "EY", true, false, { oneToFour, oneTwo }, 2 },
+        { "EYH", false, true, { oneTwo, threeFour, fiveSix }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subject) + (c.oneDescription ? " one description" : "")
+            + (c.continuous ? " continuous" : ""));
+        Selection paper = chosen;
+        if (c.oneDescription)
+            paper.table[2][PaperTypeTable::ColTypeDesc] = paper.table[1][PaperTypeTable::ColTypeDesc];
+        AnswerPaperRequest r = answerRequest(paper, QStringLiteral("MA"), QStringLiteral("1"));
+        r.range.SubjCode = QLatin1String(c.subject);
+        r.ContinuousNumbering = c.continuous;
+        const AnswerPaperResult sheet = buildAnswers<BlankAnswerSheet>(r);
+        ASSERT_TRUE(sheet.complete);
+        PaperReader doc(sheet.PaperFile);
         std::vector<QStringList> read;
-        for (const Table& table : tables(paper.document())) {
-            QStringList labels;
+        QStringList labels;
+        for (const Table& table : tables(doc.document())) {
+            QStringList cells;
             for (const QStringList& row : table)
-                labels << row;
-            labels.removeAll(QString());
-            read.push_back(labels);
+                cells << row;
+            cells.removeAll(QString());
+            read.push_back(cells);
+            labels << cells;
         }
-        EXPECT_EQ(read, expected);
-        EXPECT_EQ(paper.fieldCodes().size(), expected.size()); // one heading a table
+        EXPECT_EQ(read, c.tables);
+        EXPECT_EQ(doc.fieldCodes().size(), c.headings);
+
+        // The question paper's numbers, in paper order, are the sheet's labels.
+        QuestionPaperRequest q = request(paper, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+        q.range.SubjCode = r.range.SubjCode;
+        q.ContinuousNumbering = c.continuous;
+        const QuestionPaperResult printed = build(q);
+        ASSERT_TRUE(printed.complete);
+        PaperReader questions(printed.PaperFile);
+        QStringList numbers;
+        for (const QString& no : ofTypes(paper,
+                 { paper.table[1][PaperTypeTable::ColTypeCode], paper.table[2][PaperTypeTable::ColTypeCode],
+                     paper.table[3][PaperTypeTable::ColTypeCode] })) {
+            const QString shown
+                = questions.paragraphs()[size_t(questions.paragraphOf(QStringLiteral("Q") + no))].number;
+            numbers << QRegularExpression(QStringLiteral("(\\d+)\\.$")).match(shown).captured(1);
+        }
+        EXPECT_EQ(labels, numbers);
     }
 }
 
