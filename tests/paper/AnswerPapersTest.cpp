@@ -1,6 +1,7 @@
 #include "AnswerFixture.h"
 #include "PaperReader.h"
 
+#include "common/FileHelpers.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/BlankAnswerSheet.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -425,6 +427,27 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     EXPECT_EQ(two.paragraphs()[3].text, second);
 }
 
+// A line that holds a single answer (the 6th, 11th or 16th of a section) ends before the next heading, which
+// starts a line of its own.
+TEST_F(AnswerPapersTest, BriefHeadingAfterALineOfOneAnswerStartsANewLine)
+{
+    for (const int n : { 6, 11, 16 }) {
+        SCOPED_TRACE(n);
+        Selection chosen = selection(QStringLiteral("MA"), n);
+        chosen.table.resize(3); // the choice and the true/false row
+        const QStringList choice = ofTypes(chosen, { chosen.table[1][PaperTypeTable::ColTypeCode] });
+        ASSERT_EQ(choice.size(), n);
+        PaperReader paper(
+            buildAnswers<BriefAnswerPaper>(answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
+        const auto& p = paper.paragraphs();
+        const auto heading = std::find_if(
+            p.begin(), p.end(), [](const auto& para) { return para.text.startsWith(QStringLiteral("二、")); });
+        ASSERT_NE(heading, p.end());
+        EXPECT_EQ((heading - 1)->text,
+            QString::number(n) + u'.' + briefAnswer(choice.last(), QStringLiteral("11")) + QStringLiteral("　"));
+    }
+}
+
 // With continuous numbering the numbers run on over the sections in every output: list numbers and stacked
 // vertical fields (two digits from 10 on) alike.
 TEST_F(AnswerPapersTest, ContinuousNumbersRunOnInEveryOutput)
@@ -673,6 +696,49 @@ TEST_F(EveryAnswerOutput, AMissingTemplateIsSaidAndNothingIsMade)
         EXPECT_EQ(messages.shown[0].flags, 64);
     }
     EXPECT_EQ(m_word->Documents().Count(), 0);
+}
+
+// A template that is there but cannot be read: the output says so once and is not made, and the run's other
+// document, open with a change not yet saved, is neither finished nor saved in its place.
+TEST_F(EveryAnswerOutput, AnUnreadableTemplateLeavesTheOtherDocumentAlone)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    const AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
+    const QString other = m_root.filePath(QStringLiteral("other.docx"));
+    ASSERT_TRUE(QFile::copy(documentOf(chosen.order[0]), other));
+    ClearReadOnly(other);
+    WordDocument& open = m_word->Documents().Open(other);
+    open.Selection().TypeText(QStringLiteral("尚未存檔"));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytesOf(other);
+    ASSERT_FALSE(saved.isEmpty());
+
+    const QString broken = m_root.filePath(QStringLiteral("broken"));
+    QDir().mkpath(broken + QStringLiteral("/Exe"));
+    for (const char* name : { "橫書_簡答卷.docx", "橫書_解答卷.docx", "quesa.docx" }) {
+        QFile file(broken + QStringLiteral("/Exe/") + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a document");
+    }
+    context().setAppDir(broken);
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        messages.clear();
+        const AnswerPaperResult result = buildEach(which, r);
+        EXPECT_FALSE(result.written);
+        EXPECT_FALSE(result.complete);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("答案卷輸出未完成:")));
+        EXPECT_EQ(messages.shown[0].flags, 16);
+        EXPECT_EQ(m_word->Documents().Count(), 1);
+        EXPECT_FALSE(open.Saved());
+        EXPECT_TRUE(open.Content().Text().startsWith(QStringLiteral("尚未存檔")));
+        EXPECT_TRUE(open.Content().Text().contains(QStringLiteral("《答案》")));
+        EXPECT_EQ(bytesOf(other), saved);
+    }
 }
 
 // An error in the body is said once; the closing steps run and the document is saved with what it holds.
