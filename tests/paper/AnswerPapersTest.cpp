@@ -216,6 +216,28 @@ protected:
         }
     }
 
+    /// The labels the sheet owes the question paper of the same request: each printed question's number, with
+    /// its blanks' numbers for a question of several, in paper order.
+    QStringList printedLabels(const Selection& chosen, const AnswerPaperRequest& r)
+    {
+        QuestionPaperRequest q = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+        q.range.SubjCode = r.range.SubjCode;
+        q.ContinuousNumbering = r.ContinuousNumbering;
+        const QuestionPaperResult printed = build(q);
+        EXPECT_TRUE(printed.complete);
+        PaperReader paper(printed.PaperFile);
+        QStringList labels;
+        for (const QString& line : chosen.memo) {
+            const QString no = GetCsvField(line, 2);
+            if (!paper.hasBookmark(QStringLiteral("Q") + no))
+                continue;
+            const QString shown = paper.paragraphs()[size_t(paper.paragraphOf(QStringLiteral("Q") + no))].number;
+            const QString number = QRegularExpression(QStringLiteral("(\\d+)\\.$")).match(shown).captured(1);
+            labels << BlankAnswerSheet::labels(number.toInt(), GetCsvField(line, 5).toInt());
+        }
+        return labels;
+    }
+
     /// The labels of the chosen questions' answer blanks, one list per section.
     static std::vector<QStringList> sheetLabels(const Selection& chosen)
     {
@@ -646,21 +668,7 @@ TEST_F(AnswerPapersTest, AnswerSheetGroupsBySubject)
         EXPECT_EQ(doc.fieldCodes().size(), c.headings);
 
         // The question paper's numbers, in paper order, are the sheet's labels.
-        QuestionPaperRequest q = request(paper, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
-        q.range.SubjCode = r.range.SubjCode;
-        q.ContinuousNumbering = c.continuous;
-        const QuestionPaperResult printed = build(q);
-        ASSERT_TRUE(printed.complete);
-        PaperReader questions(printed.PaperFile);
-        QStringList numbers;
-        for (const QString& no : ofTypes(paper,
-                 { paper.table[1][PaperTypeTable::ColTypeCode], paper.table[2][PaperTypeTable::ColTypeCode],
-                     paper.table[3][PaperTypeTable::ColTypeCode] })) {
-            const QString shown
-                = questions.paragraphs()[size_t(questions.paragraphOf(QStringLiteral("Q") + no))].number;
-            numbers << QRegularExpression(QStringLiteral("(\\d+)\\.$")).match(shown).captured(1);
-        }
-        EXPECT_EQ(labels, numbers);
+        EXPECT_EQ(labels, printedLabels(paper, r));
     }
 }
 
@@ -863,6 +871,51 @@ TEST_F(AnswerPapersTest, LibreOfficePrintsTheAnswersInOrder)
                 at = std::max(at, found);
             }
         }
+    }
+}
+
+// LibreOffice reads the answer sheets of an "EY" paper (two type descriptions under one heading) and of an English
+// paper (two rows of one type description): each label the question paper owes, once, in the paper's order.
+TEST_F(AnswerPapersTest, LibreOfficeShowsEveryPrintedNumberOnceOnTheSheets)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    // Unscored, so that no digit but the labels' is printed.
+    Selection chosen = selection(QStringLiteral("MA"), 3, QString());
+    chosen.table.resize(4);
+    chosen.table[2][PaperTypeTable::ColMainTypeDesc] = chosen.table[1][PaperTypeTable::ColMainTypeDesc];
+    Selection english = chosen;
+    english.table[2][PaperTypeTable::ColTypeDesc] = english.table[1][PaperTypeTable::ColTypeDesc];
+    const std::tuple<const char*, const Selection*> papers[] = { { "EYH", &chosen }, { "ENZ", &english } };
+    QStringList files;
+    std::vector<QStringList> expected;
+    for (const auto& [subject, paper] : papers) {
+        AnswerPaperRequest r = answerRequest(*paper, QStringLiteral("MA"), QStringLiteral("1"));
+        r.range.SubjCode = QLatin1String(subject);
+        r.ContinuousNumbering = true;
+        files << buildAnswers<BlankAnswerSheet>(r, QStringLiteral("sheet_") + QLatin1String(subject)).PaperFile;
+        expected.push_back(printedLabels(*paper, r));
+    }
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const QString text = LibreOffice::pdfText(
+            out + QLatin1Char('/') + QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"), &error);
+        ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+        QStringList labels;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\d+(-\\d+)?")).globalMatch(text))
+            labels << m.captured();
+        EXPECT_EQ(labels, expected[size_t(i)]);
+        // The nine questions, numbered on, each under its own number.
+        QStringList numbers;
+        for (const QString& label : std::as_const(labels)) {
+            const QString number = label.section(u'-', 0, 0);
+            if (numbers.isEmpty() || numbers.last() != number)
+                numbers << number;
+        }
+        EXPECT_EQ(numbers, (QStringList { "1", "2", "3", "4", "5", "6", "7", "8", "9" }));
     }
 }
 
