@@ -85,8 +85,8 @@ protected:
         combo->setCurrentIndex(1);
         handPick->ComboBoxQuesTypeChange();
     }
-    /// The manual range with two questions ticked on the hand-pick page and two of its filters chosen.
-    void pickByHand()
+    /// The manual range with two questions ticked on the hand-pick page.
+    void pickTwoByHand()
     {
         tickRange({ "manual", "3", "數學", "數學三上", {}, { "第  2 單元　加法和減法" } });
         next();
@@ -94,6 +94,11 @@ protected:
         clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 1);
         clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 3);
         ASSERT_EQ(handPick->selectionLines().size(), 2);
+    }
+    /// The same with two of the hand-pick page's filters chosen.
+    void pickByHand()
+    {
+        pickTwoByHand();
         chooseFilter("ComboBoxClassTerm");
         chooseFilter("ComboBoxDifc");
         ASSERT_TRUE(messages.shown.isEmpty());
@@ -212,12 +217,7 @@ TEST_F(WorkRoundTripTest, HardQuestionsComeBackInTheirDifficultyColumn)
             "UPDATE QuesMaster SET DIFC_CODE = 'C' WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND LESN_NUM LIKE '02%'")
             .execSql();
     }
-    tickRange({ "manual", "3", "數學", "數學三上", {}, { "第  2 單元　加法和減法" } });
-    next();
-    ASSERT_TRUE(handPick->isVisible());
-    clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 1);
-    clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 3);
-    ASSERT_EQ(handPick->selectionLines().size(), 2);
+    pickTwoByHand();
     const QStringList before = handPickState();
     const QString key = save(*handPick, "Image20");
     messages.clear();
