@@ -36,6 +36,11 @@ AnswerPaperFrame::~AnswerPaperFrame() = default;
 
 QString AnswerPaperFrame::wordCaption() const { return QStringLiteral("Quellon題庫"); }
 
+bool AnswerPaperFrame::headedRow(int r) const
+{
+    return m_english || cell(r, PaperTypeTable::ColMainTypeDesc) != cell(r - 1, PaperTypeTable::ColMainTypeDesc);
+}
+
 bool AnswerPaperFrame::horizontal() const { return !PaperPreamble::isVerticalText(m_request.LayoutCode); }
 
 WordSelection& AnswerPaperFrame::sel() const { return m_word.Selection(); }
@@ -112,15 +117,13 @@ void AnswerPaperFrame::writeBody()
         AppContext::current().processEvents();
         if (SectionHeading::rowSkipped(rows[r]))
             continue;
-        const bool headed = m_english
-            || cell(int(r), PaperTypeTable::ColMainTypeDesc) != cell(int(r) - 1, PaperTypeTable::ColMainTypeDesc);
-        if (headed) {
+        if (headedRow(int(r))) {
             writeHeading(int(r));
             if (!m_request.ContinuousNumbering)
                 m_questionNo = 0;
             headingWritten(int(r));
         }
-        writeRow(int(r), headed);
+        writeRow(int(r));
         s.EndKey(wdStory);
     }
     if (hasClosingSteps() && PaperPreamble::isTwoColumn(m_request.LayoutCode))

@@ -84,8 +84,8 @@ protected:
     virtual bool numberAsField() const { return false; }
     /// After the heading of row r.
     virtual void headingWritten(int /*r*/) {}
-    /// Writes the content of a used row; `headed` when the row has its own heading.
-    virtual void writeRow(int r, bool headed) = 0;
+    /// Writes the content of a used row.
+    virtual void writeRow(int r) = 0;
     /// The closing steps after the body: two text columns, tone marks, the answer markers, the circle font.
     virtual bool hasClosingSteps() const { return true; }
 
@@ -102,6 +102,9 @@ protected:
     QStringList linesOfType(const QString& typeCode) const;
     void stepProgress();
 
+    /// Whether used row r opens a section with a heading of its own: its main type differs from the row
+    /// above's, or the subject is English (every row its own).
+    bool headedRow(int r) const;
     bool horizontal() const;
     WordSelection& sel() const;
     QString cell(int r, int column) const;

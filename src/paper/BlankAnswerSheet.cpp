@@ -4,6 +4,7 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
+#include "paper/SectionHeading.h"
 #include "platform/db/Query.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
@@ -80,26 +81,32 @@ void BlankAnswerSheet::pageReady()
     m_usableHeight = int(std::lround(page.PageHeight() - page.TopMargin() - page.BottomMargin() - 10));
 }
 
-std::vector<int> BlankAnswerSheet::groupRows(int j) const
+std::vector<int> BlankAnswerSheet::tableRows(int j) const
 {
-    const QString subj = m_request.range.SubjCode;
-    const bool byType = m_english || subj.startsWith(QLatin1String("EY"));
-    const int column = byType ? PaperTypeTable::ColTypeDesc : PaperTypeTable::ColMainTypeDesc;
-    std::vector<int> rows;
-    for (int r = j; r < int(m_request.PaperTypeTable.size()) && cell(r, column) == cell(j, column); ++r)
+    const bool byTypeDesc = m_request.range.SubjCode.startsWith(QLatin1String("EY"));
+    std::vector<int> rows { j };
+    for (int r = j + 1; r < int(m_request.PaperTypeTable.size()); ++r) {
+        if (SectionHeading::rowSkipped(m_request.PaperTypeTable[size_t(r)]))
+            continue;
+        if (headedRow(r)
+            || (byTypeDesc && cell(r, PaperTypeTable::ColTypeDesc) != cell(j, PaperTypeTable::ColTypeDesc)))
+            break;
         rows.push_back(r);
+    }
     return rows;
 }
 
-void BlankAnswerSheet::writeRow(int r, bool headed)
+void BlankAnswerSheet::writeRow(int r)
 {
-    // A row under the heading of the row above has its boxes in that row's table.
-    if (!headed)
+    // A row that an earlier table took in has its boxes there.
+    if (r < m_tablesEnd)
         return;
+    const std::vector<int> rows = tableRows(r);
+    m_tablesEnd = rows.back() + 1;
     const BoxLayout layout = boxLayout(typeBoxes(*m_services.connection, m_request.range.SchoGrd,
         m_request.range.SubjCode, cell(r, PaperTypeTable::ColTypeCode)));
     QStringList labelList;
-    for (const int row : groupRows(r)) {
+    for (const int row : rows) {
         for (const QString& line : linesOfType(cell(row, PaperTypeTable::ColTypeCode))) {
             if (questionOf(line)) {
                 ++m_questionNo;

@@ -6,8 +6,10 @@
 
 /// The blank answer sheet "作答卷": the paper's title and, under each section heading, a bordered table of
 /// empty answer boxes, one per answer blank, each labelled with the answer it is for ("7", or "8-1" and "8-2"
-/// for a question of two blanks). Horizontal layouts fill the table row by row; vertical layouts lay it across
-/// the page, the first label row in the last table column.
+/// for a question of two blanks). Every question of the sheet has its boxes once, under the number it has on
+/// the paper: a table holds the rows of one heading (an English subject's row alone); in "EY" subjects the rows
+/// of one heading get a table per type description. Horizontal layouts fill the table row by row; vertical
+/// layouts lay it across the page, the first label row in the last table column.
 class BlankAnswerSheet : public AnswerPaperFrame
 {
 public:
@@ -38,16 +40,18 @@ protected:
     QString wordCaption() const override;
     void pageReady() override;
     bool numberAsField() const override { return true; }
-    void writeRow(int r, bool headed) override;
+    void writeRow(int r) override;
     bool hasClosingSteps() const override { return false; }
 
 private:
-    /// The rows of the group that begins at row j.
-    std::vector<int> groupRows(int j) const;
+    /// The used rows whose boxes share the table that begins at row j.
+    std::vector<int> tableRows(int j) const;
     void writeHorizontalTable(const QStringList& labels, const BoxLayout& layout);
     void writeVerticalTable(const QStringList& labels, const BoxLayout& layout);
     void drawBorders();
 
+    /// The rows before this one have their boxes in a table already.
+    int m_tablesEnd = 0;
     int m_usableWidth = 0;
     int m_usableHeight = 0;
 };

@@ -53,7 +53,7 @@ void BriefAnswerPaper::headingWritten(int r)
     m_answersInRow = mainType.contains(QStringLiteral("選擇")) || mainType.contains(QStringLiteral("是非")) ? 0 : -1;
 }
 
-void BriefAnswerPaper::writeRow(int r, bool /*headed*/)
+void BriefAnswerPaper::writeRow(int r)
 {
     for (const QString& line : linesOfType(cell(r, PaperTypeTable::ColTypeCode))) {
         if (const auto question = questionOf(line)) {

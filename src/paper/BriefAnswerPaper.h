@@ -22,7 +22,7 @@ protected:
     QString templateName() const override;
     void beforeHeading() override;
     void headingWritten(int r) override;
-    void writeRow(int r, bool headed) override;
+    void writeRow(int r) override;
 
 private:
     void writeNumber();

@@ -29,7 +29,7 @@ float DetailedAnswerPaper::textPositionCm(const QString& subjCode)
     return subjCode == u"CH" || subjCode == u"SO" ? -0.2f : 0.5f;
 }
 
-void DetailedAnswerPaper::writeRow(int r, bool /*headed*/)
+void DetailedAnswerPaper::writeRow(int r)
 {
     for (const QString& line : linesOfType(cell(r, PaperTypeTable::ColTypeCode))) {
         if (const auto question = questionOf(line))

@@ -21,7 +21,7 @@ public:
 
 protected:
     QString templateName() const override;
-    void writeRow(int r, bool headed) override;
+    void writeRow(int r) override;
 
 private:
     void writeQuestion(const Question& question);

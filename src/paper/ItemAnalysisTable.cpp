@@ -27,7 +27,8 @@ QString output(const ExportPage& page, ExcelApplication* excel)
                 for (const QString& line : page.memoQuestion) {
                     if (!line.startsWith(prefix))
                         continue;
-                    // A question without an answer row gets no row: the rows after it close up.
+                    // Every printed question has its row and number, as on the paper; one without an answer row
+                    // shows no answer.
                     const QList<QStringList> found = ReportQueries::rows(
                         *page.connection, ReportQueries::itemAnalysisQuestion(GetCsvField(line, 2)));
                     if (!found.isEmpty()) {

@@ -116,6 +116,18 @@ QString normalize(QString text)
     return text;
 }
 
+bool isTrueAnswer(const QString& answer)
+{
+    QString bare;
+    for (const QChar c : answer) {
+        if (!c.isSpace() && !c.isPunct())
+            bare += c;
+    }
+    static const QStringList trueAnswers
+        = { QStringLiteral("○"), QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("true"), QStringLiteral("yes") };
+    return trueAnswers.contains(bare, Qt::CaseInsensitive);
+}
+
 QString quoted(const QString& text)
 {
     QString doubled = text;
@@ -137,9 +149,7 @@ QString line(const QString& text, bool trueFalse)
     const qsizetype answerAt = text.indexOf(kAnswerMark);
     const QString answer = answerAt < 0 ? QString() : text.mid(answerAt + kAnswerMark.size());
     if (trueFalse) {
-        const bool yes = answer.contains(QStringLiteral("○")) || answer.contains(QLatin1Char('O'))
-            || answer.contains(QLatin1Char('o'));
-        fields << quoted(yes ? QStringLiteral("1") : QStringLiteral("2"));
+        fields << quoted(isTrueAnswer(answer) ? QStringLiteral("1") : QStringLiteral("2"));
     } else {
         fields << quoted(QString(answer).remove(QLatin1Char('(')).remove(QLatin1Char(')')));
     }

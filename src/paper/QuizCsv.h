@@ -16,6 +16,11 @@ QStringList exportedTypes(const QString& subjCode, bool hasMainQuesType);
 /// True/false questions are told by their type code alone.
 bool isTrueFalse(const QString& subjCode, const QString& type);
 
+/// Whether a true/false answer keys "true" (the line's "1"): the answer taken whole, its spaces and marks
+/// (brackets, stops, quotes) left out, is "○", "O", "T", "true" or "yes", case ignored. Anything else ("×",
+/// "no", "F") keys "false".
+bool isTrueAnswer(const QString& answer);
+
 /// The bank's plain text of a question, cut before its explanation ("詳解：").
 QString databaseText(const QString& quesDetl);
 /// Whether the question document's text is read in place of the bank's plain text: when the plain text

@@ -49,7 +49,8 @@ BoundStatement itemAnalysisQuestion(const QString& quesNo)
     BoundStatement s;
     s.sql
         = QStringLiteral("SELECT A.LESN_NUM, A.QUES_TYPE, A.DIFC_CODE, A.REMK, A.QUES_CATE, B.QUES_ANSW, A.SCHO_GRD,"
-                         " A.CLAS_GRD FROM QuesMaster A, QuesAnswer B WHERE A.QUES_NO = :no AND A.QUES_NO = B.QUES_NO");
+                         " A.CLAS_GRD FROM QuesMaster A LEFT JOIN QuesAnswer B ON B.QUES_NO = A.QUES_NO"
+                         " WHERE A.QUES_NO = :no");
     s.bind(QStringLiteral(":no"), quesNo);
     s.fields = { QStringLiteral("LESN_NUM"), QStringLiteral("QUES_TYPE"), QStringLiteral("DIFC_CODE"),
         QStringLiteral("REMK"), QStringLiteral("QUES_CATE"), QStringLiteral("QUES_ANSW"), QStringLiteral("SCHO_GRD"),

@@ -22,7 +22,8 @@ BoundStatement twoWayRecords(const QStringList& quesNumbers);
 /// The highest grade among the range's books: CLAS_GRD.
 BoundStatement highestBook(const QStringList& classTerms, const QString& subjCode);
 /// A question of the item analysis with its answer: LESN_NUM, QUES_TYPE, DIFC_CODE, REMK, QUES_CATE,
-/// QUES_ANSW, SCHO_GRD, CLAS_GRD; no row when the question has no answer row.
+/// QUES_ANSW (empty when the question has no answer row), SCHO_GRD, CLAS_GRD; no row for a question the bank
+/// does not hold.
 BoundStatement itemAnalysisQuestion(const QString& quesNo);
 
 /// Runs a statement as the reports open their queries directly: a failure throws db::DbError, which ends

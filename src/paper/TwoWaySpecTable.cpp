@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "paper/ExcelReport.h"
 #include "paper/ExportPage.h"
+#include "paper/ReportError.h"
 #include "paper/ReportQueries.h"
 #include "platform/db/Query.h"
 #include "platform/excel/ExcelApplication.h"
@@ -70,14 +71,15 @@ void fill(const ExportPage& page, ExcelApplication& excel, ExcelWorksheet& sheet
     std::vector<TwoWaySpec::Record> records;
     for (const QStringList& r : ReportQueries::rows(*page.connection, ReportQueries::twoWayRecords(numbers)))
         records.push_back({ r.at(1), r.at(2), r.at(3), r.at(4).toInt(), r.at(5).toInt(), r.at(6) });
+    // A table of no question is no report: it is not made, and the teacher is told why.
     if (records.empty())
-        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("選取的題目不在題庫中，無法產生雙向細目表!"), 64);
+        throw ReportError(QStringLiteral("選取的題目不在題庫中，無法產生雙向細目表!"));
 
     const TwoWaySpec::Table table = TwoWaySpec::accumulate(
         records, page.lessons, [&](const QString& type) { return scoreOf(page.paperTypeTable, type); },
         page.tasaSourceTicked);
     if (table.outOfRange > 0)
-        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("題目內容超出範圍（%1 筆）").arg(table.outOfRange), 64);
+        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("題目內容超出範圍"), 64);
 
     const int t = int(table.rows.size());
     fitDataRows(excel, t);

@@ -12,6 +12,7 @@
 class GridClick;
 class LayoutTarget;
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class StringGridModel;
 class StringGridView;

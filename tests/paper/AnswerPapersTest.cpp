@@ -1,6 +1,7 @@
 #include "AnswerFixture.h"
 #include "PaperReader.h"
 
+#include "common/FileHelpers.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/BlankAnswerSheet.h"
@@ -15,6 +16,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/XmlElement.h"
 #include "support/LibreOffice.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -211,6 +214,28 @@ protected:
             EXPECT_GT(explanation, found);
             at = std::max(at, explanation);
         }
+    }
+
+    /// The labels the sheet owes the question paper of the same request: each printed question's number, with
+    /// its blanks' numbers for a question of several, in paper order.
+    QStringList printedLabels(const Selection& chosen, const AnswerPaperRequest& r)
+    {
+        QuestionPaperRequest q = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+        q.range.SubjCode = r.range.SubjCode;
+        q.ContinuousNumbering = r.ContinuousNumbering;
+        const QuestionPaperResult printed = build(q);
+        EXPECT_TRUE(printed.complete);
+        PaperReader paper(printed.PaperFile);
+        QStringList labels;
+        for (const QString& line : chosen.memo) {
+            const QString no = GetCsvField(line, 2);
+            if (!paper.hasBookmark(QStringLiteral("Q") + no))
+                continue;
+            const QString shown = paper.paragraphs()[size_t(paper.paragraphOf(QStringLiteral("Q") + no))].number;
+            const QString number = QRegularExpression(QStringLiteral("(\\d+)\\.$")).match(shown).captured(1);
+            labels << BlankAnswerSheet::labels(number.toInt(), GetCsvField(line, 5).toInt());
+        }
+        return labels;
     }
 
     /// The labels of the chosen questions' answer blanks, one list per section.
@@ -424,6 +449,27 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     EXPECT_EQ(two.paragraphs()[3].text, second);
 }
 
+// A line that holds a single answer (the 6th, 11th or 16th of a section) ends before the next heading, which
+// starts a line of its own.
+TEST_F(AnswerPapersTest, BriefHeadingAfterALineOfOneAnswerStartsANewLine)
+{
+    for (const int n : { 6, 11, 16 }) {
+        SCOPED_TRACE(n);
+        Selection chosen = selection(QStringLiteral("MA"), n);
+        chosen.table.resize(3); // the choice and the true/false row
+        const QStringList choice = ofTypes(chosen, { chosen.table[1][PaperTypeTable::ColTypeCode] });
+        ASSERT_EQ(choice.size(), n);
+        PaperReader paper(
+            buildAnswers<BriefAnswerPaper>(answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
+        const auto& p = paper.paragraphs();
+        const auto heading = std::find_if(
+            p.begin(), p.end(), [](const auto& para) { return para.text.startsWith(QStringLiteral("二、")); });
+        ASSERT_NE(heading, p.end());
+        EXPECT_EQ((heading - 1)->text,
+            QString::number(n) + u'.' + briefAnswer(choice.last(), QStringLiteral("11")) + QStringLiteral("　"));
+    }
+}
+
 // With continuous numbering the numbers run on over the sections in every output: list numbers and stacked
 // vertical fields (two digits from 10 on) alike.
 TEST_F(AnswerPapersTest, ContinuousNumbersRunOnInEveryOutput)
@@ -566,35 +612,63 @@ TEST_F(AnswerPapersTest, AnswerSheetTablesAndGroups)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// The group of a heading: the rows of its main type, in English subjects each row alone, and in "EY" subjects
-// the rows of the heading row's type only (the other rows of its main type get no boxes).
+// Every question of the sheet has its boxes once, labelled with the number the question paper prints: a table
+// holds the rows of one heading, an English subject's row alone (also when two rows share a type description),
+// and in "EY" subjects the rows of one heading get a table per type description. Rows 1 and 2 share a main type.
 TEST_F(AnswerPapersTest, AnswerSheetGroupsBySubject)
 {
     Selection chosen = selection(QStringLiteral("MA"), 2);
-    chosen.table.resize(3);
+    chosen.table.resize(4);
     chosen.table[2][PaperTypeTable::ColMainTypeDesc] = chosen.table[1][PaperTypeTable::ColMainTypeDesc];
-    const QStringList choice = { QStringLiteral("1"), QStringLiteral("2") };
-    const QStringList both = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
-    const std::tuple<const char*, std::vector<QStringList>> cases[] = {
-        { "MA", { both } },
-        { "EN", { choice, choice } },
-        { "EY", { choice } },
+    const QStringList oneTwo = { QStringLiteral("1"), QStringLiteral("2") };
+    const QStringList oneToFour
+        = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") };
+    const QStringList threeFour = { QStringLiteral("3"), QStringLiteral("4") };
+    const QStringList fiveSix = { QStringLiteral("5"), QStringLiteral("6") };
+    struct Case
+    {
+        const char* subject;
+        bool oneDescription; ///< rows 1 and 2 have one type description
+        bool continuous;
+        std::vector<QStringList> tables;
+        int headings;
     };
-    for (const auto& [subject, expected] : cases) {
-        SCOPED_TRACE(subject);
-        AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
-        r.range.SubjCode = QLatin1String(subject);
-        PaperReader paper(buildAnswers<BlankAnswerSheet>(r).PaperFile);
+    const Case cases[] = {
+        { "MA", false, false, { oneToFour, oneTwo }, 2 },
+        { "EN", false, false, { oneTwo, oneTwo, oneTwo }, 3 },
+        { "EN", true, false, { oneTwo, oneTwo, oneTwo }, 3 },
+        { "ENZ", true, true, { oneTwo, threeFour, fiveSix }, 3 },
+        { "EY", false, false, { oneTwo, threeFour, oneTwo }, 2 },
+        { "EY", true, false, { oneToFour, oneTwo }, 2 },
+        { "EYH", false, true, { oneTwo, threeFour, fiveSix }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.subject) + (c.oneDescription ? " one description" : "")
+            + (c.continuous ? " continuous" : ""));
+        Selection paper = chosen;
+        if (c.oneDescription)
+            paper.table[2][PaperTypeTable::ColTypeDesc] = paper.table[1][PaperTypeTable::ColTypeDesc];
+        AnswerPaperRequest r = answerRequest(paper, QStringLiteral("MA"), QStringLiteral("1"));
+        r.range.SubjCode = QLatin1String(c.subject);
+        r.ContinuousNumbering = c.continuous;
+        const AnswerPaperResult sheet = buildAnswers<BlankAnswerSheet>(r);
+        ASSERT_TRUE(sheet.complete);
+        PaperReader doc(sheet.PaperFile);
         std::vector<QStringList> read;
-        for (const Table& table : tables(paper.document())) {
-            QStringList labels;
+        QStringList labels;
+        for (const Table& table : tables(doc.document())) {
+            QStringList cells;
             for (const QStringList& row : table)
-                labels << row;
-            labels.removeAll(QString());
-            read.push_back(labels);
+                cells << row;
+            cells.removeAll(QString());
+            read.push_back(cells);
+            labels << cells;
         }
-        EXPECT_EQ(read, expected);
-        EXPECT_EQ(paper.fieldCodes().size(), expected.size()); // one heading a table
+        EXPECT_EQ(read, c.tables);
+        EXPECT_EQ(doc.fieldCodes().size(), c.headings);
+
+        // The question paper's numbers, in paper order, are the sheet's labels.
+        EXPECT_EQ(labels, printedLabels(paper, r));
     }
 }
 
@@ -630,6 +704,49 @@ TEST_F(EveryAnswerOutput, AMissingTemplateIsSaidAndNothingIsMade)
         EXPECT_EQ(messages.shown[0].flags, 64);
     }
     EXPECT_EQ(m_word->Documents().Count(), 0);
+}
+
+// A template that is there but cannot be read: the output says so once and is not made, and the run's other
+// document, open with a change not yet saved, is neither finished nor saved in its place.
+TEST_F(EveryAnswerOutput, AnUnreadableTemplateLeavesTheOtherDocumentAlone)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    const AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
+    const QString other = m_root.filePath(QStringLiteral("other.docx"));
+    ASSERT_TRUE(QFile::copy(documentOf(chosen.order[0]), other));
+    ClearReadOnly(other);
+    WordDocument& open = m_word->Documents().Open(other);
+    open.Selection().TypeText(QStringLiteral("尚未存檔"));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytesOf(other);
+    ASSERT_FALSE(saved.isEmpty());
+
+    const QString broken = m_root.filePath(QStringLiteral("broken"));
+    QDir().mkpath(broken + QStringLiteral("/Exe"));
+    for (const char* name : { "橫書_簡答卷.docx", "橫書_解答卷.docx", "quesa.docx" }) {
+        QFile file(broken + QStringLiteral("/Exe/") + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a document");
+    }
+    context().setAppDir(broken);
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        messages.clear();
+        const AnswerPaperResult result = buildEach(which, r);
+        EXPECT_FALSE(result.written);
+        EXPECT_FALSE(result.complete);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("答案卷輸出未完成:")));
+        EXPECT_EQ(messages.shown[0].flags, 16);
+        EXPECT_EQ(m_word->Documents().Count(), 1);
+        EXPECT_FALSE(open.Saved());
+        EXPECT_TRUE(open.Content().Text().startsWith(QStringLiteral("尚未存檔")));
+        EXPECT_TRUE(open.Content().Text().contains(QStringLiteral("《答案》")));
+        EXPECT_EQ(bytesOf(other), saved);
+    }
 }
 
 // An error in the body is said once; the closing steps run and the document is saved with what it holds.
@@ -754,6 +871,51 @@ TEST_F(AnswerPapersTest, LibreOfficePrintsTheAnswersInOrder)
                 at = std::max(at, found);
             }
         }
+    }
+}
+
+// LibreOffice reads the answer sheets of an "EY" paper (two type descriptions under one heading) and of an English
+// paper (two rows of one type description): each label the question paper owes, once, in the paper's order.
+TEST_F(AnswerPapersTest, LibreOfficeShowsEveryPrintedNumberOnceOnTheSheets)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    // Unscored, so that no digit but the labels' is printed.
+    Selection chosen = selection(QStringLiteral("MA"), 3, QString());
+    chosen.table.resize(4);
+    chosen.table[2][PaperTypeTable::ColMainTypeDesc] = chosen.table[1][PaperTypeTable::ColMainTypeDesc];
+    Selection english = chosen;
+    english.table[2][PaperTypeTable::ColTypeDesc] = english.table[1][PaperTypeTable::ColTypeDesc];
+    const std::tuple<const char*, const Selection*> papers[] = { { "EYH", &chosen }, { "ENZ", &english } };
+    QStringList files;
+    std::vector<QStringList> expected;
+    for (const auto& [subject, paper] : papers) {
+        AnswerPaperRequest r = answerRequest(*paper, QStringLiteral("MA"), QStringLiteral("1"));
+        r.range.SubjCode = QLatin1String(subject);
+        r.ContinuousNumbering = true;
+        files << buildAnswers<BlankAnswerSheet>(r, QStringLiteral("sheet_") + QLatin1String(subject)).PaperFile;
+        expected.push_back(printedLabels(*paper, r));
+    }
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const QString text = LibreOffice::pdfText(
+            out + QLatin1Char('/') + QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"), &error);
+        ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+        QStringList labels;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\d+(-\\d+)?")).globalMatch(text))
+            labels << m.captured();
+        EXPECT_EQ(labels, expected[size_t(i)]);
+        // The nine questions, numbered on, each under its own number.
+        QStringList numbers;
+        for (const QString& label : std::as_const(labels)) {
+            const QString number = label.section(u'-', 0, 0);
+            if (numbers.isEmpty() || numbers.last() != number)
+                numbers << number;
+        }
+        EXPECT_EQ(numbers, (QStringList { "1", "2", "3", "4", "5", "6", "7", "8", "9" }));
     }
 }
 

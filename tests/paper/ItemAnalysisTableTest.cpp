@@ -22,8 +22,8 @@ QStringList row(std::initializer_list<const char*> texts)
 
 } // namespace
 
-// One row per question in the order of the paper's types, numbered within each type; a question without an
-// answer row gets none and the rows after it close up.
+// One row per question in the order of the paper's types, numbered within each type as the paper numbers it; a
+// question without an answer row keeps its row and number, its answer empty.
 TEST_F(ItemAnalysisTableTest, RowsFollowThePaperTypesAndNumberWithinEachType)
 {
     const QString file = ItemAnalysisTable::output(page(), &excel);
@@ -35,7 +35,7 @@ TEST_F(ItemAnalysisTableTest, RowsFollowThePaperTypesAndNumberWithinEachType)
     EXPECT_EQ(steps, 7);
     EXPECT_EQ(shown, 1);
 
-    const QList<QStringList> sheet = sheetText(file, 8, 13);
+    const QList<QStringList> sheet = sheetText(file, 9, 13);
     EXPECT_EQ(sheet[0],
         row({ "年級", "學期", "出版商", "出版年", "主題", "單元", "題型", "題次", "答案", "難易度", "學習層次",
             "能力指標", "設計者" }));
@@ -44,8 +44,9 @@ TEST_F(ItemAnalysisTableTest, RowsFollowThePaperTypesAndNumberWithinEachType)
     EXPECT_EQ(sheet[3], row({ "4", "2", "Quellon", "113", "", "01", "11", "3", "(1)", "易", "", "", "" }));
     EXPECT_EQ(sheet[4], row({ "9", "9", "Quellon", "113", "", "01", "11", "4", "(1)", "中", "5", "9-z", "" }));
     EXPECT_EQ(sheet[5], row({ "4", "1", "Quellon", "113", "", "01", "37", "1", "○", "難", "2", "", "" }));
-    EXPECT_EQ(sheet[6], row({ "4", "1", "Quellon", "113", "", "02", "31", "1", "根,莖,葉", "挑戰", "6", "2-b-1", "" }));
-    EXPECT_EQ(sheet[7], QStringList(13, QString()));
+    EXPECT_EQ(sheet[6], row({ "4", "1", "Quellon", "113", "", "01", "37", "2", "", "中", "4", "", "" }));
+    EXPECT_EQ(sheet[7], row({ "4", "1", "Quellon", "113", "", "02", "31", "1", "根,莖,葉", "挑戰", "6", "2-b-1", "" }));
+    EXPECT_EQ(sheet[8], QStringList(13, QString()));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

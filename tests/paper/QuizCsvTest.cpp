@@ -21,8 +21,10 @@ TEST(QuizCsv, LinesOfEachMarkerFamilyAndOfTrueFalseQuestions)
             QStringLiteral(",,,\"地球是圓的。\",\"1\",○,×,,,,") },
         { "false, answered with a cross", QStringLiteral("太陽繞著地球轉。《答案》×"), true,
             QStringLiteral(",,,\"太陽繞著地球轉。\",\"2\",○,×,,,,") },
-        { "an English no holds an o", QStringLiteral("Is it red?《答案》no"), true,
-            QStringLiteral(",,,\"Is it red?\",\"1\",○,×,,,,") },
+        { "an English no is false", QStringLiteral("Is it red?《答案》no"), true,
+            QStringLiteral(",,,\"Is it red?\",\"2\",○,×,,,,") },
+        { "an English yes is true", QStringLiteral("Is the sky blue?《答案》Yes."), true,
+            QStringLiteral(",,,\"Is the sky blue?\",\"1\",○,×,,,,") },
         { "letters (A) to (D)", QStringLiteral("何者？(A)甲(B)乙(C)丙(D)丁《答案》(B)"), false,
             QStringLiteral(",,,\"何者？\",\"B\",\"甲\",\"乙\",\"丙\",\"丁\",,") },
         { "full-width brackets and digits", QStringLiteral("何者？（１）甲（２）乙《答案》（２）"), false,
@@ -61,6 +63,17 @@ TEST(QuizCsv, LinesOfEachMarkerFamilyAndOfTrueFalseQuestions)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QuizCsv::line(QuizCsv::normalize(c.text), c.trueFalse), c.line);
     }
+}
+
+// A true/false answer is judged whole: a letter "o" inside another word keys nothing.
+TEST(QuizCsv, TrueFalseAnswersAreJudgedWhole)
+{
+    for (const char* answer : { "○", "(○)", " ○ ", "O", "o", "T", "t", "true", "TRUE", "True.", "yes", "YES", "「yes」",
+             "（○）", "○\u3000" }) {
+        EXPECT_TRUE(QuizCsv::isTrueAnswer(QString::fromUtf8(answer))) << answer;
+    }
+    for (const char* answer : { "×", "(×)", "X", "x", "F", "false", "no", "No.", "not", "Oo", "○×", "對", "", "0" })
+        EXPECT_FALSE(QuizCsv::isTrueAnswer(QString::fromUtf8(answer))) << answer;
 }
 
 TEST(QuizCsv, TypeListsAndTrueFalseTypes)

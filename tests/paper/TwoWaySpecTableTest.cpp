@@ -90,30 +90,32 @@ TEST_F(TwoWaySpecTableTest, FewRowsShrinkTheTemplate)
     EXPECT_EQ(printArea(file), QStringLiteral("雙向細目表!$A$1:$P$12"));
 }
 
-// No question of the selection in the bank: one notice, and the sheet gets its header, one data row with an
-// empty type cell and an empty total row.
-TEST_F(TwoWaySpecTableTest, AnEmptyResultIsNoticedOnce)
+// No question of the selection in the bank: the table cannot be made, and says so once; no workbook is left
+// behind as if it were made.
+TEST_F(TwoWaySpecTableTest, NoQuestionInTheBankMakesNoTable)
 {
     ExportPage p = page();
     p.memoQuestion = { QStringLiteral("11,9XX99,040101,A,01") };
-    const QString file = TwoWaySpecTable::output(p, &excel);
-    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(TwoWaySpecTable::output(p, &excel).isEmpty());
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("選取的題目不在題庫中，無法產生雙向細目表!"));
+    EXPECT_EQ(messages.shown[0].text,
+        QStringLiteral("報表輸出未完成:雙向細目表\r\n選取的題目不在題庫中，無法產生雙向細目表!"));
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
     EXPECT_EQ(messages.shown[0].flags, 64);
-    const QList<QStringList> sheet = sheetText(file, 11, 16);
-    EXPECT_EQ(sheet[9], QStringList(16, QString()));
-    EXPECT_EQ(sheet[10], row({ "合計", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "" }));
+    EXPECT_EQ(excel.Workbooks().Count(), 0);
+    EXPECT_TRUE(QDir(reportFolder()).isEmpty());
 }
 
-TEST_F(TwoWaySpecTableTest, LessonsOutsideTheGridAreNoticedOnceWithTheirNumber)
+// Questions whose lessons the grid does not hold are counted where the table stands, and noticed once.
+TEST_F(TwoWaySpecTableTest, LessonsOutsideTheGridAreNoticedOnce)
 {
     ExportPage p = page();
-    p.lessons.pop_back();
+    p.lessons.erase(p.lessons.begin() + 2, p.lessons.end());
     EXPECT_FALSE(TwoWaySpecTable::output(p, &excel).isEmpty());
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("題目內容超出範圍（1 筆）"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("題目內容超出範圍"));
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
 }
 
 TEST_F(TwoWaySpecTableTest, AScoreThatIsNoNumberEndsTheReportWithoutAWorkbook)

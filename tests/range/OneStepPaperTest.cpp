@@ -36,6 +36,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quellon命題系統");
 const QString kCloseWord = QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。");
+const QString kShortRange = QStringLiteral("因答案數量問題，此範圍不適合做自動出題；請考慮加大選擇範圍!");
 
 class TFormRangeATest : public TestContext
 {
@@ -117,6 +118,22 @@ protected:
     void SetUp() override
     {
         SampleBankTest::SetUp();
+        makePages();
+    }
+    void TearDown() override
+    {
+        range.reset();
+        openWords.clear();
+        layout.reset();
+        SampleBankTest::TearDown();
+    }
+
+    /// The range and layout pages, each with its own connection to the application folder's bank.
+    void makePages()
+    {
+        range.reset();
+        openWords.clear();
+        layout.reset();
         table.setColCount(PaperTypeTable::ColumnCount);
         table.setRowCount(2);
         layout = std::make_unique<TFormQUES4>();
@@ -132,12 +149,44 @@ protected:
         range->setMainMenu(&menu);
         range->setOneStepLinks(links);
     }
-    void TearDown() override
+
+    /// An installation of the test's own, with new pages over it: its own bank and its own folder for the
+    /// remedial lists that a mobile-marking paper writes; every other entry is the sample's, linked.
+    void useOwnInstallation()
     {
-        range.reset();
-        openWords.clear();
-        layout.reset();
-        SampleBankTest::TearDown();
+        useOwnDatabaseCopy();
+        const QString own = AppContext::current().appDir();
+        const QDir sample(sampleRoot());
+        for (const QFileInfo& entry : sample.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() != "database" && entry.fileName() != "Exe") {
+                ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), own + '/' + entry.fileName()));
+            }
+        }
+        ASSERT_TRUE(QDir(own).mkpath("Exe/package.nw"));
+        for (const QFileInfo& entry : QDir(sample.filePath("Exe")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() != "package.nw") {
+                ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), own + "/Exe/" + entry.fileName()));
+            }
+        }
+        makePages();
+    }
+
+    /// Once the first copy of a run is handed to the teacher, the subject's questions move out of every lesson
+    /// of the range, so that the next copy's draw falls short. Records what the teacher had been handed and whether the progress
+    /// window showed at that moment.
+    void emptyTheRangeAfterTheFirstCopy()
+    {
+        emptying.setInterval(0);
+        QObject::connect(&emptying, &QTimer::timeout, [this] {
+            if (launcher->calls.isEmpty())
+                return;
+            emptying.stop();
+            handedBeforeShortfall = handedDocuments();
+            progressShownAtShortfall = progress.isVisible();
+            db::Connection bank(DatabasePath());
+            db::Query(bank, "UPDATE QuesMaster SET LESN_NUM = '9999' WHERE SUBJ_CODE = 'MA'").execSql();
+        });
+        emptying.start();
     }
 
     template <class T> T* control(const char* name) { return findControl<T>(*range, name); }
@@ -215,6 +264,9 @@ protected:
     std::unique_ptr<TFormRange> range;
     QString dialogProposal;
     QString dialogAvailable;
+    QTimer emptying;
+    QStringList handedBeforeShortfall;
+    bool progressShownAtShortfall = false;
 };
 
 } // namespace
@@ -441,4 +493,101 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
         messages.clear();
     }
     EXPECT_TRUE(temporaryDocuments().isEmpty());
+}
+
+// Mobile marking takes up to 70 questions: 70 give the question paper and the question-and-answer paper with
+// their answer cards, 71 are refused before anything is written.
+TEST_F(OneStepPaperTest, TypePageWritesSeventyQuestionsOnAnswerCards)
+{
+    useOwnInstallation();
+    TFormQUES2 page;
+    page.setOneStepLinks(links);
+    page.range().ComposeMode = "2";
+    page.range().SchoGrd = "1";
+    page.range().SubjCode = "MA";
+    QStringList lessons;
+    db::Query keys(layout->connection(),
+        "SELECT DISTINCT CLASS_TERM || LESN_NUM FROM QuesMaster WHERE SUBJ_CODE = 'MA' ORDER BY 1");
+    for (keys.open(); !keys.eof(); keys.next())
+        lessons << "'" + keys.fieldStringAt(0) + "'";
+    page.range().LessonList = lessons.join(',');
+    page.FillTypeGrid();
+    page.show();
+    // Every question of the first types, up to 70.
+    StringGridModel& grid = page.typeGrid()->grid();
+    int drawn = 0;
+    for (int row = 1; row < grid.rowCount() && drawn < 70; ++row) {
+        const int count = std::min(grid.cell(TypeGrid::ColAvailQues, row).toInt(), 70 - drawn);
+        grid.setCell(TypeGrid::ColQuesCount, row, QString::number(count));
+        page.PickTypeQuestions(TypeGrid::ColQuesCount, row, std::nullopt);
+        drawn += count;
+    }
+    page.RecalcTotals();
+    const QStringList seventy = page.selectionLines();
+    ASSERT_EQ(seventy.size(), 70);
+    page.range().ComposeMode = "8";
+
+    messages.answerNext(IdYes); // no scores
+    page.Image24Click();
+    EXPECT_EQ(texts(), (QStringList { "您確定不配分?", kCloseWord }));
+    const QStringList cards { "1MA000001題目卷_答案卡.docx", "1MA000001題目答案卷_答案卡.docx" };
+    EXPECT_EQ(handedDocuments(), cards);
+    EXPECT_EQ(temporaryDocuments(), cards);
+    EXPECT_EQ(layout->MemoQuestion, seventy);
+    EXPECT_EQ(page.selectionLines(), seventy);
+    for (const QString& name : temporaryDocuments())
+        QFile::remove(AppContext::current().tempPath(name));
+    messages.clear();
+
+    page.setSelectionLines(seventy + QStringList { "11,1MA9999999,03010101,A,01" });
+    page.Image24Click();
+    EXPECT_EQ(texts(), QStringList { "選擇的題目數不可超過 70 題!" });
+    EXPECT_TRUE(temporaryDocuments().isEmpty());
+}
+
+// A quick paper of two copies whose second copy falls short: the first copy stays open for the teacher, the
+// progress window closes, the range page comes back and the closing notice follows the warning.
+TEST_F(OneStepPaperTest, QuickPaperWhoseSecondCopyFallsShortKeepsTheFirst)
+{
+    useOwnInstallation();
+    openMathRange("2");
+    control<QComboBox>("ComboBoxCount")->setCurrentText("2");
+    emptyTheRangeAfterTheFirstCopy();
+    answerDialog("10");
+    messages.answerNext(IdYes); // one paper with the answers
+    range->ImageNextClick("ImageOut");
+
+    EXPECT_EQ(texts(), (QStringList { "題目答案是否合為一卷?", kShortRange, kCloseWord }));
+    EXPECT_TRUE(progressShownAtShortfall);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(range->isVisible());
+    EXPECT_TRUE(control<QToolButton>("ImageOut")->isEnabled());
+    EXPECT_EQ(handedBeforeShortfall, QStringList { "1MA000001題目答案卷.docx" });
+    EXPECT_EQ(handedDocuments(), handedBeforeShortfall);
+    EXPECT_EQ(temporaryDocuments(), handedBeforeShortfall);
+}
+
+// Direct output of two copies whose second copy falls short: the progress window closes, the first copy's
+// question paper is opened again for the teacher, the range page comes back and the closing notice follows.
+TEST_F(OneStepPaperTest, DirectOutputWhoseSecondCopyFallsShortOpensTheFirst)
+{
+    useOwnInstallation();
+    range->ComposeMode = "2";
+    control<QComboBox>("ComboBoxCount")->setCurrentText("2");
+    StringGridModel grid;
+    grid.setColCount(9);
+    grid.setRowCount(3);
+    grid.setRowTexts(1, { "v", "1", "", "", "", "0301", "0101", "MA" });
+    grid.setRowTexts(2, { "v", "2", "", "", "", "0302", "0102", "MA" });
+    emptyTheRangeAfterTheFirstCopy();
+    range->FromIntensify = true;
+    range->IntensifyOutput(grid);
+
+    EXPECT_EQ(texts(), (QStringList { kShortRange, kCloseWord }));
+    EXPECT_TRUE(progressShownAtShortfall);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(range->isVisible());
+    EXPECT_EQ(handedBeforeShortfall, (QStringList { "1MA000001詳解卷.docx", "1MA000001題目卷.docx" }));
+    EXPECT_EQ(handedDocuments(), handedBeforeShortfall + QStringList { "1MA000001題目卷.docx" });
+    EXPECT_EQ(temporaryDocuments(), (QStringList { "1MA000001詳解卷.docx", "1MA000001題目卷.docx" }));
 }

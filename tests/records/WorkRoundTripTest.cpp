@@ -1,5 +1,6 @@
 #include "WorkPageFixture.h"
 
+#include "common/Database.h"
 #include "compose/TFormQUES2b.h"
 #include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
@@ -84,8 +85,8 @@ protected:
         combo->setCurrentIndex(1);
         handPick->ComboBoxQuesTypeChange();
     }
-    /// The manual range with two questions ticked on the hand-pick page and two of its filters chosen.
-    void pickByHand()
+    /// The manual range with two questions ticked on the hand-pick page.
+    void pickTwoByHand()
     {
         tickRange({ "manual", "3", "數學", "數學三上", {}, { "第  2 單元　加法和減法" } });
         next();
@@ -93,6 +94,11 @@ protected:
         clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 1);
         clickCell(handPick.get(), "StringGrid1", CandidateGrid::ColTick, 3);
         ASSERT_EQ(handPick->selectionLines().size(), 2);
+    }
+    /// The same with two of the hand-pick page's filters chosen.
+    void pickByHand()
+    {
+        pickTwoByHand();
         chooseFilter("ComboBoxClassTerm");
         chooseFilter("ComboBoxDifc");
         ASSERT_TRUE(messages.shown.isEmpty());
@@ -199,6 +205,42 @@ TEST_F(WorkRoundTripTest, HandPickPageComesBackWithItsPicksAndFilters)
     EXPECT_TRUE(handPick->windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(range->isVisible());
     EXPECT_FALSE(typeScore->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+}
+
+// Hand-picked questions of difficulty "C" come back labelled 困難 and counted in the summary's 困難 column.
+TEST_F(WorkRoundTripTest, HardQuestionsComeBackInTheirDifficultyColumn)
+{
+    {
+        db::Connection bank(DatabasePath());
+        db::Query(bank,
+            "UPDATE QuesMaster SET DIFC_CODE = 'C' WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0301' AND LESN_NUM LIKE '02%'")
+            .execSql();
+    }
+    pickTwoByHand();
+    const QStringList before = handPickState();
+    const QString key = save(*handPick, "Image20");
+    messages.clear();
+    resetWizard();
+
+    resume(key);
+    EXPECT_EQ(handPickState(), before);
+    const HandPickLists& lists = handPick->lists();
+    const StringGridModel& picked = handPick->findChild<StringGridView*>("StringGrid2")->grid();
+    for (int row = 1; row <= 2; ++row)
+        EXPECT_EQ(picked.cell(lists.SelColDifficulty, row), "困難");
+    const StringGridModel& summary = handPick->findChild<StringGridView*>("StringGrid1C")->grid();
+    int counted = 0;
+    int hard = 0;
+    int other = 0;
+    for (int row = 1; row < summary.rowCount(); ++row) {
+        counted += summary.cell(lists.SumColQuesCount, row).toInt();
+        hard += summary.cell(lists.SumColHard, row).toInt();
+        other += summary.cell(lists.SumColEasy, row).toInt() + summary.cell(lists.SumColMedium, row).toInt();
+    }
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(hard, 2);
+    EXPECT_EQ(other, 0);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
 }
 
