@@ -1,8 +1,9 @@
 // Draws the pictures of the main menu (menu panel, start panel), the eight mode banners, the progress
-// window's background, and the button pictures of every form. The menu's hot spots are read from its own form
-// file, so each entry's label is drawn exactly where its clickable area lies; the buttons are read from the
-// forms' files: each PictureButton with a caption, and each HotSpot with a text, is drawn at its size in four
-// states into one sheet with its index (see platform/ui/ButtonPictures.h).
+// window's background, and the button and title pictures of every form. The menu's hot spots are read from its
+// own form file, so each entry's label is drawn exactly where its clickable area lies; the buttons are read from
+// the forms' files: each PictureButton with a caption, and each HotSpot with a text, is drawn at its size in four
+// states, and each TitlePicture with its title once, into one sheet with its index (see
+// platform/ui/ButtonPictures.h).
 //
 // Usage: quellon_menuart <TFormMenu2.ui> <output folder> [<form .ui file> ...]
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -278,19 +280,21 @@ bool save(const QImage& image, const QDir& folder, const QString& name)
     return false;
 }
 
-/// A button of a form: its caption at its size.
+/// A button of a form, or a page's title picture: its caption at its size.
 struct ButtonSpec
 {
     QString caption;
     QSize size;
+    bool title = false;
     bool operator<(const ButtonSpec& other) const
     {
-        return std::tuple(caption, size.width(), size.height())
-            < std::tuple(other.caption, other.size.width(), other.size.height());
+        return std::tuple(title, caption, size.width(), size.height())
+            < std::tuple(other.title, other.caption, other.size.width(), other.size.height());
     }
 };
 
-/// The buttons of one form file: every PictureButton with a caption and every HotSpot with a text.
+/// The buttons of one form file, every PictureButton with a caption and every HotSpot with a text, and its
+/// title pictures, every TitlePicture with a text.
 bool readButtons(const QString& uiFile, std::set<ButtonSpec>& buttons, QString* error)
 {
     QFile file(uiFile);
@@ -300,7 +304,8 @@ bool readButtons(const QString& uiFile, std::set<ButtonSpec>& buttons, QString* 
     }
     struct Open
     {
-        bool button = false;
+        bool drawn = false; ///< a button or a title picture
+        bool title = false;
         QString text;
         QSize size;
     };
@@ -313,10 +318,12 @@ bool readButtons(const QString& uiFile, std::set<ButtonSpec>& buttons, QString* 
             const auto name = xml.name();
             if (name == QLatin1String("widget")) {
                 const auto kind = xml.attributes().value(QLatin1String("class"));
-                widgets.push_back({ kind == QLatin1String("PictureButton") || kind == QLatin1String("HotSpot"), {}, {} });
+                const bool title = kind == QLatin1String("TitlePicture");
+                widgets.push_back({ title || kind == QLatin1String("PictureButton") || kind == QLatin1String("HotSpot"),
+                    title, {}, {} });
             } else if (name == QLatin1String("property")) {
                 property = xml.attributes().value(QLatin1String("name")).toString();
-            } else if (!widgets.empty() && widgets.back().button) {
+            } else if (!widgets.empty() && widgets.back().drawn) {
                 Open& widget = widgets.back();
                 if (property == QLatin1String("text") && name == QLatin1String("string"))
                     widget.text = xml.readElementText();
@@ -327,9 +334,9 @@ bool readButtons(const QString& uiFile, std::set<ButtonSpec>& buttons, QString* 
             }
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("widget")) {
-                if (!widgets.empty() && widgets.back().button && !widgets.back().text.isEmpty()
+                if (!widgets.empty() && widgets.back().drawn && !widgets.back().text.isEmpty()
                     && !widgets.back().size.isEmpty())
-                    buttons.insert({ widgets.back().text, widgets.back().size });
+                    buttons.insert({ widgets.back().text, widgets.back().size, widgets.back().title });
                 if (!widgets.empty())
                     widgets.pop_back();
             } else if (xml.name() == QLatin1String("property")) {
@@ -437,11 +444,58 @@ QImage buttonPicture(const ButtonSpec& button, ButtonPictures::State state)
     return image;
 }
 
-/// Lays every button in its four states on one sheet, row by row, and writes the sheet and its index.
+/// A page's title: large white letters on a band of the title bars' blue that ends in an arrow pointing on,
+/// so the title reads as the continuation of the mode banner beside it; the rest of the picture stays clear.
+QImage titlePicture(const ButtonSpec& title)
+{
+    QImage image(title.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const int height = title.size.height();
+    const int tip = height / 2;
+    constexpr int kInset = 14;
+    // The largest size up to 30 pixels whose band fits the picture.
+    int size = std::min(30, height / 2);
+    int textWidth = 0;
+    for (; size > 12; --size) {
+        textWidth = QFontMetrics(uiFont(size, true)).horizontalAdvance(title.caption);
+        if (kInset + textWidth + kInset + tip <= title.size.width())
+            break;
+    }
+    const qreal end = std::min<qreal>(kInset + textWidth + kInset, title.size.width() - tip);
+    QPainterPath band;
+    band.moveTo(0, 0);
+    band.lineTo(end, 0);
+    band.lineTo(end + tip, height / 2.0);
+    band.lineTo(end, height);
+    band.lineTo(0, height);
+    band.closeSubpath();
+    QLinearGradient fill(0, 0, 0, height);
+    fill.setColorAt(0, QColor(0x3f6fc0)); // white on it: a contrast of 4.9 to 1, on the bottom one of 7.3
+    fill.setColorAt(1, QColor(0x2b559e));
+    painter.fillPath(band, fill);
+    QLinearGradient gloss(0, 0, 0, height / 2.0);
+    gloss.setColorAt(0, QColor(255, 255, 255, 50));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillPath(band, gloss);
+
+    const QRect text(kInset, 0, int(end) - kInset, height);
+    painter.setFont(uiFont(size, true));
+    painter.setPen(QColor(0, 0, 0, 90));
+    painter.drawText(text.translated(1, 2), Qt::AlignLeft | Qt::AlignVCenter, title.caption);
+    painter.setPen(Qt::white);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title.caption);
+    return image;
+}
+
+/// Lays every button in its four states, and every title in its one, on one sheet, row by row, and writes the
+/// sheet and its index.
 bool saveButtonSheet(const std::set<ButtonSpec>& buttons, const QDir& folder)
 {
     using State = ButtonPictures::State;
-    const State states[] = { State::Normal, State::Hover, State::Pressed, State::Disabled };
+    const std::vector<State> states = { State::Normal, State::Hover, State::Pressed, State::Disabled };
     constexpr int kSheetWidth = 1024;
     struct Placed
     {
@@ -453,7 +507,7 @@ bool saveButtonSheet(const std::set<ButtonSpec>& buttons, const QDir& folder)
     QPoint cursor(0, 0);
     int rowHeight = 0;
     for (const ButtonSpec& button : buttons) {
-        for (const State state : states) {
+        for (const State state : button.title ? std::vector<State> { State::Title } : states) {
             if (cursor.x() + button.size.width() > kSheetWidth) {
                 cursor = QPoint(0, cursor.y() + rowHeight);
                 rowHeight = 0;
@@ -462,7 +516,7 @@ bool saveButtonSheet(const std::set<ButtonSpec>& buttons, const QDir& folder)
                 QString::number(cursor.y()), QString::number(button.size.width()),
                 QString::number(button.size.height()), button.caption }
                                      .join(QLatin1Char('\t'));
-            placed.push_back({ buttonPicture(button, state), cursor, line });
+            placed.push_back({ button.title ? titlePicture(button) : buttonPicture(button, state), cursor, line });
             cursor.rx() += button.size.width();
             rowHeight = std::max(rowHeight, button.size.height());
         }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -37,6 +38,27 @@ const FramePiece kPieces[9] = {
     { "imgRD", "background: #c99a3c;" },
 };
 
+// The step captions: imgSTEP_1 ("步驟 1"), imgSTEP_1_C (its caption, such as "選擇科目冊別") and imgSTEP_1_R (the
+// band's rounded end), and so on for each step. Bold white letters at the trees' size on a dark blue band: a
+// contrast of 6.3 to 1.
+const char kStepBand[] = "background: #2f5fa6; color: white; font-family: 'Noto Sans CJK TC'; font-size: 16px;"
+                         "font-weight: bold;";
+const char kStepStart[] = "padding-left: 6px; border-top-left-radius: 8px; border-bottom-left-radius: 8px;";
+const char kStepCaption[] = "padding-left: 6px;";
+const char kStepEnd[] = "border-top-right-radius: 8px; border-bottom-right-radius: 8px;";
+
+void styleStepCaptions(QWidget& page)
+{
+    static const QRegularExpression step(QStringLiteral("^imgSTEP_\\d+(_C|_R)?$"));
+    for (QLabel* label : page.findChildren<QLabel*>(step)) {
+        const QString name = label->objectName();
+        const char* piece = name.endsWith(QLatin1String("_C")) ? kStepCaption
+            : name.endsWith(QLatin1String("_R"))               ? kStepEnd
+                                                               : kStepStart;
+        label->setStyleSheet(QString::fromLatin1(kStepBand) + QString::fromLatin1(piece));
+    }
+}
+
 } // namespace
 
 FramedPage::FramedPage(QWidget* parent)
@@ -64,6 +86,7 @@ void FramedPage::setUpFrame(const std::vector<Anchor>& anchors, QSize minimum)
     }
     for (auto it = m_frame.rbegin(); it != m_frame.rend(); ++it)
         (*it)->lower();
+    styleStepCaptions(*this);
     setMinimumSize(minimum);
     resize(minimum);
     // Laid edge to edge from the top-left corner, then the window centred on the screen.

@@ -45,7 +45,8 @@ public:
     void FormActivate();
 
 protected:
-    /// Takes the page's anchors and smallest client size and lays the frame; call after setupUi.
+    /// Takes the page's anchors and smallest client size, lays the frame and gives the step captions their
+    /// band; call after setupUi.
     void setUpFrame(const std::vector<Anchor>& anchors, QSize minimum = kDesignSize);
     virtual void pageActivated() { }
     /// The page's own placing after the frame and the anchors (thumbnails, column widths).

@@ -8,6 +8,7 @@
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SelectOnEntry.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "review/GridClick.h"
@@ -92,6 +93,9 @@ TFormQUES3::TFormQUES3(QWidget* parent)
     m_ui->LabelSearch->setPixmap(ReviewArt::magnifier());
     m_ui->LabelSearch->installEventFilter(this);
     m_ui->LabelHelp->installEventFilter(this);
+    // Typing into a score replaces it, as in the type/score page's cells.
+    SelectOnEntry(m_ui->EditScore1);
+    SelectOnEntry(m_ui->EditScore2);
     m_exits.add(m_ui->EditScore1, [this] { EditScore1Exit(); });
     m_exits.add(m_ui->EditScore2, [this] { EditScore2Exit(); });
     m_ui->Panel17->resize(m_ui->Image6->width(), m_ui->Panel17->height());

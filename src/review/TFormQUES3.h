@@ -5,6 +5,7 @@
 #include "platform/ui/PageWindow.h"
 #include "review/ReviewLists.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>

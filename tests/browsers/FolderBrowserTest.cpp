@@ -1,4 +1,5 @@
 #include "browsers/FolderBrowser.h"
+#include "browsers/TForm55.h"
 
 #include "BrowserFixture.h"
 #include "browsers/FileOpening.h"
@@ -12,12 +13,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -334,6 +339,73 @@ TEST_F(FolderBrowserTest, AnchorsFollowTheWindow)
     EXPECT_EQ(at("imgSTEP_3_R").x(), 838);
     EXPECT_EQ(at("imgCU").width(), 900 - 24);
     EXPECT_EQ(at("imgRD").topLeft(), QPoint(888, 592));
+}
+
+namespace {
+
+/// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The contrast of a label's letters on its ground as it is drawn: the ground is its most frequent colour, the
+/// letters the pixels farthest from it.
+double drawnContrast(QLabel& label)
+{
+    const QImage image = label.grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb ground
+        = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](const auto& a, const auto& b) {
+              return a.second < b.second;
+          })->first;
+    double best = 1;
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it)
+        best = std::max(best, contrast(QColor(ground), QColor(*it)));
+    return best;
+}
+
+} // namespace
+
+// The step captions of every browser read clearly: bold letters at the trees' size, a contrast of at least 4.5
+// to 1 on their band, and the whole caption in its piece of the band.
+TEST_F(FolderBrowserTest, StepCaptionsAreLegibleAndWhole)
+{
+    TForm55 practicePapers;
+    std::vector<QWidget*> pages = { &practicePapers };
+    for (const FolderBrowserTraits& traits : { FolderBrowserTraits::auxiliaryPapers(),
+             FolderBrowserTraits::materialLibrary(), FolderBrowserTraits::readingCorner() }) {
+        open(traits);
+        pages.push_back(form.get());
+        QStringList captions;
+        for (QWidget* page : pages) {
+            page->show();
+            for (QLabel* label : page->findChildren<QLabel*>()) {
+                if (!label->objectName().startsWith(QLatin1String("imgSTEP_")) || label->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(label->objectName().toStdString() + " " + label->text().toStdString());
+                captions << label->text();
+                label->ensurePolished();
+                EXPECT_GE(label->font().pixelSize(), 16);
+                EXPECT_TRUE(label->font().bold());
+                EXPECT_GE(drawnContrast(*label), 4.5);
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()) + 6, label->width());
+            }
+        }
+        for (const char* caption : { "選擇科目冊別", "選擇單元", "勾選檔案", "勾選練習卷", "步驟 1" })
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+        pages.pop_back();
+        form.reset();
+    }
 }
 
 namespace {

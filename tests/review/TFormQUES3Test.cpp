@@ -172,6 +172,37 @@ TEST_F(TFormQUES3Test, ScoresCommitOnEnterAndOnlyOneKindStays)
     EXPECT_EQ(text("LabelScore"), "6");
 }
 
+TEST_F(TFormQUES3Test, TypingIntoAScoreReplacesIt)
+{
+    open(kTypes, kSelection);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QLineEdit* perQuestion = page->findChild<QLineEdit*>(QStringLiteral("EditScore1"));
+    QLineEdit* perAnswer = page->findChild<QLineEdit*>(QStringLiteral("EditScore2"));
+    perQuestion->setText(QStringLiteral("10"));
+    page->EditScore1Exit();
+    page->findChild<QLineEdit*>(QStringLiteral("EditSearch"))->setFocus();
+
+    // A click between the digits selects the whole score: "12" typed gives 12, not 1120.
+    QTest::mouseClick(perQuestion, Qt::LeftButton, {}, perQuestion->rect().center());
+    ASSERT_TRUE(perQuestion->hasFocus());
+    EXPECT_EQ(perQuestion->selectedText(), QStringLiteral("10"));
+    QTest::keyClicks(perQuestion, QStringLiteral("12"));
+    EXPECT_EQ(perQuestion->text(), QStringLiteral("12"));
+    // A second click in the edit that has the focus places the caret, as in any edit.
+    QTest::mouseClick(perQuestion, Qt::LeftButton, {}, QPoint(perQuestion->width() - 2, perQuestion->height() / 2));
+    EXPECT_FALSE(perQuestion->hasSelectedText());
+    QTest::keyClick(perQuestion, Qt::Key_Return);
+    EXPECT_EQ(cell(P::ColScorePerQues), "12");
+
+    // Tabbing into a score selects it as well.
+    perAnswer->setText(QStringLiteral("3"));
+    perQuestion->setFocus();
+    QTest::keyClick(perQuestion, Qt::Key_Tab);
+    ASSERT_TRUE(perAnswer->hasFocus());
+    QTest::keyClicks(perAnswer, QStringLiteral("5"));
+    EXPECT_EQ(perAnswer->text(), QStringLiteral("5"));
+}
+
 TEST_F(TFormQUES3Test, ChineseTypesOfOneMainTypeShareTheirScores)
 {
     RangeBlock chinese = MathRange();

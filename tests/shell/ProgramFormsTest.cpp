@@ -9,6 +9,7 @@
 #include "platform/ui/HotSpot.h"
 #include "platform/ui/PageWindow.h"
 #include "platform/ui/PictureButton.h"
+#include "platform/ui/TitlePicture.h"
 #include "range/TFormRange.h"
 #include "records/TForm51.h"
 #include "review/TForm32.h"
@@ -103,7 +104,15 @@ TEST_F(ProgramFormsTest, EveryButtonOfTheFormsHasItsDrawnPicture)
     ASSERT_TRUE(CreateForms(ProgramFormSteps(links), forms));
     const TFormQUES2b percentageDialog; // made for each use
     int buttons = 0;
+    QStringList titles;
     for (QWidget* widget : QApplication::allWidgets()) {
+        if (const auto* title = qobject_cast<TitlePicture*>(widget)) {
+            titles << title->text();
+            EXPECT_TRUE(title->hasDrawnPicture())
+                << widget->window()->objectName().toStdString() << " " << widget->objectName().toStdString() << " "
+                << title->text().toStdString();
+            continue;
+        }
         const auto* hotSpot = qobject_cast<HotSpot*>(widget);
         if (!qobject_cast<PictureButton*>(widget) && !(hotSpot && !hotSpot->text().isEmpty()))
             continue;
@@ -114,6 +123,10 @@ TEST_F(ProgramFormsTest, EveryButtonOfTheFormsHasItsDrawnPicture)
             << caption.toStdString();
     }
     EXPECT_GT(buttons, 20); // the range, type/score and layout pages and the dialogs all took part
+    // The range page's title pictures of every mode.
+    for (const QString& title :
+        { QStringLiteral("自訂命題範圍"), QStringLiteral("手動命題範圍"), QStringLiteral("題本列印") })
+        EXPECT_TRUE(titles.contains(title)) << title.toStdString();
 }
 
 TEST_F(ProgramFormsTest, EveryPageAtItsMinimumSizeKeepsItsButtonsInside)

@@ -57,7 +57,7 @@ bool ButtonPictures::load(const QString& folder)
             ? QRect(fields[1].toInt(&ok[0]), fields[2].toInt(&ok[1]), fields[3].toInt(&ok[2]), fields[4].toInt(&ok[3]))
             : QRect();
         std::optional<State> state;
-        for (const State candidate : { State::Normal, State::Hover, State::Pressed, State::Disabled }) {
+        for (const State candidate : { State::Normal, State::Hover, State::Pressed, State::Disabled, State::Title }) {
             if (fields.value(0) == stateName(candidate))
                 state = candidate;
         }
@@ -70,9 +70,9 @@ bool ButtonPictures::load(const QString& folder)
     return true;
 }
 
-bool ButtonPictures::hasExact(const QString& caption, const QSize& size) const
+bool ButtonPictures::hasExact(const QString& caption, const QSize& size, State state) const
 {
-    return m_index.contains({ caption, size, State::Normal });
+    return m_index.contains({ caption, size, state });
 }
 
 QImage ButtonPictures::picture(const QString& caption, const QSize& size, State state) const

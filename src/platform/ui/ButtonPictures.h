@@ -9,10 +9,12 @@
 /// text, in the forms' .ui files gets its caption drawn at build time (resources/MenuArt.cpp, the tool that
 /// draws the menu panels) as a rounded, coloured picture in four states, at the size the form gives it. Nothing
 /// else is needed for a new page: a PictureButton with its caption (its text) in the page's .ui file is drawn,
-/// and shows its picture by itself. A button sized by code shows the picture of its caption scaled.
+/// and shows its picture by itself. A button sized by code shows the picture of its caption scaled. The title
+/// pictures of the pages (TitlePicture) are drawn the same way, in the one state Title.
 ///
 /// The pictures are compiled in under ":/buttons" as one sheet, "buttons.png", and its index, "buttons.txt":
-/// one line per picture, tab-separated: state (normal, hover, pressed, disabled), x, y, width, height, caption.
+/// one line per picture, tab-separated: state (normal, hover, pressed, disabled, title), x, y, width, height,
+/// caption.
 class ButtonPictures
 {
 public:
@@ -22,6 +24,7 @@ public:
         Hover,
         Pressed,
         Disabled,
+        Title, ///< a page's title picture, not a button
     };
 
     /// The pictures compiled into the program, loaded at the first use.
@@ -35,8 +38,8 @@ public:
     /// The picture of `caption` in `state` at `size`; a caption drawn only at other sizes gives its picture of
     /// the nearest size, scaled. Null when the caption was not drawn.
     QImage picture(const QString& caption, const QSize& size, State state) const;
-    /// Whether `caption` was drawn at exactly `size`.
-    bool hasExact(const QString& caption, const QSize& size) const;
+    /// Whether `caption` was drawn at exactly `size` (in `state`).
+    bool hasExact(const QString& caption, const QSize& size, State state = State::Normal) const;
 
     /// The name of a state in the index.
     static QString stateName(State state)
@@ -45,6 +48,8 @@ public:
         case State::Hover: return QStringLiteral("hover");
         case State::Pressed: return QStringLiteral("pressed");
         case State::Disabled: return QStringLiteral("disabled");
+        case State::Title:
+            return QStringLiteral("title");
         case State::Normal: break;
         }
         return QStringLiteral("normal");

@@ -1,11 +1,15 @@
 #include "platform/ui/CheckTree.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
-/// Paints the boxes but never toggles them: ticking goes through CheckTree's own path.
+/// Paints the boxes but never toggles them: ticking goes through CheckTree's own path. A node whose text is
+/// cut with "…" shows its whole text as its tooltip.
 class NoToggleDelegate : public QStyledItemDelegate
 {
 public:
@@ -14,6 +18,31 @@ public:
     bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override
     {
         return false;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (!isCut(item)) {
+            QToolTip::hideText();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+        return true;
+    }
+
+private:
+    /// Whether the style elides the text: it lays it out in its text rectangle less a margin on each side.
+    static bool isCut(const QStyleOptionViewItem& item)
+    {
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        return item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * margin;
     }
 };
 } // namespace

@@ -5,7 +5,7 @@
 /// A tree whose nodes carry the original's check-box state image: 1 an unticked box, 2 a ticked box,
 /// 0 no box (which the system counts as ticked). A tick toggled by the mouse or by Space takes one path:
 /// the toggle, then nodeMouseDown, then nodeClick, as the pages' handlers expect. Ticks set by code emit
-/// neither.
+/// neither. A node whose text the tree's width cuts with "…" shows its whole text as a tooltip.
 class CheckTree : public QTreeWidget
 {
     Q_OBJECT

@@ -1,9 +1,14 @@
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 MessageService* g_current = nullptr;
@@ -32,6 +37,34 @@ QString applicationTitle()
 {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Quellon命題系統") : name;
+}
+
+/// Room in a title bar besides the caption: the window's icon, its three buttons and the bar's margins.
+constexpr int kTitleBarDecorations = 160;
+
+/// Makes the box wide enough for the window system to show its whole caption: a box sized by a short text
+/// alone would have its caption cut ("注意" becoming "…"). Window managers draw captions in a font of their
+/// own, often bold and larger than the application's; the box allows for a quarter more than its bold width.
+/// Call once the box has its icon, text and buttons (setting an icon lays the box out anew).
+void holdCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int caption = QFontMetrics(font).horizontalAdvance(box.windowTitle()) * 5 / 4;
+    const QMargins margins = grid->contentsMargins();
+    const int width = caption + kTitleBarDecorations - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+        std::max(1, grid->columnCount()));
+}
+
+/// Shows the box modally once it is complete; wide enough for its caption.
+void execBox(QMessageBox& box)
+{
+    holdCaption(box);
+    box.exec();
 }
 } // namespace
 
@@ -87,13 +120,13 @@ int WidgetMessageService::show(const MessageRequest& request)
     case MessageKind::Plain:
         box.setWindowTitle(applicationTitle());
         box.addButton(QMessageBox::Ok);
-        box.exec();
+        execBox(box);
         return IdOk;
     case MessageKind::Exception:
         box.setWindowTitle(applicationTitle());
         box.setIcon(QMessageBox::Critical);
         box.addButton(QMessageBox::Ok);
-        box.exec();
+        execBox(box);
         return IdOk;
     case MessageKind::MessageBox:
         break;
@@ -111,7 +144,7 @@ int WidgetMessageService::show(const MessageRequest& request)
         if (code == layout.escapeCode)
             box.setEscapeButton(button);
     }
-    box.exec();
+    execBox(box);
     for (const auto& [button, code] : buttons) {
         if (box.clickedButton() == button)
             return code;

@@ -1,6 +1,7 @@
 #include "platform/ui/ButtonPictures.h"
 #include "platform/ui/HotSpot.h"
 #include "platform/ui/PictureButton.h"
+#include "platform/ui/TitlePicture.h"
 
 #include <QFile>
 #include <QPainter>
@@ -20,18 +21,21 @@ QColor stateColour(State state)
     case State::Hover: return QColor(0, 200, 0);
     case State::Pressed: return QColor(0, 0, 200);
     case State::Disabled: return QColor(128, 128, 128);
+    case State::Title:
+        return QColor(200, 200, 0);
     case State::Normal: break;
     }
     return QColor(200, 0, 0);
 }
 
-/// A sheet holding "下一步" at 60 x 30 in the four states, each a plain colour, and its index.
+/// A sheet holding "下一步" at 60 x 30 in the four states and the title "題本列印" at 120 x 30 below them, each a
+/// plain colour, and its index.
 class ButtonPicturesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        QImage sheet(240, 30, QImage::Format_ARGB32);
+        QImage sheet(240, 60, QImage::Format_ARGB32);
         QPainter painter(&sheet);
         QStringList index;
         int x = 0;
@@ -40,6 +44,8 @@ protected:
             index << QStringLiteral("%1\t%2\t0\t60\t30\t下一步").arg(ButtonPictures::stateName(state)).arg(x);
             x += 60;
         }
+        painter.fillRect(0, 30, 120, 30, stateColour(State::Title));
+        index << QStringLiteral("title\t0\t30\t120\t30\t題本列印");
         painter.end();
         ASSERT_TRUE(sheet.save(folder.filePath(QStringLiteral("buttons.png"))));
         writeIndex(index.join(QLatin1Char('\n')));
@@ -116,6 +122,27 @@ TEST_F(ButtonPicturesTest, PictureButtonShowsTheStateItIsIn)
     button.setText(QStringLiteral("上一步")); // not drawn: the plain button
     EXPECT_FALSE(button.hasDrawnPicture());
     EXPECT_NE(centre(button), stateColour(State::Normal));
+}
+
+TEST_F(ButtonPicturesTest, TitlePictureShowsItsDrawnTitleAndAButtonsCaptionIsNoTitle)
+{
+    QWidget form;
+    form.resize(300, 100);
+    form.setStyleSheet(QStringLiteral("background: white;"));
+    TitlePicture title(&form);
+    title.setGeometry(0, 0, 120, 30);
+    title.setText(QStringLiteral("題本列印"));
+    TitlePicture notATitle(&form);
+    notATitle.setGeometry(150, 0, 60, 30);
+    notATitle.setText(QStringLiteral("下一步"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(title.hasDrawnPicture());
+    EXPECT_FALSE(notATitle.hasDrawnPicture()); // drawn as a button only
+    EXPECT_FALSE(ButtonPictures::current().hasExact(QStringLiteral("題本列印"), QSize(120, 30)));
+    const QImage shot = form.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(title.geometry().center()), stateColour(State::Title));
+    EXPECT_NE(shot.pixelColor(notATitle.geometry().center()), stateColour(State::Normal));
 }
 
 TEST_F(ButtonPicturesTest, HotSpotWithATextShowsItsPictureOneWithoutStaysClear)

@@ -1,6 +1,9 @@
 #include "platform/ui/CheckTree.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +80,29 @@ TEST_F(CheckTreeTest, TicksSetByCodeFireNoHandler)
     EXPECT_EQ(CheckTree::stateImage(book), 2);
     EXPECT_EQ(CheckTree::stateImage(subject), 0);
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(CheckTreeTest, ANameCutWithAnEllipsisShowsItsWholeTextAsTooltip)
+{
+    const QString longName = QStringLiteral("第十二單元　生活中的大單位與小單位的換算練習");
+    auto* unit = new QTreeWidgetItem(subject, { longName });
+    auto* noted = new QTreeWidgetItem(subject, { longName });
+    noted->setToolTip(0, QStringLiteral("自己的說明"));
+    tree.resize(210, 200);
+    QCoreApplication::processEvents();
+    const auto tooltipAt = [this](QTreeWidgetItem* node) {
+        QToolTip::hideText(); // a shown tip fades out
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint pos = tree.visualItemRect(node).center();
+        QHelpEvent help(QEvent::ToolTip, pos, tree.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(tree.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(unit), longName);
+    EXPECT_EQ(tooltipAt(noted), QStringLiteral("自己的說明")); // a node's own tooltip wins
+    EXPECT_EQ(tooltipAt(book), QString()); // a whole name needs none
+    // Wide enough for the whole name: no tooltip.
+    tree.resize(600, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tooltipAt(unit), QString());
 }

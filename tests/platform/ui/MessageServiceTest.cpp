@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 TEST(MessageService, FlagsGiveTheOriginalsButtonsAndIcons)
@@ -68,6 +71,98 @@ TEST(MessageService, WidgetBoxReturnsTheWindowsCodes)
     EXPECT_EQ(pressOnWidgetBox(68, QMessageBox::Yes), IdYes);
     EXPECT_EQ(pressOnWidgetBox(33, QMessageBox::Cancel), IdCancel);
     EXPECT_EQ(pressOnWidgetBox(64, QMessageBox::Ok), IdOk);
+}
+
+/// Runs `show` on the real QMessageBox path; `look` runs while its box is up, then the box is closed.
+static void lookAtWidgetBox(const std::function<void()>& show, const std::function<void(QMessageBox&)>& look)
+{
+    WidgetMessageService widgets;
+    MessageService* before = &MessageService::current();
+    MessageService::setCurrent(&widgets);
+    QTimer::singleShot(0, [look] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        look(*box);
+        box->reject();
+    });
+    show();
+    MessageService::setCurrent(before);
+}
+
+TEST(MessageService, ButtonsOfEveryFlagSetReadTraditionalChinese)
+{
+    // Qt's own translation, installed by the application object, names the standard buttons.
+    const QMap<QString, QMessageBox::StandardButton> standard = {
+        { QStringLiteral("確定"), QMessageBox::Ok },
+        { QStringLiteral("取消"), QMessageBox::Cancel },
+        { QStringLiteral("是(&Y)"), QMessageBox::Yes },
+        { QStringLiteral("否(&N)"), QMessageBox::No },
+        { QStringLiteral("終止"), QMessageBox::Abort },
+        { QStringLiteral("重試"), QMessageBox::Retry },
+        { QStringLiteral("忽略"), QMessageBox::Ignore },
+    };
+    struct Case
+    {
+        int flags;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { 0, { QStringLiteral("確定") } },
+        { 16, { QStringLiteral("確定") } },
+        { 64, { QStringLiteral("確定") } },
+        { 33, { QStringLiteral("確定"), QStringLiteral("取消") } },
+        { 36, { QStringLiteral("是(&Y)"), QStringLiteral("否(&N)") } },
+        { 68, { QStringLiteral("是(&Y)"), QStringLiteral("否(&N)") } },
+        { 3, { QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消") } },
+        { 2, { QStringLiteral("終止"), QStringLiteral("重試"), QStringLiteral("忽略") } },
+        { 5, { QStringLiteral("重試"), QStringLiteral("取消") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const auto show = [&c] { ShowMsgBox(QStringLiteral("注意"), QStringLiteral("請選擇題目!"), c.flags); };
+        lookAtWidgetBox(show, [&](QMessageBox& box) {
+            EXPECT_EQ(box.buttons().size(), c.texts.size());
+            for (const QString& text : c.texts) {
+                const QAbstractButton* button = box.button(standard.value(text));
+                ASSERT_NE(button, nullptr) << text.toStdString();
+                EXPECT_EQ(button->text(), text);
+            }
+        });
+    }
+    // The plain box and the error box have the same OK.
+    for (const auto show : { &ShowPlainMessage, &ShowExceptionBox }) {
+        lookAtWidgetBox([show] { show(QStringLiteral("請先安裝 Word")); },
+            [](QMessageBox& box) { EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("確定")); });
+    }
+}
+
+TEST(MessageService, BoxesAreWideEnoughForTheirCaptionsBesideTheTitleBarButtons)
+{
+    // A title bar shows the window's icon and three buttons besides the caption, often in a bold font.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    for (const QString& caption :
+        { QStringLiteral("注意"), QStringLiteral("資料庫連接失敗"), QStringLiteral("Quellon命題系統") }) {
+        SCOPED_TRACE(caption.toStdString());
+        for (const int flags : { 0, 64, 36 }) {
+            lookAtWidgetBox([&] { ShowMsgBox(caption, QStringLiteral("好!"), flags); },
+                [&](QMessageBox& box) { EXPECT_GE(box.width(), title.horizontalAdvance(caption) + 120) << flags; });
+        }
+    }
+    // A long text still sets the width; the caption takes nothing from it.
+    const QString text = QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。");
+    lookAtWidgetBox([&] { ShowMsgBox(QStringLiteral("注意"), text, 64); },
+        [&](QMessageBox& box) {
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text));
+        });
+    // The plain and the error box carry the application's title.
+    lookAtWidgetBox([] { ShowPlainMessage(QStringLiteral("好!")); },
+        [&](QMessageBox& box) {
+            EXPECT_GE(box.width(), title.horizontalAdvance(QStringLiteral("Quellon命題系統")) + 120);
+        });
 }
 
 class ScriptedMessagesTest : public TestContext
