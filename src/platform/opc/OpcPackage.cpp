@@ -34,6 +34,37 @@ bool isRelationshipsPart(const QString& name)
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+/// The kinds of part that relationships and content types both name, by the content type's ending.
+const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "main+xml" },
+    { "styles", "styles+xml" }, { "numbering", "numbering+xml" }, { "theme", "theme+xml" },
+    { "settings", "settings+xml" }, { "webSettings", "webSettings+xml" }, { "fontTable", "fontTable+xml" },
+    { "header", "header+xml" }, { "footer", "footer+xml" }, { "footnotes", "footnotes+xml" },
+    { "endnotes", "endnotes+xml" }, { "comments", "comments+xml" }, { "chart", "chart+xml" },
+    { "worksheet", "worksheet+xml" }, { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
+
+/// The kind of part a relationship type names ("image", "styles", ...), or empty for kinds not checked.
+QString kindOfRelationship(const QString& type)
+{
+    const QString last = type.section(QLatin1Char('/'), -1);
+    if (last == QLatin1String("image"))
+        return last;
+    for (const auto& [kind, ending] : kPartKinds)
+        if (last == QLatin1String(kind))
+            return last;
+    return {};
+}
+
+/// The kind of part a content type holds, or empty when it is none of the kinds checked.
+QString kindOfContentType(const QString& contentType)
+{
+    if (contentType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
+        return QStringLiteral("image");
+    for (const auto& [kind, ending] : kPartKinds)
+        if (contentType.endsWith(QLatin1Char('.') + QLatin1String(ending), Qt::CaseInsensitive))
+            return QLatin1String(kind);
+    return {};
+}
+
 /// The part whose relationships `relsName` holds ("word/_rels/document.xml.rels" -> "word/document.xml";
 /// "_rels/.rels" -> the package, empty).
 QString sourceOfRelationships(const QString& relsName)
@@ -220,6 +251,9 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     auto damaged = [&](const QString& reason) {
         return fail(QStringLiteral("檔案已損毀，無法讀取（%1）:%2").arg(reason, nameForErrors));
     };
+    auto tooLarge = [&](const QString& reason) {
+        return fail(QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(reason, nameForErrors));
+    };
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
     if (!bytes.startsWith("PK"))
@@ -289,19 +323,26 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
 
     // Every entry is decompressed once to check it; XML parts are kept only when reading changed them.
+    qint64 elements = 0;
     for (const Entry& e : entries) {
         if (&e == &*types)
             continue;
         Part part { e.name, QByteArray(), false, e.index, e.size };
         const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
             || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+        if (xml && e.size > limits.maxXmlPartBytes)
+            return tooLarge(QStringLiteral("XML 超過 %1 KiB: %2").arg(limits.maxXmlPartBytes >> 10).arg(e.name));
         QByteArray data;
         if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
             return damaged(QStringLiteral("檢查碼不符: ") + e.name);
         if (xml) {
-            const QByteArray kept = OpcXml::normalized(data, &reason);
+            int partElements = 0;
+            const QByteArray kept = OpcXml::normalized(data, &reason, &partElements);
             if (kept.isEmpty())
                 return damaged(reason + QStringLiteral(": ") + e.name);
+            elements += partElements;
+            if (elements > limits.maxElements)
+                return tooLarge(QStringLiteral("XML 元素超過 %1 個").arg(limits.maxElements));
             if (kept != data) {
                 part.data = kept;
                 part.inMemory = true;
@@ -328,6 +369,10 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             const QString resolved = resolveTarget(source, target);
             if (resolved.isEmpty() || isRelationshipsPart(resolved) || sameName(resolved, QLatin1String(kContentTypesPart)))
                 return damaged(QStringLiteral("關聯目標不合法: %1 → %2").arg(part.name, target));
+            const QString relationKind = kindOfRelationship(QString::fromUtf8(r.attribute("Type").value()));
+            const QString partKind = kindOfContentType(package->contentType(resolved));
+            if (package->find(resolved) && !relationKind.isEmpty() && !partKind.isEmpty() && relationKind != partKind)
+                return damaged(QStringLiteral("關聯目標類型不符: %1 → %2").arg(part.name, target));
         }
     }
     return package;
