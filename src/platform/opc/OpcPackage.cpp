@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <pugixml.hpp>
@@ -42,27 +43,19 @@ const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "
     { "endnotes", "endnotes+xml" }, { "comments", "comments+xml" }, { "chart", "chart+xml" },
     { "worksheet", "worksheet+xml" }, { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
 
-/// The kind of part a relationship type names ("image", "styles", ...), or empty for kinds not checked.
-QString kindOfRelationship(const QString& type)
+/// True unless a relationship of `type` names a part of `contentType` of another kind: a picture that is the main
+/// document, styles that are a picture. A part of the kinds above is named by its own relationship only; a
+/// picture by any relationship that names none of those kinds (an image, a thumbnail).
+bool fitsRelationship(const QString& type, const QString& contentType)
 {
-    const QString last = type.section(QLatin1Char('/'), -1);
-    if (last == QLatin1String("image"))
-        return last;
-    for (const auto& [kind, ending] : kPartKinds)
-        if (last == QLatin1String(kind))
-            return last;
-    return {};
-}
-
-/// The kind of part a content type holds, or empty when it is none of the kinds checked.
-QString kindOfContentType(const QString& contentType)
-{
-    if (contentType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
-        return QStringLiteral("image");
+    const QString relationKind = type.section(QLatin1Char('/'), -1);
     for (const auto& [kind, ending] : kPartKinds)
         if (contentType.endsWith(QLatin1Char('.') + QLatin1String(ending), Qt::CaseInsensitive))
-            return QLatin1String(kind);
-    return {};
+            return relationKind == QLatin1String(kind);
+    if (contentType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
+        return std::none_of(std::begin(kPartKinds), std::end(kPartKinds),
+            [&](const auto& k) { return relationKind == QLatin1String(k.first); });
+    return true;
 }
 
 /// The part whose relationships `relsName` holds ("word/_rels/document.xml.rels" -> "word/document.xml";
@@ -331,7 +324,7 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
             || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
         if (xml && e.size > limits.maxXmlPartBytes)
-            return tooLarge(QStringLiteral("XML 超過 %1 KiB: %2").arg(limits.maxXmlPartBytes >> 10).arg(e.name));
+            return tooLarge(QStringLiteral("XML 超過 %1: %2").arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
         QByteArray data;
         if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
             return damaged(QStringLiteral("檢查碼不符: ") + e.name);
@@ -369,9 +362,8 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             const QString resolved = resolveTarget(source, target);
             if (resolved.isEmpty() || isRelationshipsPart(resolved) || sameName(resolved, QLatin1String(kContentTypesPart)))
                 return damaged(QStringLiteral("關聯目標不合法: %1 → %2").arg(part.name, target));
-            const QString relationKind = kindOfRelationship(QString::fromUtf8(r.attribute("Type").value()));
-            const QString partKind = kindOfContentType(package->contentType(resolved));
-            if (package->find(resolved) && !relationKind.isEmpty() && !partKind.isEmpty() && relationKind != partKind)
+            if (package->find(resolved)
+                && !fitsRelationship(QString::fromUtf8(r.attribute("Type").value()), package->contentType(resolved)))
                 return damaged(QStringLiteral("關聯目標類型不符: %1 → %2").arg(part.name, target));
         }
     }
