@@ -39,7 +39,7 @@ struct FieldState
 {
     bool showCodes = false; ///< the field's own "show codes" flag (Fields.ToggleShowCodes)
     XmlElement fldChar; ///< the begin's w:fldChar as read (w:fldLock, w:dirty, w:ffData, ...)
-    /// The document left the field open: reading closed it where its cell or story ends.
+    /// The document left the field open: reading closed it (see DocxReader).
     bool closedOnReading = false;
 };
 

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -22,9 +24,12 @@ public:
         QString reason;
     };
 
-    BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits)
+    /// `closeEarly`: the fields (by the order of their begins) that the document leaves open, as a first
+    /// reading found them; each ends with its paragraph as soon as no field inside it is open.
+    BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits, const std::set<int>& closeEarly)
         : m_atoms(atoms)
         , m_limits(limits)
+        , m_closeEarly(closeEarly)
     {
     }
 
@@ -34,6 +39,7 @@ public:
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
+    std::set<int> unclosed; ///< the fields (by the order of their begins) closed where their cell, simple field or story ends
 
 private:
     int pos() const { return int(m_atoms.size()); }
@@ -47,6 +53,8 @@ private:
     /// Closes the fields left open, innermost first, by end characters inserted before atom `at`; returns
     /// how many.
     size_t closeOpenFields(size_t at);
+    /// Ends the innermost open fields while they are ones to close early.
+    void closeEarlyFields();
     bool readRangeMarker(const pugi::xml_node& node);
     void addBlock(const pugi::xml_node& node);
     PropsPtr runProps(const pugi::xml_node& rPr);
@@ -62,11 +70,15 @@ private:
     {
         std::shared_ptr<FieldState> state;
         int begin = 0;
+        int ordinal = 0; ///< the how-manieth begin of the story
         bool separated = false;
     };
 
+    Atom endOf(const OpenField& field) const;
+
     std::vector<Atom>& m_atoms;
     const DocxLimits& m_limits;
+    const std::set<int>& m_closeEarly;
     /// The fields open in the cell, simple field or story being read, innermost last. Each of those
     /// starts with none: a field closes where it opened.
     std::vector<OpenField> m_fields;
@@ -192,6 +204,7 @@ void BodyReader::readParagraph(const pugi::xml_node& p, bool inCell)
         Props::remove(mark->pPr, u"w:sectPr");
     }
     readParagraphContent(p);
+    closeEarlyFields();
     push(Atom::paragraphEnd(mark, markProps));
 }
 
@@ -311,7 +324,7 @@ void BodyReader::readFieldChar(const pugi::xml_node& node, const PropsPtr& rp)
         auto field = std::make_shared<FieldState>();
         field->fldChar = XmlElement::fromNode(node);
         field->fldChar.removeAttribute(u"w:fldCharType");
-        m_fields.push_back(OpenField { field, pos() });
+        m_fields.push_back(OpenField { field, pos(), m_fieldCount });
         a.kind = AtomKind::FieldBegin;
         a.ch = 0x13;
         a.field = field;
@@ -333,18 +346,33 @@ void BodyReader::readFieldChar(const pugi::xml_node& node, const PropsPtr& rp)
     push(std::move(a));
 }
 
+Atom BodyReader::endOf(const OpenField& field) const
+{
+    field.state->closedOnReading = true;
+    Atom end;
+    end.kind = AtomKind::FieldEnd;
+    end.ch = 0x15;
+    end.field = field.state;
+    end.rp = m_atoms[size_t(field.begin)].rp;
+    return end;
+}
+
+void BodyReader::closeEarlyFields()
+{
+    while (!m_fields.empty() && m_closeEarly.count(m_fields.back().ordinal)) {
+        repairs.push_back(m_fields.back().begin);
+        push(endOf(m_fields.back()));
+        m_fields.pop_back();
+    }
+}
+
 size_t BodyReader::closeOpenFields(size_t at)
 {
     std::vector<Atom> ends;
     for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        it->state->closedOnReading = true;
+        unclosed.insert(it->ordinal);
         repairs.push_back(it->begin);
-        Atom end;
-        end.kind = AtomKind::FieldEnd;
-        end.ch = 0x15;
-        end.field = it->state;
-        end.rp = m_atoms[size_t(it->begin)].rp;
-        ends.push_back(std::move(end));
+        ends.push_back(endOf(*it));
     }
     m_fields.clear();
     if (ends.empty())
@@ -488,20 +516,30 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     model->m_package = std::move(package);
 
     std::vector<Atom> atoms;
-    BodyReader reader(atoms, limits);
+    std::set<int> closeEarly;
+    std::optional<BodyReader> reader;
     try {
-        reader.readBlocks(body, false);
-        reader.finish(body.child("w:sectPr"));
+        // Fields the document leaves open end with their paragraph where they can, as other office software
+        // keeps no paragraph inside a field's code; a second reading knows which they are.
+        for (;;) {
+            atoms.clear();
+            reader.emplace(atoms, limits, closeEarly);
+            reader->readBlocks(body, false);
+            reader->finish(body.child("w:sectPr"));
+            if (reader->unclosed.empty() || !closeEarly.empty())
+                break;
+            closeEarly = reader->unclosed;
+        }
     } catch (const BodyReader::Refused& refused) {
         if (error)
             *error = QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(refused.reason, nameForErrors);
         return nullptr;
     }
     model->m_atoms = std::move(atoms);
-    model->m_maxDrawingId = reader.maxDrawingId();
-    for (const auto& [name, span] : reader.bookmarks)
+    model->m_maxDrawingId = reader->maxDrawingId();
+    for (const auto& [name, span] : reader->bookmarks)
         model->addBookmark(name, span.first, span.second);
-    for (const int position : reader.repairs)
+    for (const int position : reader->repairs)
         model->noteRepair(position);
     // Read (and mended) now, so a document whose styles other software cannot resolve is saved mended.
     model->styles();

@@ -26,8 +26,8 @@ struct DocxLimits
 /// wrappers are flattened to their content, simple fields become complex ones, proofing marks and
 /// last-rendered page breaks are dropped; everything else the model does not interpret is kept as XML.
 /// Fields come out balanced: a separator or end without its field is dropped, and a field the document
-/// leaves open is closed where its table cell, simple field or story ends; each mend is noted in the model
-/// (DocModel::repairedIn).
+/// leaves open is closed with its paragraph (once no field inside it is open), else where its table cell,
+/// simple field or story ends; each mend is noted in the model (DocModel::repairedIn).
 class DocxReader
 {
 public:

@@ -381,7 +381,7 @@ QString fieldRuns(std::initializer_list<const char*> parts)
 } // namespace
 
 // Every field the reader gives is whole: a separator or end without its field is dropped, a field left open
-// closes where its cell, simple field or story ends, so what follows it stays out of it; and the model says
+// closes with its paragraph (or its simple field), so what follows it stays out of it; and the model says
 // where it mended.
 TEST(DocModel, ReadingBalancesEveryField)
 {
@@ -399,9 +399,14 @@ TEST(DocModel, ReadingBalancesEveryField)
         { "an end and a separator without their field",
             QStringLiteral("<w:p>%1</w:p>").arg(fieldRuns({ kEnd, "a", kSeparate, "b" })), QStringLiteral("ab\r"),
             QStringLiteral("ab\r") },
-        { "a field that never ends closes with the story",
+        { "a field that never ends closes with its paragraph",
             QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p>").arg(fieldRuns({ "a", kBegin, " QUOTE " }), fieldRuns({ "b" })),
-            QStringLiteral("a\r"), QStringLiteral("a\u0013 QUOTE \rb\u0015\r") },
+            QStringLiteral("a\rb\r"), QStringLiteral("a\u0013 QUOTE \u0015\rb\r") },
+        { "... or with the paragraph where a field inside it ends",
+            QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p><w:p>%3</w:p>")
+                .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE " }), fieldRuns({ kSeparate, "1", kEnd, "b" }),
+                    fieldRuns({ "c" })),
+            QStringLiteral("a\rc\r"), QStringLiteral("a\u0013 IF \u0013 PAGE \r\u0015b\u0015\rc\r") },
         { "an outer field left open by its inner ones",
             QStringLiteral("<w:p>%1</w:p>")
                 .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE ", kSeparate, "1", kEnd, "b" })),
@@ -410,7 +415,7 @@ TEST(DocModel, ReadingBalancesEveryField)
             QStringLiteral("<w:p>%1<w:r><w:fldChar w:fldCharType=\"bogus\"/></w:r>%2</w:p>")
                 .arg(fieldRuns({ "a", kBegin, " PAGE ", kSeparate, "1", kSeparate, "2", kEnd }), fieldRuns({ "b" })),
             QStringLiteral("a12b\r"), QStringLiteral("a\u0013 PAGE \u0015b\r") },
-        { "a field opened in a cell closes with the cell; its end in the next cell is dropped",
+        { "a field opened in a cell closes there; its end in the next cell is dropped",
             cell.arg(fieldRuns({ "a", kBegin, " PAGE " }), fieldRuns({ "b", kEnd, "c" })) + QStringLiteral("<w:p/>"),
             QStringLiteral("a\r\abc\r\a\r\a\r"), QStringLiteral("a\u0013 PAGE \u0015\r\abc\r\a\r\a\r") },
         { "a field opened in a simple field closes with it",
