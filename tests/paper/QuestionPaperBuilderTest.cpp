@@ -669,8 +669,9 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
         // A field begins after the question's first run and never ends.
         const qsizetype at = xml.indexOf("</w:r>", xml.indexOf("w:name=\"Q" + damaged.toLatin1() + "\""));
         ASSERT_GT(at, 0);
-        xml.insert(at + 6, "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-                           "<w:r><w:instrText xml:space=\"preserve\"> QUOTE </w:instrText></w:r>");
+        xml.insert(at + 6,
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+            "<w:r><w:instrText xml:space=\"preserve\"> QUOTE </w:instrText></w:r>");
         package->setPart(QStringLiteral("word/document.xml"), xml);
         ASSERT_TRUE(package->save(path));
     }
@@ -686,7 +687,8 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
         EXPECT_FALSE(result.complete);
         EXPECT_TRUE(result.leftOut.isEmpty());
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:"))) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")))
+            << messages.shown[0].text.toStdString();
         EXPECT_TRUE(messages.shown[0].text.contains(damaged)) << messages.shown[0].text.toStdString();
         files << m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(kind)));
         ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
@@ -698,8 +700,8 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
     const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QString text = squeeze(LibreOffice::pdfText(out + QLatin1Char('/') + QFileInfo(file).completeBaseName()
-                + QStringLiteral(".pdf"), &error));
+        const QString text = squeeze(LibreOffice::pdfText(
+            out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
         qsizetype at = 0;

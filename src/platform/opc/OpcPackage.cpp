@@ -36,12 +36,12 @@ bool isRelationshipsPart(const QString& name)
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 /// The kinds of part that relationships and content types both name, by the content type's ending.
-const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "main+xml" },
-    { "styles", "styles+xml" }, { "numbering", "numbering+xml" }, { "theme", "theme+xml" },
-    { "settings", "settings+xml" }, { "webSettings", "webSettings+xml" }, { "fontTable", "fontTable+xml" },
-    { "header", "header+xml" }, { "footer", "footer+xml" }, { "footnotes", "footnotes+xml" },
-    { "endnotes", "endnotes+xml" }, { "comments", "comments+xml" }, { "chart", "chart+xml" },
-    { "worksheet", "worksheet+xml" }, { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
+const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "main+xml" }, { "styles", "styles+xml" },
+    { "numbering", "numbering+xml" }, { "theme", "theme+xml" }, { "settings", "settings+xml" },
+    { "webSettings", "webSettings+xml" }, { "fontTable", "fontTable+xml" }, { "header", "header+xml" },
+    { "footer", "footer+xml" }, { "footnotes", "footnotes+xml" }, { "endnotes", "endnotes+xml" },
+    { "comments", "comments+xml" }, { "chart", "chart+xml" }, { "worksheet", "worksheet+xml" },
+    { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
 
 /// True unless a relationship of `type` names a part of `contentType` of another kind: a picture that is the main
 /// document, styles that are a picture. A part of the kinds above is named by its own relationship only; a
@@ -324,7 +324,8 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
             || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
         if (xml && e.size > limits.maxXmlPartBytes)
-            return tooLarge(QStringLiteral("XML 超過 %1: %2").arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
+            return tooLarge(QStringLiteral("XML 超過 %1: %2")
+                                .arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
         QByteArray data;
         if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
             return damaged(QStringLiteral("檢查碼不符: ") + e.name);

@@ -676,8 +676,8 @@ StoryText DocModel::text(int from, int to, bool showAllCodes) const
             open.push_back(f);
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             const FieldIndex::Field& field = index.fields[size_t(*it)];
-            push(Open { field.state, showAllCodes || field.state->showCodes,
-                field.separator < 0 || field.separator >= from });
+            push(Open {
+                field.state, showAllCodes || field.state->showCodes, field.separator < 0 || field.separator >= from });
         }
     }
     out.text.reserve(to - from);

@@ -39,7 +39,8 @@ public:
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
-    std::set<int> unclosed; ///< the fields (by the order of their begins) closed where their cell, simple field or story ends
+    std::set<int>
+        unclosed; ///< the fields (by the order of their begins) closed where their cell, simple field or story ends
 
 private:
     int pos() const { return int(m_atoms.size()); }
@@ -378,8 +379,8 @@ size_t BodyReader::closeOpenFields(size_t at)
     if (ends.empty())
         return 0;
     const int count = int(ends.size());
-    m_atoms.insert(m_atoms.begin() + qsizetype(at), std::make_move_iterator(ends.begin()),
-        std::make_move_iterator(ends.end()));
+    m_atoms.insert(
+        m_atoms.begin() + qsizetype(at), std::make_move_iterator(ends.begin()), std::make_move_iterator(ends.end()));
     // What was read after `at` moves with the atoms.
     const auto shift = [&](int& p) {
         if (p > int(at))

@@ -193,18 +193,18 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
         OpcLimits limits;
         const char* reason; ///< empty: opens
     };
-    const auto limits = [](qint64 part, qint64 total, qint64 ratio, int entries, qint64 xmlPart = 4000,
-                            int elements = 100) {
-        OpcLimits l;
-        l.maxPartBytes = part;
-        l.maxTotalBytes = total;
-        l.maxRatio = ratio;
-        l.ratioFromBytes = 1000;
-        l.maxEntries = entries;
-        l.maxXmlPartBytes = xmlPart;
-        l.maxElements = elements;
-        return l;
-    };
+    const auto limits
+        = [](qint64 part, qint64 total, qint64 ratio, int entries, qint64 xmlPart = 4000, int elements = 100) {
+              OpcLimits l;
+              l.maxPartBytes = part;
+              l.maxTotalBytes = total;
+              l.maxRatio = ratio;
+              l.ratioFromBytes = 1000;
+              l.maxEntries = entries;
+              l.maxXmlPartBytes = xmlPart;
+              l.maxElements = elements;
+              return l;
+          };
     const Case cases[] = {
         { "within every limit", limits(4000, 10000, 1000, 10), "" },
         { "one part too large", limits(2000, 10000, 1000, 10), "項目過大" },
@@ -212,9 +212,11 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
         { "compressed too well", limits(4000, 10000, 20, 10), "壓縮比例異常" },
         { "too many entries", limits(4000, 10000, 1000, 3), "項目超過 3 個" },
         // The XML parts: the main part (1 element) and the package's relationships (2).
-        { "an XML part too large", limits(4000, 10000, 1000, 10, 100), "檔案內容超過上限，無法讀取（XML 超過 100 bytes: " },
+        { "an XML part too large", limits(4000, 10000, 1000, 10, 100),
+            "檔案內容超過上限，無法讀取（XML 超過 100 bytes: " },
         { "as many elements as allowed", limits(4000, 10000, 1000, 10, 4000, 3), "" },
-        { "one element too many", limits(4000, 10000, 1000, 10, 4000, 2), "檔案內容超過上限，無法讀取（XML 元素超過 2 個）" },
+        { "one element too many", limits(4000, 10000, 1000, 10, 4000, 2),
+            "檔案內容超過上限，無法讀取（XML 元素超過 2 個）" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

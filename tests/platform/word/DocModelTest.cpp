@@ -371,7 +371,8 @@ QString fieldRuns(std::initializer_list<const char*> parts)
         if (part == kBegin || part == kSeparate || part == kEnd)
             xml += QString::fromLatin1(part);
         else if (part[0] == ' ')
-            xml += QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>").arg(QLatin1String(part));
+            xml += QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>")
+                       .arg(QLatin1String(part));
         else
             xml += QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(QString::fromUtf8(part));
     }
@@ -431,8 +432,10 @@ TEST(DocModel, ReadingBalancesEveryField)
         EXPECT_EQ(text(*model, true), c.codes);
         EXPECT_TRUE(model->repairedIn(0, model->size()));
         const QString xml = writtenXml(*model);
-        EXPECT_EQ(xml.count(QStringLiteral("w:fldCharType=\"begin\"")), xml.count(QStringLiteral("w:fldCharType=\"end\"")));
-        EXPECT_LE(xml.count(QStringLiteral("w:fldCharType=\"separate\"")), xml.count(QStringLiteral("w:fldCharType=\"end\"")));
+        EXPECT_EQ(
+            xml.count(QStringLiteral("w:fldCharType=\"begin\"")), xml.count(QStringLiteral("w:fldCharType=\"end\"")));
+        EXPECT_LE(xml.count(QStringLiteral("w:fldCharType=\"separate\"")),
+            xml.count(QStringLiteral("w:fldCharType=\"end\"")));
     }
     EXPECT_FALSE(load(QString::fromUtf8(kRichBody))->repairedIn(0, 1000));
 }
@@ -441,10 +444,11 @@ TEST(DocModel, ReadingBalancesEveryField)
 // starts, nested, separated or not, showing their codes or not.
 TEST(DocModel, TheTextOfASpanIsTheStorysTextAtItsPositions)
 {
-    const auto model = load(QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p>")
-            .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE ", kSeparate, "1", kEnd, " = 1 ", kSeparate, "yes",
-                     kEnd, "b" }),
-                fieldRuns({ kBegin, " QUOTE ", kBegin, " PAGE ", kEnd, kSeparate, "q", kEnd, "c" })));
+    const auto model
+        = load(QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p>")
+                   .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE ", kSeparate, "1", kEnd, " = 1 ", kSeparate,
+                            "yes", kEnd, "b" }),
+                       fieldRuns({ kBegin, " QUOTE ", kBegin, " PAGE ", kEnd, kSeparate, "q", kEnd, "c" })));
     ASSERT_TRUE(model);
     // The inner field of the second paragraph shows its code on its own.
     std::vector<int> begins;

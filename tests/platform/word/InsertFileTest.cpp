@@ -129,8 +129,9 @@ TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
     sel().TypeText(QStringLiteral("完"));
     EXPECT_EQ(story(), QStringLiteral("一、\r題目\r選項\r之後題目\r選項\r答案\r解析結尾題目完\r"));
     EXPECT_EQ(model().text(0, model().size(), true).text,
-        QStringLiteral("一、\r題目\u0013 QUOTE \u0001\u0015\r選項\r之後題目\u0013 QUOTE \u0001\u0015\r選項\r答案\r解析結尾"
-                       "題目\u0013 QUOTE \u0015完\r"));
+        QStringLiteral(
+            "一、\r題目\u0013 QUOTE \u0001\u0015\r選項\r之後題目\u0013 QUOTE \u0001\u0015\r選項\r答案\r解析結尾"
+            "題目\u0013 QUOTE \u0015完\r"));
     sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q0003"));
     EXPECT_EQ(sel().Text(), QStringLiteral("題目"));
 
