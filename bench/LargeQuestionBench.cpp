@@ -94,26 +94,15 @@ QString writeDocument(const QString& folder, Shape* shape)
     return path;
 }
 
-/// The process's peak resident memory since the last reset, in KiB (Linux).
-qint64 peakKiB()
+/// A memory figure of the process in KiB (Linux): "VmHWM" its peak since the last reset, "VmRSS" now.
+qint64 statusKiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
     return -1;
 }
 
@@ -141,7 +130,7 @@ int main()
         shape.fields, static_cast<long long>(shape.characters));
 
     resetPeak();
-    const qint64 before = residentKiB();
+    const qint64 before = statusKiB("VmRSS");
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpu = std::clock();
@@ -149,7 +138,8 @@ int main()
         std::printf("%s: %lld ms (processor %lld ms), peak %lld MiB (%lld MiB above the start)\n", what,
             static_cast<long long>(timer.elapsed()),
             static_cast<long long>((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC),
-            static_cast<long long>(peakKiB() / 1024), static_cast<long long>((peakKiB() - before) / 1024));
+            static_cast<long long>(statusKiB("VmHWM") / 1024),
+            static_cast<long long>((statusKiB("VmHWM") - before) / 1024));
     };
 
     WordApplication app;

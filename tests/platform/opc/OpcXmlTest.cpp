@@ -30,45 +30,13 @@ TEST(OpcXml, DropsTheCharactersXmlDoesNotAllow)
     }
 }
 
+// What is kept is sound XML whose bytes decoded as they say: text read in another encoding than its own
+// would print as garbage.
 TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
 {
     const auto nested = [](int depth) {
         return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
     };
-    struct Case
-    {
-        const char* what;
-        QByteArray in;
-        const char* reason; ///< empty: kept
-    };
-    const Case cases[] = {
-        { "sound", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b/></a>", "" },
-        { "as deep as allowed", nested(OpcXml::kMaxDepth), "" },
-        { "one level deeper", nested(OpcXml::kMaxDepth + 1), "巢狀層次" },
-        { "not closed", "<a><b></a>", "XML 格式錯誤" },
-        { "an undeclared prefix", "<x:a/>", "XML 格式錯誤" },
-        { "two roots", "<a/><b/>", "XML 格式錯誤" },
-        { "a bare ampersand", "<a>&</a>", "XML 格式錯誤" },
-        { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "文件類型宣告" },
-        { "another encoding", "<?xml version=\"1.0\" encoding=\"Big5\"?><a/>", "不支援的編碼" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QString reason;
-        const QByteArray out = OpcXml::normalized(c.in, &reason);
-        EXPECT_EQ(out.isEmpty(), bool(*c.reason)) << reason.toStdString();
-        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
-    }
-    QString reason;
-    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(u"<a>中</a>"), 2 * 8);
-    EXPECT_TRUE(OpcXml::normalized(utf16, &reason).contains("<a>中</a>")) << reason.toStdString();
-}
-
-// A part's bytes decode as they say, or the part is refused: text read in another encoding than its own
-// would print as garbage.
-TEST(OpcXml, NormalizedRefusesBytesThatDoNotDecodeAsDeclared)
-{
     const auto utf16 = [](const char16_t* text, bool littleEndian = true) {
         QByteArray bytes;
         for (const char16_t* c = text; *c; ++c) {
@@ -87,6 +55,16 @@ TEST(OpcXml, NormalizedRefusesBytesThatDoNotDecodeAsDeclared)
         const char* reason; ///< empty: kept
     };
     const Case cases[] = {
+        { "sound", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b/></a>", "" },
+        { "as deep as allowed", nested(OpcXml::kMaxDepth), "" },
+        { "one level deeper", nested(OpcXml::kMaxDepth + 1), "巢狀層次" },
+        { "not closed", "<a><b></a>", "XML 格式錯誤" },
+        { "an undeclared prefix", "<x:a/>", "XML 格式錯誤" },
+        { "two roots", "<a/><b/>", "XML 格式錯誤" },
+        { "a bare ampersand", "<a>&</a>", "XML 格式錯誤" },
+        { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "文件類型宣告" },
+        { "another encoding", "<?xml version=\"1.0\" encoding=\"Big5\"?><a/>", "不支援的編碼" },
+        { "UTF-16", le + utf16(u"<a>中</a>"), "" },
         { "UTF-16 declared so", le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>中</a>"), "" },
         { "UTF-16 big-endian undeclared", be + utf16(u"<a>中</a>", false), "" },
         { "UTF-16 declared UTF-8", le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>中</a>"),
@@ -110,8 +88,10 @@ TEST(OpcXml, NormalizedRefusesBytesThatDoNotDecodeAsDeclared)
             EXPECT_TRUE(out.contains("<a") && !out.contains('\0')) << out.toStdString();
         }
     }
-    int elements = 0;
     QString reason;
+    const QString kept = QString::fromUtf8(OpcXml::normalized(le + utf16(u"<a>中</a>"), &reason));
+    EXPECT_TRUE(kept.contains(QStringLiteral("<a>中</a>"))) << kept.toStdString();
+    int elements = 0;
     OpcXml::normalized("<a><b/><c><d/></c></a>", &reason, &elements);
     EXPECT_EQ(elements, 4);
 }
