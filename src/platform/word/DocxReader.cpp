@@ -39,8 +39,7 @@ public:
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
-    std::set<int>
-        unclosed; ///< the fields (by the order of their begins) closed where their cell, simple field or story ends
+    std::set<int> unclosed; ///< fields closed where their cell, simple field or story ends (by order of begin)
 
 private:
     int pos() const { return int(m_atoms.size()); }
