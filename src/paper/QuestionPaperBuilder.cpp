@@ -260,8 +260,8 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQuer
         ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
         return false;
     }
-    // A picture whose part the document lacks was left out of the question: the question stands, and the
-    // teacher hears what it misses.
+    // A picture whose part the document lacks was left out of the question, or a field it leaves open was
+    // closed: the question stands, and the teacher hears which document is damaged.
     for (qsizetype i = knownFaults; i < m_word.faults().size(); ++i) {
         ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults()[i], 64);
         m_picturesLost = true;

@@ -111,7 +111,7 @@ private:
     QString m_tempFolder;
     int m_wordVersion = 0;
     bool m_withAnswers = false;
-    bool m_picturesLost = false; ///< a question lost a picture its document lacks: the paper is not complete
+    bool m_picturesLost = false; ///< a question lost a picture, or had its fields mended: the paper is not complete
     bool m_english = false;
     int m_paperFontSize = 12;
     WordDocument* m_doc = nullptr;

@@ -651,6 +651,70 @@ TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
     EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
 }
 
+// A question whose document leaves a field open stays on the paper and is named as damaged; nothing after it
+// becomes part of that field: LibreOffice prints every later question in order, with its number, on a paper
+// without answers (the question inserted by its bookmark) and on one with them (inserted whole).
+TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    ASSERT_GT(chosen.order.size(), 10);
+    const QString damaged = chosen.order[1];
+    {
+        const QString path = documentOf(chosen, damaged);
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        // A field begins after the question's first run and never ends.
+        const qsizetype at = xml.indexOf("</w:r>", xml.indexOf("w:name=\"Q" + damaged.toLatin1() + "\""));
+        ASSERT_GT(at, 0);
+        xml.insert(at + 6,
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+            "<w:r><w:instrText xml:space=\"preserve\"> QUOTE </w:instrText></w:r>");
+        package->setPart(QStringLiteral("word/document.xml"), xml);
+        ASSERT_TRUE(package->save(path));
+    }
+    const auto numbers = numbersPerSection(chosen, false);
+    QStringList files;
+    for (const char* kind : { "1", "2" }) {
+        SCOPED_TRACE(kind);
+        messages.shown.clear();
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QStringLiteral("1"));
+        r.range.QuesDocPath = m_folder;
+        const QuestionPaperResult result = build(r);
+        EXPECT_TRUE(result.written);
+        EXPECT_FALSE(result.complete);
+        EXPECT_TRUE(result.leftOut.isEmpty());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(damaged)) << messages.shown[0].text.toStdString();
+        files << m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(kind)));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
+    }
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = squeeze(LibreOffice::pdfText(
+            out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"), &error));
+        ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
+        qsizetype at = 0;
+        for (const QString& no : chosen.order) {
+            const QString number = QString::number(numbers.at(no)) + QLatin1Char('.');
+            const QString line = no == damaged ? number : number + source(no).text.section(QChar(0x0B), 0, 0).left(12);
+            const qsizetype found = text.indexOf(squeeze(line), at);
+            EXPECT_GE(found, at) << no.toStdString() << " " << line.toStdString();
+            at = std::max(at, found);
+        }
+    }
+}
+
 // Every question document is read once: the check before its insertion and the insertion share the reading,
 // and the next paper of the run finds them all read.
 TEST_F(QuestionPaperTest, NoDocumentIsReadTwice)

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <pugixml.hpp>
@@ -33,6 +34,29 @@ bool isRelationshipsPart(const QString& name)
 }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+/// The kinds of part that relationships and content types both name, by the content type's ending.
+const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "main+xml" }, { "styles", "styles+xml" },
+    { "numbering", "numbering+xml" }, { "theme", "theme+xml" }, { "settings", "settings+xml" },
+    { "webSettings", "webSettings+xml" }, { "fontTable", "fontTable+xml" }, { "header", "header+xml" },
+    { "footer", "footer+xml" }, { "footnotes", "footnotes+xml" }, { "endnotes", "endnotes+xml" },
+    { "comments", "comments+xml" }, { "chart", "chart+xml" }, { "worksheet", "worksheet+xml" },
+    { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
+
+/// True unless a relationship of `type` names a part of `contentType` of another kind: a picture that is the main
+/// document, styles that are a picture. A part of the kinds above is named by its own relationship only; a
+/// picture by any relationship that names none of those kinds (an image, a thumbnail).
+bool fitsRelationship(const QString& type, const QString& contentType)
+{
+    const QString relationKind = type.section(QLatin1Char('/'), -1);
+    for (const auto& [kind, ending] : kPartKinds)
+        if (contentType.endsWith(QLatin1Char('.') + QLatin1String(ending), Qt::CaseInsensitive))
+            return relationKind == QLatin1String(kind);
+    if (contentType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
+        return std::none_of(std::begin(kPartKinds), std::end(kPartKinds),
+            [&](const auto& k) { return relationKind == QLatin1String(k.first); });
+    return true;
+}
 
 /// The part whose relationships `relsName` holds ("word/_rels/document.xml.rels" -> "word/document.xml";
 /// "_rels/.rels" -> the package, empty).
@@ -220,6 +244,9 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     auto damaged = [&](const QString& reason) {
         return fail(QStringLiteral("檔案已損毀，無法讀取（%1）:%2").arg(reason, nameForErrors));
     };
+    auto tooLarge = [&](const QString& reason) {
+        return fail(QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(reason, nameForErrors));
+    };
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
     if (!bytes.startsWith("PK"))
@@ -289,19 +316,27 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
 
     // Every entry is decompressed once to check it; XML parts are kept only when reading changed them.
+    qint64 elements = 0;
     for (const Entry& e : entries) {
         if (&e == &*types)
             continue;
         Part part { e.name, QByteArray(), false, e.index, e.size };
         const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
             || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+        if (xml && e.size > limits.maxXmlPartBytes)
+            return tooLarge(QStringLiteral("XML 超過 %1: %2")
+                                .arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
         QByteArray data;
         if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
             return damaged(QStringLiteral("檢查碼不符: ") + e.name);
         if (xml) {
-            const QByteArray kept = OpcXml::normalized(data, &reason);
+            int partElements = 0;
+            const QByteArray kept = OpcXml::normalized(data, &reason, &partElements);
             if (kept.isEmpty())
                 return damaged(reason + QStringLiteral(": ") + e.name);
+            elements += partElements;
+            if (elements > limits.maxElements)
+                return tooLarge(QStringLiteral("XML 元素超過 %1 個").arg(limits.maxElements));
             if (kept != data) {
                 part.data = kept;
                 part.inMemory = true;
@@ -328,6 +363,9 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             const QString resolved = resolveTarget(source, target);
             if (resolved.isEmpty() || isRelationshipsPart(resolved) || sameName(resolved, QLatin1String(kContentTypesPart)))
                 return damaged(QStringLiteral("關聯目標不合法: %1 → %2").arg(part.name, target));
+            if (package->find(resolved)
+                && !fitsRelationship(QString::fromUtf8(r.attribute("Type").value()), package->contentType(resolved)))
+                return damaged(QStringLiteral("關聯目標類型不符: %1 → %2").arg(part.name, target));
         }
     }
     return package;

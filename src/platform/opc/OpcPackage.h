@@ -47,6 +47,8 @@ struct OpcLimits
     qint64 maxRatio = 200; ///< uncompressed to compressed size of one part ...
     qint64 ratioFromBytes = qint64(1) << 20; ///< ... once the part is larger than this
     int maxEntries = 10000;
+    qint64 maxXmlPartBytes = qint64(256) << 20; ///< one XML part, uncompressed
+    int maxElements = 50'000'000; ///< the elements of every XML part together
 };
 
 /// An Office Open XML package: parts by name, their content types and relationships.
@@ -68,9 +70,10 @@ public:
     /// Opens and checks the package. Returns null and sets *error (naming the file and the reason) when
     /// the file is missing, is not a zip package (a legacy binary Word file included), has no content-types
     /// part, or is damaged or hostile: an entry name that is not a part name (see isPartName) or comes
-    /// twice, a part beyond the limits, a checksum that does not match, XML that is
-    /// not well-formed or nests too deeply, a part without a content type, a relationship target that
-    /// leaves the package or names its root. Characters XML does not allow are dropped from XML parts.
+    /// twice, a part beyond the limits, a checksum that does not match, XML that is not well-formed,
+    /// nests too deeply or does not decode as it says, a part without a content type, a relationship
+    /// target that leaves the package or names its root, or a part of another kind than its relationship
+    /// says (a picture that is the main document). Characters XML does not allow are dropped from XML parts.
     static std::unique_ptr<OpcPackage> open(
         const QString& path, QString* error = nullptr, const OpcLimits& limits = OpcLimits());
     /// As open(), from the bytes of a package.

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <optional>
+
 namespace {
 
 bool isLegal(char32_t c)
@@ -79,6 +81,39 @@ int characterReference(const uchar* s, qsizetype n, char32_t* codePoint)
     return int(i + 1);
 }
 
+/// True when every byte sequence of `bytes` is well-formed UTF-8 and none is NUL.
+bool isUtf8(const QByteArray& bytes)
+{
+    const auto* s = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = 0;
+        const int length = decodeUtf8(s + i, n - i, &c);
+        if (length == 0 || c == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+/// The UTF-16 code units of `bytes` as text; nullopt when they are no UTF-16 (an odd byte, a lone surrogate).
+std::optional<QString> utf16Text(const QByteArray& bytes, bool littleEndian)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    const auto* s = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(littleEndian ? char16_t(s[2 * i] | s[2 * i + 1] << 8) : char16_t(s[2 * i] << 8 | s[2 * i + 1]));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return std::nullopt;
+    }
+    return text;
+}
+
 } // namespace
 
 namespace OpcXml
@@ -143,12 +178,23 @@ QByteArray partBytes(const pugi::xml_document& doc)
         + withLegalCharacters(writer.bytes);
 }
 
-QByteArray normalized(const QByteArray& xml, QString* reason)
+QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
 {
+    static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
     QByteArray utf8 = xml;
-    const bool utf16 = xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF");
-    if (utf16) {
+    const bool littleEndian = xml.startsWith("\xFF\xFE");
+    if (littleEndian || xml.startsWith("\xFE\xFF")) {
         // Office may write UTF-16; what is kept is UTF-8.
+        const std::optional<QString> text = utf16Text(xml.mid(2), littleEndian);
+        if (!text) {
+            *reason = QStringLiteral("編碼與宣告不符 (UTF-16)");
+            return {};
+        }
+        const QString encoding = declared.match(text->left(200)).captured(1);
+        if (!encoding.isEmpty() && !encoding.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)) {
+            *reason = QStringLiteral("編碼與宣告不符 (UTF-16 宣告為 %1)").arg(encoding);
+            return {};
+        }
         pugi::xml_document doc;
         if (!doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default)) {
             *reason = QStringLiteral("XML 格式錯誤");
@@ -156,10 +202,13 @@ QByteArray normalized(const QByteArray& xml, QString* reason)
         }
         utf8 = partBytes(doc);
     } else {
-        static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
         const QString encoding = declared.match(QString::fromLatin1(xml.left(200))).captured(1);
         if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
             *reason = QStringLiteral("不支援的編碼 ") + encoding;
+            return {};
+        }
+        if (!isUtf8(xml)) {
+            *reason = QStringLiteral("編碼與宣告不符 (UTF-8)");
             return {};
         }
     }
@@ -168,9 +217,11 @@ QByteArray normalized(const QByteArray& xml, QString* reason)
     // A strict reader decides what is well-formed, as other office software would.
     QXmlStreamReader reader(utf8);
     int depth = 0;
+    int count = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            ++count;
             if (++depth > kMaxDepth) {
                 *reason = QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth);
                 return {};
@@ -190,6 +241,8 @@ QByteArray normalized(const QByteArray& xml, QString* reason)
         *reason = QStringLiteral("XML 格式錯誤 (%1)").arg(reader.errorString());
         return {};
     }
+    if (elements)
+        *elements = count;
     return utf8;
 }
 

@@ -23,9 +23,11 @@ QByteArray partBytes(const pugi::xml_document& doc);
 QByteArray withLegalCharacters(const QByteArray& xml);
 
 /// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed (checked strictly),
-/// without a document type declaration and nested at most kMaxDepth deep. Returns the bytes (the
-/// input itself when it was already so), or empty bytes and sets *reason.
-QByteArray normalized(const QByteArray& xml, QString* reason);
+/// without a document type declaration and nested at most kMaxDepth deep. Its bytes must decode as
+/// they say: UTF-16 (after its byte order mark, and declared so if declared at all) or UTF-8 without a
+/// NUL byte, which only UTF-16 read as UTF-8 shows. Returns the bytes (the input itself when it was
+/// already so), or empty bytes and sets *reason. With `elements`, counts the elements.
+QByteArray normalized(const QByteArray& xml, QString* reason, int* elements = nullptr);
 
 /// Parses a part's bytes (as normalized() keeps them) into `doc`.
 bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default);

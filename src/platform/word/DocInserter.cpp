@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -233,8 +234,11 @@ PropsPtr Transfer::xml(const PropsPtr& element)
 std::shared_ptr<FieldState> Transfer::field(const std::shared_ptr<FieldState>& field)
 {
     auto it = m_fields.find(field.get());
-    if (it == m_fields.end())
-        it = m_fields.emplace(field.get(), std::make_shared<FieldState>(*field)).first;
+    if (it == m_fields.end()) {
+        auto copy = std::make_shared<FieldState>(*field);
+        copy->closedOnReading = false; // the insertion closes it within what it inserts
+        it = m_fields.emplace(field.get(), copy).first;
+    }
     return it->second;
 }
 
@@ -458,6 +462,34 @@ void Transfer::mergeNamespaces()
     }
 }
 
+/// Closes the fields that the inserted `atoms` leave open (fields that reading closed beyond the span), before
+/// their last paragraph mark, so nothing after the insertion becomes part of them. `placed` follows.
+void closeFieldsLeftOpen(std::vector<Atom>& atoms, std::vector<int>& placed)
+{
+    std::vector<const Atom*> open;
+    for (const Atom& a : atoms) {
+        if (a.kind == AtomKind::FieldBegin)
+            open.push_back(&a);
+        else if (a.kind == AtomKind::FieldEnd && !open.empty() && open.back()->field == a.field)
+            open.pop_back();
+    }
+    if (open.empty())
+        return;
+    std::vector<Atom> ends;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        Atom end = **it;
+        end.kind = AtomKind::FieldEnd;
+        end.ch = 0x15;
+        ends.push_back(std::move(end));
+    }
+    // Before a last paragraph mark; after a last table row, whose cells hold only what opened in them.
+    const int at = int(atoms.size()) - (atoms.back().kind == AtomKind::ParagraphEnd ? 1 : 0);
+    atoms.insert(atoms.begin() + at, std::make_move_iterator(ends.begin()), std::make_move_iterator(ends.end()));
+    for (int& p : placed)
+        if (p >= at)
+            p += int(ends.size());
+}
+
 } // namespace
 
 int DocInserter::insert(int pos, DocModel& source, int from, int to)
@@ -465,32 +497,23 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     from = std::clamp(from, 0, source.size());
     to = std::clamp(to, from, source.size());
 
-    // Whole rows when the span cuts a table, whole fields when it cuts a field.
-    for (const TableLayout& table : source.tables()) {
-        for (const TableLayout::Row& row : table.rows) {
-            if (from > row.start && from <= row.rowEnd)
-                from = row.start;
-            if (to > row.start && to <= row.rowEnd)
-                to = row.rowEnd + 1;
-        }
-    }
-    for (bool widened = true; widened;) {
-        widened = false;
-        for (int p = from; p < to && !widened; ++p) {
-            if (!source.atom(p).isFieldChar())
-                continue;
-            const int b = source.fieldBegin(p);
-            const int e = source.fieldEnd(p);
-            if (b >= 0 && b < from) {
-                from = b;
-                widened = true;
-            }
-            if (e >= to) {
-                to = std::min(e + 1, source.size());
-                widened = true;
+    // Whole rows when the span cuts a table, whole fields when it cuts a field; but a field the document
+    // left open ends where the span does, not where reading closed it.
+    const std::vector<TableLayout> tables = source.tables();
+    for (std::pair<int, int> before; before != std::pair { from, to };) {
+        before = { from, to };
+        for (const TableLayout& table : tables) {
+            for (const TableLayout::Row& row : table.rows) {
+                if (from > row.start && from <= row.rowEnd)
+                    from = row.start;
+                if (to > row.start && to <= row.rowEnd)
+                    to = row.rowEnd + 1;
             }
         }
+        std::tie(from, to) = source.wholeFields(from, to, true);
     }
+    if (source.repairedIn(from, to))
+        m_faults << QStringLiteral("%1 的功能變數不完整，已自動修補").arg(m_sourceName);
 
     // Paragraphs arriving inside a table cell belong to that cell.
     const bool intoCell = m_target.inTable(pos) && m_target.atom(pos).kind != AtomKind::RowEnd;
@@ -525,6 +548,7 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
         atoms.push_back(std::move(a));
     }
     placed.back() = int(atoms.size());
+    closeFieldsLeftOpen(atoms, placed);
     transfer.mergeNamespaces();
 
     int inserted = 0;
@@ -577,7 +601,7 @@ std::shared_ptr<DocModel> DocInserter::cachedSource(const QString& path, QString
     }
 
     ++g_sourcesRead;
-    std::shared_ptr<DocModel> model = DocxReader::read(path, error);
+    std::shared_ptr<DocModel> model = DocxReader::read(path, error, DocxLimits::forInsertion());
     if (!model)
         return nullptr;
     // The same small documents come again and again; keep those used last, up to a number of bytes.

@@ -11,7 +11,8 @@ class DocModel;
 /// and what they refer to: styles merged by name (the destination's win), numbering under fresh ids,
 /// relationships and the parts behind them (recursively, with content types), fresh drawing ids, theme
 /// fonts resolved to font names. The source's section properties are dropped. A picture or object whose
-/// part is missing from the source is left out, and said so in faults().
+/// part is missing from the source is left out, and said so in faults(), as is a span whose fields reading
+/// had to mend (DocxReader); a field the source leaves open ends within the inserted span.
 class DocInserter
 {
 public:
@@ -31,8 +32,8 @@ public:
     /// How many bytes the documents kept by cachedSource() may hold together.
     static constexpr qint64 kCacheBytes = qint64(64) << 20;
     /// A parsed document for `path`, shared while the file's modification time and size stay the same.
-    /// Returns null and sets *error when it cannot be read. The documents used last are kept, up to
-    /// kCacheBytes together.
+    /// Returns null and sets *error when it cannot be read or holds more than an inserted document may
+    /// (DocxLimits::forInsertion). The documents used last are kept, up to kCacheBytes together.
     static std::shared_ptr<DocModel> cachedSource(const QString& path, QString* error = nullptr);
     /// How many times cachedSource() has read a document from its file (rather than found it kept) since the
     /// program started.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- atoms
 
@@ -79,6 +81,26 @@ Atom Atom::rowEnd(std::shared_ptr<const RowInfo> row, PropsPtr runProps)
 }
 
 // ---------------------------------------------------------------- model
+
+/// Where the fields of the story lie. Field characters pair up as text() reads them: a separator or end
+/// belongs to the innermost open field when it is that field's; any other is passed over.
+struct DocModel::FieldIndex
+{
+    struct Field
+    {
+        int begin = 0;
+        int separator = -1; ///< -1 when the field has none
+        int parent = -1; ///< the field it lies in (index into fields), or -1
+        const FieldState* state = nullptr;
+    };
+    std::vector<Field> fields; ///< in the order of their begins
+    std::vector<int> chars; ///< the positions of the field characters, in order
+    std::vector<int> openAfter; ///< for each of them, the innermost field open after it, or -1
+    std::unordered_map<const FieldState*, std::vector<int>> byState; ///< each field's characters, in order
+
+    /// The index into `chars` of the first field character at or after `pos`.
+    size_t firstAt(int pos) const { return size_t(std::lower_bound(chars.begin(), chars.end(), pos) - chars.begin()); }
+};
 
 DocModel::DocModel()
     : m_package(std::make_unique<OpcPackage>())
@@ -261,6 +283,7 @@ void DocModel::insert(int pos, std::vector<Atom> atoms)
         return;
     const int count = int(atoms.size());
     m_atoms.insert(m_atoms.begin() + pos, std::make_move_iterator(atoms.begin()), std::make_move_iterator(atoms.end()));
+    m_fieldIndex.reset();
     shiftRanges(pos, count);
 }
 
@@ -284,26 +307,8 @@ int DocModel::erase(int from, int to)
         return from;
 
     // A field cut at either side goes whole.
-    for (bool widened = true; widened;) {
-        widened = false;
-        for (int p = from; p < to; ++p) {
-            const Atom& a = atom(p);
-            if (!a.isFieldChar())
-                continue;
-            const int b = fieldBegin(p);
-            const int e = fieldEnd(p);
-            if (b >= 0 && b < from) {
-                from = b;
-                widened = true;
-            }
-            if (e >= to) {
-                to = std::min(e + 1, storyEnd());
-                widened = true;
-            }
-            if (widened)
-                break;
-        }
-    }
+    std::tie(from, to) = wholeFields(from, to);
+    to = std::min(to, storyEnd());
 
     std::vector<char> keep(size_t(to - from), 0);
     for (int p = from; p < to; ++p) {
@@ -363,6 +368,7 @@ int DocModel::erase(int from, int to)
         while (p > from && deleted(p - 1))
             --p;
         m_atoms.erase(m_atoms.begin() + p, m_atoms.begin() + runEnd);
+        m_fieldIndex.reset();
         collapseRanges(p, runEnd);
     }
     return from;
@@ -487,22 +493,29 @@ int DocModel::cellStart(int pos) const
 
 std::vector<TableLayout> DocModel::tables() const
 {
+    // Paragraph by paragraph: a paragraph lies in a table, or not, as a whole.
+    const auto tableEnd = [&](int end) {
+        const Atom& a = atom(end);
+        return a.kind == AtomKind::CellEnd || a.kind == AtomKind::RowEnd
+            || (a.kind == AtomKind::ParagraphEnd && a.mark->inCell);
+    };
     std::vector<TableLayout> result;
     for (int p = 0; p < size();) {
-        if (!inTable(p)) {
-            p = paragraphEnd(p) + 1;
+        int end = paragraphEnd(p);
+        if (!tableEnd(end)) {
+            p = end + 1;
             continue;
         }
         TableLayout table;
         table.start = p;
         TableLayout::Row row { p, {}, -1 };
-        for (; p < size() && inTable(p); ++p) {
-            if (atom(p).kind == AtomKind::CellEnd) {
-                row.cellEnds.push_back(p);
-            } else if (atom(p).kind == AtomKind::RowEnd) {
-                row.rowEnd = p;
+        for (; p < size() && tableEnd(end = paragraphEnd(p)); p = end + 1) {
+            if (atom(end).kind == AtomKind::CellEnd) {
+                row.cellEnds.push_back(end);
+            } else if (atom(end).kind == AtomKind::RowEnd) {
+                row.rowEnd = end;
                 table.rows.push_back(row);
-                row = TableLayout::Row { p + 1, {}, -1 };
+                row = TableLayout::Row { end + 1, {}, -1 };
             }
         }
         table.end = p;
@@ -511,24 +524,61 @@ std::vector<TableLayout> DocModel::tables() const
     return result;
 }
 
+const DocModel::FieldIndex& DocModel::fieldIndex() const
+{
+    if (m_fieldIndex)
+        return *m_fieldIndex;
+    auto index = std::make_unique<FieldIndex>();
+    int open = -1;
+    for (int p = 0; p < size(); ++p) {
+        const Atom& a = atom(p);
+        if (!a.isFieldChar())
+            continue;
+        const FieldState* state = a.field.get();
+        if (a.kind == AtomKind::FieldBegin) {
+            index->fields.push_back(FieldIndex::Field { p, -1, open, state });
+            open = int(index->fields.size()) - 1;
+        } else if (open >= 0 && index->fields[size_t(open)].state == state) {
+            FieldIndex::Field& field = index->fields[size_t(open)];
+            if (a.kind == AtomKind::FieldEnd)
+                open = field.parent;
+            else if (field.separator < 0)
+                field.separator = p;
+        }
+        index->chars.push_back(p);
+        index->openAfter.push_back(open);
+        index->byState[state].push_back(p);
+    }
+    m_fieldIndex = std::move(index);
+    return *m_fieldIndex;
+}
+
 int DocModel::fieldBegin(int pos) const
 {
-    const auto& field = atom(pos).field;
-    for (int p = pos; p >= 0; --p)
-        if (atom(p).kind == AtomKind::FieldBegin && atom(p).field == field)
-            return p;
+    const FieldIndex& index = fieldIndex();
+    const auto it = index.byState.find(atom(pos).field.get());
+    if (it == index.byState.end())
+        return -1;
+    const std::vector<int>& chars = it->second;
+    for (auto c = std::upper_bound(chars.begin(), chars.end(), pos); c != chars.begin();) {
+        --c;
+        if (atom(*c).kind == AtomKind::FieldBegin)
+            return *c;
+    }
     return -1;
 }
 
 int DocModel::fieldSeparator(int pos) const
 {
-    const auto& field = atom(pos).field;
-    for (int p = std::max(fieldBegin(pos), 0); p < size(); ++p) {
-        if (atom(p).field != field)
-            continue;
-        if (atom(p).kind == AtomKind::FieldSeparator)
-            return p;
-        if (atom(p).kind == AtomKind::FieldEnd)
+    const FieldIndex& index = fieldIndex();
+    const auto it = index.byState.find(atom(pos).field.get());
+    if (it == index.byState.end())
+        return -1;
+    const std::vector<int>& chars = it->second;
+    for (auto c = std::lower_bound(chars.begin(), chars.end(), std::max(fieldBegin(pos), 0)); c != chars.end(); ++c) {
+        if (atom(*c).kind == AtomKind::FieldSeparator)
+            return *c;
+        if (atom(*c).kind == AtomKind::FieldEnd)
             return -1;
     }
     return -1;
@@ -536,11 +586,46 @@ int DocModel::fieldSeparator(int pos) const
 
 int DocModel::fieldEnd(int pos) const
 {
-    const auto& field = atom(pos).field;
-    for (int p = pos; p < size(); ++p)
-        if (atom(p).kind == AtomKind::FieldEnd && atom(p).field == field)
-            return p;
+    const FieldIndex& index = fieldIndex();
+    const auto it = index.byState.find(atom(pos).field.get());
+    if (it != index.byState.end()) {
+        const std::vector<int>& chars = it->second;
+        for (auto c = std::lower_bound(chars.begin(), chars.end(), pos); c != chars.end(); ++c)
+            if (atom(*c).kind == AtomKind::FieldEnd)
+                return *c;
+    }
     return storyEnd() - 1;
+}
+
+std::pair<int, int> DocModel::wholeFields(int from, int to, bool keepMendedEnds) const
+{
+    const FieldIndex& index = fieldIndex();
+    // Each field character the span holds, or comes to hold as it widens, is looked at once.
+    size_t low = index.firstAt(from);
+    size_t high = low;
+    for (;;) {
+        size_t next;
+        if (high < index.firstAt(to))
+            next = high++;
+        else if (low > index.firstAt(from))
+            next = --low;
+        else
+            break;
+        const int p = index.chars[next];
+        const int b = fieldBegin(p);
+        const int e = fieldEnd(p);
+        if (b >= 0 && b < from)
+            from = b;
+        if (e >= to && !(keepMendedEnds && atom(p).field->closedOnReading))
+            to = std::min(e + 1, size());
+    }
+    return { from, to };
+}
+
+bool DocModel::repairedIn(int from, int to) const
+{
+    return std::any_of(m_repairs.begin(), m_repairs.end(),
+        [&](const std::shared_ptr<LiveRange>& r) { return r->start >= from && r->start < to; });
 }
 
 PropsPtr DocModel::formatAt(int pos) const
@@ -563,43 +648,63 @@ StoryText DocModel::text(int from, int to, bool showAllCodes) const
     from = std::clamp(from, 0, size());
     to = std::clamp(to, from, size());
 
-    // What shows at `from` depends on the fields open there, so the walk starts at the story's start.
     struct Open
     {
         const FieldState* field;
         bool show;
         bool inCode;
+        /// Whether this field hides what follows: its code while codes do not show, else its result.
+        bool hides() const { return show ? !inCode : inCode; }
     };
     std::vector<Open> stack;
-    auto visible = [&] {
-        return std::all_of(stack.begin(), stack.end(), [](const Open& o) { return o.show ? o.inCode : !o.inCode; });
+    int hiding = 0; // fields of the stack that hide what follows
+    const auto visible = [&] { return hiding == 0; };
+    const auto push = [&](const Open& open) {
+        stack.push_back(open);
+        hiding += open.hides();
     };
-    auto put = [&](QStringView s, int p) {
-        if (p < from)
-            return;
+    const auto put = [&](QStringView s, int p) {
         out.text += s;
         out.positions.insert(out.positions.end(), size_t(s.size()), p);
     };
 
-    for (int p = 0; p < to; ++p) {
+    // What shows at `from` depends on the fields open there: the index gives them, outermost first.
+    const FieldIndex& index = fieldIndex();
+    if (const size_t first = index.firstAt(from); first > 0) {
+        std::vector<int> open;
+        for (int f = index.openAfter[first - 1]; f >= 0; f = index.fields[size_t(f)].parent)
+            open.push_back(f);
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            const FieldIndex::Field& field = index.fields[size_t(*it)];
+            push(Open {
+                field.state, showAllCodes || field.state->showCodes, field.separator < 0 || field.separator >= from });
+        }
+    }
+    out.text.reserve(to - from);
+    out.positions.reserve(size_t(to - from));
+
+    for (int p = from; p < to; ++p) {
         const Atom& a = atom(p);
         switch (a.kind) {
         case AtomKind::FieldBegin: {
-            const bool parentVisible = visible();
             const bool show = showAllCodes || a.field->showCodes;
-            if (parentVisible && show)
+            if (visible() && show)
                 put(u"\u0013", p);
-            stack.push_back(Open { a.field.get(), show, true });
+            push(Open { a.field.get(), show, true });
             break;
         }
         case AtomKind::FieldSeparator:
-            if (!stack.empty() && stack.back().field == a.field.get())
+            if (!stack.empty() && stack.back().field == a.field.get()) {
+                hiding -= stack.back().hides();
                 stack.back().inCode = false;
+                hiding += stack.back().hides();
+            }
             break;
         case AtomKind::FieldEnd: {
             if (stack.empty() || stack.back().field != a.field.get())
                 break;
             const bool show = stack.back().show;
+            hiding -= stack.back().hides();
             stack.pop_back();
             if (visible() && show)
                 put(u"\u0015", p);

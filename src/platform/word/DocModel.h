@@ -39,6 +39,8 @@ struct FieldState
 {
     bool showCodes = false; ///< the field's own "show codes" flag (Fields.ToggleShowCodes)
     XmlElement fldChar; ///< the begin's w:fldChar as read (w:fldLock, w:dirty, w:ffData, ...)
+    /// The document left the field open: reading closed it (see DocxReader).
+    bool closedOnReading = false;
 };
 
 /// Paragraph and cell marks.
@@ -196,9 +198,14 @@ public:
     int cellStart(int pos) const;
     std::vector<TableLayout> tables() const;
     /// The other ends of a field: for any of its begin, separator or end positions.
+    /// Found through an index of the fields, made on first use after an edit.
     int fieldBegin(int pos) const;
     int fieldSeparator(int pos) const; ///< -1 when the field has none
     int fieldEnd(int pos) const;
+    /// [from, to) widened until it cuts no field: to the begin of a field it ends inside, to the end of one it
+    /// starts inside. With `keepMendedEnds`, a field that reading closed keeps its end beyond `to` (the caller
+    /// closes it where the span ends).
+    std::pair<int, int> wholeFields(int from, int to, bool keepMendedEnds = false) const;
     /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
     /// else the paragraph mark's.
     PropsPtr formatAt(int pos) const;
@@ -206,7 +213,15 @@ public:
     // ----- text
     /// Word's text of [from, to): '\r' for a paragraph mark, "\r\a" for a cell or row end, a field's code
     /// between U+0013 and U+0015 while codes show (`showAllCodes` or the field's flag), else its result.
+    /// Takes the time of the span (and of the fields open at `from`), not of the story before it.
     StoryText text(int from, int to, bool showAllCodes) const;
+
+    // ----- what reading mended
+    /// Positions where reading mended the story: a field character without its field dropped, a field
+    /// the document left open closed (at its begin). They follow edits.
+    void noteRepair(int pos) { m_repairs.push_back(track(pos, pos)); }
+    /// True when reading mended something in [from, to).
+    bool repairedIn(int from, int to) const;
 
     // ----- ranges and bookmarks
     /// A range that follows edits for as long as someone holds it.
@@ -255,6 +270,10 @@ public:
     friend class DocInserter;
 
 private:
+    struct FieldIndex;
+    /// The fields of the story, indexed (made on first use after an edit).
+    const FieldIndex& fieldIndex() const;
+
     /// The last position a range touches (its start when collapsed).
     static int lastTouched(int from, int to);
     void shiftRanges(int pos, int count);
@@ -263,6 +282,8 @@ private:
     void reindexBookmarks();
 
     std::vector<Atom> m_atoms;
+    mutable std::unique_ptr<FieldIndex> m_fieldIndex; ///< null after an edit
+    std::vector<std::shared_ptr<LiveRange>> m_repairs;
     std::vector<std::weak_ptr<LiveRange>> m_ranges;
     size_t m_pruneAt = 64;
     std::vector<Bookmark> m_bookmarks;

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -16,9 +18,18 @@ bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.
 class BodyReader
 {
 public:
-    explicit BodyReader(DocModel& model, std::vector<Atom>& atoms)
-        : m_model(model)
-        , m_atoms(atoms)
+    /// Thrown when the story holds more than the limits allow.
+    struct Refused
+    {
+        QString reason;
+    };
+
+    /// `closeEarly`: the fields (by the order of their begins) that the document leaves open, as a first
+    /// reading found them; each ends with its paragraph as soon as no field inside it is open.
+    BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits, const std::set<int>& closeEarly)
+        : m_atoms(atoms)
+        , m_limits(limits)
+        , m_closeEarly(closeEarly)
     {
     }
 
@@ -27,6 +38,8 @@ public:
     int maxDrawingId() const { return m_maxDrawingId; }
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
+    std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
+    std::set<int> unclosed; ///< fields closed where their cell, simple field or story ends (by order of begin)
 
 private:
     int pos() const { return int(m_atoms.size()); }
@@ -36,6 +49,12 @@ private:
     void readRunContent(const pugi::xml_node& parent, const PropsPtr& rp);
     void readTable(const pugi::xml_node& tbl);
     void readSimpleField(const pugi::xml_node& fld);
+    void readFieldChar(const pugi::xml_node& node, const PropsPtr& rp);
+    /// Closes the fields left open, innermost first, by end characters inserted before atom `at`; returns
+    /// how many.
+    size_t closeOpenFields(size_t at);
+    /// Ends the innermost open fields while they are ones to close early.
+    void closeEarlyFields();
     bool readRangeMarker(const pugi::xml_node& node);
     void addBlock(const pugi::xml_node& node);
     PropsPtr runProps(const pugi::xml_node& rPr);
@@ -47,10 +66,23 @@ private:
         QString name;
         int start;
     };
+    struct OpenField
+    {
+        std::shared_ptr<FieldState> state;
+        int begin = 0;
+        int ordinal = 0; ///< the how-manieth begin of the story
+        bool separated = false;
+    };
 
-    DocModel& m_model;
+    Atom endOf(const OpenField& field) const;
+
     std::vector<Atom>& m_atoms;
-    std::vector<std::shared_ptr<FieldState>> m_fields;
+    const DocxLimits& m_limits;
+    const std::set<int>& m_closeEarly;
+    /// The fields open in the cell, simple field or story being read, innermost last. Each of those
+    /// starts with none: a field closes where it opened.
+    std::vector<OpenField> m_fields;
+    int m_fieldCount = 0;
     std::map<QString, PendingBookmark> m_openBookmarks; ///< by w:id
     QHash<QByteArray, PropsPtr> m_propsCache; ///< equal w:rPr XML shares one PropsPtr
     int m_maxDrawingId = 0;
@@ -83,6 +115,8 @@ PropsPtr BodyReader::runProps(const pugi::xml_node& rPr)
 
 void BodyReader::push(Atom atom)
 {
+    if (int(m_atoms.size()) >= m_limits.maxPositions)
+        throw Refused { QStringLiteral("文字超過 %1 字").arg(m_limits.maxPositions) };
     if (!atom.rp)
         atom.rp = DocModel::emptyRunProps();
     m_atoms.push_back(std::move(atom));
@@ -170,6 +204,7 @@ void BodyReader::readParagraph(const pugi::xml_node& p, bool inCell)
         Props::remove(mark->pPr, u"w:sectPr");
     }
     readParagraphContent(p);
+    closeEarlyFields();
     push(Atom::paragraphEnd(mark, markProps));
 }
 
@@ -200,6 +235,8 @@ void BodyReader::readParagraphContent(const pugi::xml_node& parent)
 
 void BodyReader::readSimpleField(const pugi::xml_node& fld)
 {
+    if (++m_fieldCount > m_limits.maxFields)
+        throw Refused { QStringLiteral("功能變數超過 %1 個").arg(m_limits.maxFields) };
     PropsPtr rp = runProps(fld.child("w:r").child("w:rPr"));
     auto field = std::make_shared<FieldState>();
     field->fldChar = XmlElement(QStringLiteral("w:fldChar"));
@@ -218,7 +255,11 @@ void BodyReader::readSimpleField(const pugi::xml_node& fld)
     sep.kind = AtomKind::FieldSeparator;
     sep.ch = 0x14;
     push(sep);
+    std::vector<OpenField> outer;
+    std::swap(outer, m_fields);
     readParagraphContent(fld);
+    closeOpenFields(m_atoms.size());
+    std::swap(outer, m_fields);
     Atom end = begin;
     end.kind = AtomKind::FieldEnd;
     end.ch = 0x15;
@@ -256,29 +297,7 @@ void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp
                 a.xml = std::make_shared<const XmlElement>(XmlElement::fromNode(node));
             push(std::move(a));
         } else if (is(node, "w:fldChar")) {
-            const QString type = QString::fromUtf8(node.attribute("w:fldCharType").value());
-            Atom a;
-            a.rp = rp;
-            if (type == QLatin1String("begin")) {
-                auto field = std::make_shared<FieldState>();
-                field->fldChar = XmlElement::fromNode(node);
-                field->fldChar.removeAttribute(u"w:fldCharType");
-                m_fields.push_back(field);
-                a.kind = AtomKind::FieldBegin;
-                a.ch = 0x13;
-            } else if (m_fields.empty()) {
-                continue; // a separator or end without its begin
-            } else if (type == QLatin1String("separate")) {
-                a.kind = AtomKind::FieldSeparator;
-                a.ch = 0x14;
-            } else {
-                a.kind = AtomKind::FieldEnd;
-                a.ch = 0x15;
-            }
-            a.field = m_fields.back();
-            if (a.kind == AtomKind::FieldEnd)
-                m_fields.pop_back();
-            push(std::move(a));
+            readFieldChar(node, rp);
         } else {
             Atom a = Atom::object(XmlElement::fromNode(node), rp);
             if (is(node, "w:noBreakHyphen"))
@@ -292,6 +311,89 @@ void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp
             push(std::move(a));
         }
     }
+}
+
+void BodyReader::readFieldChar(const pugi::xml_node& node, const PropsPtr& rp)
+{
+    const QByteArray type = node.attribute("w:fldCharType").value();
+    Atom a;
+    a.rp = rp;
+    if (type == "begin") {
+        if (++m_fieldCount > m_limits.maxFields)
+            throw Refused { QStringLiteral("功能變數超過 %1 個").arg(m_limits.maxFields) };
+        auto field = std::make_shared<FieldState>();
+        field->fldChar = XmlElement::fromNode(node);
+        field->fldChar.removeAttribute(u"w:fldCharType");
+        m_fields.push_back(OpenField { field, pos(), m_fieldCount });
+        a.kind = AtomKind::FieldBegin;
+        a.ch = 0x13;
+        a.field = field;
+    } else if (type == "separate" && !m_fields.empty() && !m_fields.back().separated) {
+        m_fields.back().separated = true;
+        a.kind = AtomKind::FieldSeparator;
+        a.ch = 0x14;
+        a.field = m_fields.back().state;
+    } else if (type == "end" && !m_fields.empty()) {
+        a.kind = AtomKind::FieldEnd;
+        a.ch = 0x15;
+        a.field = m_fields.back().state;
+        m_fields.pop_back();
+    } else {
+        // A separator or end without its field, a field's second separator, a type Word does not know.
+        repairs.push_back(pos());
+        return;
+    }
+    push(std::move(a));
+}
+
+Atom BodyReader::endOf(const OpenField& field) const
+{
+    field.state->closedOnReading = true;
+    Atom end;
+    end.kind = AtomKind::FieldEnd;
+    end.ch = 0x15;
+    end.field = field.state;
+    end.rp = m_atoms[size_t(field.begin)].rp;
+    return end;
+}
+
+void BodyReader::closeEarlyFields()
+{
+    while (!m_fields.empty() && m_closeEarly.count(m_fields.back().ordinal)) {
+        repairs.push_back(m_fields.back().begin);
+        push(endOf(m_fields.back()));
+        m_fields.pop_back();
+    }
+}
+
+size_t BodyReader::closeOpenFields(size_t at)
+{
+    std::vector<Atom> ends;
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
+        unclosed.insert(it->ordinal);
+        repairs.push_back(it->begin);
+        ends.push_back(endOf(*it));
+    }
+    m_fields.clear();
+    if (ends.empty())
+        return 0;
+    const int count = int(ends.size());
+    m_atoms.insert(
+        m_atoms.begin() + qsizetype(at), std::make_move_iterator(ends.begin()), std::make_move_iterator(ends.end()));
+    // What was read after `at` moves with the atoms.
+    const auto shift = [&](int& p) {
+        if (p > int(at))
+            p += count;
+    };
+    for (auto& [name, span] : bookmarks) {
+        shift(span.first);
+        shift(span.second);
+    }
+    for (auto& [id, pending] : m_openBookmarks)
+        shift(pending.start);
+    for (int& r : repairs)
+        shift(r);
+    return ends.size();
 }
 
 void BodyReader::readTable(const pugi::xml_node& tbl)
@@ -311,11 +413,16 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
             row->tblPrEx = std::make_shared<const XmlElement>(XmlElement::fromNode(ex));
         auto readCell = [&](const pugi::xml_node& tc) {
             const size_t first = m_atoms.size();
+            std::vector<OpenField> outer;
+            std::swap(outer, m_fields);
             readBlocks(tc, true);
             // The cell's last paragraph mark is the cell end.
             size_t last = m_atoms.size();
             while (last > first && !m_atoms[last - 1].isMark())
                 --last;
+            // Fields left open end with the cell's text.
+            last += closeOpenFields(last > first ? last - 1 : m_atoms.size());
+            std::swap(outer, m_fields);
             MarkInfo cellMark;
             PropsPtr markProps = DocModel::emptyRunProps();
             if (last > first) {
@@ -355,7 +462,10 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
 
 void BodyReader::finish(const pugi::xml_node& bodySectPr)
 {
-    if (m_atoms.empty() || m_atoms.back().kind != AtomKind::ParagraphEnd)
+    // Fields left open end with the story's text.
+    const bool endsWithMark = !m_atoms.empty() && m_atoms.back().kind == AtomKind::ParagraphEnd;
+    closeOpenFields(endsWithMark ? m_atoms.size() - 1 : m_atoms.size());
+    if (!endsWithMark)
         push(Atom::paragraphEnd(std::make_shared<MarkInfo>(), DocModel::emptyRunProps()));
     if (bodySectPr) {
         auto mark = std::make_shared<MarkInfo>(*m_atoms.back().mark);
@@ -366,16 +476,26 @@ void BodyReader::finish(const pugi::xml_node& bodySectPr)
 
 } // namespace
 
-std::unique_ptr<DocModel> DocxReader::read(const QString& path, QString* error)
+DocxLimits DocxLimits::forInsertion()
 {
-    auto package = OpcPackage::open(path, error);
+    DocxLimits limits;
+    limits.package.maxXmlPartBytes = qint64(4) << 20;
+    limits.package.maxElements = 50'000;
+    limits.maxFields = 2'000;
+    limits.maxPositions = 300'000;
+    return limits;
+}
+
+std::unique_ptr<DocModel> DocxReader::read(const QString& path, QString* error, const DocxLimits& limits)
+{
+    auto package = OpcPackage::open(path, error, limits.package);
     if (!package)
         return nullptr;
-    return fromPackage(std::move(package), path, error);
+    return fromPackage(std::move(package), path, error, limits);
 }
 
 std::unique_ptr<DocModel> DocxReader::fromPackage(
-    std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error)
+    std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error, const DocxLimits& limits)
 {
     const QString mainPart = package->mainPartName();
     const QByteArray bytes = mainPart.isEmpty() ? QByteArray() : package->part(mainPart);
@@ -396,13 +516,31 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     model->m_package = std::move(package);
 
     std::vector<Atom> atoms;
-    BodyReader reader(*model, atoms);
-    reader.readBlocks(body, false);
-    reader.finish(body.child("w:sectPr"));
+    std::set<int> closeEarly;
+    std::optional<BodyReader> reader;
+    try {
+        // Fields the document leaves open end with their paragraph where they can, as other office software
+        // keeps no paragraph inside a field's code; a second reading knows which they are.
+        for (;;) {
+            atoms.clear();
+            reader.emplace(atoms, limits, closeEarly);
+            reader->readBlocks(body, false);
+            reader->finish(body.child("w:sectPr"));
+            if (reader->unclosed.empty() || !closeEarly.empty())
+                break;
+            closeEarly = reader->unclosed;
+        }
+    } catch (const BodyReader::Refused& refused) {
+        if (error)
+            *error = QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(refused.reason, nameForErrors);
+        return nullptr;
+    }
     model->m_atoms = std::move(atoms);
-    model->m_maxDrawingId = reader.maxDrawingId();
-    for (const auto& [name, span] : reader.bookmarks)
+    model->m_maxDrawingId = reader->maxDrawingId();
+    for (const auto& [name, span] : reader->bookmarks)
         model->addBookmark(name, span.first, span.second);
+    for (const int position : reader->repairs)
+        model->noteRepair(position);
     // Read (and mended) now, so a document whose styles other software cannot resolve is saved mended.
     model->styles();
 

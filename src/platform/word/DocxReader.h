@@ -1,20 +1,40 @@
 #pragma once
 
+#include "platform/opc/OpcPackage.h"
+
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class DocModel;
-class OpcPackage;
+
+/// What a document may hold to be read: its package's limits, and its main story's fields and length.
+struct DocxLimits
+{
+    OpcLimits package;
+    int maxFields = std::numeric_limits<int>::max(); ///< complex and simple fields together
+    int maxPositions = std::numeric_limits<int>::max(); ///< characters, marks and objects of the story
+
+    /// The caps of a document inserted into another, as a question document is into a paper. A question
+    /// document holds a few KB; one far beyond that (built to exhaust time or memory) is refused before
+    /// it costs either.
+    static DocxLimits forInsertion();
+};
 
 /// Loads a .docx into the document model. Hyperlinks, content controls, smart tags and custom XML
 /// wrappers are flattened to their content, simple fields become complex ones, proofing marks and
 /// last-rendered page breaks are dropped; everything else the model does not interpret is kept as XML.
+/// Fields come out balanced: a separator or end without its field is dropped, and a field the document
+/// leaves open is closed with its paragraph (once no field inside it is open), else where its table cell,
+/// simple field or story ends; each mend is noted in the model (DocModel::repairedIn).
 class DocxReader
 {
 public:
-    /// Returns null and sets *error (naming the file) when the file is missing or not a Word package.
-    static std::unique_ptr<DocModel> read(const QString& path, QString* error = nullptr);
-    static std::unique_ptr<DocModel> fromPackage(
-        std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error = nullptr);
+    /// Returns null and sets *error (naming the file) when the file is missing, not a Word package, or holds
+    /// more than `limits` allow.
+    static std::unique_ptr<DocModel> read(
+        const QString& path, QString* error = nullptr, const DocxLimits& limits = DocxLimits());
+    static std::unique_ptr<DocModel> fromPackage(std::unique_ptr<OpcPackage> package, const QString& nameForErrors,
+        QString* error = nullptr, const DocxLimits& limits = DocxLimits());
 };

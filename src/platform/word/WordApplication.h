@@ -146,8 +146,9 @@ public:
     WordListGallery& ListGalleries(int index);
 
     // ----- what Word would have shown or silently done
-    /// What insertions had to leave out (a picture whose part is missing from its file, ...), one
-    /// teacher-readable line each, in order: a run that reports its outcome says so.
+    /// What insertions had to leave out or mend (a picture whose part is missing from its file, fields
+    /// the file leaves open, ...), one teacher-readable line naming the file each, in order: a run that
+    /// reports its outcome says so.
     const QStringList& faults() const { return m_faults; }
     void clearFaults() { m_faults.clear(); }
     void noteFault(const QString& fault) { m_faults << fault; }

@@ -7,14 +7,18 @@ manifest) or be read, inserted into a paper and saved as a package that other of
 
 manifest.tsv: file, expected outcome, what the file holds. Outcomes:
   opens          opens and inserts; the paper passes the package checks
-  opens-fault    likewise, and the insertion leaves out a picture and says so
+  opens-fault    likewise, and the insertion leaves out a picture, or mends the fields, and says so
   refused TEXT   opening and inserting fail with a WordError whose message holds TEXT
+  too-large TEXT opens as a document of its own, but holds more than an inserted (question) document may:
+                 inserting fails with a WordError whose message holds TEXT
 
 Python 3 standard library only; the output is the same on every run (fixed timestamps, sorted order).
 Run it again after changing it and commit the files it writes.
 """
 
 import os
+import random
+import string
 import struct
 import warnings
 import zipfile
@@ -230,6 +234,10 @@ def corpus():
         "word/document.xml": document(question_body(
             '<w:hyperlink r:id="rId6"><w:r><w:t>QUESTION link</w:t></w:r></w:hyperlink>'))}),
         "opens", "an external hyperlink to a file URI, which stays external")
+    add("rel-image-main-part.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        image_target="document.xml")}), "refused 關聯目標類型不符", "a picture relationship naming the main document")
+    add("rel-styles-image.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        styles_target="media/image1.png")}), "refused 關聯目標類型不符", "a styles relationship naming a picture")
     add("rels-malformed.docx", package(**{"word/_rels/document.xml.rels": main_rels()[:-20]}),
         "refused XML 格式錯誤", "relationships that are not well-formed")
     add("rels-wrong-root.docx", package(**{"word/_rels/document.xml.rels": DECLARATION + "<Other/>"}),
@@ -324,6 +332,21 @@ def corpus():
         'encoding="UTF-8"', 'encoding="Big5"')}), "refused 不支援的編碼", "a main part declared Big5")
     add("utf16.docx", package(**{"word/document.xml": document(question_body()).replace(
         'encoding="UTF-8"', 'encoding="UTF-16"').encode("utf-16")}), "opens", "a main part in UTF-16")
+    not_as_declared = "refused 編碼與宣告不符"
+    add("utf16-declared-utf8.docx", package(**{"word/document.xml": document(question_body()).encode("utf-16")}),
+        not_as_declared, "a main part in UTF-16 that declares UTF-8")
+    add("utf16-no-bom-declared-utf8.docx", package(**{
+        "word/document.xml": document(question_body()).encode("utf-16-le")}), not_as_declared,
+        "a main part in UTF-16 without a byte order mark that declares UTF-8")
+    lone = document(question_body("<w:r><w:t>QUESTION @</w:t></w:r>")).replace(
+        'encoding="UTF-8"', 'encoding="UTF-16"').encode("utf-16-le")
+    add("utf16-lone-surrogate.docx", package(**{"word/document.xml": b"\xff\xfe" + lone.replace(
+        "@".encode("utf-16-le"), b"\x00\xd8")}), not_as_declared, "a main part in UTF-16 with a lone surrogate")
+    raw_bytes = document(question_body("<w:r><w:t>QUESTION @</w:t></w:r>")).encode("utf-8")
+    add("utf8-invalid-byte.docx", package(**{"word/document.xml": raw_bytes.replace(b"@", b"\xff")}),
+        not_as_declared, "a byte that is no UTF-8")
+    add("utf8-encoded-surrogate.docx", package(**{"word/document.xml": raw_bytes.replace(b"@", b"\xed\xa0\x80")}),
+        not_as_declared, "a lone surrogate encoded as UTF-8")
 
     # Characters XML does not allow.
     add("chars-references.docx", package(**{"word/document.xml": document(question_body(
@@ -331,10 +354,10 @@ def corpus():
         'w:name="A1"', 'w:name="A&#2;1"')}),
         "opens", "character references to control characters, U+FFFE, U+FFFF and a lone surrogate")
     raw = document(question_body("<w:r><w:t>QUESTION A@B@C@D</w:t></w:r>")).encode("utf-8")
-    for replacement in (b"\x01", b"\xef\xbf\xbf", b"\xed\xa0\x80"):
+    for replacement in (b"\x01", b"\xef\xbf\xbf", b"\x1f"):
         raw = raw.replace(b"@", replacement, 1)
-    add("chars-raw.docx", package(**{"word/document.xml": raw.replace(b"QUESTION", b"QUESTION\xff\x0b")}),
-        "opens", "raw control characters, U+FFFF, an encoded lone surrogate and a byte that is no UTF-8")
+    add("chars-raw.docx", package(**{"word/document.xml": raw.replace(b"QUESTION", b"QUESTION\x0b")}),
+        "opens", "raw control characters and U+FFFF")
     add("chars-styles.docx", package(**{"word/styles.xml": STYLES.replace(
         '<w:name w:val="Question"/>', '<w:name w:val="Ques&#1;tion\x02"/>')}), "opens",
         "a style name with control characters")
@@ -358,7 +381,33 @@ def corpus():
     add("fields-unbalanced.docx", package(**{"word/document.xml": document(question_body(
         '<w:r><w:fldChar w:fldCharType="end"/></w:r><w:r><w:t>QUESTION</w:t></w:r>'
         '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>'
-        '<w:r><w:instrText> EQ x </w:instrText></w:r>'))}), "opens", "field characters without their partners")
+        '<w:r><w:instrText> EQ x </w:instrText></w:r>'))}), "opens-fault", "field characters without their partners")
+    begin = '<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+    separate = '<w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+    end = '<w:r><w:fldChar w:fldCharType="end"/></w:r>'
+    add("field-begin-without-end.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r>' + begin + '<w:r><w:instrText> QUOTE "x" </w:instrText></w:r>'))}),
+        "opens-fault", "a field that begins and never ends")
+    add("fields-inner-unclosed.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r>' + begin + '<w:r><w:instrText> IF 1 = 1 </w:instrText></w:r>' + begin +
+        '<w:r><w:instrText> QUOTE </w:instrText></w:r>' + begin + '<w:r><w:instrText> PAGE </w:instrText></w:r>' +
+        separate + '<w:r><w:t>1</w:t></w:r>' + end))}), "opens-fault", "fields nested in a field left open")
+    add("fields-second-separator.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r>' + begin + '<w:r><w:instrText> PAGE </w:instrText></w:r>' + separate +
+        '<w:r><w:t>1</w:t></w:r>' + separate + '<w:r><w:t>2</w:t></w:r>' + end +
+        '<w:r><w:fldChar w:fldCharType="bogus"/></w:r>'))}), "opens-fault",
+        "a field with two separators, and a field character of no known type")
+    add("field-unclosed-in-cell.docx", package(**{"word/document.xml": document(
+        '<w:p><w:bookmarkStart w:id="0" w:name="Q1"/><w:r><w:t>QUESTION</w:t></w:r></w:p>'
+        '<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w="100"/><w:gridCol w:w="100"/></w:tblGrid><w:tr>'
+        '<w:tc><w:p><w:r><w:t>cell </w:t></w:r>' + begin + '<w:r><w:instrText> PAGE </w:instrText></w:r></w:p></w:tc>'
+        '<w:tc><w:p><w:r><w:t>next cell</w:t></w:r>' + end + '</w:p></w:tc></w:tr></w:tbl>'
+        '<w:p><w:r><w:t>after the table</w:t></w:r><w:bookmarkEnd w:id="0"/></w:p>')}), "opens-fault",
+        "a field opened in a table cell and ended in the next")
+    add("field-simple-inner-unclosed.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r><w:fldSimple w:instr=" QUOTE x ">' + begin +
+        '<w:r><w:instrText> PAGE </w:instrText></w:r></w:fldSimple><w:r><w:t> after</w:t></w:r>'))}),
+        "opens-fault", "a simple field holding a field that never ends")
     add("bookmarks-unbalanced.docx", package(**{"word/document.xml": document(
         '<w:p><w:bookmarkEnd w:id="9"/><w:bookmarkStart w:id="3" w:name="Open"/>'
         '<w:bookmarkStart w:id="4" w:name=""/><w:bookmarkEnd w:id="4"/>'
@@ -373,6 +422,22 @@ def corpus():
         '<w:bookmarkStart w:id="0" w:name="Q1"/><w:r><w:t>QUESTION cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>'
         '<w:p><w:r><w:t>after</w:t></w:r><w:bookmarkEnd w:id="0"/></w:p>')}), "opens",
         "a question bookmark starting in a table and ending after it")
+
+    # Caps on what a document inserted into a paper may hold.
+    filler = '<w:p><w:r><w:rPr><w:rFonts w:ascii="%s"/></w:rPr><w:t>x</w:t></w:r></w:p>'
+    # Letters drawn at random keep the part below the compression ratio that marks a bomb.
+    draw = random.Random(28)
+    add("caps-xml-part.docx", package(**{"word/document.xml": document(question_body() + "".join(
+        filler % ("".join(draw.choice(string.ascii_lowercase) for _ in range(12)) * 200) for _ in range(2200)))}),
+        "too-large XML 超過", "a main part of 5 MB of XML, most of it in formats")
+    add("caps-elements.docx", package(**{"word/document.xml": document(
+        question_body() + "<w:p><w:r><w:t>x</w:t></w:r></w:p>" * 17000)}), "too-large XML 元素超過",
+        "51,000 elements and more")
+    add("caps-fields.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION</w:t></w:r>" + (begin + end) * 2001))}), "too-large 功能變數超過", "2,001 fields")
+    add("caps-positions.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION " + "x" * 300000 + "</w:t></w:r>"))}), "too-large 文字超過",
+        "a question of 300,000 characters")
     return files
 
 

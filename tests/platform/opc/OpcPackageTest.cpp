@@ -193,21 +193,30 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
         OpcLimits limits;
         const char* reason; ///< empty: opens
     };
-    const auto limits = [](qint64 part, qint64 total, qint64 ratio, int entries) {
-        OpcLimits l;
-        l.maxPartBytes = part;
-        l.maxTotalBytes = total;
-        l.maxRatio = ratio;
-        l.ratioFromBytes = 1000;
-        l.maxEntries = entries;
-        return l;
-    };
+    const auto limits
+        = [](qint64 part, qint64 total, qint64 ratio, int entries, qint64 xmlPart = 4000, int elements = 100) {
+              OpcLimits l;
+              l.maxPartBytes = part;
+              l.maxTotalBytes = total;
+              l.maxRatio = ratio;
+              l.ratioFromBytes = 1000;
+              l.maxEntries = entries;
+              l.maxXmlPartBytes = xmlPart;
+              l.maxElements = elements;
+              return l;
+          };
     const Case cases[] = {
         { "within every limit", limits(4000, 10000, 1000, 10), "" },
         { "one part too large", limits(2000, 10000, 1000, 10), "項目過大" },
         { "all parts together too large", limits(4000, 5000, 1000, 10), "內容總量過大" },
         { "compressed too well", limits(4000, 10000, 20, 10), "壓縮比例異常" },
         { "too many entries", limits(4000, 10000, 1000, 3), "項目超過 3 個" },
+        // The XML parts: the main part (1 element) and the package's relationships (2).
+        { "an XML part too large", limits(4000, 10000, 1000, 10, 100),
+            "檔案內容超過上限，無法讀取（XML 超過 100 bytes: " },
+        { "as many elements as allowed", limits(4000, 10000, 1000, 10, 4000, 3), "" },
+        { "one element too many", limits(4000, 10000, 1000, 10, 4000, 2),
+            "檔案內容超過上限，無法讀取（XML 元素超過 2 個）" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +224,55 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
         const auto opened = OpcPackage::fromBytes(bytes, QStringLiteral("big.docx"), &error, c.limits);
         EXPECT_EQ(bool(opened), !*c.reason) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        if (!opened) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral("big.docx"))) << error.toStdString();
+        }
+    }
+}
+
+// A relationship names a part of its own kind: a picture relationship that names the main document (which an
+// insertion would copy as a second main document) or styles that are a picture are refused; a picture of a
+// type not checked, or named by a relationship of a kind not checked, is not.
+TEST(OpcPackage, RefusesARelationshipToAPartOfAnotherKind)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    struct Case
+    {
+        const char* what;
+        QString type;
+        QString target;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "a picture", rel + QStringLiteral("image"), QStringLiteral("media/image1.png"), true },
+        { "a picture that is the main document", rel + QStringLiteral("image"), QStringLiteral("document.xml"), false },
+        { "a picture of a type not checked", rel + QStringLiteral("image"), QStringLiteral("media/data.bin"), true },
+        { "styles", rel + QStringLiteral("styles"), QStringLiteral("styles.xml"), true },
+        { "styles that are a picture", rel + QStringLiteral("styles"), QStringLiteral("media/image1.png"), false },
+        { "a theme that is the styles", rel + QStringLiteral("theme"), QStringLiteral("styles.xml"), false },
+        { "an object that is the main document", rel + QStringLiteral("oleObject"), QStringLiteral("document.xml"),
+            false },
+        { "a thumbnail-like picture", QStringLiteral("http://schemas.microsoft.com/office/2007/relationships/hdphoto"),
+            QStringLiteral("media/image1.png"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpcPackage package = samplePackage();
+        package.setDefaultContentType(QStringLiteral("bin"), QStringLiteral("application/octet-stream"));
+        package.setPart(QStringLiteral("word/media/data.bin"), QByteArray("data"));
+        package.setPart(QStringLiteral("word/styles.xml"),
+            "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>",
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
+        OpcRelationships rels;
+        rels.add(c.type, c.target);
+        package.setRelationships(QStringLiteral("word/document.xml"), rels);
+        QString error;
+        const auto opened = OpcPackage::fromBytes(package.toBytes(), QStringLiteral("kinds.docx"), &error);
+        EXPECT_EQ(bool(opened), c.opens) << error.toStdString();
+        if (!c.opens) {
+            EXPECT_TRUE(error.contains(QStringLiteral("關聯目標類型不符: word/_rels/document.xml.rels → ") + c.target))
+                << error.toStdString();
+        }
     }
 }
 

@@ -30,11 +30,24 @@ TEST(OpcXml, DropsTheCharactersXmlDoesNotAllow)
     }
 }
 
+// What is kept is sound XML whose bytes decoded as they say: text read in another encoding than its own
+// would print as garbage.
 TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
 {
     const auto nested = [](int depth) {
         return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
     };
+    const auto utf16 = [](const char16_t* text, bool littleEndian = true) {
+        QByteArray bytes;
+        for (const char16_t* c = text; *c; ++c) {
+            const char high = char(*c >> 8);
+            const char low = char(*c & 0xFF);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes;
+    };
+    const QByteArray le = QByteArray("\xFF\xFE", 2);
+    const QByteArray be = QByteArray("\xFE\xFF", 2);
     struct Case
     {
         const char* what;
@@ -51,6 +64,19 @@ TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
         { "a bare ampersand", "<a>&</a>", "XML 格式錯誤" },
         { "a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "文件類型宣告" },
         { "another encoding", "<?xml version=\"1.0\" encoding=\"Big5\"?><a/>", "不支援的編碼" },
+        { "UTF-16", le + utf16(u"<a>中</a>"), "" },
+        { "UTF-16 declared so", le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>中</a>"), "" },
+        { "UTF-16 big-endian undeclared", be + utf16(u"<a>中</a>", false), "" },
+        { "UTF-16 declared UTF-8", le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>中</a>"),
+            "編碼與宣告不符 (UTF-16 宣告為 UTF-8)" },
+        { "UTF-16 without its byte order mark", utf16(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>a</a>"),
+            "編碼與宣告不符 (UTF-8)" },
+        { "UTF-16 with a lone surrogate", le + utf16(u"<a>\xD800</a>"), "編碼與宣告不符 (UTF-16)" },
+        { "UTF-16 with an odd byte", le + utf16(u"<a/>") + "x", "編碼與宣告不符 (UTF-16)" },
+        { "a byte that is no UTF-8", "<a>\xFF</a>", "編碼與宣告不符 (UTF-8)" },
+        { "a lone surrogate encoded as UTF-8", "<a>\xED\xA0\x80</a>", "編碼與宣告不符 (UTF-8)" },
+        { "a NUL byte", QByteArray("<a>\0</a>", 8), "編碼與宣告不符 (UTF-8)" },
+        { "UTF-8 with its byte order mark", "\xEF\xBB\xBF<a>中</a>", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,9 +84,14 @@ TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
         const QByteArray out = OpcXml::normalized(c.in, &reason);
         EXPECT_EQ(out.isEmpty(), bool(*c.reason)) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        if (!*c.reason) {
+            EXPECT_TRUE(out.contains("<a") && !out.contains('\0')) << out.toStdString();
+        }
     }
     QString reason;
-    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
-        + QByteArray(reinterpret_cast<const char*>(u"<a>中</a>"), 2 * 8);
-    EXPECT_TRUE(OpcXml::normalized(utf16, &reason).contains("<a>中</a>")) << reason.toStdString();
+    const QString kept = QString::fromUtf8(OpcXml::normalized(le + utf16(u"<a>中</a>"), &reason));
+    EXPECT_TRUE(kept.contains(QStringLiteral("<a>中</a>"))) << kept.toStdString();
+    int elements = 0;
+    OpcXml::normalized("<a><b/><c><d/></c></a>", &reason, &elements);
+    EXPECT_EQ(elements, 4);
 }

@@ -15,8 +15,8 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault" or "refused"
-    QString refusal; ///< what the error message holds, for "refused"
+    QString outcome; ///< "opens", "opens-fault", "refused" or "too-large"
+    QString refusal; ///< what the error message holds, for "refused" and "too-large"
 };
 
 /// The corpus of damaged and hostile packages and what each must give (see its make_corpus.py).
@@ -91,7 +91,8 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
 }
 
 // Every file of the corpus is either refused with an error naming it, or opened, and inserted into a paper
-// (whole and by its question's bookmark) that keeps its own content and passes the package checks.
+// (whole and by its question's bookmark) that keeps its own content and passes the package checks. A file
+// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion.
 TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
 {
     const std::vector<CorpusFile> files = corpus();
@@ -100,6 +101,7 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         SCOPED_TRACE(file.name.toStdString());
         const QString path = corpusPath(file.name);
         const bool opens = file.outcome != QLatin1String("refused");
+        const bool inserts = opens && file.outcome != QLatin1String("too-large");
         app.clearFaults();
 
         // Opened as a document of its own and saved: nothing gets worse (a missing part stays missing).
@@ -118,7 +120,9 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
             EXPECT_TRUE(e.message().contains(file.refusal)) << e.message().toStdString();
         }
 
-        // Inserted into a paper, whole and by the question's bookmark.
+        // Inserted into a paper, whole and by the question's bookmark, each followed by a mark that must
+        // show: nothing the insertion leaves open may take in what follows it.
+        const QString after = QStringLiteral("（完）");
         WordDocument& paper = app.Documents().Add();
         WordSelection& sel = app.Selection();
         sel.TypeText(QStringLiteral("試卷標題\r"));
@@ -126,21 +130,25 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
             sel.EndKey(6);
             try {
                 sel.InsertFile(path, range);
-                EXPECT_TRUE(opens) << "inserted";
+                EXPECT_TRUE(inserts) << "inserted";
             } catch (const WordError& e) {
-                const bool noQuestion = opens && e.reason() == WordError::Reason::BookmarkMissing;
-                EXPECT_TRUE(!opens || noQuestion) << e.message().toStdString();
+                const bool noQuestion = inserts && e.reason() == WordError::Reason::BookmarkMissing;
+                EXPECT_TRUE(!inserts || noQuestion) << e.message().toStdString();
                 if (!noQuestion) {
                     EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+                    EXPECT_TRUE(e.message().contains(file.refusal)) << e.message().toStdString();
                 }
             }
+            sel.EndKey(6);
+            sel.TypeText(after);
         }
         const QString text = paper.Content().Text();
+        EXPECT_EQ(text.count(after), 2) << text.left(200).toStdString();
         EXPECT_TRUE(text.startsWith(QStringLiteral("試卷標題\r"))) << text.left(80).toStdString();
-        if (opens) {
+        if (inserts) {
             EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.left(80).toStdString();
         } else {
-            EXPECT_EQ(text, QStringLiteral("試卷標題\r\r"));
+            EXPECT_EQ(text, QStringLiteral("試卷標題\r") + after + after + QLatin1Char('\r'));
         }
         const bool faulted = file.outcome == QLatin1String("opens-fault");
         EXPECT_EQ(!app.faults().isEmpty(), faulted) << app.faults().join(QLatin1Char('\n')).toStdString();
@@ -153,6 +161,7 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         EXPECT_EQ(packageProblems(output), QStringList());
         WordDocument& again = app.Documents().Open(output);
         EXPECT_TRUE(again.Content().Text().startsWith(QStringLiteral("試卷標題\r")));
+        EXPECT_EQ(again.Content().Text().count(after), 2);
         again.Close();
     }
 }

@@ -357,3 +357,116 @@ TEST(DocModel, CharactersXmlDoesNotAllowAreNeverWritten)
     EXPECT_TRUE(bytes.contains("b</w:t>")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("w:name=\"XY\"")) << bytes.toStdString();
 }
+
+namespace {
+
+const char* const kBegin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+const char* const kSeparate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+const char* const kEnd = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+
+QString fieldRuns(std::initializer_list<const char*> parts)
+{
+    QString xml;
+    for (const char* part : parts) {
+        if (part == kBegin || part == kSeparate || part == kEnd)
+            xml += QString::fromLatin1(part);
+        else if (part[0] == ' ')
+            xml += QStringLiteral("<w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>")
+                       .arg(QLatin1String(part));
+        else
+            xml += QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(QString::fromUtf8(part));
+    }
+    return xml;
+}
+
+} // namespace
+
+// Every field the reader gives is whole: a separator or end without its field is dropped, a field left open
+// closes with its paragraph (or its simple field), so what follows it stays out of it; and the model says
+// where it mended.
+TEST(DocModel, ReadingBalancesEveryField)
+{
+    const QString cell = QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"100\"/>"
+                                        "</w:tblGrid><w:tr><w:tc><w:p>%1</w:p></w:tc><w:tc><w:p>%2</w:p></w:tc></w:tr>"
+                                        "</w:tbl>");
+    struct Case
+    {
+        const char* what;
+        QString body;
+        QString shown; ///< the text while codes do not show
+        QString codes; ///< the text while they show
+    };
+    const Case cases[] = {
+        { "an end and a separator without their field",
+            QStringLiteral("<w:p>%1</w:p>").arg(fieldRuns({ kEnd, "a", kSeparate, "b" })), QStringLiteral("ab\r"),
+            QStringLiteral("ab\r") },
+        { "a field that never ends closes with its paragraph",
+            QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p>").arg(fieldRuns({ "a", kBegin, " QUOTE " }), fieldRuns({ "b" })),
+            QStringLiteral("a\rb\r"), QStringLiteral("a\u0013 QUOTE \u0015\rb\r") },
+        { "... or with the paragraph where a field inside it ends",
+            QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p><w:p>%3</w:p>")
+                .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE " }), fieldRuns({ kSeparate, "1", kEnd, "b" }),
+                    fieldRuns({ "c" })),
+            QStringLiteral("a\rc\r"), QStringLiteral("a\u0013 IF \u0013 PAGE \r\u0015b\u0015\rc\r") },
+        { "an outer field left open by its inner ones",
+            QStringLiteral("<w:p>%1</w:p>")
+                .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE ", kSeparate, "1", kEnd, "b" })),
+            QStringLiteral("a\r"), QStringLiteral("a\u0013 IF \u0013 PAGE \u0015b\u0015\r") },
+        { "a second separator and a type Word does not know",
+            QStringLiteral("<w:p>%1<w:r><w:fldChar w:fldCharType=\"bogus\"/></w:r>%2</w:p>")
+                .arg(fieldRuns({ "a", kBegin, " PAGE ", kSeparate, "1", kSeparate, "2", kEnd }), fieldRuns({ "b" })),
+            QStringLiteral("a12b\r"), QStringLiteral("a\u0013 PAGE \u0015b\r") },
+        { "a field opened in a cell closes there; its end in the next cell is dropped",
+            cell.arg(fieldRuns({ "a", kBegin, " PAGE " }), fieldRuns({ "b", kEnd, "c" })) + QStringLiteral("<w:p/>"),
+            QStringLiteral("a\r\abc\r\a\r\a\r"), QStringLiteral("a\u0013 PAGE \u0015\r\abc\r\a\r\a\r") },
+        { "a field opened in a simple field closes with it",
+            QStringLiteral("<w:p>%1<w:fldSimple w:instr=\" QUOTE x \">%2</w:fldSimple>%3</w:p>")
+                .arg(fieldRuns({ "a" }), fieldRuns({ "r", kBegin, " PAGE " }), fieldRuns({ "b" })),
+            QStringLiteral("arb\r"), QStringLiteral("a\u0013 QUOTE x \u0015b\r") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto model = load(c.body);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(text(*model), c.shown);
+        EXPECT_EQ(text(*model, true), c.codes);
+        EXPECT_TRUE(model->repairedIn(0, model->size()));
+        const QString xml = writtenXml(*model);
+        EXPECT_EQ(
+            xml.count(QStringLiteral("w:fldCharType=\"begin\"")), xml.count(QStringLiteral("w:fldCharType=\"end\"")));
+        EXPECT_LE(xml.count(QStringLiteral("w:fldCharType=\"separate\"")),
+            xml.count(QStringLiteral("w:fldCharType=\"end\"")));
+    }
+    EXPECT_FALSE(load(QString::fromUtf8(kRichBody))->repairedIn(0, 1000));
+}
+
+// The text of a span is what the story's text shows at its positions, whichever fields are open where it
+// starts, nested, separated or not, showing their codes or not.
+TEST(DocModel, TheTextOfASpanIsTheStorysTextAtItsPositions)
+{
+    const auto model
+        = load(QStringLiteral("<w:p>%1</w:p><w:p>%2</w:p>")
+                   .arg(fieldRuns({ "a", kBegin, " IF ", kBegin, " PAGE ", kSeparate, "1", kEnd, " = 1 ", kSeparate,
+                            "yes", kEnd, "b" }),
+                       fieldRuns({ kBegin, " QUOTE ", kBegin, " PAGE ", kEnd, kSeparate, "q", kEnd, "c" })));
+    ASSERT_TRUE(model);
+    // The inner field of the second paragraph shows its code on its own.
+    std::vector<int> begins;
+    for (int p = model->paragraphEnd(0); p < model->size(); ++p)
+        if (model->atom(p).kind == AtomKind::FieldBegin)
+            begins.push_back(p);
+    ASSERT_EQ(begins.size(), 2u);
+    model->atom(begins[1]).field->showCodes = true;
+    for (const bool codes : { false, true }) {
+        const StoryText story = model->text(0, model->size(), codes);
+        for (int from = 0; from <= model->size(); ++from) {
+            for (int to = from; to <= model->size(); ++to) {
+                QString expected;
+                for (qsizetype i = 0; i < story.text.size(); ++i)
+                    if (story.positions[size_t(i)] >= from && story.positions[size_t(i)] < to)
+                        expected += story.text[i];
+                ASSERT_EQ(model->text(from, to, codes).text, expected) << from << "-" << to << " codes " << codes;
+            }
+        }
+    }
+}

@@ -103,6 +103,46 @@ TEST_F(InsertFileTest, ByBookmarkBringsTheBookmarkAndGoToFindsIt)
     EXPECT_EQ(sel().Text(), QStringLiteral("題目\u0001\r選項\r"));
 }
 
+// A question whose field never ends: the field ends with its paragraph, or, where the question's bookmark ends
+// inside that paragraph, where the inserted question does. What follows in the paper stays out of it, and
+// each insertion says the document was mended.
+TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
+{
+    const QString open = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                                        "<w:r><w:instrText xml:space=\"preserve\"> QUOTE </w:instrText></w:r>");
+    DocxFixture q = questionDocument(QStringLiteral("0002"));
+    q.body.replace(QStringLiteral("<w:t>題目</w:t></w:r>"), QStringLiteral("<w:t>題目</w:t></w:r>") + open);
+    const QString path = q.write(m_root.filePath(QStringLiteral("q2.docx")));
+    DocxFixture cut;
+    cut.body = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q0003\"/><w:r><w:t>題目</w:t></w:r>%1"
+                              "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>選項</w:t></w:r></w:p>")
+                   .arg(open);
+    const QString cutPath = cut.write(m_root.filePath(QStringLiteral("q3.docx")));
+
+    sel().InsertFile(path, QStringLiteral("Q0002"));
+    EXPECT_FALSE(app.ActiveDocument().Bookmarks().Exists(QStringLiteral("A0002")));
+    sel().TypeText(QStringLiteral("之後"));
+    sel().InsertFile(path);
+    sel().TypeBackspace();
+    sel().TypeText(QStringLiteral("結尾"));
+    sel().InsertFile(cutPath, QStringLiteral("Q0003"));
+    sel().TypeText(QStringLiteral("完"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r題目\r選項\r之後題目\r選項\r答案\r解析結尾題目完\r"));
+    EXPECT_EQ(model().text(0, model().size(), true).text,
+        QStringLiteral(
+            "一、\r題目\u0013 QUOTE \u0001\u0015\r選項\r之後題目\u0013 QUOTE \u0001\u0015\r選項\r答案\r解析結尾"
+            "題目\u0013 QUOTE \u0015完\r"));
+    sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q0003"));
+    EXPECT_EQ(sel().Text(), QStringLiteral("題目"));
+
+    ASSERT_EQ(app.faults().size(), 3);
+    EXPECT_TRUE(app.faults()[0].contains(path)) << app.faults()[0].toStdString();
+    EXPECT_TRUE(app.faults()[2].contains(cutPath)) << app.faults()[2].toStdString();
+    const QString xml = writtenXml(model());
+    EXPECT_EQ(xml.count(QStringLiteral("w:fldCharType=\"begin\"")), 3);
+    EXPECT_EQ(xml.count(QStringLiteral("w:fldCharType=\"end\"")), 3);
+}
+
 TEST_F(InsertFileTest, MergesStylesByNameAndResolvesThemeFonts)
 {
     sel().InsertFile(questionPath, QStringLiteral("Q0001"));

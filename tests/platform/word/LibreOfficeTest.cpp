@@ -186,18 +186,21 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 }
 
 // Papers made from files the reader had to mend (styles in a loop, characters XML does not allow, a
-// missing picture, UTF-16) open in LibreOffice with the inserted question.
+// missing picture, UTF-16, fields left open) open in LibreOffice with the inserted question, and what the
+// paper holds after it shows.
 TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
 
     QStringList papers;
-    for (const char* name : { "styles-cycle", "chars-references", "image-missing", "utf16" }) {
+    for (const char* name : { "styles-cycle", "chars-references", "image-missing", "utf16", "fields-unbalanced",
+             "field-begin-without-end", "fields-inner-unclosed", "field-unclosed-in-cell" }) {
         app.Documents().Add();
         app.Selection().TypeText(QStringLiteral("PAPER\r"));
         app.Selection().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name)
             + QStringLiteral(".docx"));
+        app.Selection().TypeText(QStringLiteral("\rAFTERWARDS"));
         papers << m_root.filePath(QLatin1String(name) + QStringLiteral(".docx"));
         app.ActiveDocument().SaveAs(papers.back());
     }
@@ -210,5 +213,6 @@ TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
         const QString text = LibreOffice::pdfText(pdf, &error);
         EXPECT_TRUE(text.contains(QStringLiteral("PAPER"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("AFTERWARDS"))) << text.toStdString();
     }
 }
