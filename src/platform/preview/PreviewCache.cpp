@@ -40,7 +40,8 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
 
     Entry entry { absolute, mark, modified, size, {}, {} };
     ++m_reads;
-    if (const std::unique_ptr<DocModel> model = DocxReader::read(absolute, &entry.error)) {
+    // Question documents are shown with the caps they are inserted with.
+    if (const std::unique_ptr<DocModel> model = DocxReader::read(absolute, &entry.error, DocxLimits::forInsertion())) {
         PreviewContent content;
         if (bookmark.isEmpty()) {
             content = PreviewBuilder::build(*model);

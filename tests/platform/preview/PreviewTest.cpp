@@ -345,8 +345,10 @@ TEST_F(PreviewTest, WhatCannotBeReadShowsAnEmptyPage)
         QString path;
         QString bookmark;
     };
+    // A question document beyond what one may hold is refused before it costs time or memory.
+    const QString oversized = QStringLiteral(TEST_DATA_DIR "/docx-corpus/caps-positions.docx");
     for (const Case& c : { Case { m_root.filePath(QStringLiteral("missing.docx")), {} }, Case { legacy, {} },
-             Case { withoutMark, QStringLiteral("Q9") } }) {
+             Case { withoutMark, QStringLiteral("Q9") }, Case { oversized, {} } }) {
         SCOPED_TRACE(c.path.toStdString());
         QString error;
         const auto layout = cache.layout(c.path, c.bookmark, &error);
