@@ -859,6 +859,34 @@ TEST_F(OutputRunTest, AFullDiskIsSaidOnceForEachOutputAndLeavesNoPaper)
     }
 }
 
+// The writes of a mobile-marking run outside the paper's own file: the remedial list and the blank card that cannot
+// be written are each said once with the name and the reason; the paper with the card is made all the same.
+TEST_F(OutputRunTest, AMobileMarkingRunSaysTheListAndTheCardItCannotWrite)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") } }, QStringLiteral("8"));
+    const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
+    const QString card = temp(QStringLiteral("40題空白答案卡.docx"));
+    const QString full = QStringLiteral("No space left on device");
+    const FileWriting::ScopedWriteFault disk([&](const QString& path) {
+        return path.startsWith(lists) || path == card ? full : QString();
+    });
+    tick({ "CheckBoxM2", "CheckBoxM3" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 4);
+    EXPECT_EQ(messages.shown[1].caption, u"注意");
+    EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("無法寫入檔案:") + lists + QLatin1Char('/')));
+    EXPECT_TRUE(messages.shown[1].text.endsWith(QStringLiteral(".csv (") + full + QLatin1Char(')')));
+    EXPECT_EQ(messages.shown[2].text, QStringLiteral("試卷輸出未完成:") + FileWriting::failureText(card, full));
+    EXPECT_EQ(messages.shown[2].flags, 16);
+    EXPECT_EQ(QDir(lists).entryList({ QStringLiteral("*MA1*") }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(card));
+    EXPECT_EQ(opened(), QStringList { temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx")) });
+    expectClosedCleanly();
+}
+
 // A run stopped between a paper's template copy and its save (here its answer card fails on the way): nothing
 // lies under the paper's name, neither while it is built nor after, and the paper keeps no record.
 TEST_F(OutputRunTest, ARunStoppedBetweenTemplateCopyAndSaveLeavesNoFileAndNoRecord)
