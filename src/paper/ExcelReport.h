@@ -40,8 +40,8 @@ using Fill = std::function<void(ExcelApplication& excel, ExcelWorksheet& sheet)>
 /// `excel` and lets `fill` write the sheet, then saves it under the name. The workbook stays open in `excel`;
 /// returns its file. When anything from the Excel set-up on fails (a write that fails says
 /// "無法寫入檔案:" with the name and the reason), the failure is shown once, the workbook closed unsaved, the
-/// working file deleted and nothing left under the name, and the result is empty. Without an Excel (`excel` null) it throws ReportError before anything is
-/// written, as reading Excel's version fails.
+/// working file deleted and nothing left under the name, and the result is empty. Without an Excel (`excel` null) it
+/// throws ReportError before anything is written, as reading Excel's version fails.
 QString run(const ExportPage& page, ExcelApplication* excel, const Kind& kind, const Fill& fill);
 
 } // namespace ExcelReport

@@ -217,13 +217,15 @@ void TFormQUES4::Image28Click()
             const QString kindNames[] = { QStringLiteral("題目卷"), QStringLiteral("題目卷 + 答案卷"),
                 QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
             for (int k = 0; k < 4; ++k) {
-                wordBuilder(kinds[k].first, kindNames[k], true,
-                    [&] { return paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange); });
+                wordBuilder(kinds[k].first, kindNames[k], true, [&] {
+                    return paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
+                });
             }
             wordBuilder(
                 chosen.blankCard, QStringLiteral("空白答案卡"), false, [&] { return Builders.blankAnswerCard(*word); });
-            wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true,
-                [&] { return Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange); });
+            wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true, [&] {
+                return Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+            });
             wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
                 return Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
             });

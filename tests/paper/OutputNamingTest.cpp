@@ -118,7 +118,9 @@ TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
         { QStringLiteral(".."), forbidden },
         { QStringLiteral("a\tb"), forbidden },
         { QStringLiteral("a\nb"), forbidden },
-        { QStringLiteral("a\x7f" "b"), forbidden },
+        { QStringLiteral("a\x7f"
+                         "b"),
+            forbidden },
         // Invisible characters that hide text or turn its order, wherever they stand.
         { QStringLiteral("期中\u200B考"), hiding },
         { QStringLiteral("\u200F期中考"), hiding },

@@ -843,9 +843,8 @@ TEST_F(OutputRunTest, AFullDiskIsSaidOnceForEachOutputAndLeavesNoPaper)
                 said << m.text;
         }
         EXPECT_EQ(said.size(), 8) << said.join(u'\n').toStdString();
-        for (const char* suffix :
-            { "題目卷.docx", "題目答案卷.docx", "簡答卷.docx", "詳解卷.docx", "作答卷.docx", "試題分析表.xlsx",
-                "雙向細目表.xlsx" }) {
+        for (const char* suffix : { "題目卷.docx", "題目答案卷.docx", "簡答卷.docx", "詳解卷.docx", "作答卷.docx",
+                 "試題分析表.xlsx", "雙向細目表.xlsx" }) {
             const QString text = FileWriting::failureText(prefix + QString::fromUtf8(suffix), full);
             EXPECT_EQ(said.filter(text).size(), 1) << suffix;
         }
@@ -867,9 +866,8 @@ TEST_F(OutputRunTest, AMobileMarkingRunSaysTheListAndTheCardItCannotWrite)
     const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
     const QString card = temp(QStringLiteral("40題空白答案卡.docx"));
     const QString full = QStringLiteral("No space left on device");
-    const FileWriting::ScopedWriteFault disk([&](const QString& path) {
-        return path.startsWith(lists) || path == card ? full : QString();
-    });
+    const FileWriting::ScopedWriteFault disk(
+        [&](const QString& path) { return path.startsWith(lists) || path == card ? full : QString(); });
     tick({ "CheckBoxM2", "CheckBoxM3" });
     messages.answerNext(IdNo);
 

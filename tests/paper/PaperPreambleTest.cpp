@@ -117,7 +117,8 @@ TEST_F(PaperPreambleTest, CopiesTheTemplateToTheWorkingFileAndSaysWhatFails)
             verify ? QStringLiteral("範例檔案:") + missing + QStringLiteral(" 不存在!")
                    : QStringLiteral("找不到範本檔:") + missing);
         EXPECT_EQ(messages.shown[0].flags, verify ? 16 : 64);
-        EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("無法寫入檔案:") + unwritable + QStringLiteral(" (")))
+        EXPECT_TRUE(
+            messages.shown[1].text.startsWith(QStringLiteral("無法寫入檔案:") + unwritable + QStringLiteral(" (")))
             << messages.shown[1].text.toStdString();
         EXPECT_EQ(messages.shown[1].flags, 16);
     }

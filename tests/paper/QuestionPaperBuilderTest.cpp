@@ -400,7 +400,8 @@ TEST_F(QuestionPaperTest, AMissingOrUncopyableTemplateIsSaidAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(horizontal.PaperFile));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("找不到範本檔:") + templates + QStringLiteral("/exe/橫書_排版.docx"));
+    EXPECT_EQ(
+        messages.shown[0].text, QStringLiteral("找不到範本檔:") + templates + QStringLiteral("/exe/橫書_排版.docx"));
     EXPECT_EQ(messages.shown[0].flags, 64);
     const QuestionPaperResult vertical = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("4")));
     EXPECT_FALSE(vertical.written);
@@ -446,7 +447,8 @@ TEST_F(QuestionPaperTest, APaperThatCannotBeSavedIsSaidOnceAndLeavesNoFile)
         QStringLiteral("試卷輸出未完成:無法寫入檔案:") + paperFile + QStringLiteral(" (No space left on device)"));
     EXPECT_EQ(messages.shown[0].flags, 16);
     EXPECT_FALSE(QFileInfo::exists(paperFile));
-    EXPECT_EQ(QDir(context().tempDir()).entryList({ QStringLiteral("*.docx*") }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(
+        QDir(context().tempDir()).entryList({ QStringLiteral("*.docx*") }, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(m_word->Documents().Count(), 0);
 }
 

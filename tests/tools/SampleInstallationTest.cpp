@@ -445,7 +445,8 @@ TEST(SampleInstallation, AMoveStoppedMidwayIsReportedAndMendedByTheNextRun)
     blocker.close();
 
     EXPECT_FALSE(SampleInstallation::generate(*good, root, &error));
-    const QString stopped = QStringLiteral("安裝未完成: 移入 /輔助說明 時中斷 (") + root + QStringLiteral("/.samplebank-moving)");
+    const QString stopped
+        = QStringLiteral("安裝未完成: 移入 /輔助說明 時中斷 (") + root + QStringLiteral("/.samplebank-moving)");
     const QStringList problems = SampleInstallation::check(root);
     ASSERT_FALSE(problems.isEmpty());
     EXPECT_EQ(problems.first(), stopped);

@@ -193,7 +193,8 @@ TEST_F(WorkbookTest, SaveAsMovesTheWorkbookAndVisibleLeavesASavedOneAlone)
 
     EXPECT_THROW(book.SaveAs(other.FullName()), ExcelError);
     {
-        const FileWriting::ScopedWriteFault full([](const QString&) { return QStringLiteral("No space left on device"); });
+        const FileWriting::ScopedWriteFault full(
+            [](const QString&) { return QStringLiteral("No space left on device"); });
         EXPECT_THROW(book.SaveAs(target), ExcelError);
     }
     EXPECT_EQ(book.FullName(), working);

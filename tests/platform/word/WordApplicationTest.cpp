@@ -120,9 +120,8 @@ TEST_F(WordApplicationTest, VisibleHandsOverASavedDocumentWithoutWritingItAgain)
     app.Documents().Open(changed);
     app.Selection().TypeText(QStringLiteral("答案"));
     {
-        const FileWriting::ScopedWriteFault full([&](const QString& path) {
-            return path == saved ? QStringLiteral("No space left on device") : QString();
-        });
+        const FileWriting::ScopedWriteFault full(
+            [&](const QString& path) { return path == saved ? QStringLiteral("No space left on device") : QString(); });
         app.Visible(true);
     }
     ASSERT_EQ(launcher->calls.size(), 2);
