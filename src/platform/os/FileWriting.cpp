@@ -60,9 +60,9 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+/// Writes `bytes` to a temporary file beside `path` and renames it over `path`; with `sync`, every byte is on
+/// the disk before the rename.
+bool writeThrough(const QString& path, const QByteArray& bytes, bool sync, QString* reason)
 {
     if (writeFault()) {
         const QString why = writeFault()(path);
@@ -73,8 +73,8 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reas
     const int fd = createTemporary(path, &temporary);
     if (fd < 0)
         return fail(reason, systemReason(errno));
-    // Every byte reaches the disk before the rename: a stop at any point leaves the old file or the new one.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    // A stop at any point leaves the old file or the new one, and with `sync` so does a power cut.
+    if (!writeAll(fd, bytes) || (sync && ::fsync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.constData());
@@ -88,6 +88,13 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reas
     return true;
 }
 
+} // namespace
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return writeThrough(path, bytes, true, reason);
+}
+
 bool copyFile(const QString& from, const QString& to, QString* reason)
 {
     QFile source(from);
@@ -96,7 +103,7 @@ bool copyFile(const QString& from, const QString& to, QString* reason)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return fail(reason, source.errorString());
-    return writeAtomically(to, bytes, reason);
+    return writeThrough(to, bytes, false, reason);
 }
 
 QString failureText(const QString& path, const QString& reason)

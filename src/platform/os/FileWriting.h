@@ -14,8 +14,9 @@ namespace FileWriting {
 /// the system's reason in *reason, when the file could not be written.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
-/// Copies the file `from` to `to` the same way (a file at `to` is replaced only by a complete copy). False,
-/// with the reason, when `from` cannot be read or `to` cannot be written.
+/// Copies the file `from` to `to` the same way (a file at `to` is replaced only by a complete copy), without
+/// waiting for the disk: copies are working files, made again when lost. False, with the reason, when `from`
+/// cannot be read or `to` cannot be written.
 bool copyFile(const QString& from, const QString& to, QString* reason = nullptr);
 
 /// The teacher's sentence for a write that failed: "無法寫入檔案:" + path + " (" + reason + ")".
