@@ -143,7 +143,7 @@ void TFormQUES4::Image28Click()
     bool anyOutput = false;
     int wordOutputs = 0;
     std::vector<std::unique_ptr<ExcelApplication>> reports;
-    PaperRecord::RunPapers recorded;
+    PaperRecord::RunPapers papers;
     // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
     const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
         if (!ticked || !word)
@@ -152,7 +152,7 @@ void TFormQUES4::Image28Click()
         anyOutput = anyOutput || counts;
         guarded(name, [&] {
             if (call() && counts)
-                recorded.documentMade();
+                papers.documentMade();
         });
     };
     const auto excelBuilder = [&](bool ticked, const QString& name, const ExcelBuilder& builder, bool shown,
@@ -166,7 +166,7 @@ void TFormQUES4::Image28Click()
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
             if (builder(excel.get()))
-                recorded.documentMade();
+                papers.documentMade();
             if (shown && excel)
                 reports.push_back(std::move(excel));
         });
@@ -204,7 +204,7 @@ void TFormQUES4::Image28Click()
                 const auto number = PaperRecord::recordPaper(m_connection, paper);
                 if (!number)
                     break;
-                recorded.recorded(*number);
+                papers.recorded(*number);
                 OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
             }
             PaperCode.clear();
@@ -258,7 +258,7 @@ void TFormQUES4::Image28Click()
                     folder = practiceFolder;
                     LastOutputFile.clear();
                     if (paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange))
-                        recorded.documentMade();
+                        papers.documentMade();
                     // The practice lookup finds the paper's questions in this copy, named by the paper's code.
                     if (!LastOutputFile.isEmpty())
                         QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
@@ -267,7 +267,7 @@ void TFormQUES4::Image28Click()
                 if (!folder.isEmpty()) {
                     guarded(name, [&] {
                         if (paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange))
-                            recorded.documentMade();
+                            papers.documentMade();
                     });
                     app.launcher().openDocument(folder);
                 }
@@ -276,7 +276,7 @@ void TFormQUES4::Image28Click()
     });
 
     // The closing steps run whatever happened above.
-    recorded.removeUnmade(m_connection, app.appPath(QStringLiteral("試卷管理")));
+    papers.removeUnmade(m_connection, app.appPath(QStringLiteral("試卷管理")));
     if (chosen.quizCsv || chosen.itemAnalysis || chosen.twoWaySpec) {
         app.launcher().openDocument(OutputNaming::reportFolder(app.tempDir(), OutputTimestamp));
         app.processEvents();
