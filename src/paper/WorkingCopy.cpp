@@ -6,6 +6,7 @@
 #include "platform/os/FileWriting.h"
 #include "platform/word/WordApplication.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,7 +46,16 @@ bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
 
 void WorkingCopy::openInWord(WordApplication& word, const QString& caption)
 {
-    PaperPreamble::OpenPaperInWord(word, m_path, caption);
+    try {
+        PaperPreamble::OpenPaperInWord(word, m_path, caption);
+    } catch (const std::exception&) {
+        // A document opened before a later step of the preamble failed leaves Word with the working file.
+        const QString opened = QDir::cleanPath(QFileInfo(m_path).absoluteFilePath());
+        for (WordDocument* document : word.Documents().all())
+            if (document->FullName() == opened)
+                document->Close(wdDoNotSaveChanges);
+        throw;
+    }
     WordDocument* document = &word.ActiveDocument();
     m_save = [document, &word, target = m_finalPath] {
         document->Selection().HomeKey(wdStory);
