@@ -2,7 +2,8 @@
 //
 // Times, on the large bank (100,000 questions unless told), what the review page does: loading one type's chosen
 // and candidate lists, moving one question, the keyword search; and, on the sample installation's question
-// documents, one question's preview and a paper-preview page of 20 questions (each read afresh).
+// documents, one question's preview and a paper-preview page of 20 questions (each read afresh); and the
+// hand-pick page's reading of a question-number file of 200,000 items.
 
 #include "common/Database.h"
 #include "common/RangeBlock.h"
@@ -12,6 +13,7 @@
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
 #include "platform/ui/StringGridModel.h"
+#include "review/NumberFile.h"
 #include "review/PaperPreviewPlan.h"
 #include "review/ReviewLists.h"
 #include "review/ReviewQueries.h"
@@ -224,6 +226,19 @@ int main(int argc, char* argv[])
                   .arg(ms(timer.nsecsElapsed()), 0, 'f', 1)
                   .arg(ms(timer.cpuNsecsElapsed()), 0, 'f', 1));
     }
+
+    // The hand-pick page's question-number file: 100,000 numbers, each twice.
+    QStringList numbers;
+    for (int i = 0; i < 100000; ++i)
+        numbers << QStringLiteral("1MA%1").arg(i, 7, 10, QLatin1Char('0'));
+    const QString numberLine = numbers.join(u',') + u',' + numbers.join(u' ');
+    timer.start();
+    const QStringList distinct = NumberFile::numbers(numberLine);
+    print(QStringLiteral("question-number file of %1 items: %2 numbers in %3 ms (CPU %4 ms)")
+              .arg(2 * numbers.size())
+              .arg(distinct.size())
+              .arg(ms(timer.nsecsElapsed()), 0, 'f', 1)
+              .arg(ms(timer.cpuNsecsElapsed()), 0, 'f', 1));
 
     // The sample installation's documents: each read afresh.
     context->setAppDir(sampleRoot);

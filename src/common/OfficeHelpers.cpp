@@ -76,14 +76,16 @@ bool GetWordApp(std::unique_ptr<WordApplication>& word)
 
 bool ConnectWord(std::unique_ptr<WordApplication>& word) { return GetWordApp(word); }
 
-bool SaveWordDocument(WordApplication& word)
+bool SaveWordDocument(WordApplication& word, QString* error)
 {
     try {
         word.Selection().HomeKey(wdStory);
         word.ActiveDocument().Save();
         word.NormalTemplate().Saved(true);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = QString::fromUtf8(failure.what());
         return false;
     }
 }

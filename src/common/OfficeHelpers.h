@@ -41,5 +41,6 @@ bool ConnectExcel(std::unique_ptr<ExcelApplication>& excel);
 
 /// Ends the work on the active document: moves to its start, saves it under its name and marks the normal
 /// template saved. False, without a message, when any step fails (no document open, the file cannot be
-/// written): the caller reports it, so that a paper that was not written never looks produced.
-bool SaveWordDocument(WordApplication& word);
+/// written), with the reason in *error: the caller reports it, so that a paper that was not written never
+/// looks produced.
+bool SaveWordDocument(WordApplication& word, QString* error = nullptr);

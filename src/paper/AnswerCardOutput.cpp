@@ -6,6 +6,7 @@
 #include "platform/media/Picture.h"
 #include "platform/media/QrCode.h"
 #include "platform/os/AppContext.h"
+#include "platform/os/FileWriting.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
@@ -158,5 +159,5 @@ void AnswerCardOutput::SaveRemedialAnalysisList()
     const QString path = AppContext::current().appPath(RemedialList::fileName(m_paperId));
     QString why;
     if (!RemedialList::save(path, m_stage.inputs.remedialLines, &why))
-        ShowMsgBox(kCaption, QStringLiteral("補救分析清單無法儲存:") + path + QLatin1Char('\n') + why, 64);
+        ShowMsgBox(kCaption, FileWriting::failureText(path, why), 64);
 }

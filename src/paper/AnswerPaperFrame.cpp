@@ -1,20 +1,18 @@
 #include "paper/AnswerPaperFrame.h"
 
-#include "common/FileHelpers.h"
-#include "common/OfficeHelpers.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/QuestionInsertion.h"
 #include "paper/SectionHeading.h"
+#include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFind.h"
 #include "platform/word/WordFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -65,15 +63,19 @@ AnswerPaperResult AnswerPaperFrame::build()
     }
     if (m_services.showProgress)
         m_services.showProgress();
-    // The name is free (the run's naming deleted what was there); a failed copy shows when Word opens it.
-    QFile::copy(templatePath, m_result.PaperFile);
-    ClearReadOnly(m_result.PaperFile);
+    WorkingCopy paper(m_result.PaperFile);
+    QString why;
+    if (!paper.copyTemplate(templatePath, &why)) {
+        ShowMsgBox(kCaption, kUnfinished + why, 16);
+        return m_result;
+    }
 
     const qsizetype knownFaults = m_word.faults().size();
+    bool opened = false;
     bool complete = true;
     try {
-        PaperPreamble::OpenPaperInWord(m_word, m_result.PaperFile, wordCaption());
-        m_result.written = true;
+        paper.openInWord(m_word, wordCaption());
+        opened = true;
         writeBody();
     } catch (const std::exception& error) {
         complete = false;
@@ -81,7 +83,7 @@ AnswerPaperResult AnswerPaperFrame::build()
     }
     // A document that never opened has nothing to finish or save: Word's active document is another
     // output of the run.
-    if (!m_result.written)
+    if (!opened)
         return m_result;
     if (hasClosingSteps()) {
         try {
@@ -96,10 +98,10 @@ AnswerPaperResult AnswerPaperFrame::build()
         complete = false;
         ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults().mid(knownFaults).join(u'\n'), 64);
     }
-    const bool saved = SaveWordDocument(m_word);
-    if (!saved)
-        ShowMsgBox(kCaption, kUnfinished + QStringLiteral("無法儲存檔案 ") + m_result.PaperFile, 16);
-    m_result.complete = complete && saved;
+    m_result.written = paper.putInPlace(&why);
+    if (!m_result.written)
+        ShowMsgBox(kCaption, kUnfinished + why, 16);
+    m_result.complete = complete && m_result.written;
     return m_result;
 }
 

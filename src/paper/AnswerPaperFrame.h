@@ -48,7 +48,7 @@ struct AnswerPaperServices
 /// What one build leaves.
 struct AnswerPaperResult
 {
-    bool written = false; ///< the document was opened: it exists (maybe incomplete) and was saved or tried
+    bool written = false; ///< the document was saved under its name (maybe incomplete): its file is whole
     bool complete = false; ///< every step ran, nothing was lost, and the document was saved
     QString PaperFile;
     QStringList leftOut; ///< QUES_NO of the questions left out of this output, in paper order

@@ -8,10 +8,10 @@
 #include "common/TextHelpers.h"
 #include "paper/AnswerCardPicture.h"
 #include "paper/PaperPreamble.h"
+#include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 bool TFormQUES4::OutputBlankAnswerCard(WordApplication& word)
@@ -27,13 +27,21 @@ bool TFormQUES4::OutputBlankAnswerCard(WordApplication& word)
         ShowMsgBox(QStringLiteral("注意"), QStringLiteral("找不到答案卡範本:") + source, 64);
         return false;
     }
-    // A card of an earlier variant that is still open stays, and is the one opened and saved again.
-    DeleteClosedFile(target);
-    QFile::copy(source, target);
-    ClearReadOnly(target);
-    PaperPreamble::OpenPaperInWord(word, target, QStringLiteral("Quellon題庫"));
-    if (SaveWordDocument(word))
-        return true;
-    ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("試卷輸出未完成:無法儲存檔案 ") + target, 16);
+    // A card of an earlier variant that is still open stays, and is the one saved again.
+    QString why;
+    if (!DeleteClosedFile(target)) {
+        PaperPreamble::OpenPaperInWord(word, target, QStringLiteral("Quellon題庫"));
+        if (SaveWordDocument(word, &why))
+            return true;
+        ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("試卷輸出未完成:") + why, 16);
+        return false;
+    }
+    WorkingCopy card(target);
+    if (card.copyTemplate(source, &why)) {
+        card.openInWord(word, QStringLiteral("Quellon題庫"));
+        if (card.putInPlace(&why))
+            return true;
+    }
+    ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("試卷輸出未完成:") + why, 16);
     return false;
 }

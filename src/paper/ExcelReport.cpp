@@ -1,15 +1,15 @@
 #include "paper/ExcelReport.h"
 
-#include "common/FileHelpers.h"
 #include "paper/ExportPage.h"
 #include "paper/OutputNaming.h"
 #include "paper/ReportError.h"
+#include "paper/WorkingCopy.h"
 #include "platform/excel/ExcelApplication.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 bool SaveExcelWorkbooks(ExcelApplication* excel)
 {
@@ -59,27 +59,23 @@ QString run(const ExportPage& page, ExcelApplication* excel, const Kind& kind, c
         page.showProgress();
     const QString fileName = OutputNaming::makeUniqueOutputName(page.memoFileList, base, QStringLiteral("xlsx"));
     const QString templatePath = context.appPath(kind.templateName);
-    const bool copied = QFile::copy(templatePath, fileName);
-    ClearReadOnly(fileName);
-
-    ExcelWorkbook* workbook = nullptr;
+    WorkingCopy report(fileName);
     try {
         excel->Caption(kind.name);
         excel->Visible(kind.shownWhileFilling);
-        if (!copied)
+        if (!QFileInfo(templatePath).isFile())
             throw ReportError(QStringLiteral("找不到報表範本:") + templatePath);
-        workbook = &excel->Workbooks().Open(fileName);
-        fill(*excel, workbook->ActiveSheet());
-        if (!SaveExcelWorkbooks(excel))
-            throw ReportError(QStringLiteral("無法儲存活頁簿:") + fileName);
+        QString why;
+        if (!report.copyTemplate(templatePath, &why))
+            throw ReportError(why);
+        ExcelWorkbook& workbook = report.openInExcel(*excel);
+        fill(*excel, workbook.ActiveSheet());
+        if (!report.putInPlace(&why))
+            throw ReportError(why);
         return fileName;
     } catch (const std::exception& error) {
-        // A report that could not be made is not left behind as if it were done.
+        // A report that could not be made is not left behind as if it were done: the working copy goes with it.
         showFailure(kind.name, ReportError::textOf(error));
-        if (workbook)
-            workbook->Close(false);
-        if (copied)
-            QFile::remove(fileName);
         return {};
     }
 }

@@ -36,11 +36,12 @@ void showFailure(const QString& reportName, const QString& error);
 using Fill = std::function<void(ExcelApplication& excel, ExcelWorksheet& sheet)>;
 
 /// Makes the report: creates the run's report folder, names the output (beside the saved paper, or in the
-/// report folder) unique in the run, copies the template there, opens the copy in `excel` and lets `fill`
-/// write the sheet, then saves. The workbook stays open in `excel`; returns its file. When anything from
-/// the Excel set-up on fails, the failure is shown once, the workbook closed unsaved and the copy deleted,
-/// and the result is empty. Without an Excel (`excel` null) it throws ReportError before anything is
-/// written, as reading Excel's version fails.
+/// report folder) unique in the run, copies the template to a working file beside that name, opens it in
+/// `excel` and lets `fill` write the sheet, then saves it under the name. The workbook stays open in `excel`;
+/// returns its file. When anything from the Excel set-up on fails (a write that fails says
+/// "無法寫入檔案:" with the name and the reason), the failure is shown once, the workbook closed unsaved, the
+/// working file deleted and nothing left under the name, and the result is empty. Without an Excel (`excel` null) it
+/// throws ReportError before anything is written, as reading Excel's version fails.
 QString run(const ExportPage& page, ExcelApplication* excel, const Kind& kind, const Fill& fill);
 
 } // namespace ExcelReport

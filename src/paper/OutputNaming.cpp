@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace OutputNaming {
 
 namespace {
@@ -13,6 +15,38 @@ const QString kWord = QStringLiteral("docx");
 const QString kExcel = QStringLiteral("xlsx");
 
 bool listed(const QStringList& runFiles, const QString& name) { return runFiles.contains(name, Qt::CaseInsensitive); }
+
+bool isForbiddenCharacter(QChar c)
+{
+    return c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c);
+}
+
+/// The zero-width and direction marks, embeddings, overrides and isolates: they hide text or turn its order.
+bool isHidingCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x200B && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+bool isVisible(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return false;
+    default:
+        return !c.isSpace();
+    }
+}
+
+bool hasForbiddenCharacter(const QString& name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..")
+        || std::any_of(name.begin(), name.end(), isForbiddenCharacter);
+}
 
 } // namespace
 
@@ -92,15 +126,19 @@ QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions)
 
 bool isValidPaperName(const QString& name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
-    }
-    return true;
+    if (name.isEmpty())
+        return true;
+    return !hasForbiddenCharacter(name) && std::none_of(name.begin(), name.end(), isHidingCharacter)
+        && std::any_of(name.begin(), name.end(), isVisible);
 }
 
-QString invalidPaperNameMessage() { return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |"); }
+QString invalidPaperNameMessage(const QString& name)
+{
+    if (hasForbiddenCharacter(name))
+        return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
+    if (std::any_of(name.begin(), name.end(), isHidingCharacter))
+        return QStringLiteral("試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!");
+    return QStringLiteral("試卷名稱必須包含看得見的文字!");
+}
 
 } // namespace OutputNaming

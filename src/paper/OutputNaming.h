@@ -52,10 +52,13 @@ QString makeUniqueOutputName(const QStringList& runFiles, const QString& base, c
 /// The blank answer card's copy in the temporary folder: for at most 40 questions or for 70.
 QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions);
 
-/// Whether a paper name can become part of a file name: none of \ / : * ? " < > |, no control character,
-/// not "." or "..". An empty name passes (the run asks whether to save).
+/// Whether a paper name can become part of a file name and be read as it is shown: none of \ / : * ? " < > |,
+/// no control character, not "." or ".."; at least one visible character (not only blanks or invisible
+/// characters), and none of the invisible characters that hide or turn text: the zero-width and direction marks
+/// U+200B to U+200F, the direction embeddings and overrides U+202A to U+202E and the direction isolates U+2066 to
+/// U+2069. An empty name passes (the run asks whether to save).
 bool isValidPaperName(const QString& name);
-/// The message that refuses a paper name.
-QString invalidPaperNameMessage();
+/// The message that refuses the paper name `name` (one isValidPaperName refuses), by what is wrong with it.
+QString invalidPaperNameMessage(const QString& name);
 
 } // namespace OutputNaming

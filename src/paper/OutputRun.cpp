@@ -143,13 +143,17 @@ void TFormQUES4::Image28Click()
     bool anyOutput = false;
     int wordOutputs = 0;
     std::vector<std::unique_ptr<ExcelApplication>> reports;
+    PaperRecord::RunPapers papers;
     // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
     const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
         if (!ticked || !word)
             return;
         ++wordOutputs;
         anyOutput = anyOutput || counts;
-        guarded(name, call);
+        guarded(name, [&] {
+            if (call() && counts)
+                papers.documentMade();
+        });
     };
     const auto excelBuilder = [&](bool ticked, const QString& name, const ExcelBuilder& builder, bool shown,
                                   const std::function<void()>& before) {
@@ -161,7 +165,8 @@ void TFormQUES4::Image28Click()
                 before();
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
-            builder(excel.get());
+            if (builder(excel.get()))
+                papers.documentMade();
             if (shown && excel)
                 reports.push_back(std::move(excel));
         });
@@ -199,6 +204,7 @@ void TFormQUES4::Image28Click()
                 const auto number = PaperRecord::recordPaper(m_connection, paper);
                 if (!number)
                     break;
+                papers.recorded(*number);
                 OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
             }
             PaperCode.clear();
@@ -211,18 +217,20 @@ void TFormQUES4::Image28Click()
             const QString kindNames[] = { QStringLiteral("題目卷"), QStringLiteral("題目卷 + 答案卷"),
                 QStringLiteral("題目卷 + 答案卡"), QStringLiteral("題目卷 + 答案卷 + 答案卡答案") };
             for (int k = 0; k < 4; ++k) {
-                wordBuilder(kinds[k].first, kindNames[k], true,
-                    [&] { paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange); });
+                wordBuilder(kinds[k].first, kindNames[k], true, [&] {
+                    return paper(PaperSize, LayoutCode, *word, QString::fromLatin1(kinds[k].second), addScoreRange);
+                });
             }
             wordBuilder(
-                chosen.blankCard, QStringLiteral("空白答案卡"), false, [&] { Builders.blankAnswerCard(*word); });
-            wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true,
-                [&] { Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange); });
+                chosen.blankCard, QStringLiteral("空白答案卡"), false, [&] { return Builders.blankAnswerCard(*word); });
+            wordBuilder(chosen.briefAnswers, QStringLiteral("答案卷 (簡答)"), true, [&] {
+                return Builders.briefAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+            });
             wordBuilder(chosen.detailedAnswers, QStringLiteral("答案卷 (詳答)"), true, [&] {
-                Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
+                return Builders.detailedAnswerPaper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange);
             });
             wordBuilder(chosen.answerSheet, QStringLiteral("空白作答卷"), true,
-                [&] { Builders.blankAnswerSheet(PaperSize, LayoutCode, *word, addScoreRange); });
+                [&] { return Builders.blankAnswerSheet(PaperSize, LayoutCode, *word, addScoreRange); });
             excelBuilder(chosen.quizCsv, QStringLiteral("匯出CSV"), Builders.quizCsv, false, {});
             excelBuilder(chosen.itemAnalysis, QStringLiteral("試題分析表"), Builders.itemAnalysisTable, true, {});
             // The two-way table reads the by-lesson grid, which must show this variant's questions.
@@ -243,24 +251,32 @@ void TFormQUES4::Image28Click()
                         throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
                     PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
                     OutputPrefix = *inside;
-                    folder = QFileInfo(*inside).absolutePath();
+                    const QString practiceFolder = QFileInfo(*inside).absolutePath();
                     const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
-                    if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
-                        throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
+                    if (!QDir().mkpath(practiceFolder) || !QDir().mkpath(examIndex))
+                        throw BuildError(QStringLiteral("無法建立資料夾 ") + practiceFolder);
+                    folder = practiceFolder;
                     LastOutputFile.clear();
-                    paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
+                    if (paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange))
+                        papers.documentMade();
                     // The practice lookup finds the paper's questions in this copy, named by the paper's code.
                     if (!LastOutputFile.isEmpty())
                         QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
                 });
-                guarded(name, [&] { paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
-                if (!folder.isEmpty())
+                // Both papers belong in the practice folder: without it, neither is made.
+                if (!folder.isEmpty()) {
+                    guarded(name, [&] {
+                        if (paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange))
+                            papers.documentMade();
+                    });
                     app.launcher().openDocument(folder);
+                }
             }
         }
     });
 
     // The closing steps run whatever happened above.
+    papers.removeUnmade(m_connection, app.appPath(QStringLiteral("試卷管理")));
     if (chosen.quizCsv || chosen.itemAnalysis || chosen.twoWaySpec) {
         app.launcher().openDocument(OutputNaming::reportFolder(app.tempDir(), OutputTimestamp));
         app.processEvents();

@@ -1,12 +1,11 @@
 #include "paper/PaperPreamble.h"
 
-#include "common/FileHelpers.h"
+#include "paper/WorkingCopy.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace PaperPreamble {
@@ -48,22 +47,19 @@ bool isLandscape(const QString& layoutCode) { return inCodes(layoutCode, { "4", 
 
 bool isTwoColumn(const QString& layoutCode) { return inCodes(layoutCode, { "2", "3", "5", "6" }); }
 
-bool CopyPaperTemplate(const QString& templatePath, const QString& targetPath, bool verify)
+bool CopyPaperTemplate(const QString& templatePath, WorkingCopy& paper, bool verify)
 {
-    if (!verify) {
-        if (!QFile::copy(templatePath, targetPath))
-            return false;
-        ClearReadOnly(targetPath);
-        return true;
-    }
-    if (!QFileInfo::exists(templatePath)) {
-        ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("範例檔案:") + templatePath + QStringLiteral(" 不存在!"), 16);
+    const QString caption = QStringLiteral("輸出試卷");
+    if (!QFileInfo(templatePath).isFile()) {
+        if (verify)
+            ShowMsgBox(caption, QStringLiteral("範例檔案:") + templatePath + QStringLiteral(" 不存在!"), 16);
+        else
+            ShowMsgBox(caption, QStringLiteral("找不到範本檔:") + templatePath, 64);
         return false;
     }
-    QFile::copy(templatePath, targetPath);
-    ClearReadOnly(targetPath);
-    if (!QFileInfo::exists(targetPath)) {
-        ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("複製檔案") + targetPath + QStringLiteral(" 失敗!"), 16);
+    QString error;
+    if (!paper.copyTemplate(templatePath, &error)) {
+        ShowMsgBox(caption, error, 16);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <optional>
 
 class WordApplication;
+class WorkingCopy;
 
 /// The opening steps every paper document shares (the question paper, the answer papers, the blank
 /// answer card): the template copy, Word's fixed state, the page by paper size and layout, and the
@@ -29,12 +30,12 @@ bool isVerticalText(const QString& layoutCode);
 bool isLandscape(const QString& layoutCode);
 bool isTwoColumn(const QString& layoutCode);
 
-/// Copies the template to the target with a copy that never replaces a file. The verifying copy reports
-/// a missing template ("範例檔案:" ... " 不存在!") or a target that is still missing after the copy
-/// ("複製檔案" ... " 失敗!") in an error box captioned "輸出試卷" and returns false; when a file was
-/// already at the target it returns true, so that file is opened. The plain copy returns false, without
-/// a message, whenever the copy fails. Either way the target is made writable.
-bool CopyPaperTemplate(const QString& templatePath, const QString& targetPath, bool verify);
+/// Copies the template to the paper's working file (writable, whatever the template's attributes). A missing
+/// template is said, captioned "輸出試卷": by the verifying copy as "範例檔案:" ... " 不存在!" with the error icon,
+/// by the plain copy as "找不到範本檔:" + the path, as the other documents of a run say it; a copy that cannot
+/// be written is said by both as "無法寫入檔案:" + the paper's name and the reason, with the error icon.
+/// False after either: nothing is made.
+bool CopyPaperTemplate(const QString& templatePath, WorkingCopy& paper, bool verify);
 
 /// Gives Word its caption, hides it, switches off the proofing options (the first option Word refuses ends
 /// the options silently), opens the document (it becomes the active one) and leaves reading layout.

@@ -6,6 +6,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace PaperRecord {
 
 namespace {
@@ -97,6 +101,41 @@ std::optional<QString> recordPaper(db::Connection& connection, const Paper& pape
     } catch (const db::DbError& failure) {
         ShowQueryFailure(failure);
         return std::nullopt;
+    }
+}
+
+BoundStatement deletePaper(const QString& number)
+{
+    BoundStatement s;
+    s.sql = QStringLiteral("Delete From PaperMaster Where pper_no = :no");
+    s.bind(QStringLiteral(":no"), number);
+    return s;
+}
+
+void RunPapers::documentMade()
+{
+    if (!m_papers.empty())
+        m_papers.back().made = true;
+}
+
+void RunPapers::removeUnmade(db::Connection& connection, const QString& folder) const
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const Paper& paper : m_papers) {
+        // A document saved incomplete is still the teacher's: its paper keeps its row.
+        const bool hasFile = std::any_of(
+            files.begin(), files.end(), [&](const QString& file) { return file.startsWith(paper.number); });
+        if (paper.made || hasFile)
+            continue;
+        try {
+            const BoundStatement statement = deletePaper(paper.number);
+            db::Query query(connection, statement.sql);
+            for (const auto& [name, value] : statement.values)
+                query.bind(name, value);
+            query.execSql();
+        } catch (const db::DbError& failure) {
+            ShowQueryFailure(failure);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -53,6 +54,32 @@ BoundStatement insertPaper(const QString& number, const Paper& paper);
 /// transaction, so two runs never take one number. Returns the number; on a database error shows
 /// "資料處理失敗" with the error, records nothing and returns nothing.
 std::optional<QString> recordPaper(db::Connection& connection, const Paper& paper);
+
+/// The statement that removes a paper's row: pper_no bound.
+BoundStatement deletePaper(const QString& number);
+
+/// The papers an output run numbered, and whether a document of each was made. A number stays taken while the
+/// run goes on; a variant of which nothing was made gives its row up at the end of the run, so paper management
+/// never lists a paper that has no file.
+class RunPapers
+{
+public:
+    /// A variant was numbered and recorded.
+    void recorded(const QString& number) { m_papers.push_back({ number, false }); }
+    /// A document of the variant recorded last was made.
+    void documentMade();
+    /// Removes the row of every paper of which no document was made and no file lies in `folder` (the saved
+    /// papers' folder). A database error is shown ("資料處理失敗") and the other rows are still removed.
+    void removeUnmade(db::Connection& connection, const QString& folder) const;
+
+private:
+    struct Paper
+    {
+        QString number;
+        bool made = false;
+    };
+    std::vector<Paper> m_papers;
+};
 
 /// 0 to 9 give the digit, 10 to 35 the letters "A" to "Z".
 QString codeChar(int n);

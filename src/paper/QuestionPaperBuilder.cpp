@@ -1,7 +1,6 @@
 #include "paper/QuestionPaperBuilder.h"
 
 #include "common/FileHelpers.h"
-#include "common/OfficeHelpers.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/AnswerMarking.h"
@@ -13,7 +12,9 @@
 #include "paper/QuestionNumbering.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
+#include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
+#include "platform/os/FileWriting.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
@@ -22,7 +23,6 @@
 #include "platform/word/WordLists.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -93,12 +93,14 @@ QuestionPaperResult QuestionPaperBuilder::build()
 
     const QString templatePath
         = AppContext::current().appPath(templateName(m_withAnswers, m_request.UseLayoutTemplate));
-    if (!PaperPreamble::CopyPaperTemplate(templatePath, m_result.PaperFile, !horizontal()))
+    WorkingCopy paper(m_result.PaperFile);
+    if (!PaperPreamble::CopyPaperTemplate(templatePath, paper, !horizontal()))
         return m_result;
-    m_result.written = true;
 
     bool complete = true;
     try {
+        paper.openInWord(m_word, QStringLiteral("Quellon題庫"));
+        m_doc = &m_word.ActiveDocument();
         openAndTitle();
         writeRows();
         finishBody();
@@ -110,8 +112,8 @@ QuestionPaperResult QuestionPaperBuilder::build()
     // another paper of the run.
     if (!m_doc)
         return m_result;
-    finishPaper();
-    m_result.complete = complete && m_result.complete && !m_picturesLost;
+    finishPaper(paper);
+    m_result.complete = complete && m_result.written && !m_picturesLost;
     return m_result;
 }
 
@@ -127,8 +129,6 @@ void QuestionPaperBuilder::prepareTrackFolder()
 
 void QuestionPaperBuilder::openAndTitle()
 {
-    PaperPreamble::OpenPaperInWord(m_word, m_result.PaperFile, QStringLiteral("Quellon題庫"));
-    m_doc = &m_word.ActiveDocument();
     if (horizontal() && m_request.UseLayoutTemplate)
         PaperPreamble::HideNumberingButtons(m_word);
     m_paperFontSize = PaperPreamble::SetUpPaperPage(m_word, m_request.PaperSize, m_request.LayoutCode);
@@ -383,10 +383,18 @@ void QuestionPaperBuilder::copyTrack(const PaperQueries::QuestionRecord& record)
     const auto source = AnswerMarking::trackSource(m_request.range.SubjCode, record.classTerm, nn);
     if (!source || !QFileInfo(*source).isFile())
         return;
-    ++m_result.trackCount;
     const QString copy = m_tempFolder + QStringLiteral("AudioCD/")
         + AnswerMarking::trackCopyName(AnswerMarking::trackTag(m_request.PaperTitle), m_questionRunningNumber, nn);
-    QFile::copy(*source, copy);
+    QString reason;
+    if (FileWriting::copyFile(*source, copy, &reason)) {
+        ++m_result.trackCount;
+    } else if (!m_trackCopyFailed) {
+        // Said once a paper: a full disk refuses every track after the first, and a folder that could not be
+        // made has been said already.
+        m_trackCopyFailed = true;
+        if (QFileInfo(m_tempFolder + QStringLiteral("AudioCD")).isDir())
+            ShowMsgBox(QStringLiteral("注意"), FileWriting::failureText(copy, reason), 64);
+    }
 }
 
 // ---------------------------------------------------------------- finishing
@@ -436,7 +444,7 @@ void QuestionPaperBuilder::finishBody()
     m_word.ActiveWindow().View().ShowFieldCodes(false);
 }
 
-void QuestionPaperBuilder::finishPaper()
+void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)
 {
     if (m_request.range.SubjCode == u"CH" && m_wordVersion >= 15 && !horizontal())
         PaperFinishing::FixVerticalToneMarks(sel());
@@ -447,9 +455,10 @@ void QuestionPaperBuilder::finishPaper()
         AnswerCardStage stage { m_word, m_request.OutputKind, m_request.LayoutCode, m_tempFolder, m_card };
         m_services.answerCard(stage);
     }
-    m_result.complete = SaveWordDocument(m_word);
-    if (!m_result.complete)
-        ShowMsgBox(kCaption, QStringLiteral("試卷輸出未完成:無法儲存檔案 ") + m_result.PaperFile, 16);
+    QString why;
+    m_result.written = paper.putInPlace(&why);
+    if (!m_result.written)
+        ShowMsgBox(kCaption, QStringLiteral("試卷輸出未完成:") + why, 16);
     if (m_result.trackCount > 0)
         m_result.AudioFolder = m_tempFolder + QStringLiteral("AudioCD");
 }

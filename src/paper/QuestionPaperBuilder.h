@@ -14,6 +14,7 @@
 class WordApplication;
 class WordDocument;
 class WordSelection;
+class WorkingCopy;
 
 namespace db {
 class Connection;
@@ -58,7 +59,7 @@ struct QuestionPaperServices
 /// What one build leaves.
 struct QuestionPaperResult
 {
-    bool written = false; ///< the template was copied: the paper exists (maybe incomplete) and was saved or tried
+    bool written = false; ///< the paper was saved under its name (maybe incomplete): its file is whole
     bool complete = false; ///< every step ran and the paper was saved
     QString PaperFile;
     int trackCount = 0; ///< listening tracks copied; AudioFolder is set when above 0
@@ -97,7 +98,7 @@ private:
     void endRow();
     void copyTrack(const PaperQueries::QuestionRecord& record);
     void finishBody();
-    void finishPaper();
+    void finishPaper(WorkingCopy& paper);
 
     bool horizontal() const;
     WordSelection& sel() const;
@@ -112,6 +113,7 @@ private:
     int m_wordVersion = 0;
     bool m_withAnswers = false;
     bool m_picturesLost = false; ///< a question lost a picture, or had its fields mended: the paper is not complete
+    bool m_trackCopyFailed = false; ///< a listening track could not be copied (said once)
     bool m_english = false;
     int m_paperFontSize = 12;
     WordDocument* m_doc = nullptr;

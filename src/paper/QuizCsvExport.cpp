@@ -10,13 +10,13 @@
 #include "paper/ReportQueries.h"
 #include "platform/excel/ExcelApplication.h"
 #include "platform/os/AppContext.h"
+#include "platform/os/FileWriting.h"
 #include "platform/os/Launcher.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFields.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,10 +61,9 @@ void SaveMemoUtf8(const QStringList& lines, const QString& fileName)
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(
-            QStringLiteral("無法寫入檔案:") + fileName + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+    QString reason;
+    if (!FileWriting::writeAtomically(fileName, bytes, &reason))
+        throw ReportError(FileWriting::failureText(fileName, reason));
 }
 
 QString output(const ExportPage& page, ExcelApplication* excel)

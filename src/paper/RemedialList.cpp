@@ -1,8 +1,9 @@
 #include "paper/RemedialList.h"
 
+#include "platform/os/FileWriting.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace RemedialList {
@@ -27,12 +28,7 @@ bool save(const QString& path, const QStringList& lines, QString* error)
         *error = QStringLiteral("無法建立資料夾 ") + QFileInfo(path).absolutePath();
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileWriting::writeAtomically(path, bytes, error);
 }
 
 } // namespace RemedialList

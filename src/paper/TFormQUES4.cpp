@@ -555,7 +555,7 @@ bool TFormQUES4::CheckPaperName()
 {
     if (OutputNaming::isValidPaperName(m_ui->EditFileName->text()))
         return true;
-    ShowMsgBox(QStringLiteral("注意"), OutputNaming::invalidPaperNameMessage(), 64);
+    ShowMsgBox(QStringLiteral("注意"), OutputNaming::invalidPaperNameMessage(m_ui->EditFileName->text()), 64);
     m_ui->EditFileName->setFocus();
     return false;
 }

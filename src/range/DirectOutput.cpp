@@ -5,14 +5,13 @@
 #include "paper/TFormQUES4.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/MessageService.h"
 #include "range/OneStepDraw.h"
 #include "range/PracticeRange.h"
 #include "range/RangeQueries.h"
 #include "range/RemedyFile.h"
 #include "shell/TFormOutForm.h"
-
-#include <QFile>
 
 namespace {
 const QString kTitle = QStringLiteral("Quellon命題系統");
@@ -109,12 +108,13 @@ void TFormRange::RemedyOutput()
 {
     ClassTermList.clear();
     const QString argument = CommandLineArg;
-    // The argument names a file of the remedial program's folder and nothing outside it.
+    // The argument names a regular file of the remedial program's folder and nothing outside it: a link is not
+    // followed, a FIFO not waited on.
     QByteArray bytes;
     if (RemedyFile::IsPlainFileName(argument)) {
-        QFile file(AppContext::current().appPath(QString::fromLatin1(RemedyFile::kFolder) + argument));
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+        const auto read
+            = RegularFile::read(AppContext::current().appPath(QString::fromLatin1(RemedyFile::kFolder) + argument));
+        bytes = read.value_or(QByteArray());
     }
     // A file that is missing, unreadable or empty names no paper: the program ends after the notice.
     if (bytes.isEmpty()) {

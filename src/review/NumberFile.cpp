@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace NumberFile {
@@ -30,11 +31,23 @@ QStringList numbers(const QString& line)
 {
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
     QStringList out;
+    QSet<QString> seen;
     for (const QString& item : line.split(separators, Qt::SkipEmptyParts)) {
-        if (!out.contains(item, Qt::CaseInsensitive))
-            out << item;
+        const QString key = item.toCaseFolded();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        out << item;
     }
     return out;
+}
+
+QString notInRangeMessage(const QStringList& missing)
+{
+    if (missing.size() <= kListedNumbers)
+        return QStringLiteral("下列題號不在選擇範圍內:") + missing.join(QLatin1Char(','));
+    return QStringLiteral("下列題號不在選擇範圍內(共 %1 個，列出前 %2 個):").arg(missing.size()).arg(kListedNumbers)
+        + missing.first(kListedNumbers).join(QLatin1Char(',')) + QStringLiteral(",…");
 }
 
 } // namespace NumberFile

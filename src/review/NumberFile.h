@@ -13,7 +13,13 @@ namespace NumberFile {
 /// Big5; nothing when the file cannot be read or has no line.
 std::optional<QString> firstLine(const QString& path);
 
-/// The numbers of a line, in order, without empty and repeated items.
+/// The numbers of a line, in order, without empty and repeated items (repeats compared without regard to case).
 QStringList numbers(const QString& line);
+
+/// How many of the numbers not in the range the notice lists.
+inline constexpr int kListedNumbers = 50;
+/// The notice of the numbers not in the range: all of them, or, when there are more than kListedNumbers, the
+/// first of them and how many there are.
+QString notInRangeMessage(const QStringList& missing);
 
 } // namespace NumberFile

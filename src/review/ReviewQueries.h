@@ -28,8 +28,13 @@ std::optional<QList<QuestionRecord>> candidates(
 /// ANS_NUM of each of `numbers` found in the bank.
 QHash<QString, QString> answerCounts(db::Connection& connection, const QStringList& numbers);
 
+/// The longest keyword searched for: a question's text is searched for a word or a phrase, and a longer pattern
+/// would reach the database's limit of LIKE patterns.
+inline constexpr int kMaxKeywordLength = 100;
+
 /// The questions of the range and of `types` whose first text part holds `keyword` literally (no wildcard),
-/// by type, difficulty and number, with their type names.
+/// by type, difficulty and number, with their type names. The caller refuses a keyword longer than
+/// kMaxKeywordLength.
 std::optional<QList<QuestionRecord>> keywordSearch(
     db::Connection& connection, const RangeBlock& range, const QStringList& types, const QString& keyword);
 

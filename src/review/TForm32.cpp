@@ -432,7 +432,7 @@ void TForm32::ButtonTestClick()
     }
     m_bulkAdding = false;
     if (!missing.isEmpty())
-        ShowMsgBox(kTitle, QStringLiteral("下列題號不在選擇範圍內:") + missing.join(QLatin1Char(',')), 64);
+        ShowMsgBox(kTitle, NumberFile::notInRangeMessage(missing), 64);
     StringGrid2Click();
 }
 

@@ -15,6 +15,7 @@ class LayoutTarget;
 class QComboBox;
 class QLineEdit;
 class QLabel;
+class QLineEdit;
 class StringGridModel;
 class StringGridView;
 class TFormQUES2;

@@ -88,6 +88,11 @@ bool TFormQUES3a::SearchKeyword(const QString& keyword)
 {
     if (m_ui->EditSearch->text().isEmpty())
         return false;
+    if (keyword.size() > ReviewQueries::kMaxKeywordLength) {
+        ShowMsgBox(QStringLiteral("檢查"),
+            QStringLiteral("關鍵字不可超過 %1 個字, 請重新輸入!").arg(ReviewQueries::kMaxKeywordLength), 64);
+        return false;
+    }
     Q_ASSERT(m_owner && m_connection);
     QStringList types;
     const StringGridModel& table = m_owner->paperTypeTable();

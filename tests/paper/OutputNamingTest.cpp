@@ -99,12 +99,44 @@ TEST_F(OutputNamingFiles, RunNamesAreNeverReusedAndClosedFilesOfEarlierRunsAreRe
 
 TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
 {
-    for (const char* name : { "期中考", "", "三年二班 數學 (上)", "A.B", "...", "期中考.", "第1次-小考" })
+    for (const char* name : { "期中考", "", "三年二班 數學 (上)", "A.B", "...", "期中考.", "第1次-小考", " 期中考　" })
         EXPECT_TRUE(isValidPaperName(QString::fromUtf8(name))) << name;
-    for (const char* name :
-        { "期中\\考", "a/b", "a:b", "a*", "a?", "a\"b", "a<b", "a>b", "a|b", ".", "..", "a\tb", "a\nb",
-            "a\x7f"
-            "b" })
-        EXPECT_FALSE(isValidPaperName(QString::fromUtf8(name))) << name;
-    EXPECT_EQ(invalidPaperNameMessage(), QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |"));
+    const QString forbidden = QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
+    const QString hiding = QStringLiteral("試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!");
+    const QString blank = QStringLiteral("試卷名稱必須包含看得見的文字!");
+    const std::pair<QString, QString> refused[] = {
+        { QStringLiteral("期中\\考"), forbidden },
+        { QStringLiteral("a/b"), forbidden },
+        { QStringLiteral("a:b"), forbidden },
+        { QStringLiteral("a*"), forbidden },
+        { QStringLiteral("a?"), forbidden },
+        { QStringLiteral("a\"b"), forbidden },
+        { QStringLiteral("a<b"), forbidden },
+        { QStringLiteral("a>b"), forbidden },
+        { QStringLiteral("a|b"), forbidden },
+        { QStringLiteral("."), forbidden },
+        { QStringLiteral(".."), forbidden },
+        { QStringLiteral("a\tb"), forbidden },
+        { QStringLiteral("a\nb"), forbidden },
+        { QStringLiteral("a\x7f"
+                         "b"),
+            forbidden },
+        // Invisible characters that hide text or turn its order, wherever they stand.
+        { QStringLiteral("期中\u200B考"), hiding },
+        { QStringLiteral("\u200F期中考"), hiding },
+        { QStringLiteral("考試\u202Efdp.exe"), hiding },
+        { QStringLiteral("\u202A期中考"), hiding },
+        { QStringLiteral("期中考\u2066"), hiding },
+        { QStringLiteral("期中考\u2069"), hiding },
+        { QStringLiteral("\u200B"), hiding },
+        // Nothing to see.
+        { QStringLiteral("   "), blank },
+        { QStringLiteral("　　"), blank },
+        { QStringLiteral(" \u2060 "), blank },
+    };
+    for (const auto& [name, message] : refused) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(isValidPaperName(name));
+        EXPECT_EQ(invalidPaperNameMessage(name), message);
+    }
 }

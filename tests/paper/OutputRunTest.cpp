@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/media/Picture.h"
+#include "platform/os/FileWriting.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordError.h"
 #include "support/FileTree.h"
@@ -796,6 +797,136 @@ TEST_F(OutputRunTest, MissingCardPicture)
     PaperReader withAnswers(papers[3]);
     EXPECT_EQ(withAnswers.pictureCount(), 1);
     EXPECT_TRUE(withAnswers.paragraphs()[0].text.startsWith(QStringLiteral("配分Qrcode")));
+    expectClosedCleanly();
+}
+
+// A disk that fills up: every output of a saved paper that cannot be written is said once, with its name and the
+// system's reason; nothing is left under a name of the paper, and the paper gives its record up. Whether the disk
+// refuses the template copies already or only the saves, the outcome is the same.
+TEST_F(OutputRunTest, AFullDiskIsSaidOnceForEachOutputAndLeavesNoPaper)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString folder = app + QStringLiteral("/試卷管理");
+    const QString prefix = folder + QStringLiteral("/1MA000001");
+    const QString full = QStringLiteral("No space left on device");
+    for (const bool copiesFit : { false, true }) {
+        SCOPED_TRACE(copiesFit ? "the saves are refused" : "every write is refused");
+        messages.clear();
+        launcher->calls.clear();
+        progressClosed = 0;
+        const FileWriting::ScopedWriteFault disk([&](const QString& path) {
+            const bool working = QFileInfo(path).fileName().startsWith(QLatin1Char('.'));
+            return path.startsWith(folder) && !(copiesFit && working) ? full : QString();
+        });
+        setName(QStringLiteral("期末考"));
+        tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5", "CheckBoxQ6", "CheckBoxQ7",
+            "CheckBoxQ8" });
+
+        page->Image28Click();
+
+        QStringList said;
+        for (const MessageRequest& m : messages.shown) {
+            if (m.text.contains(QStringLiteral("無法寫入檔案:")))
+                said << m.text;
+        }
+        EXPECT_EQ(said.size(), 8) << said.join(u'\n').toStdString();
+        for (const char* suffix : { "題目卷.docx", "題目答案卷.docx", "簡答卷.docx", "詳解卷.docx", "作答卷.docx",
+                 "試題分析表.xlsx", "雙向細目表.xlsx" }) {
+            const QString text = FileWriting::failureText(prefix + QString::fromUtf8(suffix), full);
+            EXPECT_EQ(said.filter(text).size(), 1) << suffix;
+        }
+        EXPECT_EQ(said.filter(QStringLiteral("匯出CSV")).size(), 1);
+        EXPECT_EQ(messages.shown.size(), said.size() + 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(rows().isEmpty());
+        // Word is shown with nothing to hand over; only the report folder is opened.
+        EXPECT_EQ(opened(), QStringList { QDir(context().tempDir()).filePath(page->OutputTimestamp) });
+        expectClosedCleanly();
+    }
+}
+
+// The writes of a mobile-marking run outside the paper's own file: the remedial list and the blank card that cannot
+// be written are each said once with the name and the reason; the paper with the card is made all the same.
+TEST_F(OutputRunTest, AMobileMarkingRunSaysTheListAndTheCardItCannotWrite)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") } }, QStringLiteral("8"));
+    const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
+    const QString card = temp(QStringLiteral("40題空白答案卡.docx"));
+    const QString full = QStringLiteral("No space left on device");
+    const FileWriting::ScopedWriteFault disk(
+        [&](const QString& path) { return path.startsWith(lists) || path == card ? full : QString(); });
+    tick({ "CheckBoxM2", "CheckBoxM3" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 4);
+    EXPECT_EQ(messages.shown[1].caption, u"注意");
+    EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("無法寫入檔案:") + lists + QLatin1Char('/')));
+    EXPECT_TRUE(messages.shown[1].text.endsWith(QStringLiteral(".csv (") + full + QLatin1Char(')')));
+    EXPECT_EQ(messages.shown[2].text, QStringLiteral("試卷輸出未完成:") + FileWriting::failureText(card, full));
+    EXPECT_EQ(messages.shown[2].flags, 16);
+    EXPECT_EQ(QDir(lists).entryList({ QStringLiteral("*MA1*") }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(card));
+    EXPECT_EQ(opened(), QStringList { temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx")) });
+    expectClosedCleanly();
+}
+
+// A run stopped between a paper's template copy and its save (here its answer card fails on the way): nothing
+// lies under the paper's name, neither while it is built nor after, and the paper keeps no record.
+TEST_F(OutputRunTest, ARunStoppedBetweenTemplateCopyAndSaveLeavesNoFileAndNoRecord)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    const QString folder = app + QStringLiteral("/試卷管理");
+    QStringList whileBuilt;
+    QStringList recordedMeanwhile;
+    page->AnswerCard = [&](AnswerCardStage&) {
+        whileBuilt = QDir(folder).entryList(QDir::Files);
+        recordedMeanwhile = rows();
+        throw std::runtime_error("stopped");
+    };
+    setName(QStringLiteral("期中考"));
+    tick({ "CheckBoxM1" });
+
+    page->Image28Click();
+
+    EXPECT_EQ(whileBuilt, QStringList());
+    EXPECT_EQ(recordedMeanwhile.size(), 1); // the number is taken while the run goes on
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(rows().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, u"題目卷 + 答案卡：stopped");
+    expectClosedCleanly();
+
+    // The next paper takes the number given up.
+    page->AnswerCard = {};
+    messages.clear();
+    progressClosed = 0;
+    page->Image28Click();
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|期中考|,(0301),(0302)|數學,三上,三下") }));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/1MA000001題目卷_答案卡.docx")));
+}
+
+// A practice paper whose folder cannot be made: neither of its papers is made, and its record goes.
+TEST_F(OutputRunTest, APracticePaperWhoseFolderIsRefusedKeepsNoRecord)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    const QString folder = app + QStringLiteral("/練習成卷/數學");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder); // a file where the subject's folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setName(QStringLiteral("練習一"));
+    tick({ "CheckBoxQ10" });
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Exception);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("強化練習成卷：無法建立資料夾 ") + folder);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(QDir(app + QStringLiteral("/試卷管理")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(opened().contains(folder));
     expectClosedCleanly();
 }
 

@@ -1,5 +1,6 @@
 #include "paper/PaperPreamble.h"
 
+#include "paper/WorkingCopy.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
 #include "support/QtPrinters.h"
@@ -83,32 +84,44 @@ TEST_F(PaperPreambleTest, SetsUpThePageBySizeAndLayout)
     }
 }
 
-TEST_F(PaperPreambleTest, CopiesTheTemplateWithoutReplacingAFile)
+// The template goes to the paper's working file, never under the paper's name; a missing template and a copy
+// that cannot be written are said, by the plain copy as by the verifying one.
+TEST_F(PaperPreambleTest, CopiesTheTemplateToTheWorkingFileAndSaysWhatFails)
 {
     const QString source = file(QStringLiteral("橫書.docx"));
     const QString missing = m_root.filePath(QStringLiteral("none.docx"));
-
-    // Plain copy: false, silently, whenever the copy fails.
-    EXPECT_TRUE(PaperPreamble::CopyPaperTemplate(source, m_root.filePath(QStringLiteral("a.docx")), false));
-    EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(missing, m_root.filePath(QStringLiteral("b.docx")), false));
-    const QString old = file(QStringLiteral("old.docx"), "earlier paper");
-    EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(source, old, false));
-    EXPECT_TRUE(messages.shown.isEmpty());
-
-    // Verifying copy: the old file at the target is taken (and opened by the caller); a missing template is said.
-    EXPECT_TRUE(PaperPreamble::CopyPaperTemplate(source, old, true));
-    QFile kept(old);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "earlier paper");
-    EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(missing, m_root.filePath(QStringLiteral("c.docx")), true));
     const QString unwritable = m_root.filePath(QStringLiteral("no-folder/d.docx"));
-    EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(source, unwritable, true));
-    ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("範例檔案:") + missing + QStringLiteral(" 不存在!"));
-    EXPECT_EQ(messages.shown[0].flags, 16);
-    EXPECT_EQ(messages.shown[1].text, QStringLiteral("複製檔案") + unwritable + QStringLiteral(" 失敗!"));
-    EXPECT_EQ(messages.shown[1].flags, 16);
+    for (bool verify : { false, true }) {
+        SCOPED_TRACE(verify ? "verifying copy" : "plain copy");
+        messages.clear();
+        const QString paper = m_root.filePath(verify ? QStringLiteral("v.docx") : QStringLiteral("p.docx"));
+        {
+            WorkingCopy copy(paper);
+            ASSERT_TRUE(PaperPreamble::CopyPaperTemplate(source, copy, verify));
+            QFile made(copy.path());
+            ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+            EXPECT_EQ(made.readAll(), "template");
+            EXPECT_FALSE(QFileInfo::exists(paper));
+        }
+        // Never put in place: nothing is left of it.
+        EXPECT_FALSE(QFileInfo::exists(WorkingCopy::pathFor(paper)));
+        EXPECT_FALSE(QFileInfo::exists(paper));
+
+        WorkingCopy none(m_root.filePath(QStringLiteral("none-made.docx")));
+        EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(missing, none, verify));
+        WorkingCopy refused(unwritable);
+        EXPECT_FALSE(PaperPreamble::CopyPaperTemplate(source, refused, verify));
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
+        EXPECT_EQ(messages.shown[0].text,
+            verify ? QStringLiteral("範例檔案:") + missing + QStringLiteral(" 不存在!")
+                   : QStringLiteral("找不到範本檔:") + missing);
+        EXPECT_EQ(messages.shown[0].flags, verify ? 16 : 64);
+        EXPECT_TRUE(
+            messages.shown[1].text.startsWith(QStringLiteral("無法寫入檔案:") + unwritable + QStringLiteral(" (")))
+            << messages.shown[1].text.toStdString();
+        EXPECT_EQ(messages.shown[1].flags, 16);
+    }
 }
 
 TEST_F(PaperPreambleTest, CopyOfAReadOnlyTemplateIsWritable)
@@ -116,9 +129,9 @@ TEST_F(PaperPreambleTest, CopyOfAReadOnlyTemplateIsWritable)
     const QString source = file(QStringLiteral("ro.docx"));
     QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup);
     for (bool verify : { false, true }) {
-        const QString target = m_root.filePath(verify ? QStringLiteral("v.docx") : QStringLiteral("p.docx"));
+        WorkingCopy target(m_root.filePath(verify ? QStringLiteral("v.docx") : QStringLiteral("p.docx")));
         ASSERT_TRUE(PaperPreamble::CopyPaperTemplate(source, target, verify));
-        EXPECT_TRUE(QFileInfo(target).isWritable());
+        EXPECT_TRUE(QFileInfo(target.path()).isWritable());
     }
 }
 

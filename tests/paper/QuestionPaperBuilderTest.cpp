@@ -5,6 +5,8 @@
 #include "common/TextHelpers.h"
 #include "paper/PaperPreamble.h"
 #include "paper/TFormQUES4.h"
+#include "paper/WorkingCopy.h"
+#include "platform/os/FileWriting.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/db/Query.h"
 #include "platform/word/DocInserter.h"
@@ -386,18 +388,92 @@ TEST_F(QuestionPaperTest, AnErrorInTheBodyIsSaidAndThePaperStillSaved)
     }
 }
 
-TEST_F(QuestionPaperTest, MissingTemplateWritesNothing)
+// A missing template is said in both layout groups (horizontal papers as the answer papers and the card say it),
+// and nothing is made; so is a copy that cannot be written.
+TEST_F(QuestionPaperTest, AMissingOrUncopyableTemplateIsSaidAndWritesNothing)
 {
     const QString templates = m_root.filePath(QStringLiteral("app"));
     context().setAppDir(templates); // an application folder without the templates
     const Selection chosen = selection(QStringLiteral("MA"), 1);
     const QuestionPaperResult horizontal = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1")));
     EXPECT_FALSE(horizontal.written);
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(horizontal.PaperFile));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
+    EXPECT_EQ(
+        messages.shown[0].text, QStringLiteral("找不到範本檔:") + templates + QStringLiteral("/exe/橫書_排版.docx"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
     const QuestionPaperResult vertical = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("4")));
     EXPECT_FALSE(vertical.written);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("範例檔案:")));
+    EXPECT_EQ(m_word->Documents().Count(), 0);
+
+    context().setAppDir(sampleRoot());
+    messages.clear();
+    const FileWriting::ScopedWriteFault full([](const QString&) { return QStringLiteral("No space left on device"); });
+    for (const char* layout : { "1", "4" }) {
+        SCOPED_TRACE(layout);
+        messages.clear();
+        const QuestionPaperResult refused
+            = build(request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout)));
+        EXPECT_FALSE(refused.written);
+        EXPECT_FALSE(QFileInfo::exists(refused.PaperFile));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text,
+            QStringLiteral("無法寫入檔案:") + refused.PaperFile + QStringLiteral(" (No space left on device)"));
+        EXPECT_EQ(messages.shown[0].flags, 16);
+    }
+    EXPECT_EQ(m_word->Documents().Count(), 0);
+}
+
+// A paper that cannot be saved (a full disk) is said once with the system's reason; nothing is left under its
+// name or beside it, and its document leaves Word, so showing Word at the end hands over nothing broken.
+TEST_F(QuestionPaperTest, APaperThatCannotBeSavedIsSaidOnceAndLeavesNoFile)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    const QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+    const QString paperFile = m_services.uniqueOutputName(
+        QDir(context().tempDir()).filePath(QStringLiteral("1MA000001題目卷")), QStringLiteral("docx"));
+    const FileWriting::ScopedWriteFault full([paperFile](const QString& path) {
+        return path == paperFile ? QStringLiteral("No space left on device") : QString();
+    });
+    const QuestionPaperResult result = build(r);
+    EXPECT_EQ(result.PaperFile, paperFile);
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.complete);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("範例檔案:")));
+    EXPECT_EQ(messages.shown[0].text,
+        QStringLiteral("試卷輸出未完成:無法寫入檔案:") + paperFile + QStringLiteral(" (No space left on device)"));
+    EXPECT_EQ(messages.shown[0].flags, 16);
+    EXPECT_FALSE(QFileInfo::exists(paperFile));
+    EXPECT_EQ(
+        QDir(context().tempDir()).entryList({ QStringLiteral("*.docx*") }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(m_word->Documents().Count(), 0);
+}
+
+// The paper is built beside its name and put there only when saved: a build stopped between the template copy and
+// the save leaves nothing under the name, and nothing beside it once the builder is left.
+TEST_F(QuestionPaperTest, ABuildStoppedBeforeTheSaveLeavesNothingUnderThePapersName)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 1);
+    QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("3"), QStringLiteral("1"));
+    r.range.ComposeMode = QStringLiteral("8");
+    QString paperFile;
+    bool finalNameSeen = true;
+    bool workingFileSeen = false;
+    m_services.answerCard = [&](AnswerCardStage&) {
+        paperFile = m_word->ActiveDocument().FullName();
+        finalNameSeen = QFileInfo::exists(QFileInfo(paperFile).path() + QStringLiteral("/1MA000001題目卷_答案卡.docx"));
+        workingFileSeen = QFileInfo::exists(paperFile);
+        throw std::runtime_error("stopped");
+    };
+    EXPECT_THROW(build(r), std::runtime_error);
+    EXPECT_FALSE(finalNameSeen);
+    EXPECT_TRUE(workingFileSeen);
+    EXPECT_EQ(paperFile, WorkingCopy::pathFor(context().tempDir() + QStringLiteral("/1MA000001題目卷_答案卡.docx")));
+    EXPECT_FALSE(QFileInfo::exists(paperFile));
+    EXPECT_FALSE(QFileInfo::exists(context().tempDir() + QStringLiteral("/1MA000001題目卷_答案卡.docx")));
     EXPECT_EQ(m_word->Documents().Count(), 0);
 }
 

@@ -464,6 +464,17 @@ TEST_F(TFormQUES4Test, PaperNameCheck)
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |"));
     EXPECT_EQ(name->text(), QStringLiteral("期中考/第1次"));
     EXPECT_TRUE(name->hasFocus());
+
+    // A name of blanks only, or one that turns its text round, is refused as well.
+    messages.clear();
+    for (const QString& shown : { QStringLiteral("   "), QStringLiteral("期中考\u202Etxt.exe") }) {
+        name->setText(shown);
+        EXPECT_FALSE(page->CheckPaperName());
+    }
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("試卷名稱必須包含看得見的文字!"));
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!"));
+    messages.clear();
 }
 
 TEST_F(TFormQUES4Test, OutputFileNamesOfSavedAndUnsavedPapers)

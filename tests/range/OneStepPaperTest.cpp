@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Quellon命題系統");
@@ -388,6 +390,10 @@ TEST_F(OneStepPaperTest, RemedialFilesThatNameNoPaper)
     write("digits.cor", "12\r\n031,0101\r\n");
     write("unknown.cor", "XY\r\n031,0101\r\n");
     write("short.cor", "MA\r\n031,0102\r\n");
+    // Neither a link (here to a file outside the folder) nor a FIFO is read: the FIFO would wait for a writer forever.
+    write("../outside.cor", "MA\r\n031,0102\r\n");
+    ASSERT_TRUE(QFile::link(folder + "../outside.cor", folder + "link.cor"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "fifo.cor").constData(), 0600), 0);
     range = std::make_unique<TFormRange>();
     range->setOneStepLinks(links);
 
@@ -401,6 +407,8 @@ TEST_F(OneStepPaperTest, RemedialFilesThatNameNoPaper)
         { "missing.cor", "錯誤", "無法開啟補救分析檔案:missing.cor" },
         { "empty.cor", "錯誤", "無法開啟補救分析檔案:empty.cor" },
         { "../database/x.cor", "錯誤", "無法開啟補救分析檔案:../database/x.cor" },
+        { "link.cor", "錯誤", "無法開啟補救分析檔案:link.cor" },
+        { "fifo.cor", "錯誤", "無法開啟補救分析檔案:fifo.cor" },
         { "nobook.cor", "錯誤", "補救分析檔案無冊別" },
         { "badlines.cor", "錯誤", "補救分析檔案無冊別" },
         { "digits.cor", kTitle, "讀取系統資料有誤!" },

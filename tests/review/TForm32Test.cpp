@@ -329,7 +329,19 @@ TEST_F(TForm32Test, QuestionNumberFile)
     EXPECT_EQ(page->selectionLines().size(), 4);
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    EXPECT_EQ(NumberFile::numbers(QStringLiteral(" a,,b a\tc ,")), QStringList({ "a", "b", "c" }));
+    // A file of many numbers out of the range, each twice (once in small letters): the notice lists the first 50
+    // and says how many there are.
+    QStringList many;
+    for (int i = 1; i <= 120; ++i)
+        many << QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0'));
+    chosenFile = writeFile((many.join(u',') + u',' + many.join(u' ').toLower()).toUtf8());
+    page->ButtonTestClick();
+    EXPECT_EQ(boxes(),
+        QStringList { QStringLiteral("Quellon命題系統|下列題號不在選擇範圍內(共 120 個，列出前 50 個):")
+            + many.first(50).join(u',') + QStringLiteral(",…|64") });
+    messages.clear();
+
+    EXPECT_EQ(NumberFile::numbers(QStringLiteral(" a,,b A\tc ,")), QStringList({ "a", "b", "c" }));
 }
 
 TEST_F(TForm32Test, NextHandsThePicksToTheTypeScorePage)

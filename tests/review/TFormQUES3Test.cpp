@@ -323,6 +323,19 @@ TEST_F(TFormQUES3Test, KeywordSearchAddsAndRemovesQuestions)
     messages.clear();
     EXPECT_TRUE(keyword->hasFocus());
 
+    // A keyword of more than 100 characters is refused before it is searched; 100 are searched.
+    for (const int length : { 101, 20000, 100 }) {
+        keyword->setText(QString(length, QChar(u'題')));
+        page->findChild<QLineEdit*>(QStringLiteral("EditScore1"))->setFocus();
+        QTest::keyClick(keyword, Qt::Key_Return);
+        EXPECT_EQ(boxes(),
+            QStringList { length > 100 ? QStringLiteral("檢查|關鍵字不可超過 100 個字, 請重新輸入!|64")
+                                       : QStringLiteral("檢查|找不到資料, 請重新輸入!|64") })
+            << length;
+        messages.clear();
+        EXPECT_TRUE(keyword->hasFocus());
+    }
+
     keyword->setText(QStringLiteral("的答案是多少"));
     whenModal<TFormQUES3a>([](TFormQUES3a& dialog) {
         StringGridModel& grid = dialog.grid()->grid();

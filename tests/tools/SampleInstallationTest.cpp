@@ -430,6 +430,45 @@ TEST(SampleInstallation, FailedInstallationLeavesTheTargetAsItWas)
         QStringList { QStringLiteral("安裝") });
 }
 
+// A run stopped while it moves the installation in (here at a folder it cannot make) leaves a marker naming the
+// folder under way: the check reports it and --keep-existing does not trust the bank. The next run lays the
+// installation out whole and removes a staging folder that a killed run left beside it.
+TEST(SampleInstallation, AMoveStoppedMidwayIsReportedAndMendedByTheNextRun)
+{
+    QTemporaryDir parent;
+    const QString root = parent.path() + QStringLiteral("/安裝");
+    const auto good = plan(QStringLiteral("aconly"));
+    QString error;
+    ASSERT_TRUE(good && SampleInstallation::generate(*good, root, &error)) << error.toStdString();
+    const QString help = root + QStringLiteral("/輔助說明");
+    ASSERT_TRUE(QDir(help).removeRecursively());
+    QFile blocker(help);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_FALSE(SampleInstallation::generate(*good, root, &error));
+    const QString stopped
+        = QStringLiteral("安裝未完成: 移入 /輔助說明 時中斷 (") + root + QStringLiteral("/.samplebank-moving)");
+    const QStringList problems = SampleInstallation::check(root);
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_EQ(problems.first(), stopped);
+    QString reason;
+    EXPECT_FALSE(SampleInstallation::keepsExisting(root, &reason));
+    EXPECT_EQ(reason, stopped);
+
+    const QString left = parent.path() + QStringLiteral("/.安裝.partial-k1lled");
+    ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/database")));
+    QFile leftFile(left + QStringLiteral("/database/Examine.db"));
+    ASSERT_TRUE(leftFile.open(QIODevice::WriteOnly));
+    leftFile.close();
+    ASSERT_TRUE(QFile::remove(help));
+    ASSERT_TRUE(SampleInstallation::generate(*good, root, &error)) << error.toStdString();
+    EXPECT_EQ(SampleInstallation::check(root), QStringList());
+    EXPECT_TRUE(SampleInstallation::keepsExisting(root, &reason)) << reason.toStdString();
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("安裝") });
+}
+
 TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
 {
     for (const char* profile : { "noinstall", "aconly", "english", "level2", "nosubject" }) {

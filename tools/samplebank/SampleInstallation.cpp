@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/os/FileWriting.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
@@ -21,6 +22,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -171,36 +175,91 @@ void checkTemplatesAndBooklets(db::Connection& connection, const QString& root, 
     }
 }
 
+/// The name of the marker that stands in an installation while files are moved into it.
+const QString kMovingMarker = QStringLiteral("/.samplebank-moving");
+
+/// The staging folders of `target`: beside it, named after it.
+QString stagingPattern(const QString& target)
+{
+    return QLatin1Char('.') + QFileInfo(target).fileName() + QStringLiteral(".partial-");
+}
+
+/// When a run was stopped while it moved files into `root`: the sentence that says so, naming the folder under
+/// way (its files may be old or new, and the folders after it are old).
+std::optional<QString> movingFolder(const QString& root)
+{
+    QFile marker(root + kMovingMarker);
+    if (!marker.exists())
+        return std::nullopt;
+    const QString folder = marker.open(QIODevice::ReadOnly) ? QString::fromUtf8(marker.readAll()) : QString();
+    return QStringLiteral("安裝未完成: 移入 %1 時中斷 (%2)").arg(folder, root + kMovingMarker);
+}
+
+/// Says in the installation which folder is being moved into it; a run stopped before the marker is taken away
+/// leaves it, and the check reads it.
+bool markMoving(const QString& to, const QString& folder, QString* error)
+{
+    QString reason;
+    if (FileWriting::writeAtomically(to + kMovingMarker, folder.toUtf8(), &reason))
+        return true;
+    *error = FileWriting::failureText(to + kMovingMarker, reason);
+    return false;
+}
+
+/// The folder of the installation's top level that holds `file` ("/database" for "/database/Examine.db"), "/" for
+/// a file of the top level itself.
+QString topFolder(const QString& file)
+{
+    const qsizetype slash = file.indexOf(QLatin1Char('/'), 1);
+    return slash < 0 ? QStringLiteral("/") : file.left(slash);
+}
+
 /// Moves every file of `from` to the same place under `to`, replacing a file of the same name and leaving
-/// every other file of `to` alone. The database goes last, so a bank is in place only with all the rest.
+/// every other file of `to` alone. The files go one folder of the top level at a time, the marker naming the
+/// folder under way; the database's folder goes last, so a bank is in place only with all the rest, and the
+/// marker goes with it.
 bool moveInto(const QString& from, const QString& to, QString* error)
 {
-    QStringList files;
-    for (QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        files << it.next().mid(from.size());
-    std::stable_partition(files.begin(), files.end(), [](const QString& file) { return file != kDatabase; });
-    for (const QString& file : files) {
-        const QString target = to + file;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-            *error = QStringLiteral("無法建立資料夾:") + QFileInfo(target).absolutePath();
+    std::map<QString, QStringList> folders; // top-level folder -> its files
+    for (QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next().mid(from.size());
+        folders[topFolder(file)] << file;
+    }
+    const QString databaseFolder = topFolder(kDatabase);
+    std::vector<std::pair<QString, QStringList>> order(folders.begin(), folders.end());
+    std::stable_partition(
+        order.begin(), order.end(), [&](const auto& folder) { return folder.first != databaseFolder; });
+    if (!QDir().mkpath(to)) {
+        *error = QStringLiteral("無法建立資料夾:") + to;
+        return false;
+    }
+    for (const auto& [folder, files] : order) {
+        if (!markMoving(to, folder, error))
             return false;
-        }
-        if (file == kDatabase) {
-            // A log left beside the old bank would be read into the new one.
-            for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
-                if (QFileInfo::exists(target + suffix) && !QFile::remove(target + suffix)) {
-                    *error = QStringLiteral("無法刪除舊的資料庫:") + target + suffix;
-                    return false;
+        for (const QString& file : files) {
+            const QString target = to + file;
+            if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+                *error = QStringLiteral("無法建立資料夾:") + QFileInfo(target).absolutePath();
+                return false;
+            }
+            if (file == kDatabase) {
+                // A log left beside the old bank would be read into the new one.
+                for (const QString& suffix :
+                    { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+                    if (QFileInfo::exists(target + suffix) && !QFile::remove(target + suffix)) {
+                        *error = QStringLiteral("無法刪除舊的資料庫:") + target + suffix;
+                        return false;
+                    }
                 }
             }
-        }
-        std::error_code failure;
-        std::filesystem::rename(std::filesystem::path((from + file).toStdU16String()),
-            std::filesystem::path(target.toStdU16String()), failure);
-        if (failure) {
-            *error = QStringLiteral("無法移入安裝資料夾:") + target + QStringLiteral(" (")
-                + QString::fromLocal8Bit(failure.message()) + QLatin1Char(')');
-            return false;
+            std::error_code failure;
+            std::filesystem::rename(std::filesystem::path((from + file).toStdU16String()),
+                std::filesystem::path(target.toStdU16String()), failure);
+            if (failure) {
+                *error = QStringLiteral("無法移入安裝資料夾:") + target + QStringLiteral(" (")
+                    + QString::fromLocal8Bit(failure.message()) + QLatin1Char(')');
+                return false;
+            }
         }
     }
     // Folders the installation makes empty.
@@ -210,6 +269,10 @@ bool moveInto(const QString& from, const QString& to, QString* error)
             *error = QStringLiteral("無法建立資料夾:") + folder;
             return false;
         }
+    }
+    if (!QFile::remove(to + kMovingMarker)) {
+        *error = QStringLiteral("無法刪除:") + to + kMovingMarker;
+        return false;
     }
     return true;
 }
@@ -226,9 +289,17 @@ bool generate(const BankPlan& plan, const QString& root, QString* error)
         *error = QStringLiteral("無法建立資料夾:") + parent;
         return false;
     }
+    // A staging folder a stopped run left beside the target is of no use any more.
+    for (const QString& left : QDir(parent).entryList(
+             { stagingPattern(target) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!QDir(parent + QLatin1Char('/') + left).removeRecursively()) {
+            *error = QStringLiteral("無法刪除上次留下的暫存資料夾:") + parent + QLatin1Char('/') + left;
+            return false;
+        }
+    }
     // Everything is built in a folder beside the target (on the same file system, so moving is renaming)
     // and moved in only when complete: a failure midway leaves the target as it was.
-    QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".partial-XXXXXX"));
+    QTemporaryDir staging(parent + QLatin1Char('/') + stagingPattern(target) + QStringLiteral("XXXXXX"));
     QTemporaryDir scratch;
     if (!staging.isValid() || !scratch.isValid()) {
         *error = QStringLiteral("無法建立暫存資料夾: ") + (staging.isValid() ? scratch : staging).errorString();
@@ -253,6 +324,10 @@ bool generate(const BankPlan& plan, const QString& root, QString* error)
 
 bool keepsExisting(const QString& root, QString* reason)
 {
+    if (const auto moving = movingFolder(root)) {
+        *reason = *moving;
+        return false;
+    }
     const QString path = root + kDatabase;
     if (!QFileInfo::exists(path)) {
         *reason = QStringLiteral("資料庫不存在: ") + path;
@@ -280,6 +355,8 @@ bool keepsExisting(const QString& root, QString* reason)
 QStringList check(const QString& root)
 {
     QStringList problems;
+    if (const auto moving = movingFolder(root))
+        problems << *moving;
     const QString path = root + kDatabase;
     if (!QFileInfo::exists(path))
         return { QStringLiteral("資料庫不存在: ") + path };

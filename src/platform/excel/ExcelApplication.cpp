@@ -76,9 +76,11 @@ void ExcelApplication::Visible(bool value)
     m_visible = value;
     if (!value)
         return;
-    // Showing Excel hands each workbook, saved, to the desktop's own spreadsheet program.
+    // Showing Excel hands each workbook, saved, to the desktop's own spreadsheet program; one saved since its
+    // last change is not written again.
     for (ExcelWorkbook* book : m_workbooks.all()) {
-        book->Save();
+        if (!book->Saved())
+            book->Save();
         AppContext::current().launcher().openDocument(book->FullName());
     }
 }

@@ -55,8 +55,8 @@ public:
     QString Caption() const { return m_caption; }
     void Caption(const QString& value) { m_caption = value; }
     bool Visible() const { return m_visible; }
-    /// True saves every open workbook and hands each to the desktop (AppContext's launcher). Workbooks opened
-    /// after that are handed over by the next Visible(true).
+    /// True saves every open workbook that has changes and hands each to the desktop (AppContext's launcher).
+    /// Workbooks opened after that are handed over by the next Visible(true).
     void Visible(bool value);
     QString Version() const { return QStringLiteral("16.0"); }
 

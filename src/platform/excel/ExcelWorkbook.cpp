@@ -10,6 +10,7 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/OpenFileRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -148,6 +149,27 @@ void ExcelWorkbook::Save()
     if (!m_package->save(m_path, &error))
         fail(ExcelError::Reason::WriteFailed, error);
     m_changed = false;
+}
+
+void ExcelWorkbook::SaveAs(const QString& path)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (target == m_path) {
+        Save();
+        return;
+    }
+    if (OpenFileRegistry::isOpen(target))
+        fail(ExcelError::Reason::WriteFailed, QStringLiteral("檔案使用中，無法覆寫:") + target);
+    const QString previous = m_path;
+    m_path = target;
+    try {
+        Save();
+    } catch (const ExcelError&) {
+        m_path = previous;
+        throw;
+    }
+    OpenFileRegistry::release(previous);
+    OpenFileRegistry::acquire(m_path);
 }
 
 void ExcelWorkbook::Close(bool saveChanges)

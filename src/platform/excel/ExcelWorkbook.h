@@ -33,6 +33,9 @@ public:
     bool Saved() const { return !m_changed; }
     /// Writes the workbook over its file (a temporary file renamed over it). ExcelError when that fails.
     void Save();
+    /// Writes the workbook to `path` (the same way), which becomes its file. ExcelError when another open
+    /// workbook or document holds that file or writing fails; the workbook then keeps its file.
+    void SaveAs(const QString& path);
     /// Closes the workbook, saving first when asked; the object is destroyed.
     void Close(bool saveChanges = false);
     /// The sheet shown when the workbook opens. ExcelError when that sheet is not a worksheet.

@@ -1,11 +1,11 @@
 #include "platform/opc/OpcPackage.h"
 
 #include "platform/opc/OpcXml.h"
+#include "platform/os/FileWriting.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -678,12 +678,11 @@ bool OpcPackage::save(const QString& path, QString* error) const
             *error = zipError + QLatin1Char(':') + path;
         return false;
     }
-    // QSaveFile writes a temporary file beside the target and renames it over the target on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // A temporary file beside the target, renamed over it once complete.
+    QString reason;
+    if (!FileWriting::writeAtomically(path, bytes, &reason)) {
         if (error)
-            *error
-                = QStringLiteral("無法儲存檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            *error = FileWriting::failureText(path, reason);
         return false;
     }
     return true;

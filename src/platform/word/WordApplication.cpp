@@ -93,10 +93,12 @@ void WordApplication::Visible(bool value)
     if (!value)
         return;
     // Showing Word hands each document to the desktop's own application; unsaved new documents have no file.
+    // A document saved since its last change is not written again: its file is complete as it is.
     for (WordDocument* doc : m_documents.all()) {
         if (doc->FullName().isEmpty())
             continue;
-        doc->Save();
+        if (!doc->Saved())
+            doc->Save();
         AppContext::current().launcher().openDocument(doc->FullName());
     }
 }

@@ -126,7 +126,7 @@ public:
     QString Caption() const { return m_caption; }
     void Caption(const QString& value) { m_caption = value; }
     bool Visible() const { return m_visible; }
-    /// True saves every open document and hands each to the desktop (AppContext's launcher).
+    /// True saves every open document that has changes and hands each to the desktop (AppContext's launcher).
     void Visible(bool value);
     QString Version() const { return QStringLiteral("16.0"); }
 

@@ -3,11 +3,13 @@
 #include "platform/excel/ExcelWorksheet.h"
 #include "platform/excel/SheetXml.h"
 #include "platform/opc/OpenFileRegistry.h"
+#include "platform/os/FileWriting.h"
 
 #include "ExcelFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using WorkbookTest = ExcelFixture;
 
@@ -177,6 +179,42 @@ TEST_F(WorkbookTest, DamagedSheetXmlFailsNamingTheFile)
         EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("說明"))) << error.message().toStdString();
     }
+}
+
+// Saving under a new name moves the workbook's file and its lock there; a name another workbook holds, or a write
+// that fails, leaves the workbook where it was. A workbook saved since its last change is handed over unwritten.
+TEST_F(WorkbookTest, SaveAsMovesTheWorkbookAndVisibleLeavesASavedOneAlone)
+{
+    ExcelWorkbook& book = open(form(), QStringLiteral("working.xlsx"));
+    ExcelWorkbook& other = open(form(), QStringLiteral("other.xlsx"));
+    const QString working = book.FullName();
+    const QString target = QFileInfo(working).path() + QStringLiteral("/雙向細目表.xlsx");
+    app.Workbooks().Open(working).ActiveSheet().Cells(10, 1).Value(QStringLiteral("第一課"));
+
+    EXPECT_THROW(book.SaveAs(other.FullName()), ExcelError);
+    {
+        const FileWriting::ScopedWriteFault full(
+            [](const QString&) { return QStringLiteral("No space left on device"); });
+        EXPECT_THROW(book.SaveAs(target), ExcelError);
+    }
+    EXPECT_EQ(book.FullName(), working);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    book.SaveAs(target);
+    EXPECT_EQ(book.FullName(), target);
+    EXPECT_TRUE(book.Saved());
+    EXPECT_TRUE(OpenFileRegistry::isOpen(target));
+    EXPECT_FALSE(OpenFileRegistry::isOpen(working));
+    {
+        const FileWriting::ScopedWriteFault full([&](const QString& path) {
+            return path == target ? QStringLiteral("No space left on device") : QString();
+        });
+        app.Visible(true);
+    }
+    ASSERT_EQ(launcher->calls.size(), 2);
+    EXPECT_EQ(launcher->calls[0].target, target);
+    ExcelApplication reader;
+    EXPECT_EQ(reader.Workbooks().Open(target).ActiveSheet().Cells(10, 1).Value(), QStringLiteral("第一課"));
 }
 
 // Open workbooks hold their files as Excel's lock did; showing Excel saves each and hands it over.

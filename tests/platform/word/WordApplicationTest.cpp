@@ -1,5 +1,6 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpenFileRegistry.h"
+#include "platform/os/FileWriting.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
@@ -104,6 +105,30 @@ TEST_F(WordApplicationTest, VisibleSavesAndHandsEachDocumentToTheDesktop)
 
     WordApplication reader;
     EXPECT_EQ(reader.Documents().Open(path).Content().Text(), QStringLiteral("題目\r"));
+}
+
+// Showing Word writes only the documents with changes: one already saved is handed over as it lies, even when
+// its disk is full by now.
+TEST_F(WordApplicationTest, VisibleHandsOverASavedDocumentWithoutWritingItAgain)
+{
+    const QString saved = write(QStringLiteral("saved.docx"), QStringLiteral("<w:p/>"));
+    const QString changed = write(QStringLiteral("changed.docx"), QStringLiteral("<w:p/>"));
+    WordApplication app;
+    app.Documents().Open(saved);
+    app.Selection().TypeText(QStringLiteral("題目"));
+    app.ActiveDocument().Save();
+    app.Documents().Open(changed);
+    app.Selection().TypeText(QStringLiteral("答案"));
+    {
+        const FileWriting::ScopedWriteFault full(
+            [&](const QString& path) { return path == saved ? QStringLiteral("No space left on device") : QString(); });
+        app.Visible(true);
+    }
+    ASSERT_EQ(launcher->calls.size(), 2);
+    EXPECT_EQ(launcher->calls[0].target, saved);
+    WordApplication reader;
+    EXPECT_EQ(reader.Documents().Open(saved).Content().Text(), QStringLiteral("題目\r"));
+    EXPECT_EQ(reader.Documents().Open(changed).Content().Text(), QStringLiteral("答案\r"));
 }
 
 TEST_F(WordApplicationTest, QuitDiscardsChanges)

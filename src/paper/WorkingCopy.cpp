@@ -1,0 +1,91 @@
+#include "paper/WorkingCopy.h"
+
+#include "paper/PaperPreamble.h"
+#include "platform/excel/ExcelApplication.h"
+#include "platform/excel/ExcelWorkbook.h"
+#include "platform/os/FileWriting.h"
+#include "platform/word/WordApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+WorkingCopy::WorkingCopy(const QString& finalPath)
+    : m_finalPath(finalPath)
+    , m_path(pathFor(finalPath))
+{
+}
+
+WorkingCopy::~WorkingCopy()
+{
+    if (m_close) {
+        try {
+            m_close();
+        } catch (const std::exception&) {
+            // The document is gone from its application either way.
+        }
+    }
+    removeWorkingFile();
+}
+
+QString WorkingCopy::pathFor(const QString& finalPath)
+{
+    const QFileInfo target(finalPath);
+    return target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+}
+
+bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
+{
+    QString reason;
+    if (FileWriting::copyFile(templatePath, m_path, &reason))
+        return true;
+    if (error)
+        *error = FileWriting::failureText(m_finalPath, reason);
+    return false;
+}
+
+void WorkingCopy::openInWord(WordApplication& word, const QString& caption)
+{
+    try {
+        PaperPreamble::OpenPaperInWord(word, m_path, caption);
+    } catch (const std::exception&) {
+        // A document opened before a later step of the preamble failed leaves Word with the working file.
+        const QString opened = QDir::cleanPath(QFileInfo(m_path).absoluteFilePath());
+        for (WordDocument* document : word.Documents().all())
+            if (document->FullName() == opened)
+                document->Close(wdDoNotSaveChanges);
+        throw;
+    }
+    WordDocument* document = &word.ActiveDocument();
+    m_save = [document, &word, target = m_finalPath] {
+        document->Selection().HomeKey(wdStory);
+        document->SaveAs(target);
+        word.NormalTemplate().Saved(true);
+    };
+    m_close = [document] { document->Close(wdDoNotSaveChanges); };
+}
+
+ExcelWorkbook& WorkingCopy::openInExcel(ExcelApplication& excel)
+{
+    ExcelWorkbook* workbook = &excel.Workbooks().Open(m_path);
+    m_save = [workbook, target = m_finalPath] { workbook->SaveAs(target); };
+    m_close = [workbook] { workbook->Close(false); };
+    return *workbook;
+}
+
+bool WorkingCopy::putInPlace(QString* error)
+{
+    Q_ASSERT(m_save);
+    try {
+        m_save();
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    m_close = {};
+    removeWorkingFile();
+    return true;
+}
+
+void WorkingCopy::removeWorkingFile() const { QFile::remove(m_path); }
