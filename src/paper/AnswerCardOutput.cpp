@@ -1,6 +1,7 @@
 #include "paper/AnswerCardOutput.h"
 
 #include "paper/AnswerCardPicture.h"
+#include "paper/PaperIdentity.h"
 #include "paper/RemedialList.h"
 #include "paper/ScoreQrText.h"
 #include "platform/media/Picture.h"
@@ -119,7 +120,16 @@ void AnswerCardOutput::InsertAnswerCard()
 void AnswerCardOutput::InsertScoreQrCode()
 {
     const AnswerCardInputs& in = m_stage.inputs;
-    m_paperId = ScoreQrText::paperId(m_context.subjCode, m_context.schoGrd, AppContext::current().now());
+    const AppContext& app = AppContext::current();
+    m_paperId = PaperIdentity::firstFree(
+        app.now(),
+        [this](const QDateTime& time) { return ScoreQrText::paperId(m_context.subjCode, m_context.schoGrd, time); },
+        [this, &app](const QString& id) {
+            return (m_context.issuedIdentities && m_context.issuedIdentities->contains(id))
+                || QFileInfo::exists(app.appPath(RemedialList::fileName(id)));
+        });
+    if (m_context.issuedIdentities)
+        m_context.issuedIdentities->insert(m_paperId);
     const QString text = ScoreQrText::scoreText(
         m_paperId, ScoreQrText::scoreRuns(in.questionScoreList, in.scoredHeading, in.printedQuestions));
     const QString file = m_stage.tempFolder + QStringLiteral("QRCode.png");

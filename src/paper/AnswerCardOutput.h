@@ -13,6 +13,9 @@ struct AnswerCardContext
     bool noInstallEdition = false; ///< no remedial-analysis list in the no-install edition
     /// The card pictures already reported missing or unreadable in this output run, so each is said once.
     QSet<QString>* reportedPictures = nullptr;
+    /// The paper identities given out before; the paper's own is added. Null: only the lists already written
+    /// keep an identity from being given again.
+    QSet<QString>* issuedIdentities = nullptr;
 };
 
 /// The first page of a mobile-marking paper (kinds "3" and "4"): the answer card, blank on the question paper
@@ -27,7 +30,9 @@ public:
     /// The card, then for kind "4" the QR code and the remedial-analysis list.
     void run();
 
-    /// The paper's identity in the QR code and the list's name; empty before a kind "4" paper made it.
+    /// The paper's identity in the QR code and the list's name; empty before a kind "4" paper made it. Each paper
+    /// gets its own: when the time to the second gives one already issued or naming a list already written, the
+    /// next free second gives it.
     QString paperId() const { return m_paperId; }
 
 private:

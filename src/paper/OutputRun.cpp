@@ -8,6 +8,7 @@
 #include "common/OfficeHelpers.h"
 #include "paper/BuildError.h"
 #include "paper/OutputRunRules.h"
+#include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
 #include "paper/TitleLine.h"
 #include "platform/db/DbError.h"
@@ -241,17 +242,30 @@ void TFormQUES4::Image28Click()
                         app.appDir(), QStringLiteral("練習成卷/") + SubjDesc + QLatin1Char('/') + chosen.paperName);
                     if (!inside)
                         throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
-                    PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
+                    const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
+                    const auto copyOf = [&examIndex](const QString& code) {
+                        return examIndex + QLatin1Char('/') + code + QStringLiteral(".docx");
+                    };
+                    // Every practice paper has a code of its own, also two made within one second: the lookup
+                    // finds a paper by its code.
+                    PaperCode = PaperIdentity::firstFree(
+                        app.now(),
+                        [this](const QDateTime& time) { return PaperRecord::practiceCode(Range.SubjCode, time); },
+                        [this, &copyOf](const QString& code) {
+                            return m_issuedIdentities.contains(code) || QFileInfo::exists(copyOf(code));
+                        });
+                    m_issuedIdentities.insert(PaperCode);
                     OutputPrefix = *inside;
                     folder = QFileInfo(*inside).absolutePath();
-                    const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
                     if (!QDir().mkpath(folder) || !QDir().mkpath(examIndex))
                         throw BuildError(QStringLiteral("無法建立資料夾 ") + folder);
                     LastOutputFile.clear();
                     paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange);
                     // The practice lookup finds the paper's questions in this copy, named by the paper's code.
-                    if (!LastOutputFile.isEmpty())
-                        QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
+                    const QString copy = copyOf(PaperCode);
+                    if (!LastOutputFile.isEmpty() && !QFile::copy(LastOutputFile, copy))
+                        ShowMsgBox(QStringLiteral("輸出試卷"),
+                            QStringLiteral("複製檔案") + copy + QStringLiteral(" 失敗!"), 16);
                 });
                 guarded(name, [&] { paper(PaperSize, LayoutCode, *word, QStringLiteral("2"), addScoreRange); });
                 if (!folder.isEmpty())

@@ -280,4 +280,7 @@ private:
     int m_rotationPosition = 0;
     /// Card pictures reported missing or unreadable in the current output run: each is said once a run.
     QSet<QString> m_reportedCardPictures;
+    /// The score QR codes' paper identities and the practice papers' codes given out since the page was made:
+    /// no two papers share one, however fast they are made.
+    QSet<QString> m_issuedIdentities;
 };

@@ -459,7 +459,8 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
     EXPECT_TRUE(calls[6].section(u'|', 2).contains(QStringLiteral(" Ｂ卷 ")));
     EXPECT_EQ(parts, (QStringList { QStringLiteral(" Ａ卷"), QStringLiteral(" Ｂ卷") }));
     EXPECT_EQ(totals, QList<int> { 2 * 6 * (4 + 2) });
-    EXPECT_EQ(page->PaperCode, u"MA35E1AD");
+    // Each variant's practice paper has a code of its own: the second, made within the same second, the next.
+    EXPECT_EQ(page->PaperCode, u"MA35E1AE");
 
     // The second variant has the same questions, each type's in another order, at the type's places.
     ASSERT_EQ(selections.size(), 8);
@@ -841,6 +842,50 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
     EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|小考 第1卷|,(0301),(0302)|數學,三上,三下") }));
     EXPECT_EQ(opened(), QStringList { app + QStringLiteral("/試卷管理/1MA000001題目卷.docx") });
     EXPECT_EQ(page->MemoQuestion, firstVariant);
+    expectClosedCleanly();
+}
+
+// The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
+// first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
+TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    setName(QStringLiteral("加法練習"));
+    tick({ "CheckBoxQ10" });
+    sameQuestionVariants(2);
+
+    page->Image28Click();
+
+    const QString examIndex = app + QStringLiteral("/ExamIndex/");
+    const QString folder = app + QStringLiteral("/練習成卷/數學/");
+    const std::pair<const char*, const char*> papers[]
+        = { { "MA35E1AD", "加法練習題目卷.docx" }, { "MA35E1AE", "加法練習題目卷_1.docx" } };
+    for (const auto& [code, paper] : papers) {
+        const QString title = QStringLiteral("試卷代碼：") + QString::fromLatin1(code);
+        EXPECT_EQ(PaperReader(folder + QString::fromUtf8(paper)).paragraphs()[0].text, title);
+        ASSERT_TRUE(QFileInfo::exists(examIndex + QString::fromLatin1(code) + QStringLiteral(".docx"))) << code;
+        EXPECT_EQ(PaperReader(examIndex + QString::fromLatin1(code) + QStringLiteral(".docx")).paragraphs()[0].text,
+            title);
+    }
+    expectClosedCleanly();
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    // The question paper is gone before its copy is made.
+    messages.clear();
+    progressClosed = 0;
+    const PaperBuilder real = page->Builders.questionPaper;
+    page->Builders.questionPaper = [&, real](const QString& size, const QString& layout, WordApplication& word,
+                                       const QString& kind, bool range) {
+        const bool made = real(size, layout, word, kind, range);
+        if (kind == u"1")
+            QFile::remove(page->LastOutputFile);
+        return made;
+    };
+    findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
+    page->Image28Click();
+    expectBoxes({ { QStringLiteral("輸出試卷"), QStringLiteral("複製檔案") + examIndex + QStringLiteral("MA35E1AF.docx 失敗!"), 16 },
+        kFinal });
+    EXPECT_EQ(page->PaperCode, u"MA35E1AF");
     expectClosedCleanly();
 }
 
