@@ -11,6 +11,7 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordShapes.h"
+#include "platform/word/WordTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,12 @@ QString AnswerCardOutput::BuildAnswerCardImage(bool seventy)
     return target;
 }
 
+void AnswerCardOutput::standAlone(WordSelection& sel)
+{
+    if (sel.Tables().Count() > 0)
+        sel.SplitTable();
+}
+
 void AnswerCardOutput::InsertAnswerCard()
 {
     WordSelection& sel = m_stage.word.Selection();
@@ -91,6 +98,7 @@ void AnswerCardOutput::InsertAnswerCard()
     if (picture.isEmpty() || !QFileInfo(picture).isFile())
         return;
     try {
+        standAlone(sel);
         if (m_vertical) {
             sel.TypeText(QStringLiteral("\r\n"));
             sel.HomeKey(wdStory);
@@ -142,6 +150,7 @@ void AnswerCardOutput::InsertScoreQrCode()
     }
     WordSelection& sel = m_stage.word.Selection();
     try {
+        standAlone(sel);
         sel.Font().ColorIndex(wdGray25);
         sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
         sel.TypeText(kQrCaption);

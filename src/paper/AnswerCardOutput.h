@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+class WordSelection;
+
 /// What the answer-card stage takes from the layout page besides the paper itself.
 struct AnswerCardContext
 {
@@ -43,6 +45,10 @@ private:
     /// picture could not be read or the card not written (each said once).
     QString BuildAnswerCardImage(bool seventy);
     void reportPicture(const QString& path, const QString& text);
+    /// A paper with a score range begins with its table, and the start of the story lies in its first cell:
+    /// there a paragraph of its own is put before the table for what goes at the start of the paper (the card
+    /// and the QR code, which a cell would shrink and split).
+    static void standAlone(WordSelection& sel);
 
     AnswerCardStage& m_stage;
     const AnswerCardContext& m_context;

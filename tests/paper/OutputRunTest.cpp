@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/media/Picture.h"
 #include "platform/ui/StringGridModel.h"
+#include "platform/word/DocModel.h"
 #include "platform/word/WordError.h"
 #include "support/FindControl.h"
 #include "support/LibreOffice.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -70,6 +72,71 @@ double meanGrey(const QImage& image, const QRect& bubble)
         for (int x = inner.left(); x <= inner.right(); ++x)
             sum += qGray(image.pixel(x, y));
     return sum / (inner.width() * inner.height());
+}
+
+/// What the first page of a card paper holds, read from its document: the pictures before the first table, those
+/// inside a table, whether a page break follows the last picture before the table, and whether the table comes
+/// before the title.
+struct CardPlace
+{
+    int picturesBefore = 0;
+    int picturesInTables = 0;
+    bool pageBreakAfterCard = false;
+    bool tableBeforeTitle = false;
+};
+
+CardPlace cardPlace(const QString& path, const QString& title)
+{
+    PaperReader reader(path);
+    const DocModel& model = reader.document().model();
+    const std::vector<TableLayout> tables = model.tables();
+    const int tableStart = tables.empty() ? model.size() : tables.front().start;
+    CardPlace place;
+    int lastPicture = -1;
+    for (int p = 0; p < model.size(); ++p) {
+        const Atom& atom = model.atom(p);
+        if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:drawing") {
+            if (model.inTable(p)) {
+                ++place.picturesInTables;
+            } else if (p < tableStart) {
+                ++place.picturesBefore;
+                lastPicture = p;
+            }
+        } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && p < tableStart && p > lastPicture) {
+            place.pageBreakAfterCard = lastPicture >= 0;
+        }
+    }
+    const QString text = reader.text();
+    place.tableBeforeTitle = !tables.empty() && text.indexOf(QStringLiteral("總分")) < text.indexOf(title);
+    return place;
+}
+
+/// The text of one page of a PDF (pdftotext, 1-based page).
+QString pdfPageText(const QString& pdf, int page)
+{
+    QProcess process;
+    const QString n = QString::number(page);
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-") });
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified().remove(u' ');
+}
+
+/// The QR codes zbarimg reads on the first page of a PDF rendered at 150 dpi, as a printed page would be scanned.
+QStringList qrCodesOnFirstPage(const QString& pdf, const QString& scratch)
+{
+    const QString image = QDir(scratch).filePath(QFileInfo(pdf).completeBaseName());
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, image });
+    render.waitForFinished(60000);
+    QProcess reader;
+    reader.start(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), image + QStringLiteral(".png") });
+    reader.waitForFinished(60000);
+    QStringList codes = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& code : codes)
+        code = code.trimmed();
+    return codes;
 }
 
 /// The layout page over its own copy of the sample installation (the run writes beside the executable): a
@@ -843,6 +910,72 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
     EXPECT_EQ(opened(), QStringList { app + QStringLiteral("/試卷管理/1MA000001題目卷.docx") });
     EXPECT_EQ(page->MemoQuestion, firstVariant);
     expectClosedCleanly();
+}
+
+// With 增加組距 the answer card goes before the score-range table, at the start of the paper as a paragraph of its
+// own, in both kinds and layouts: the question paper's blank card alone on page 1, the paper with answers' card and
+// QR code there, the QR code readable from the printed page. Every kind "4" paper has an identity of its own (the Ａ卷
+// and Ｂ卷 papers of one run are made within one second), and each its remedial-analysis list.
+TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
+{
+    compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    tick({ "CheckBoxM1", "CheckBoxM2" });
+    findControl<QCheckBox>(*page, "CheckBoxTRange")->setChecked(true);
+    setName(QStringLiteral("小考"));
+    // Horizontal in two same-questions variants, then vertical.
+    findControl<QRadioButton>(*page, "RadioButton8")->setChecked(true);
+    sameQuestionVariants(2);
+    page->Image28Click();
+    findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
+    findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
+    page->Image28Click();
+    EXPECT_EQ(messages.shown.size(), 2); // the closing notices alone
+
+    const QString ids[] = { QStringLiteral("MA1240305140709"), QStringLiteral("MA1240305140710"),
+        QStringLiteral("MA1240305140711") };
+    QStringList files;
+    for (int n = 1; n <= 3; ++n) {
+        const QString prefix = app + QStringLiteral("/試卷管理/1MA00000") + QString::number(n);
+        for (const bool withAnswers : { false, true }) {
+            const QString file
+                = prefix + (withAnswers ? QStringLiteral("題目答案卷_答案卡.docx") : QStringLiteral("題目卷_答案卡.docx"));
+            SCOPED_TRACE(file.toStdString());
+            files << file;
+            const CardPlace place = cardPlace(file, QStringLiteral("考試卷"));
+            EXPECT_EQ(place.picturesInTables, 0);
+            EXPECT_EQ(place.picturesBefore, withAnswers ? 2 : 1); // the card, and the QR code
+            EXPECT_TRUE(place.pageBreakAfterCard);
+            EXPECT_TRUE(place.tableBeforeTitle);
+        }
+        EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/Exe/package.nw/scp_data/") + ids[n - 1] + QStringLiteral(".csv")));
+    }
+    EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files).size(), 3);
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable()
+        || QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "LibreOffice, poppler-utils or zbar-tools is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString pdf = out.filePath(QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"));
+        SCOPED_TRACE(pdf.toStdString());
+        // The score range and the title begin page 2. (pdftotext mixes the characters of vertical lines: their
+        // title is not looked for.)
+        const bool vertical = i >= 4;
+        const QString first = pdfPageText(pdf, 1);
+        EXPECT_FALSE(first.contains(QStringLiteral("總分"))) << first.toStdString();
+        EXPECT_FALSE(first.contains(QStringLiteral("考試卷"))) << first.toStdString();
+        const QString second = pdfPageText(pdf, 2);
+        EXPECT_TRUE(second.contains(QStringLiteral("總分"))) << second.toStdString();
+        EXPECT_TRUE(vertical || second.contains(QStringLiteral("考試卷"))) << second.toStdString();
+        if (i % 2 == 1) {
+            EXPECT_TRUE(first.contains(QStringLiteral("正確答案卡"))) << first.toStdString();
+            EXPECT_EQ(qrCodesOnFirstPage(pdf, out.path()), QStringList { ids[i / 2] + QStringLiteral(",1:5-4,6:8-0") });
+        }
+    }
 }
 
 // The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
