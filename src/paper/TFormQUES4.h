@@ -138,8 +138,9 @@ public:
     bool ContinuousNumbering = false; ///< question numbers run on across sections
     bool BracketFirst = false; ///< choice and true/false questions are numbered "（　　）%1."
     bool PracticeUnsupported = false; ///< the ticked lessons have sources no practice paper can be made of
-    /// The question-paper files written in the current run: the output run clears it, the question-paper
-    /// builder appends each file after saving it.
+    /// The question-paper files and quiz CSV files written in the current run: the output run clears it, the
+    /// question-paper builder appends each paper after saving it and the quiz export its CSV, so no later output of
+    /// the run takes (and deletes) their names.
     QStringList MemoFileList;
 
     // ----- options and analysis
@@ -223,8 +224,9 @@ public:
         bool addScoreRange);
 
     // ----- exports and reports (paper/PaperExports.cpp)
-    /// The quiz CSV of the paper's choice and true/false questions; false when it could not be made (the
-    /// teacher has been told). `excel` is the application ConnectExcel made for the call, or null.
+    /// The quiz CSV of the paper's choice and true/false questions, its file appended to MemoFileList; false when
+    /// it could not be made (the teacher has been told). `excel` is the application ConnectExcel made for the
+    /// call, or null.
     bool ExportQuizCsv(ExcelApplication* excel);
     /// The item analysis table, filled in `excel` and left open there; false when it could not be made.
     bool OutputItemAnalysisTable(ExcelApplication* excel);

@@ -978,6 +978,30 @@ TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
     }
 }
 
+// An unsaved run in two variants keeps every file it wrote: two quiz CSVs, two remedial-analysis lists of two
+// identities, two papers with answers.
+TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") }, { QStringLiteral("37"), 2, QString() } },
+        QStringLiteral("8"));
+    tick({ "CheckBoxM2", "CheckBoxQ6" });
+    sameQuestionVariants(2);
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    const QString reports = context().tempDir() + QStringLiteral("/20240305140709/");
+    for (const QString& csv : { reports + QStringLiteral("1MA000001.csv"), reports + QStringLiteral("1MA000001_1.csv") }) {
+        const QList<QStringList> quiz = LibreOffice::readCsv(csv);
+        EXPECT_EQ(quiz.size(), 3) << csv.toStdString(); // the header and the two true/false questions
+    }
+    EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files, QDir::Name),
+        (QStringList { QStringLiteral("MA1240305140709.csv"), QStringLiteral("MA1240305140710.csv") }));
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx"))));
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡_1.docx"))));
+    expectClosedCleanly();
+}
+
 // The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
 // first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
 TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
