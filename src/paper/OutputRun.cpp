@@ -17,12 +17,14 @@
 #include "platform/os/Launcher.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -92,6 +94,19 @@ void TFormQUES4::Image28Click()
         ShowMsgBox(kNotice, QStringLiteral("請先選擇出卷方式！"), 0);
         return;
     }
+
+    // The run works on its own copy of the paper type table: a variant's recount is the variant's, and the review
+    // page's counters, which only the teacher's moves change, are as they were when the run ends.
+    StringGridModel runTable;
+    StringGridModel* const pageTable = m_paperTypeTable;
+    if (pageTable) {
+        runTable.setColCount(pageTable->columnCount());
+        runTable.setRowCount(pageTable->rowCount());
+        for (int row = 0; row < pageTable->rowCount(); ++row)
+            runTable.setRowTexts(row, pageTable->rowTexts(row));
+        m_paperTypeTable = &runTable;
+    }
+    const auto givenBack = qScopeGuard([this, pageTable] { m_paperTypeTable = pageTable; });
 
     const OutputRunRules::Variants variants = OutputRunRules::variants(chosen);
     const bool sameQuestions = variants.style == TitleLine::kSameQuestions;

@@ -115,7 +115,8 @@ public:
     ~TFormQUES4() override;
 
     void setLinks(const LayoutPageLinks& links) { m_links = links; }
-    /// The paper type table (columns in common/PaperTypeTable.h), owned by the review page.
+    /// The paper type table (columns in common/PaperTypeTable.h), owned by the review page. During the output run
+    /// paperTypeTable() is the run's own copy, which the variants recount.
     void setPaperTypeTable(StringGridModel* table) { m_paperTypeTable = table; }
     StringGridModel* paperTypeTable() const { return m_paperTypeTable; }
     /// The page's own connection to the question bank, opened by its first query.
@@ -165,7 +166,7 @@ public:
     /// recounts the paper type table; false when a replacement cannot be found (the types done before keep
     /// their new questions). A database error is thrown, to reach the error box.
     bool ReplaceQuestionsForVariant(int percent);
-    /// The paper type table's counts from MemoQuestion (after a selection list has been put back).
+    /// The paper type table's counts from MemoQuestion (in the output run, its own copy of the table).
     void RecountPaperTypeTable();
 
     // ----- output files

@@ -1002,6 +1002,77 @@ TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
     expectClosedCleanly();
 }
 
+// Partial-replacement variants recount a copy of the paper type table that the run owns: the review page's table
+// keeps its counters as the teacher's moves left them. Each variant's analysis grids show its own questions.
+TEST_F(OutputRunTest, ReplacementVariantsLeaveTheReviewPagesTableAsItWas)
+{
+    using namespace PaperTypeTable;
+    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    // Counters a recount of the selection would not give: the run must not touch them.
+    typeTable.setCell(ColPickQuesA, 1, QStringLiteral("4"));
+    typeTable.setCell(ColPickQuesB, 1, QStringLiteral("0"));
+    typeTable.setCell(ColPickQuesC, 1, QStringLiteral("0"));
+    typeTable.setCell(ColPickAnsA, 1, QStringLiteral("4"));
+    std::vector<QStringList> before;
+    for (int row = 0; row < typeTable.rowCount(); ++row)
+        before.push_back(typeTable.rowTexts(row));
+    const auto lessonCounts = [this] {
+        QStringList counts;
+        for (const AnalysisFigures::Row& row : page->lessonAnalysis())
+            counts << row.code + QLatin1Char(':') + QString::number(row.count);
+        return counts;
+    };
+    QList<QStringList> shown, rebuilt;
+    page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
+        shown << lessonCounts();
+        page->BuildAnalysisGrids();
+        rebuilt << lessonCounts();
+        return true;
+    };
+    setName(QStringLiteral("小考"));
+    tick({ "CheckBoxQ1" });
+    replacementVariants(3, 25);
+
+    page->Image28Click();
+
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown, rebuilt);
+    EXPECT_NE(shown[1], shown[0]);
+    for (int row = 0; row < typeTable.rowCount(); ++row)
+        EXPECT_EQ(typeTable.rowTexts(row), before[size_t(row)]) << row;
+    expectClosedCleanly();
+}
+
+// Of three partial-replacement variants the second fails after the trial passed: the variants end there, with one
+// message; the third is not tried.
+TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
+{
+    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") } });
+    int papers = 0;
+    page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
+        ++papers;
+        // Meanwhile the bank loses every other question of the type.
+        QStringList kept;
+        for (const QString& line : page->MemoQuestion)
+            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
+        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
+            + kept.join(u',') + QLatin1Char(')'));
+        return true;
+    };
+    setName(QStringLiteral("小考"));
+    tick({ "CheckBoxQ1" });
+    replacementVariants(3, 50);
+
+    page->Image28Click();
+
+    expectBoxes(
+        { { QStringLiteral("注意"), QStringLiteral("您所選擇的百分比（50 %），不足以輸出 3 卷！"), 64 }, kFinal });
+    EXPECT_EQ(papers, 1);
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|小考 第1卷|,(0301),(0302)|數學,三上,三下") }));
+    EXPECT_EQ(parts, (QStringList { QStringLiteral(" 第1卷"), QStringLiteral(" 第2卷") }));
+    expectClosedCleanly();
+}
+
 // The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
 // first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
 TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
