@@ -1073,6 +1073,29 @@ TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
     expectClosedCleanly();
 }
 
+// A question whose document is missing is left out of the paper and the answer papers, and the heading of its
+// section counts only the questions printed.
+TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion[1];
+    const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx");
+    ASSERT_TRUE(QFile::remove(document));
+    tick({ "CheckBoxQ1", "CheckBoxQ3" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, QStringList { line.section(u',', 1, 1) });
+    for (const char* name : { "1MA000001題目卷.docx", "1MA000001簡答卷.docx" }) {
+        const QString text = PaperReader(temp(QString::fromUtf8(name))).text();
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題5分，共10分)"))) << name << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題2分，共4分)"))) << name;
+    }
+    expectClosedCleanly();
+}
+
 // The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
 // first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
 TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
