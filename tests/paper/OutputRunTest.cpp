@@ -1140,4 +1140,29 @@ TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
     expectClosedCleanly();
 }
 
+// The blank answer card for more than 40 questions, its caption and picture, prints on one page.
+TEST_F(OutputRunTest, LibreOfficePrintsTheSeventyQuestionBlankCardOnOnePage)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    tick({ "CheckBoxM3" });
+    while (page->MemoQuestion.size() < 41)
+        page->MemoQuestion << page->MemoQuestion.first();
+
+    page->Image28Click();
+
+    const QString card = temp(QStringLiteral("70題空白答案卡.docx"));
+    ASSERT_TRUE(QFileInfo::exists(card));
+    expectClosedCleanly();
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ card }, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    const QString pdf = out.filePath(QStringLiteral("70題空白答案卡.pdf"));
+    const QString text = LibreOffice::pdfText(pdf, &error);
+    EXPECT_EQ(text.count(u'\f'), 1) << text.toStdString(); // one page
+    // pdftotext spaces Latin text apart from Chinese: compare without spaces.
+    EXPECT_TRUE(text.simplified().remove(u' ').contains(QStringLiteral("70題空白答案卡"))) << text.toStdString();
+}
+
 } // namespace
