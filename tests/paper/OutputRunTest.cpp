@@ -336,6 +336,15 @@ protected:
         q.execSql();
         bank.close();
     }
+    /// The bank loses every question of type 11 that the page's selection does not hold: no replacement is left.
+    void keepOnlyTheSelectedQuestionsOf11()
+    {
+        QStringList kept;
+        for (const QString& line : page->MemoQuestion)
+            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
+        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
+            + kept.join(u',') + QLatin1Char(')'));
+    }
 
     void expectBoxes(const std::vector<Box>& expected)
     {
@@ -891,11 +900,7 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
                                        const QString& kind, bool range) {
         // Meanwhile the bank loses every other question of the type.
         firstVariant = page->MemoQuestion;
-        QStringList kept;
-        for (const QString& line : page->MemoQuestion)
-            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
-        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
-            + kept.join(u',') + QLatin1Char(')'));
+        keepOnlyTheSelectedQuestionsOf11();
         return real(size, layout, word, kind, range);
     };
     setName(QStringLiteral("小考"));
@@ -1052,11 +1057,7 @@ TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
     page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
         ++papers;
         // Meanwhile the bank loses every other question of the type.
-        QStringList kept;
-        for (const QString& line : page->MemoQuestion)
-            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
-        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
-            + kept.join(u',') + QLatin1Char(')'));
+        keepOnlyTheSelectedQuestionsOf11();
         return true;
     };
     setName(QStringLiteral("小考"));
