@@ -1,12 +1,20 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
+//                  [--variants N] [--replace PERCENT] [--score-range] [--kind K] [--practice] [--unsaved]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
-// paper on the sample installation: the question paper, the question-and-answer paper, the blank answer card, the
-// brief and detailed answer papers and the blank answer sheet (the Word outputs), then the quiz CSV and the two
-// Excel reports, for one paper and for five same-questions variants. Prints each builder's wall and processor time
-// (medians of the runs), the Word outputs' total, the whole run's time and the process's peak memory. Without --bank
-// the sample installation is written into a temporary folder first. With --out the documents of the last run are
-// left in DIR (the run's temporary folder), named as the run names them.
+// paper of a mobile-marking composition on the sample installation: the question paper, the question-and-answer
+// paper, the blank answer card, the brief and detailed answer papers and the blank answer sheet (the Word outputs),
+// then the quiz CSV and the two Excel reports, for one paper and for five same-questions variants, not saved. Prints
+// each builder's wall and processor time (medians of the runs), the Word outputs' total, the whole run's time and
+// the process's peak memory. Without --bank the sample installation is written into a temporary folder first, or,
+// with --out, into DIR/installation, where it stays with what the run wrote there (saved and practice papers,
+// ExamIndex copies, remedial-analysis lists). With --out the documents of the last run are left in DIR (the run's
+// temporary folder), named as the run names them.
+//
+// The options of the second line choose one run instead, to produce a case and look at its documents: N variants
+// (same-questions variants, or partial-replacement variants that keep PERCENT % of each type), 增加組距, the question
+// paper of kind K alone in place of kinds 1 and 2 (3 and 4 with the answer card), the strengthening-practice paper.
+// Such a paper is named and saved under 試卷管理 unless --unsaved; it runs once unless --runs says otherwise.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -28,6 +36,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -125,9 +134,46 @@ int main(int argc, char* argv[])
         QStringLiteral("out"), QStringLiteral("Where the last run's documents are left."), QStringLiteral("dir"));
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Runs of each set-up."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption variantsOption(QStringLiteral("variants"),
+        QStringLiteral("One run of N paper variants (1 to 5), same-questions unless --replace."), QStringLiteral("n"));
+    const QCommandLineOption replaceOption(QStringLiteral("replace"),
+        QStringLiteral("Partial-replacement variants keeping PERCENT (0, 25, 50 or 75) of each type."),
+        QStringLiteral("percent"));
+    const QCommandLineOption scoreRangeOption(QStringLiteral("score-range"), QStringLiteral("Tick 增加組距."));
+    const QCommandLineOption kindOption(QStringLiteral("kind"),
+        QStringLiteral(
+            "The question paper of kind K (1 to 4; 3 and 4 with the answer card) in place of kinds 1 and 2."),
+        QStringLiteral("k"));
+    const QCommandLineOption practiceOption(QStringLiteral("practice"), QStringLiteral("Tick 強化練習成卷."));
+    const QCommandLineOption unsavedOption(
+        QStringLiteral("unsaved"), QStringLiteral("Leave the chosen paper unnamed and not saved."));
     parser.addHelpOption();
-    parser.addOptions({ bankOption, outOption, runsOption });
+    parser.addOptions({ bankOption, outOption, runsOption, variantsOption, replaceOption, scoreRangeOption, kindOption,
+        practiceOption, unsavedOption });
     parser.process(app);
+
+    // One chosen run, or the two timed set-ups.
+    bool chosen = false;
+    for (const QCommandLineOption* option :
+        { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption, &practiceOption, &unsavedOption })
+        chosen = chosen || parser.isSet(*option);
+    const int chosenVariants = parser.isSet(variantsOption) ? parser.value(variantsOption).toInt() : 1;
+    const int keptPercent = parser.isSet(replaceOption) ? parser.value(replaceOption).toInt() : -1;
+    const int kind = parser.isSet(kindOption) ? parser.value(kindOption).toInt() : 0;
+    const bool practice = parser.isSet(practiceOption);
+    const bool saved = chosen && !parser.isSet(unsavedOption);
+    const auto refuse = [](const QString& why) {
+        print(QStringLiteral("output_run_bench: ") + why);
+        return 2;
+    };
+    if (chosenVariants < 1 || chosenVariants > 5)
+        return refuse(QStringLiteral("--variants takes 1 to 5"));
+    if (parser.isSet(replaceOption) && (!QList<int> { 0, 25, 50, 75 }.contains(keptPercent) || chosenVariants < 2))
+        return refuse(QStringLiteral("--replace takes 0, 25, 50 or 75, with --variants of 2 or more"));
+    if (parser.isSet(kindOption) && (kind < 1 || kind > 4))
+        return refuse(QStringLiteral("--kind takes 1 to 4"));
+    if (practice && !saved)
+        return refuse(QStringLiteral("a practice paper is named and saved: --practice goes without --unsaved"));
 
     QTemporaryDir scratch;
     QString root = parser.value(bankOption);
@@ -135,7 +181,8 @@ int main(int argc, char* argv[])
         QString error;
         const auto content = SampleContent::load({}, &error);
         const auto plan = content ? BankProfiles::make(QStringLiteral("sample"), *content, 0, &error) : std::nullopt;
-        root = scratch.filePath(QStringLiteral("sample"));
+        root = parser.isSet(outOption) ? QDir(parser.value(outOption)).absoluteFilePath(QStringLiteral("installation"))
+                                       : scratch.filePath(QStringLiteral("sample"));
         if (!plan || !SampleInstallation::generate(*plan, root, &error)) {
             print(QStringLiteral("output_run_bench: ") + error);
             return 1;
@@ -243,8 +290,8 @@ int main(int argc, char* argv[])
         };
     }
     const QStringList wordOutputs = { QStringLiteral("question paper 1"), QStringLiteral("question paper 2"),
-        QStringLiteral("blank answer card"), QStringLiteral("brief answers 1"), QStringLiteral("detailed answers 2"),
-        QStringLiteral("blank answer sheet") };
+        QStringLiteral("question paper 3"), QStringLiteral("question paper 4"), QStringLiteral("blank answer card"),
+        QStringLiteral("brief answers 1"), QStringLiteral("detailed answers 2"), QStringLiteral("blank answer sheet") };
 
     const auto tick
         = [&page](const char* name, bool on) { page.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on); };
@@ -253,16 +300,36 @@ int main(int argc, char* argv[])
         tick(name, true);
     for (const char* name : { "CheckBoxM1", "CheckBoxM2" })
         tick(name, false);
+    const char* const kindBoxes[] = { "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM1", "CheckBoxM2" };
+    if (kind > 0) {
+        for (int k = 1; k <= 4; ++k)
+            tick(kindBoxes[k - 1], k == kind);
+    }
+    tick("CheckBoxTRange", parser.isSet(scoreRangeOption));
+    tick("CheckBoxQ10", practice);
+    if (saved)
+        page.findChild<QLineEdit*>(QStringLiteral("EditFileName"))->setText(QStringLiteral("輸出測試"));
 
-    const int runs = std::max(1, parser.value(runsOption).toInt());
-    print(QStringLiteral("output_run_bench: %1 questions; question paper, question-and-answer paper, blank answer card,"
-                         " brief and detailed answer papers, blank answer sheet, quiz CSV, item analysis and two-way"
-                         " tables; %2 runs")
+    const int runs = std::max(1, chosen && !parser.isSet(runsOption) ? 1 : parser.value(runsOption).toInt());
+    const QString outputs = kind > 0 ? QStringLiteral("question paper of kind %1").arg(kind)
+                                     : QStringLiteral("question paper, question-and-answer paper");
+    print(QStringLiteral("output_run_bench: %1 questions; %2, blank answer card, brief and detailed answer papers,"
+                         " blank answer sheet, quiz CSV, item analysis and two-way tables%3%4%5; %6 runs")
               .arg(selection.size())
+              .arg(outputs, parser.isSet(scoreRangeOption) ? QStringLiteral(", with the score range") : QString(),
+                  practice ? QStringLiteral(", the strengthening-practice paper") : QString(),
+                  saved ? QStringLiteral(", saved") : QString())
               .arg(runs));
-    for (const int variants : { 1, 5 }) {
-        page.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->setChecked(variants > 1);
+    const std::vector<int> setUps = chosen ? std::vector<int> { chosenVariants } : std::vector<int> { 1, 5 };
+    for (const int variants : setUps) {
+        const bool replacing = keptPercent >= 0;
+        page.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->setChecked(variants > 1 && !replacing);
         page.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(QString::number(variants));
+        page.findChild<QCheckBox*>(QStringLiteral("CheckBox17"))->setChecked(variants > 1 && replacing);
+        if (replacing) {
+            page.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->setCurrentText(QString::number(keptPercent));
+            page.findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentText(QString::number(variants));
+        }
         std::map<QString, std::vector<double>> perBuilder, perBuilderCpu;
         std::vector<double> wordTotals, wordCpu, totals, totalCpu;
         for (int i = 0; i < runs; ++i) {
@@ -293,7 +360,9 @@ int main(int argc, char* argv[])
                       .arg(median(cpu), 7, 'f', 1)
                       .arg(wall.front(), 0, 'f', 1));
         };
-        print(QStringLiteral("-- %1 variant(s), medians:").arg(variants));
+        print(QStringLiteral("-- %1 %2variant(s), medians:")
+                  .arg(variants)
+                  .arg(replacing ? QStringLiteral("partial-replacement ") : QString()));
         for (const auto& [name, wall] : perBuilder)
             line(name, wall, perBuilderCpu[name]);
         line(QStringLiteral("Word outputs"), wordTotals, wordCpu);
@@ -304,6 +373,10 @@ int main(int argc, char* argv[])
         print(QStringLiteral("output_run_bench: the run said: ") + messages.unexpected.join(QStringLiteral(" / ")));
     if (parser.isSet(outOption))
         print(QStringLiteral("output_run_bench: the documents of the last run are in %1").arg(out));
+    if (parser.isSet(outOption) && !parser.isSet(bankOption))
+        print(QStringLiteral("output_run_bench: the installation, with the saved and practice papers, the ExamIndex"
+                             " copies and the remedial-analysis lists, is in %1")
+                  .arg(root));
     MessageService::setCurrent(nullptr);
     AppContext::setCurrent(nullptr);
     return messages.unexpected.isEmpty() ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "paper/AnswerCardOutput.h"
 
 #include "paper/AnswerCardPicture.h"
+#include "paper/PaperIdentity.h"
 #include "paper/RemedialList.h"
 #include "paper/ScoreQrText.h"
 #include "platform/media/Picture.h"
@@ -11,6 +12,7 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordShapes.h"
+#include "platform/word/WordTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +81,12 @@ QString AnswerCardOutput::BuildAnswerCardImage(bool seventy)
     return target;
 }
 
+void AnswerCardOutput::standAlone(WordSelection& sel)
+{
+    if (sel.Tables().Count() > 0)
+        sel.SplitTable();
+}
+
 void AnswerCardOutput::InsertAnswerCard()
 {
     WordSelection& sel = m_stage.word.Selection();
@@ -91,6 +99,7 @@ void AnswerCardOutput::InsertAnswerCard()
     if (picture.isEmpty() || !QFileInfo(picture).isFile())
         return;
     try {
+        standAlone(sel);
         if (m_vertical) {
             sel.TypeText(QStringLiteral("\r\n"));
             sel.HomeKey(wdStory);
@@ -120,7 +129,16 @@ void AnswerCardOutput::InsertAnswerCard()
 void AnswerCardOutput::InsertScoreQrCode()
 {
     const AnswerCardInputs& in = m_stage.inputs;
-    m_paperId = ScoreQrText::paperId(m_context.subjCode, m_context.schoGrd, AppContext::current().now());
+    const AppContext& app = AppContext::current();
+    m_paperId = PaperIdentity::firstFree(
+        app.now(),
+        [this](const QDateTime& time) { return ScoreQrText::paperId(m_context.subjCode, m_context.schoGrd, time); },
+        [this, &app](const QString& id) {
+            return (m_context.issuedIdentities && m_context.issuedIdentities->contains(id))
+                || QFileInfo::exists(app.appPath(RemedialList::fileName(id)));
+        });
+    if (m_context.issuedIdentities)
+        m_context.issuedIdentities->insert(m_paperId);
     const QString text = ScoreQrText::scoreText(
         m_paperId, ScoreQrText::scoreRuns(in.questionScoreList, in.scoredHeading, in.printedQuestions));
     const QString file = m_stage.tempFolder + QStringLiteral("QRCode.png");
@@ -133,6 +151,7 @@ void AnswerCardOutput::InsertScoreQrCode()
     }
     WordSelection& sel = m_stage.word.Selection();
     try {
+        standAlone(sel);
         sel.Font().ColorIndex(wdGray25);
         sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
         sel.TypeText(kQrCaption);

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+class WordSelection;
+
 /// What the answer-card stage takes from the layout page besides the paper itself.
 struct AnswerCardContext
 {
@@ -13,6 +15,9 @@ struct AnswerCardContext
     bool noInstallEdition = false; ///< no remedial-analysis list in the no-install edition
     /// The card pictures already reported missing or unreadable in this output run, so each is said once.
     QSet<QString>* reportedPictures = nullptr;
+    /// The paper identities given out before; the paper's own is added. Null: only the lists already written
+    /// keep an identity from being given again.
+    QSet<QString>* issuedIdentities = nullptr;
 };
 
 /// The first page of a mobile-marking paper (kinds "3" and "4"): the answer card, blank on the question paper
@@ -27,7 +32,9 @@ public:
     /// The card, then for kind "4" the QR code and the remedial-analysis list.
     void run();
 
-    /// The paper's identity in the QR code and the list's name; empty before a kind "4" paper made it.
+    /// The paper's identity in the QR code and the list's name; empty before a kind "4" paper made it. Each paper
+    /// gets its own: when the time to the second gives one already issued or naming a list already written, the
+    /// next free second gives it.
     QString paperId() const { return m_paperId; }
 
 private:
@@ -38,6 +45,10 @@ private:
     /// picture could not be read or the card not written (each said once).
     QString BuildAnswerCardImage(bool seventy);
     void reportPicture(const QString& path, const QString& text);
+    /// A paper with a score range begins with its table, and the start of the story lies in its first cell:
+    /// there a paragraph of its own is put before the table for what goes at the start of the paper (the card
+    /// and the QR code, which a cell would shrink and split).
+    static void standAlone(WordSelection& sel);
 
     AnswerCardStage& m_stage;
     const AnswerCardContext& m_context;

@@ -143,7 +143,10 @@ void AnswerPaperFrame::writeHeading(int r)
     line.sectionNo = ++m_sectionNo;
     line.title = SectionHeading::title(
         m_request.PaperTypeTable[size_t(r)], attributes ? attributes->mainTypeDesc : QString(), m_english);
-    line.scoreText = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), m_english).text;
+    // The total counts the questions printed, as the question paper's does.
+    const std::vector<QStringList> printed
+        = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, m_request.LeftOutQuestions);
+    line.scoreText = SectionHeading::scoreText(printed, r, !horizontal(), m_english).text;
     line.numberAsField = numberAsField();
     SectionHeading::writeHeadingLine(sel(), line);
 }

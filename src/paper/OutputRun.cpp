@@ -8,6 +8,7 @@
 #include "common/OfficeHelpers.h"
 #include "paper/BuildError.h"
 #include "paper/OutputRunRules.h"
+#include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
 #include "paper/TitleLine.h"
 #include "platform/db/DbError.h"
@@ -16,12 +17,14 @@
 #include "platform/os/Launcher.h"
 #include "platform/os/PathResolver.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -91,6 +94,19 @@ void TFormQUES4::Image28Click()
         ShowMsgBox(kNotice, QStringLiteral("請先選擇出卷方式！"), 0);
         return;
     }
+
+    // The run works on its own copy of the paper type table: a variant's recount is the variant's, and the review
+    // page's counters, which only the teacher's moves change, are as they were when the run ends.
+    StringGridModel runTable;
+    StringGridModel* const pageTable = m_paperTypeTable;
+    if (pageTable) {
+        runTable.setColCount(pageTable->columnCount());
+        runTable.setRowCount(pageTable->rowCount());
+        for (int row = 0; row < pageTable->rowCount(); ++row)
+            runTable.setRowTexts(row, pageTable->rowTexts(row));
+        m_paperTypeTable = &runTable;
+    }
+    const auto givenBack = qScopeGuard([this, pageTable] { m_paperTypeTable = pageTable; });
 
     const OutputRunRules::Variants variants = OutputRunRules::variants(chosen);
     const bool sameQuestions = variants.style == TitleLine::kSameQuestions;
@@ -249,10 +265,21 @@ void TFormQUES4::Image28Click()
                         app.appDir(), QStringLiteral("練習成卷/") + SubjDesc + QLatin1Char('/') + chosen.paperName);
                     if (!inside)
                         throw BuildError(QStringLiteral("試卷名稱不可用於檔名"));
-                    PaperCode = PaperRecord::practiceCode(Range.SubjCode, app.now());
+                    const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
+                    const auto copyOf = [&examIndex](const QString& code) {
+                        return examIndex + QLatin1Char('/') + code + QStringLiteral(".docx");
+                    };
+                    // Every practice paper has a code of its own, also two made within one second: the lookup
+                    // finds a paper by its code.
+                    PaperCode = PaperIdentity::firstFree(
+                        app.now(),
+                        [this](const QDateTime& time) { return PaperRecord::practiceCode(Range.SubjCode, time); },
+                        [this, &copyOf](const QString& code) {
+                            return m_issuedIdentities.contains(code) || QFileInfo::exists(copyOf(code));
+                        });
+                    m_issuedIdentities.insert(PaperCode);
                     OutputPrefix = *inside;
                     const QString practiceFolder = QFileInfo(*inside).absolutePath();
-                    const QString examIndex = app.appPath(QStringLiteral("ExamIndex"));
                     if (!QDir().mkpath(practiceFolder) || !QDir().mkpath(examIndex))
                         throw BuildError(QStringLiteral("無法建立資料夾 ") + practiceFolder);
                     folder = practiceFolder;
@@ -260,8 +287,10 @@ void TFormQUES4::Image28Click()
                     if (paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange))
                         papers.documentMade();
                     // The practice lookup finds the paper's questions in this copy, named by the paper's code.
-                    if (!LastOutputFile.isEmpty())
-                        QFile::copy(LastOutputFile, examIndex + QLatin1Char('/') + PaperCode + QStringLiteral(".docx"));
+                    const QString copy = copyOf(PaperCode);
+                    if (!LastOutputFile.isEmpty() && !QFile::copy(LastOutputFile, copy))
+                        ShowMsgBox(QStringLiteral("輸出試卷"),
+                            QStringLiteral("複製檔案") + copy + QStringLiteral(" 失敗!"), 16);
                 });
                 // Both papers belong in the practice folder: without it, neither is made.
                 if (!folder.isEmpty()) {

@@ -38,7 +38,11 @@ ExportPage ExportPageOf(TFormQUES4& page)
 
 bool TFormQUES4::ExportQuizCsv(ExcelApplication* excel)
 {
-    return !QuizCsvExport::output(ExportPageOf(*this), excel).isEmpty();
+    const QString file = QuizCsvExport::output(ExportPageOf(*this), excel);
+    // A name the run wrote is never written again: a later variant's CSV takes the next one.
+    if (!file.isEmpty())
+        MemoFileList << file;
+    return !file.isEmpty();
 }
 
 bool TFormQUES4::OutputItemAnalysisTable(ExcelApplication* excel)

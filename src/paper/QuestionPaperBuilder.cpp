@@ -102,6 +102,7 @@ QuestionPaperResult QuestionPaperBuilder::build()
         paper.openInWord(m_word, QStringLiteral("Quellon題庫"));
         m_doc = &m_word.ActiveDocument();
         openAndTitle();
+        prepareQuestions();
         writeRows();
         finishBody();
     } catch (const std::exception& error) {
@@ -138,6 +139,41 @@ void QuestionPaperBuilder::openAndTitle()
 }
 
 // ---------------------------------------------------------------- rows and headings
+
+void QuestionPaperBuilder::prepareQuestions()
+{
+    // Which questions cannot be printed is known before the first heading, whose total counts the printed ones.
+    QStringList leftOut;
+    const QString& folder = m_request.range.QuesDocPath;
+    for (size_t r = 1; r < m_request.PaperTypeTable.size(); ++r) {
+        const QStringList& row = m_request.PaperTypeTable[r];
+        if (SectionHeading::rowSkipped(row))
+            continue;
+        const QString prefix = cell(row, PaperTypeTable::ColTypeCode) + QLatin1Char(',');
+        for (const QString& line : m_request.MemoQuestion) {
+            const QString quesNo = GetCsvField(line, 2);
+            if (!line.startsWith(prefix) || m_prepared.contains(quesNo))
+                continue;
+            Prepared question;
+            question.record = PaperQueries::questionRecord(*m_services.connection, quesNo);
+            question.path = QuestionInsertion::resolvedDocumentPath(
+                folder, question.record.classTerm, question.record.lesnNum, quesNo);
+            if (question.path && !QFileInfo(*question.path).isFile())
+                question.path.reset();
+            // Every paper of a run asks for both bookmarks, even one that prints only the question: the answer
+            // papers need the answer, and a question one output leaves out is left out of all of them, so the
+            // numbers agree across the question papers, the answer papers and the card.
+            if (question.path) {
+                question.problem = QuestionInsertion::documentProblem(
+                    *question.path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
+            }
+            if (!question.path || question.problem)
+                leftOut << quesNo;
+            m_prepared.insert(quesNo, question);
+        }
+    }
+    m_printedRows = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, leftOut);
+}
 
 void QuestionPaperBuilder::writeRows()
 {
@@ -178,8 +214,8 @@ void QuestionPaperBuilder::writeHeading(int r, bool english)
 {
     const QStringList& row = m_request.PaperTypeTable[size_t(r)];
     lookUpType(cell(row, PaperTypeTable::ColTypeCode));
-    const SectionHeading::Score score
-        = SectionHeading::scoreText(m_request.PaperTypeTable, r, !horizontal(), english);
+    // The total counts the questions printed.
+    const SectionHeading::Score score = SectionHeading::scoreText(m_printedRows, r, !horizontal(), english);
     m_headingScored = score.scored;
     if (score.scored) {
         m_card.scoredHeading = true;
@@ -209,8 +245,9 @@ void QuestionPaperBuilder::insertTypeQuestions(const QString& typeCode)
         if (!line.startsWith(prefix))
             continue;
         const QString quesNo = GetCsvField(line, 2);
-        const PaperQueries::QuestionRecord record = PaperQueries::questionRecord(*m_services.connection, quesNo);
-        if (insertQuestion(quesNo, record)) {
+        const Prepared question = m_prepared.value(quesNo);
+        const PaperQueries::QuestionRecord& record = question.record;
+        if (insertQuestion(quesNo, question)) {
             if (m_request.AnswerPaperTicked)
                 AnswerMarking::colourAnswer(m_word, quesNo);
             numberQuestion(quesNo, record);
@@ -227,30 +264,27 @@ void QuestionPaperBuilder::insertTypeQuestions(const QString& typeCode)
     }
 }
 
-bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record)
+bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared& question)
 {
-    const QString& folder = m_request.range.QuesDocPath;
-    const QString shownPath = QuestionInsertion::documentPath(folder, record.classTerm, record.lesnNum, quesNo);
-    const auto path = QuestionInsertion::resolvedDocumentPath(folder, record.classTerm, record.lesnNum, quesNo);
-    if (!path || !QFileInfo(*path).isFile()) {
+    const PaperQueries::QuestionRecord& record = question.record;
+    const QString shownPath
+        = QuestionInsertion::documentPath(m_request.range.QuesDocPath, record.classTerm, record.lesnNum, quesNo);
+    if (!question.path) {
         ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
         return false;
     }
-    // Every paper of a run asks for both bookmarks, even one that prints only the question: the answer
-    // papers need the answer, and a question one output leaves out is left out of all of them, so the
-    // numbers agree across the question papers, the answer papers and the card.
-    std::optional<QString> problem
-        = QuestionInsertion::documentProblem(*path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
+    const QString& path = *question.path;
+    std::optional<QString> problem = question.problem;
     const qsizetype knownFaults = m_word.faults().size();
     if (!problem) {
         WordSelection& s = sel();
         s.Font().Name(QStringLiteral("標楷體"));
         try {
             if (m_withAnswers) {
-                s.InsertFile(*path);
+                s.InsertFile(path);
                 s.TypeBackspace();
             } else {
-                s.InsertFile(*path, QStringLiteral("Q") + quesNo);
+                s.InsertFile(path, QStringLiteral("Q") + quesNo);
             }
         } catch (const WordError& error) {
             problem = error.message();

@@ -4,11 +4,13 @@
 #include "paper/AnswerCardStage.h"
 #include "paper/PaperQueries.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class WordApplication;
@@ -86,13 +88,23 @@ public:
     static QString titleText(bool practicePaper, const QString& paperCode, const QString& paperTitle);
 
 private:
+    /// A question of the paper as found before the rows are written: its record and, when it cannot be put on
+    /// the paper, why.
+    struct Prepared
+    {
+        PaperQueries::QuestionRecord record;
+        std::optional<QString> path; ///< the document, nullopt when it is missing
+        std::optional<QString> problem; ///< why the document cannot be inserted, nullopt when it can
+    };
+
     void prepareTrackFolder();
     void openAndTitle();
+    void prepareQuestions();
     void writeRows();
     void lookUpType(const QString& typeCode);
     void writeHeading(int r, bool english);
     void insertTypeQuestions(const QString& typeCode);
-    bool insertQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record);
+    bool insertQuestion(const QString& quesNo, const Prepared& question);
     void numberQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record);
     void numberHorizontally(const QString& quesNo, const PaperQueries::QuestionRecord& record);
     void endRow();
@@ -136,4 +148,7 @@ private:
     bool m_headingScored = false; ///< the current heading carries a score
     AnswerCardInputs m_card;
     QSet<QString> m_inserted;
+    QHash<QString, Prepared> m_prepared; ///< by QUES_NO
+    /// The type table's rows with the counts of the questions printed, for the headings' totals.
+    std::vector<QStringList> m_printedRows;
 };

@@ -61,6 +61,33 @@ bool rowSkipped(const QStringList& row)
     return cell(row, PaperTypeTable::ColTypeCode).isEmpty() || cell(row, PaperTypeTable::ColQuesCount) == u"0";
 }
 
+std::vector<QStringList> printedRows(
+    const std::vector<QStringList>& rows, const QStringList& selectionLines, const QStringList& leftOut)
+{
+    std::vector<QStringList> printed = rows;
+    if (leftOut.isEmpty())
+        return printed;
+    const auto lessen = [](QString& count, int by) {
+        bool number = false;
+        const int n = count.trimmed().toInt(&number);
+        if (number)
+            count = QString::number(n - by);
+    };
+    for (const QString& line : selectionLines) {
+        if (!leftOut.contains(GetCsvField(line, 2)))
+            continue;
+        const QString type = GetCsvField(line, 1);
+        for (size_t r = 1; r < printed.size(); ++r) {
+            QStringList& row = printed[r];
+            if (cell(row, PaperTypeTable::ColTypeCode) != type || row.size() <= PaperTypeTable::ColAnsCount)
+                continue;
+            lessen(row[PaperTypeTable::ColQuesCount], 1);
+            lessen(row[PaperTypeTable::ColAnsCount], GetCsvField(line, 5).toInt());
+        }
+    }
+    return printed;
+}
+
 QString title(const QStringList& row, const QString& mainTypeDesc, bool english)
 {
     const QString mainType = cell(row, PaperTypeTable::ColMainTypeDesc);

@@ -23,6 +23,12 @@ QString headingFont(const QStringList& selectionLines, const QString& subjCode);
 /// A row without a type code, or with the question count "0", gives neither heading nor questions.
 bool rowSkipped(const QStringList& row);
 
+/// The rows with the counts a paper prints: each row's question and answer counts less the selection lines of its
+/// type whose QUES_NO is in `leftOut` (their answers from the line's fifth field), so that a heading's total
+/// (scoreText) counts the printed questions. Counts that are not numbers stay as they are.
+std::vector<QStringList> printedRows(
+    const std::vector<QStringList>& rows, const QStringList& selectionLines, const QStringList& leftOut);
+
 /// The title: the main type's description (a main-type row of a subject that is not English), the type's
 /// own description (English subjects, or a row whose main type is the type itself, also when the main
 /// type is the type's first 12 characters), else the main type's description, possibly empty.

@@ -139,7 +139,7 @@ TFormQUES4::TFormQUES4(QWidget* parent)
     Builders.twoWaySpecTable = [this](ExcelApplication* excel) { return OutputTwoWaySpecTable(excel); };
     AnswerCard = [this](AnswerCardStage& stage) {
         const AnswerCardContext context { Range.SubjCode, Range.SchoGrd,
-            m_links.noInstallEdition && m_links.noInstallEdition(), &m_reportedCardPictures };
+            m_links.noInstallEdition && m_links.noInstallEdition(), &m_reportedCardPictures, &m_issuedIdentities };
         AnswerCardOutput(stage, context).run();
     };
 }

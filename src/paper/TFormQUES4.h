@@ -115,7 +115,8 @@ public:
     ~TFormQUES4() override;
 
     void setLinks(const LayoutPageLinks& links) { m_links = links; }
-    /// The paper type table (columns in common/PaperTypeTable.h), owned by the review page.
+    /// The paper type table (columns in common/PaperTypeTable.h), owned by the review page. During the output run
+    /// paperTypeTable() is the run's own copy, which the variants recount.
     void setPaperTypeTable(StringGridModel* table) { m_paperTypeTable = table; }
     StringGridModel* paperTypeTable() const { return m_paperTypeTable; }
     /// The page's own connection to the question bank, opened by its first query.
@@ -138,8 +139,9 @@ public:
     bool ContinuousNumbering = false; ///< question numbers run on across sections
     bool BracketFirst = false; ///< choice and true/false questions are numbered "（　　）%1."
     bool PracticeUnsupported = false; ///< the ticked lessons have sources no practice paper can be made of
-    /// The question-paper files written in the current run: the output run clears it, the question-paper
-    /// builder appends each file after saving it.
+    /// The question-paper files and quiz CSV files written in the current run: the output run clears it, the
+    /// question-paper builder appends each paper after saving it and the quiz export its CSV, so no later output of
+    /// the run takes (and deletes) their names.
     QStringList MemoFileList;
 
     // ----- options and analysis
@@ -164,7 +166,7 @@ public:
     /// recounts the paper type table; false when a replacement cannot be found (the types done before keep
     /// their new questions). A database error is thrown, to reach the error box.
     bool ReplaceQuestionsForVariant(int percent);
-    /// The paper type table's counts from MemoQuestion (after a selection list has been put back).
+    /// The paper type table's counts from MemoQuestion (in the output run, its own copy of the table).
     void RecountPaperTypeTable();
 
     // ----- output files
@@ -223,8 +225,9 @@ public:
         bool addScoreRange);
 
     // ----- exports and reports (paper/PaperExports.cpp)
-    /// The quiz CSV of the paper's choice and true/false questions; false when it could not be made (the
-    /// teacher has been told). `excel` is the application ConnectExcel made for the call, or null.
+    /// The quiz CSV of the paper's choice and true/false questions, its file appended to MemoFileList; false when
+    /// it could not be made (the teacher has been told). `excel` is the application ConnectExcel made for the
+    /// call, or null.
     bool ExportQuizCsv(ExcelApplication* excel);
     /// The item analysis table, filled in `excel` and left open there; false when it could not be made.
     bool OutputItemAnalysisTable(ExcelApplication* excel);
@@ -280,4 +283,7 @@ private:
     int m_rotationPosition = 0;
     /// Card pictures reported missing or unreadable in the current output run: each is said once a run.
     QSet<QString> m_reportedCardPictures;
+    /// The score QR codes' paper identities and the practice papers' codes given out since the page was made:
+    /// no two papers share one, however fast they are made.
+    QSet<QString> m_issuedIdentities;
 };

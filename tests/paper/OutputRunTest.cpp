@@ -11,6 +11,7 @@
 #include "platform/media/Picture.h"
 #include "platform/os/FileWriting.h"
 #include "platform/ui/StringGridModel.h"
+#include "platform/word/DocModel.h"
 #include "platform/word/WordError.h"
 #include "support/FileTree.h"
 #include "support/FindControl.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -58,6 +60,71 @@ double meanGrey(const QImage& image, const QRect& bubble)
         for (int x = inner.left(); x <= inner.right(); ++x)
             sum += qGray(image.pixel(x, y));
     return sum / (inner.width() * inner.height());
+}
+
+/// What the first page of a card paper holds, read from its document: the pictures before the first table, those
+/// inside a table, whether a page break follows the last picture before the table, and whether the table comes
+/// before the title.
+struct CardPlace
+{
+    int picturesBefore = 0;
+    int picturesInTables = 0;
+    bool pageBreakAfterCard = false;
+    bool tableBeforeTitle = false;
+};
+
+CardPlace cardPlace(const QString& path, const QString& title)
+{
+    PaperReader reader(path);
+    const DocModel& model = reader.document().model();
+    const std::vector<TableLayout> tables = model.tables();
+    const int tableStart = tables.empty() ? model.size() : tables.front().start;
+    CardPlace place;
+    int lastPicture = -1;
+    for (int p = 0; p < model.size(); ++p) {
+        const Atom& atom = model.atom(p);
+        if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:drawing") {
+            if (model.inTable(p)) {
+                ++place.picturesInTables;
+            } else if (p < tableStart) {
+                ++place.picturesBefore;
+                lastPicture = p;
+            }
+        } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && p < tableStart && p > lastPicture) {
+            place.pageBreakAfterCard = lastPicture >= 0;
+        }
+    }
+    const QString text = reader.text();
+    place.tableBeforeTitle = !tables.empty() && text.indexOf(QStringLiteral("總分")) < text.indexOf(title);
+    return place;
+}
+
+/// The text of one page of a PDF (pdftotext, 1-based page).
+QString pdfPageText(const QString& pdf, int page)
+{
+    QProcess process;
+    const QString n = QString::number(page);
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-") });
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified().remove(u' ');
+}
+
+/// The QR codes zbarimg reads on the first page of a PDF rendered at 150 dpi, as a printed page would be scanned.
+QStringList qrCodesOnFirstPage(const QString& pdf, const QString& scratch)
+{
+    const QString image = QDir(scratch).filePath(QFileInfo(pdf).completeBaseName());
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, image });
+    render.waitForFinished(60000);
+    QProcess reader;
+    reader.start(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), image + QStringLiteral(".png") });
+    reader.waitForFinished(60000);
+    QStringList codes = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& code : codes)
+        code = code.trimmed();
+    return codes;
 }
 
 /// The layout page over its own copy of the sample installation (the run writes beside the executable): a
@@ -257,6 +324,15 @@ protected:
         q.execSql();
         bank.close();
     }
+    /// The bank loses every question of type 11 that the page's selection does not hold: no replacement is left.
+    void keepOnlyTheSelectedQuestionsOf11()
+    {
+        QStringList kept;
+        for (const QString& line : page->MemoQuestion)
+            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
+        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
+            + kept.join(u',') + QLatin1Char(')'));
+    }
 
     void expectBoxes(const std::vector<Box>& expected)
     {
@@ -447,7 +523,8 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
     EXPECT_TRUE(calls[6].section(u'|', 2).contains(QStringLiteral(" Ｂ卷 ")));
     EXPECT_EQ(parts, (QStringList { QStringLiteral(" Ａ卷"), QStringLiteral(" Ｂ卷") }));
     EXPECT_EQ(totals, QList<int> { 2 * 6 * (4 + 2) });
-    EXPECT_EQ(page->PaperCode, u"MA35E1AD");
+    // Each variant's practice paper has a code of its own: the second, made within the same second, the next.
+    EXPECT_EQ(page->PaperCode, u"MA35E1AE");
 
     // The second variant has the same questions, each type's in another order, at the type's places.
     ASSERT_EQ(selections.size(), 8);
@@ -941,11 +1018,7 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
                                        const QString& kind, bool range) {
         // Meanwhile the bank loses every other question of the type.
         firstVariant = page->MemoQuestion;
-        QStringList kept;
-        for (const QString& line : page->MemoQuestion)
-            kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
-        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
-            + kept.join(u',') + QLatin1Char(')'));
+        keepOnlyTheSelectedQuestionsOf11();
         return real(size, layout, word, kind, range);
     };
     setName(QStringLiteral("小考"));
@@ -960,6 +1033,255 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
     EXPECT_EQ(opened(), QStringList { app + QStringLiteral("/試卷管理/1MA000001題目卷.docx") });
     EXPECT_EQ(page->MemoQuestion, firstVariant);
     expectClosedCleanly();
+}
+
+// With 增加組距 the answer card goes before the score-range table, at the start of the paper as a paragraph of its
+// own, in both kinds and layouts: the question paper's blank card alone on page 1, the paper with answers' card and
+// QR code there, the QR code readable from the printed page. Every kind "4" paper has an identity of its own (the Ａ卷
+// and Ｂ卷 papers of one run are made within one second), and each its remedial-analysis list.
+TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
+{
+    compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    tick({ "CheckBoxM1", "CheckBoxM2" });
+    findControl<QCheckBox>(*page, "CheckBoxTRange")->setChecked(true);
+    setName(QStringLiteral("小考"));
+    // Horizontal in two same-questions variants, then vertical.
+    findControl<QRadioButton>(*page, "RadioButton8")->setChecked(true);
+    sameQuestionVariants(2);
+    page->Image28Click();
+    findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
+    findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
+    page->Image28Click();
+    EXPECT_EQ(messages.shown.size(), 2); // the closing notices alone
+
+    const QString ids[] = { QStringLiteral("MA1240305140709"), QStringLiteral("MA1240305140710"),
+        QStringLiteral("MA1240305140711") };
+    QStringList files;
+    for (int n = 1; n <= 3; ++n) {
+        const QString prefix = app + QStringLiteral("/試卷管理/1MA00000") + QString::number(n);
+        for (const bool withAnswers : { false, true }) {
+            const QString file
+                = prefix + (withAnswers ? QStringLiteral("題目答案卷_答案卡.docx") : QStringLiteral("題目卷_答案卡.docx"));
+            SCOPED_TRACE(file.toStdString());
+            files << file;
+            const CardPlace place = cardPlace(file, QStringLiteral("考試卷"));
+            EXPECT_EQ(place.picturesInTables, 0);
+            EXPECT_EQ(place.picturesBefore, withAnswers ? 2 : 1); // the card, and the QR code
+            EXPECT_TRUE(place.pageBreakAfterCard);
+            EXPECT_TRUE(place.tableBeforeTitle);
+        }
+        EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/Exe/package.nw/scp_data/") + ids[n - 1] + QStringLiteral(".csv")));
+    }
+    EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files).size(), 3);
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable()
+        || QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "LibreOffice, poppler-utils or zbar-tools is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString pdf = out.filePath(QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"));
+        SCOPED_TRACE(pdf.toStdString());
+        // The score range and the title begin page 2. (pdftotext mixes the characters of vertical lines: their
+        // title is not looked for.)
+        const bool vertical = i >= 4;
+        const QString first = pdfPageText(pdf, 1);
+        EXPECT_FALSE(first.contains(QStringLiteral("總分"))) << first.toStdString();
+        EXPECT_FALSE(first.contains(QStringLiteral("考試卷"))) << first.toStdString();
+        const QString second = pdfPageText(pdf, 2);
+        EXPECT_TRUE(second.contains(QStringLiteral("總分"))) << second.toStdString();
+        EXPECT_TRUE(vertical || second.contains(QStringLiteral("考試卷"))) << second.toStdString();
+        if (i % 2 == 1) {
+            EXPECT_TRUE(first.contains(QStringLiteral("正確答案卡"))) << first.toStdString();
+            EXPECT_EQ(qrCodesOnFirstPage(pdf, out.path()), QStringList { ids[i / 2] + QStringLiteral(",1:5-4,6:8-0") });
+        }
+    }
+}
+
+// An unsaved run in two variants keeps every file it wrote: two quiz CSVs, two remedial-analysis lists of two
+// identities, two papers with answers.
+TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") }, { QStringLiteral("37"), 2, QString() } },
+        QStringLiteral("8"));
+    tick({ "CheckBoxM2", "CheckBoxQ6" });
+    sameQuestionVariants(2);
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    const QString reports = context().tempDir() + QStringLiteral("/20240305140709/");
+    for (const QString& csv : { reports + QStringLiteral("1MA000001.csv"), reports + QStringLiteral("1MA000001_1.csv") }) {
+        const QList<QStringList> quiz = LibreOffice::readCsv(csv);
+        EXPECT_EQ(quiz.size(), 3) << csv.toStdString(); // the header and the two true/false questions
+    }
+    EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files, QDir::Name),
+        (QStringList { QStringLiteral("MA1240305140709.csv"), QStringLiteral("MA1240305140710.csv") }));
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx"))));
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡_1.docx"))));
+    expectClosedCleanly();
+}
+
+// Partial-replacement variants recount a copy of the paper type table that the run owns: the review page's table
+// keeps its counters as the teacher's moves left them. Each variant's analysis grids show its own questions.
+TEST_F(OutputRunTest, ReplacementVariantsLeaveTheReviewPagesTableAsItWas)
+{
+    using namespace PaperTypeTable;
+    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    // Counters a recount of the selection would not give: the run must not touch them.
+    typeTable.setCell(ColPickQuesA, 1, QStringLiteral("4"));
+    typeTable.setCell(ColPickQuesB, 1, QStringLiteral("0"));
+    typeTable.setCell(ColPickQuesC, 1, QStringLiteral("0"));
+    typeTable.setCell(ColPickAnsA, 1, QStringLiteral("4"));
+    std::vector<QStringList> before;
+    for (int row = 0; row < typeTable.rowCount(); ++row)
+        before.push_back(typeTable.rowTexts(row));
+    const auto lessonCounts = [this] {
+        QStringList counts;
+        for (const AnalysisFigures::Row& row : page->lessonAnalysis())
+            counts << row.code + QLatin1Char(':') + QString::number(row.count);
+        return counts;
+    };
+    QList<QStringList> shown, rebuilt;
+    page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
+        shown << lessonCounts();
+        page->BuildAnalysisGrids();
+        rebuilt << lessonCounts();
+        return true;
+    };
+    setName(QStringLiteral("小考"));
+    tick({ "CheckBoxQ1" });
+    replacementVariants(3, 25);
+
+    page->Image28Click();
+
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown, rebuilt);
+    EXPECT_NE(shown[1], shown[0]);
+    for (int row = 0; row < typeTable.rowCount(); ++row)
+        EXPECT_EQ(typeTable.rowTexts(row), before[size_t(row)]) << row;
+    expectClosedCleanly();
+}
+
+// Of three partial-replacement variants the second fails after the trial passed: the variants end there, with one
+// message; the third is not tried.
+TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
+{
+    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") } });
+    int papers = 0;
+    page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
+        ++papers;
+        // Meanwhile the bank loses every other question of the type.
+        keepOnlyTheSelectedQuestionsOf11();
+        return true;
+    };
+    setName(QStringLiteral("小考"));
+    tick({ "CheckBoxQ1" });
+    replacementVariants(3, 50);
+
+    page->Image28Click();
+
+    expectBoxes(
+        { { QStringLiteral("注意"), QStringLiteral("您所選擇的百分比（50 %），不足以輸出 3 卷！"), 64 }, kFinal });
+    EXPECT_EQ(papers, 1);
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|小考 第1卷|,(0301),(0302)|數學,三上,三下") }));
+    EXPECT_EQ(parts, (QStringList { QStringLiteral(" 第1卷"), QStringLiteral(" 第2卷") }));
+    expectClosedCleanly();
+}
+
+// A question whose document is missing is left out of the paper and the answer papers, and the heading of its
+// section counts only the questions printed.
+TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion[1];
+    const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx");
+    ASSERT_TRUE(QFile::remove(document));
+    tick({ "CheckBoxQ1", "CheckBoxQ3" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, QStringList { line.section(u',', 1, 1) });
+    for (const char* name : { "1MA000001題目卷.docx", "1MA000001簡答卷.docx" }) {
+        const QString text = PaperReader(temp(QString::fromUtf8(name))).text();
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題5分，共10分)"))) << name << " " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題2分，共4分)"))) << name;
+    }
+    expectClosedCleanly();
+}
+
+// The strengthening-practice papers of two variants, made within one second: each has a code of its own on its
+// first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
+TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    setName(QStringLiteral("加法練習"));
+    tick({ "CheckBoxQ10" });
+    sameQuestionVariants(2);
+
+    page->Image28Click();
+
+    const QString examIndex = app + QStringLiteral("/ExamIndex/");
+    const QString folder = app + QStringLiteral("/練習成卷/數學/");
+    const std::pair<const char*, const char*> papers[]
+        = { { "MA35E1AD", "加法練習題目卷.docx" }, { "MA35E1AE", "加法練習題目卷_1.docx" } };
+    for (const auto& [code, paper] : papers) {
+        const QString title = QStringLiteral("試卷代碼：") + QString::fromLatin1(code);
+        EXPECT_EQ(PaperReader(folder + QString::fromUtf8(paper)).paragraphs()[0].text, title);
+        ASSERT_TRUE(QFileInfo::exists(examIndex + QString::fromLatin1(code) + QStringLiteral(".docx"))) << code;
+        EXPECT_EQ(PaperReader(examIndex + QString::fromLatin1(code) + QStringLiteral(".docx")).paragraphs()[0].text,
+            title);
+    }
+    expectClosedCleanly();
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    // The question paper is gone before its copy is made.
+    messages.clear();
+    progressClosed = 0;
+    const PaperBuilder real = page->Builders.questionPaper;
+    page->Builders.questionPaper = [&, real](const QString& size, const QString& layout, WordApplication& word,
+                                       const QString& kind, bool range) {
+        const bool made = real(size, layout, word, kind, range);
+        if (kind == u"1")
+            QFile::remove(page->LastOutputFile);
+        return made;
+    };
+    findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
+    page->Image28Click();
+    expectBoxes({ { QStringLiteral("輸出試卷"), QStringLiteral("複製檔案") + examIndex + QStringLiteral("MA35E1AF.docx 失敗!"), 16 },
+        kFinal });
+    EXPECT_EQ(page->PaperCode, u"MA35E1AF");
+    expectClosedCleanly();
+}
+
+// The blank answer card for more than 40 questions, its caption and picture, prints on one page.
+TEST_F(OutputRunTest, LibreOfficePrintsTheSeventyQuestionBlankCardOnOnePage)
+{
+    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    tick({ "CheckBoxM3" });
+    while (page->MemoQuestion.size() < 41)
+        page->MemoQuestion << page->MemoQuestion.first();
+
+    page->Image28Click();
+
+    const QString card = temp(QStringLiteral("70題空白答案卡.docx"));
+    ASSERT_TRUE(QFileInfo::exists(card));
+    expectClosedCleanly();
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ card }, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    const QString pdf = out.filePath(QStringLiteral("70題空白答案卡.pdf"));
+    const QString text = LibreOffice::pdfText(pdf, &error);
+    EXPECT_EQ(text.count(u'\f'), 1) << text.toStdString(); // one page
+    // pdftotext spaces Latin text apart from Chinese: compare without spaces.
+    EXPECT_TRUE(text.simplified().remove(u' ').contains(QStringLiteral("70題空白答案卡"))) << text.toStdString();
 }
 
 } // namespace

@@ -557,6 +557,22 @@ TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
     EXPECT_EQ(QDir(audio).entryList(QDir::Files).size(), 6);
 }
 
+// The numbered variants of partial replacement gather their tracks the same way: the second keeps the first's.
+TEST_F(QuestionPaperTest, ListeningTracksOfNumberedVariantsGatherToo)
+{
+    const Selection chosen = selection(QStringLiteral("EN"), 3);
+    const QString audio = context().tempDir() + QStringLiteral("/AudioCD");
+    QuestionPaperRequest r = request(chosen, QStringLiteral("EN"), QStringLiteral("1"), QStringLiteral("1"));
+    r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  第１卷 ___年 ___班 ");
+    EXPECT_EQ(build(r).trackCount, 3);
+    r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  第２卷 ___年 ___班 ");
+    EXPECT_EQ(build(r).trackCount, 3);
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name),
+        (QStringList { QStringLiteral("１卷--01-AudioTrack 01.mp3"), QStringLiteral("１卷--02-AudioTrack 02.mp3"),
+            QStringLiteral("１卷--03-AudioTrack 01.mp3"), QStringLiteral("２卷--01-AudioTrack 01.mp3"),
+            QStringLiteral("２卷--02-AudioTrack 02.mp3"), QStringLiteral("２卷--03-AudioTrack 01.mp3") }));
+}
+
 // LibreOffice opens a horizontal and a vertical paper with answers, and prints every question in order with
 // its number before it (the vertical numbers as their digits) and its answer after it.
 TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)

@@ -129,6 +129,31 @@ TEST(SectionHeading, ScoreTextOverTheWholeSection)
     EXPECT_THROW(SectionHeading::scoreText(badScore, 1, false, false), BuildError);
 }
 
+// The totals of a paper that left questions out count the printed ones: a question less under a score per question,
+// its answers less under a score per answer; a count that is not a number is left for scoreText to refuse.
+TEST(SectionHeading, PrintedRowsLeaveOutTheQuestionsLeftOut)
+{
+    const std::vector<QStringList> rows = {
+        kTitles,
+        row("選擇題", "選擇題", "5", "11", "2"),
+        row("選擇題", "圖形選擇題", "3", "12", "2"),
+        row("計算題", "計算題", "2", "41", "", "7", "1.5"),
+    };
+    const QStringList lines
+        = { QStringLiteral("11,1MA0000001,03010101,A,01"), QStringLiteral("12,1MA0000002,03010101,A,01"),
+              QStringLiteral("41,1MA0000003,03010101,B,03"), QStringLiteral("41,1MA0000004,03010101,B,04") };
+    const std::vector<QStringList> printed
+        = SectionHeading::printedRows(rows, lines, { QStringLiteral("1MA0000002"), QStringLiteral("1MA0000003") });
+    EXPECT_EQ(SectionHeading::scoreText(printed, 1, false, false).text, u"：(每題2分，共14分)\r");
+    EXPECT_EQ(SectionHeading::scoreText(printed, 3, false, false).text, u"：(每個答案1.5分，共6分)\r");
+    EXPECT_EQ(SectionHeading::printedRows(rows, lines, {}), rows);
+
+    const std::vector<QStringList> bad = { kTitles, row("選擇題", "選擇題", "五", "11", "2") };
+    EXPECT_EQ(
+        SectionHeading::printedRows(bad, lines, { QStringLiteral("1MA0000001") })[1][PaperTypeTable::ColQuesCount],
+        u"五");
+}
+
 TEST(SectionHeading, TitlesBeginningWithYingTakeTheSecondReading)
 {
     const QString bopomofo = QStringLiteral("書法中楷（注音一）");

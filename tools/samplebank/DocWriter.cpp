@@ -57,9 +57,14 @@ void DocWriter::fractionField(const QString& numerator, const QString& denominat
     selection.Fields().Add(selection.Range(), -1, QStringLiteral("EQ \\f(%1,%2)").arg(numerator, denominator), false);
 }
 
-void DocWriter::picture(const QString& imagePath)
+void DocWriter::picture(const QString& imagePath, double maxHeight)
 {
-    m_document->Selection().InlineShapes().AddPicture(imagePath);
+    WordInlineShape shape = m_document->Selection().InlineShapes().AddPicture(imagePath);
+    if (maxHeight > 0 && shape.Height() > maxHeight) {
+        const double scale = 100 * maxHeight / shape.Height();
+        shape.ScaleWidth(scale);
+        shape.ScaleHeight(scale);
+    }
     endParagraph();
 }
 

@@ -30,8 +30,9 @@ public:
     void lineBreak();
     /// Ends the current paragraph.
     void endParagraph();
-    /// A paragraph holding the picture in `imagePath`.
-    void picture(const QString& imagePath);
+    /// A paragraph holding the picture in `imagePath`, scaled down to `maxHeight` points when it is taller
+    /// (0: its natural size).
+    void picture(const QString& imagePath, double maxHeight = 0);
     /// The picture in `imagePath` inline in the current paragraph, scaled down to `maxWidth` points when
     /// it is wider.
     void inlinePicture(const QString& imagePath, double maxWidth);

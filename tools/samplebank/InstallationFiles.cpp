@@ -83,11 +83,14 @@ bool scoreRange(const QString& path, QString* error)
     return doc.save(path, error);
 }
 
+/// A blank answer card: its caption over the card picture, on one page. The picture is no taller than the blank
+/// document's text height (698 points of A4 inside 72-point margins) less room for the caption's line and the
+/// document's last, empty paragraph.
 bool cardDocument(const QString& path, const QString& title, const QString& picture, QString* error)
 {
     DocWriter doc;
     doc.paragraph(title);
-    doc.picture(picture);
+    doc.picture(picture, 620);
     doc.font(QStringLiteral("新細明體"), 12);
     return doc.save(path, error);
 }

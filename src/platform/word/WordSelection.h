@@ -89,6 +89,11 @@ public:
     WordCells Cells();
     /// Text direction of the cells of the selection (w:textDirection of w:tcPr).
     void Orientation(int value);
+    /// Inserts an empty paragraph right above the table row holding the selection's start (before the table
+    /// when that is its first row, so a document that begins with a table gets a paragraph before it; the
+    /// rows below a later row become a table of their own) and puts the insertion point in it. WordError
+    /// when the selection does not start in a table.
+    void SplitTable();
 
     // ----- for the facade's implementation files
     WordApplication& application() const { return *m_application; }

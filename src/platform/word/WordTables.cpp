@@ -522,3 +522,22 @@ void WordSelection::Orientation(int value)
         });
     }
 }
+
+void WordSelection::SplitTable()
+{
+    DocModel& m = model();
+    const int pos = start();
+    for (const TableLayout& table : m.tables()) {
+        for (const TableLayout::Row& row : table.rows) {
+            if (pos < row.start || pos > row.rowEnd)
+                continue;
+            // A paragraph of the body: no cell, no list, the table's first cell's run format.
+            auto mark = std::make_shared<MarkInfo>();
+            m.insert(row.start, { Atom::paragraphEnd(std::move(mark), m.atom(row.start).rp) });
+            select(row.start, row.start);
+            document().markDirty();
+            return;
+        }
+    }
+    throw WordError(WordError::Reason::BadValue, QStringLiteral("選取範圍不在表格中"));
+}

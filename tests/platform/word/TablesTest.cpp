@@ -138,3 +138,33 @@ TEST_F(TablesTest, MergeJoinsACellColumnIntoItsTopCell)
     sel().select(merged.rows[0].start, merged.rows[0].cellEnds[1]);
     EXPECT_THROW(sel().Cells().Merge(), WordError);
 }
+
+// A document that begins with a table gets a paragraph of its own before it; a later row starts a second
+// table under a new paragraph; outside a table there is nothing to split.
+TEST_F(TablesTest, SplitTablePutsAParagraphAboveTheRow)
+{
+    WordDocument& doc = app.Documents().Add();
+    sel().Tables().Add(sel().Range(), 2, 1);
+    sel().TypeText(QStringLiteral("a"));
+    sel().MoveRight(12);
+    sel().TypeText(QStringLiteral("b"));
+    sel().HomeKey(6);
+    ASSERT_EQ(sel().Start(), 0);
+    sel().SplitTable();
+    EXPECT_EQ(sel().Start(), 0);
+    EXPECT_FALSE(doc.model().inTable(0));
+    sel().TypeText(QStringLiteral("card"));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("card\ra\r\a\r\ab\r\a\r\a\r"));
+    EXPECT_EQ(doc.Tables().Count(), 1);
+    EXPECT_TRUE(xml().contains(QStringLiteral("<w:body><w:p>")));
+
+    sel().select(doc.Tables().Item(1).layout().rows[1].start, doc.Tables().Item(1).layout().rows[1].start);
+    sel().SplitTable();
+    sel().TypeText(QStringLiteral("x"));
+    EXPECT_EQ(doc.Content().Text(), QStringLiteral("card\ra\r\a\r\ax\rb\r\a\r\a\r"));
+    EXPECT_EQ(doc.Tables().Count(), 2);
+
+    sel().HomeKey(6);
+    sel().EndKey(6);
+    EXPECT_THROW(sel().SplitTable(), WordError);
+}
