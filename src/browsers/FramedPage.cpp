@@ -1,6 +1,7 @@
 #include "browsers/FramedPage.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>

@@ -15,6 +15,7 @@
 #include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>

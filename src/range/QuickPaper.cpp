@@ -10,6 +10,7 @@
 #include "range/TFormRangeA.h"
 #include "shell/TFormOutForm.h"
 
+#include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 namespace {

@@ -13,6 +13,7 @@ class GridClick;
 class LayoutTarget;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class StringGridModel;
 class StringGridView;
 class TFormQUES2;

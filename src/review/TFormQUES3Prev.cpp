@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
