@@ -313,7 +313,7 @@ protected:
 // message, in order; an early end leaves the page shown and nothing made or recorded.
 TEST_F(OutputRunTest, ChecksBeforeTheRun)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     recordBuilders();
     const Box save { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 };
     const Box nothing { QStringLiteral("注意"), QStringLiteral("請先選擇出卷方式！"), 0 };
@@ -429,7 +429,7 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
 {
     execute(QStringLiteral("Insert Into PaperMaster (pper_no, pper_name) Values ('1MA000011', '舊卷'),"
                            " ('1MAT000040', '別科')"));
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordBuilders();
     setName(QStringLiteral("王's 期中考"));
     tick({ "CheckBoxQ1", "CheckBoxQ3", "CheckBoxQ7", "CheckBoxQ8", "CheckBoxQ10" });
@@ -481,7 +481,7 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
 // written; each variant keeps the first quarter of each type, draws the rest anew and is numbered in turn.
 TEST_F(OutputRunTest, PartialReplacementVariants)
 {
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordBuilders();
     setName(QStringLiteral("小考"));
     tick({ "CheckBoxQ1" });
@@ -517,7 +517,7 @@ TEST_F(OutputRunTest, PartialReplacementVariants)
 // the folder opened.
 TEST_F(OutputRunTest, PracticePaper)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     ASSERT_TRUE(QDir(app + QStringLiteral("/ExamIndex")).removeRecursively());
     setName(QStringLiteral("加法練習"));
     tick({ "CheckBoxQ10" });
@@ -543,7 +543,7 @@ TEST_F(OutputRunTest, PracticePaper)
 // named in the temporary folder.
 TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordAnswerPapers();
     setName(QStringLiteral("期末考"));
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5" });
@@ -592,7 +592,7 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 // outputs under the paper's number, the run opens its report folder, and the files read back.
 TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     setName(QStringLiteral("期中考"));
     tick({ "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" });
 
@@ -607,9 +607,10 @@ TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
     EXPECT_EQ(rows().size(), 1);
     expectClosedCleanly();
     EXPECT_EQ(messages.shown.size(), 1);
-    // Mathematics exports its true/false questions: the header and the paper's two of type 37.
+    // Mathematics exports its choice and true/false questions: the header, the paper's three of type 38 and
+    // two of type 37.
     const QList<QStringList> quiz = LibreOffice::readCsv(files[0]);
-    EXPECT_EQ(quiz.size(), 3);
+    EXPECT_EQ(quiz.size(), 6);
 
     if (!LibreOffice::available())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps --tests)";
@@ -631,7 +632,7 @@ TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaper)
 // document; real office software opens the card papers.
 TEST_F(OutputRunTest, MobileMarkingPaper)
 {
-    compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
         QStringLiteral("8"));
     tick({ "CheckBoxM1", "CheckBoxM2", "CheckBoxM3" });
     const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
@@ -718,7 +719,7 @@ TEST_F(OutputRunTest, MobileMarkingPaper)
 // Faults inside the run: each is said once, the other outputs are still made and the run closes cleanly.
 TEST_F(OutputRunTest, BuilderThatThrows)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     const PaperBuilder real = page->Builders.questionPaper;
     page->Builders.questionPaper = [real](const QString& size, const QString& layout, WordApplication& word,
                                        const QString& kind, bool range) -> bool {
@@ -750,7 +751,7 @@ TEST_F(OutputRunTest, BuilderThatThrows)
 // ends the variants there; the error is shown and the closing steps still run.
 TEST_F(OutputRunTest, VariantStepThatThrows)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     recordBuilders();
     LayoutPageLinks links;
     links.closeProgress = [this] { ++progressClosed; };
@@ -771,7 +772,7 @@ TEST_F(OutputRunTest, VariantStepThatThrows)
 
 TEST_F(OutputRunTest, MissingCardTemplate)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     const QString cardTemplate = app + QStringLiteral("/Exe/40題空白答案卡.docx");
     ASSERT_TRUE(QFile::remove(cardTemplate));
     tick({ "CheckBoxQ1", "CheckBoxM3" });
@@ -790,7 +791,7 @@ TEST_F(OutputRunTest, MissingCardTemplate)
 // its card, the paper with answers keeping its QR code.
 TEST_F(OutputRunTest, MissingCardPicture)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     const QString picture = app + QStringLiteral("/Exe/Picture/card40W.jpg");
     ASSERT_TRUE(QFile::remove(picture));
     tick({ "CheckBoxM1", "CheckBoxM2" });
@@ -816,7 +817,7 @@ TEST_F(OutputRunTest, MissingCardPicture)
 // recorded, the second leaves no number, and the page keeps the first variant's questions.
 TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
 {
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") } });
     const PaperBuilder real = page->Builders.questionPaper;
     QStringList firstVariant;
     page->Builders.questionPaper = [&, real](const QString& size, const QString& layout, WordApplication& word,
@@ -826,7 +827,7 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
         QStringList kept;
         for (const QString& line : page->MemoQuestion)
             kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
-        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
+        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '38' And QUES_NO Not In (")
             + kept.join(u',') + QLatin1Char(')'));
         return real(size, layout, word, kind, range);
     };

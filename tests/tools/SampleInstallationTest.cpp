@@ -187,7 +187,7 @@ TEST_F(SampleInstallationTest, QuestionDocumentsHoldEachPartAsOneParagraph)
         const char* question; ///< pattern of the "Q" range's text
     };
     const Case cases[] = {
-        { "choices", "SUBJ_CODE = 'CH' AND QUES_TYPE = '11'", "^[^\r\v]+\v\\(1\\)[^\r\v]+\\(4\\)[^\r\v]+\r$" },
+        { "choices", "SUBJ_CODE = 'CH' AND QUES_TYPE = '55'", "^[^\r\v]+\v\\(1\\)[^\r\v]+\\(4\\)[^\r\v]+\r$" },
         { "passage, question and choices", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '閱讀短文%')",
             "^閱讀短文，回答問題：\v[^\r\v]+\v[^\r\v]+\v\\(1\\)[^\r\v]+\r$" },
         { "picture", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')",
