@@ -199,7 +199,8 @@ TEST(SampleContent, MainSubjectsHoldFourQuestionsPerTypeAndDifficulty)
     }
     for (const auto& t : sources().types) {
         // The literacy reading type holds the questions of the literacy source alone.
-        if (!QStringList { "CH", "MA", "EN", "NA", "SO" }.contains(t.subject) || (t.subject == u"CH" && t.type == u"B1"))
+        if (!QStringList { "CH", "MA", "EN", "NA", "SO" }.contains(t.subject)
+            || (t.subject == u"CH" && t.type == u"B1"))
             continue;
         const QString difficulties = t.subject == QLatin1String("MA") ? QStringLiteral("ABCD") : QStringLiteral("ABC");
         for (const QChar d : difficulties) {

@@ -9,10 +9,10 @@ namespace {
 constexpr double kPointsPerCm = 28.34646;
 
 // The quiz export's lists.
-const QStringList kEnglishExported = { QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("34"),
-    QStringLiteral("36"), QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("55"), QStringLiteral("56"),
-    QStringLiteral("57"), QStringLiteral("58"), QStringLiteral("68"), QStringLiteral("75"), QStringLiteral("76"),
-    QStringLiteral("87") };
+const QStringList kEnglishExported
+    = { QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("34"), QStringLiteral("36"), QStringLiteral("40"),
+          QStringLiteral("48"), QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("57"), QStringLiteral("58"),
+          QStringLiteral("68"), QStringLiteral("75"), QStringLiteral("76"), QStringLiteral("87") };
 const QStringList kEnglishTrueFalse = { QStringLiteral("22"), QStringLiteral("58"), QStringLiteral("76") };
 const QStringList kMainTypeExported = { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"),
     QStringLiteral("57"), QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("60"), QStringLiteral("61"),
@@ -20,13 +20,13 @@ const QStringList kMainTypeExported = { QStringLiteral("11"), QStringLiteral("55
     QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("B4") };
 const QStringList kOtherExported = { QStringLiteral("37"), QStringLiteral("38") };
 
-// Mobile marking and the answer bracket: Chinese has a list of its own, the subjects below share one.
-const QStringList kChineseMarked = { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"),
+// The answer bracket: Chinese has a list of its own, the subjects below share one.
+const QStringList kChineseBracketed = { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"),
     QStringLiteral("57"), QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("60"), QStringLiteral("91"),
     QStringLiteral("92"), QStringLiteral("93") };
-const QStringList kOtherMarked = { QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("96") };
-const QStringList kBracketSubjects = { QStringLiteral("MA"), QStringLiteral("LI"), QStringLiteral("SO"),
-    QStringLiteral("NA"), QStringLiteral("PE") };
+const QStringList kOtherBracketed = { QStringLiteral("37"), QStringLiteral("38"), QStringLiteral("96") };
+const QStringList kBracketSubjects
+    = { QStringLiteral("MA"), QStringLiteral("LI"), QStringLiteral("SO"), QStringLiteral("NA"), QStringLiteral("PE") };
 const QStringList kEnglishSeries = { QStringLiteral("GGS"), QStringLiteral("EFM"), QStringLiteral("EZI"),
     QStringLiteral("EYH"), QStringLiteral("EVL"), QStringLiteral("ENZ"), QStringLiteral("ESZ"), QStringLiteral("EAP"),
     QStringLiteral("ESS") };
@@ -49,11 +49,6 @@ Answer exported(const QString& subject, const QString& type, bool hasMainTypes)
     return trueFalse ? Answer::TrueFalse : Answer::Choice;
 }
 
-bool mobileMarkable(const QString& subject, const QString& type, const QString& webMark)
-{
-    return (isChinese(subject) ? kChineseMarked : kOtherMarked).contains(type) || webMark == u"Y";
-}
-
 bool hasBracketRule(const QString& subject)
 {
     return isChinese(subject) || kBracketSubjects.contains(subject) || kEnglishSeries.contains(subject);
@@ -63,9 +58,9 @@ bool bracketed(const QString& subject, const QString& type, const QString& webMa
 {
     const bool web = webMark == u"Y";
     if (isChinese(subject))
-        return type != u"02" && type != u"06" && (kChineseMarked.contains(type) || web);
+        return type != u"02" && type != u"06" && (kChineseBracketed.contains(type) || web);
     if (kBracketSubjects.contains(subject))
-        return kOtherMarked.contains(type) || web;
+        return kOtherBracketed.contains(type) || web;
     return kEnglishSeries.contains(subject) && web;
 }
 

@@ -3,9 +3,9 @@
 #include <QString>
 
 /// What the program makes of a question type's code, by the kind of its subject: the type lists of the
-/// quiz export, of mobile marking and of the answer bracket that numbers choice and true/false questions,
-/// and the indent a question's lines get. A bank whose codes follow these lists gets its choice and
-/// true/false questions exported, marked and bracketed, and nothing else.
+/// quiz export and of the answer bracket that numbers choice and true/false questions, and the indent a
+/// question's lines get. A bank whose codes follow these lists gets its choice and true/false questions
+/// exported and bracketed, and nothing else. (Mobile marking is the program's own MobileMarkTypeFilter.)
 namespace TypeConventions {
 
 enum class Answer
@@ -18,8 +18,6 @@ enum class Answer
 /// How the quiz export reads a question of the type: English series ("E…", "GG…") by their own list,
 /// subjects with main types by the Chinese list, every other subject by "37,38".
 Answer exported(const QString& subject, const QString& type, bool hasMainTypes);
-/// Whether a mobile-marking paper may hold the type: the subject's fixed list, or WEB_MARK "Y".
-bool mobileMarkable(const QString& subject, const QString& type, const QString& webMark);
 /// Whether the subject's numbering can give a question an answer bracket at all.
 bool hasBracketRule(const QString& subject);
 /// Whether the numbering gives the type's questions the answer bracket "（　　）" (Chinese "02" at any
