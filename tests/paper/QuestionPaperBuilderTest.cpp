@@ -211,8 +211,8 @@ TEST_F(QuestionPaperTest, RowsUnderOneHeadingCountOnAndBracketsFollowTheNumber)
     for (const QString& line : chosen.memo) {
         const QString type = GetCsvField(line, 1);
         const QString own = type == u"02" || type == u"03" || type == u"11" ? QStringLiteral("語文常識")
-            : type == u"56" || type == u"B1"                           ? QStringLiteral("閱讀理解")
-                                                                       : type;
+            : type == u"56" || type == u"B1"                                ? QStringLiteral("閱讀理解")
+                                                                            : type;
         if (own != section)
             n = 0;
         section = own;
@@ -222,12 +222,13 @@ TEST_F(QuestionPaperTest, RowsUnderOneHeadingCountOnAndBracketsFollowTheNumber)
     // vertical ones bracket each choice and true/false type.
     const QStringList horizontalBrackets
         = ofTypes(chosen, { QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("B1") });
-    const QStringList verticalBrackets = ofTypes(
-        chosen, { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("B1") });
+    const QStringList verticalBrackets
+        = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("B1") });
     for (const char* kind : { "1", "2", "3", "4" }) {
         for (const char* layout : { "1", "2", "4", "5" }) {
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
-            QuestionPaperRequest r = request(chosen, QStringLiteral("CH"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("CH"), QString::fromLatin1(kind), QString::fromLatin1(layout));
             r.BracketFirst = false;
             const bool horizontal = *layout == '1' || *layout == '2';
             const QuestionPaperResult result = build(r);

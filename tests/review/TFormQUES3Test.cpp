@@ -178,7 +178,8 @@ TEST_F(TFormQUES3Test, ChineseTypesOfOneMainTypeShareTheirScores)
     chinese.SubjCode = QStringLiteral("CH");
     chinese.LessonList = QStringLiteral("'030101'");
     chinese.QuesDocPath = QuesDocFolder(sampleRoot(), QStringLiteral("1"), QStringLiteral("CH"));
-    open({ QStringLiteral("02,注音寫國字,語文常識,1"), QStringLiteral("03,改錯字,語文常識,1"), QStringLiteral("31,照樣造句") },
+    open({ QStringLiteral("02,注音寫國字,語文常識,1"), QStringLiteral("03,改錯字,語文常識,1"),
+             QStringLiteral("31,照樣造句") },
         { QStringLiteral("02,1CH0000013,030101,A,02"), QStringLiteral("03,1CH0000025,030101,A,01"),
             QStringLiteral("31,1CH0000049,030101,A,00") },
         chinese, true);
