@@ -292,9 +292,9 @@ void SheetXml::fitRowHeight(int rowNumber, const CellFormats& formats, const QSt
     for (pugi::xml_node c : r.children("c")) {
         const int style = c.attribute("s").as_int(0);
         const int column = columnOf(c);
-        if (!formats.wraps(style)
-            || std::any_of(merged.begin(), merged.end(),
-                [&](const CellArea& a) { return a.contains(rowNumber, column) && a.columnCount() > 1; }))
+        if (!formats.wraps(style) || std::any_of(merged.begin(), merged.end(), [&](const CellArea& a) {
+                return a.contains(rowNumber, column) && a.columnCount() > 1;
+            }))
             continue;
         const QString content = value(rowNumber, column, sharedStrings);
         if (content.isEmpty())
