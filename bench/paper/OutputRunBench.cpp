@@ -199,7 +199,7 @@ int main(int argc, char* argv[])
     // The paper: ten mathematics questions of each of five types of the first two books.
     using namespace PaperTypeTable;
     const char* const types[][3]
-        = { { "11", "2", "" }, { "37", "2", "" }, { "31", "", "2" }, { "41", "4", "" }, { "51", "5", "" } };
+        = { { "38", "2", "" }, { "37", "2", "" }, { "31", "", "2" }, { "41", "4", "" }, { "51", "5", "" } };
     StringGridModel typeTable;
     typeTable.setColCount(ColumnCount);
     typeTable.setRowCount(int(std::size(types)) + 1);

@@ -139,7 +139,7 @@ TEST_F(TForm54Test, BankPaperInItsOrder)
     EXPECT_EQ(listed(ColQuesNo), QStringList({ "1MA0000001", "1MA0000002", "1MA0000003", "1MA0000004", "1MA0000005" }));
     EXPECT_EQ(listed(ColSeq), QStringList({ "1", "2", "3", "4", "5" }));
     EXPECT_EQ(grid().rowTexts(5),
-        QStringList({ "", "5", "1MA0000005", grid().cell(ColText, 5), "三位數的減法", "0301", "0202", "MA", "5" }));
+        QStringList({ "", "5", "1MA0000005", grid().cell(ColText, 5), "02-02三位數的減法", "0301", "0202", "MA", "5" }));
     EXPECT_TRUE(grid().cell(ColText, 5).startsWith(QStringLiteral("614 － 315")));
 
     runSql(QStringLiteral("INSERT INTO intensify VALUES ('A2MA0002', '10', '1MA0000003', '丙', 'MA', '0301', '0201'),"
@@ -163,7 +163,7 @@ TEST_F(TForm54Test, ProducedPaperInDocumentOrder)
     EXPECT_TRUE(view()->isVisible());
     EXPECT_EQ(listed(ColQuesNo), QStringList({ "1MA0000003", "9999999999", "1MA0000001" }));
     EXPECT_EQ(listed(ColSeq), QStringList({ "1", "2", "3" }));
-    EXPECT_EQ(listed(ColRange), QStringList({ "三位數的加法", "", "三位數的加法" }));
+    EXPECT_EQ(listed(ColRange), QStringList({ "02-01三位數的加法", "", "02-01三位數的加法" }));
     EXPECT_EQ(listed(ColSubjCode), QStringList({ "MA", "", "MA" }));
     const QStringList order = listed(ColOrder);
     EXPECT_TRUE(order[0].toInt() < order[1].toInt() && order[1].toInt() < order[2].toInt())
@@ -330,5 +330,5 @@ TEST_F(TForm54Test, SampleInstallationPracticePaper)
     lookUp(QStringLiteral("MA130305"));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(listed(ColQuesNo), QStringList({ "1MA0000004", "1MA0000003", "1MA0000002", "1MA0000001" }));
-    EXPECT_EQ(listed(ColRange), QStringList(4, QStringLiteral("三位數的加法")));
+    EXPECT_EQ(listed(ColRange), QStringList(4, QStringLiteral("02-01三位數的加法")));
 }

@@ -122,7 +122,7 @@ protected:
     /// true/false question, the document's answer otherwise.
     QString briefAnswer(const QString& quesNo, const QString& type)
     {
-        if (type == u"11")
+        if (type == u"38")
             return QString(QStringLiteral("①②③④⑤⑥").at(BriefAnswerPaper::choiceDigit(bankAnswer(quesNo)) - 1));
         if (type == u"37")
             return BriefAnswerPaper::oneLine(bankAnswer(quesNo));
@@ -183,7 +183,7 @@ protected:
             const qsizetype found = text.indexOf(expected, at);
             EXPECT_GE(found, at) << no.toStdString() << " " << expected.toStdString();
             at = std::max(at, found);
-            if (GetCsvField(line, 1) != u"11" && GetCsvField(line, 1) != u"37") {
+            if (GetCsvField(line, 1) != u"38" && GetCsvField(line, 1) != u"37") {
                 EXPECT_EQ(text.count(answerText(no)), 1) << no.toStdString();
             }
         }
@@ -323,7 +323,7 @@ TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumber
 {
     const Selection chosen = selection(QStringLiteral("MA"), 3);
     const QString folder = ownDocuments(QStringLiteral("MA"));
-    const QStringList choice = ofTypes(chosen, { QStringLiteral("11") });
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
     const QString missing = choice[1];
     const QString path = documentOf(missing, folder);
     ASSERT_TRUE(QFile::remove(path));
@@ -392,14 +392,14 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     Selection chosen = selection(QStringLiteral("MA"), 12);
     // Only the choice, true/false and fill-in rows.
     chosen.table.resize(4);
-    const QStringList choice = ofTypes(chosen, { QStringLiteral("11") });
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
     AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
     PaperReader paper(buildAnswers<BriefAnswerPaper>(r).PaperFile);
     const auto lineOf = [&](const QStringList& nos, int first, int from, int count, bool ends) {
         QString line;
         for (int i = from; i < from + count; ++i) {
             line += QString::number(first + i) + u'.'
-                + briefAnswer(nos[i], i < choice.size() && nos == choice ? QStringLiteral("11") : QStringLiteral("37"));
+                + briefAnswer(nos[i], i < choice.size() && nos == choice ? QStringLiteral("38") : QStringLiteral("37"));
             if (i + 1 < from + count || !ends)
                 line += u'　';
         }
@@ -433,7 +433,7 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     Selection shared = selection(QStringLiteral("MA"), 4);
     shared.table.resize(3);
     shared.table[2][PaperTypeTable::ColMainTypeDesc] = shared.table[1][PaperTypeTable::ColMainTypeDesc];
-    const QStringList all = ofTypes(shared, { QStringLiteral("11"), QStringLiteral("37") });
+    const QStringList all = ofTypes(shared, { QStringLiteral("38"), QStringLiteral("37") });
     PaperReader two(buildAnswers<BriefAnswerPaper>(answerRequest(shared, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
     ASSERT_EQ(two.paragraphs().size(), 4u); // title, heading, two lines (the last one the final paragraph)
     EXPECT_EQ(two.paragraphs()[1].text, QStringLiteral("一、選擇題：(每題2分，共16分)"));
@@ -441,7 +441,7 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     QString second;
     for (int i = 0; i < 8; ++i) {
         QString& line = i < 5 ? first : second;
-        line += QString::number(i + 1) + u'.' + briefAnswer(all[i], i < 4 ? QStringLiteral("11") : QStringLiteral("37"));
+        line += QString::number(i + 1) + u'.' + briefAnswer(all[i], i < 4 ? QStringLiteral("38") : QStringLiteral("37"));
         if (i != 4)
             line += u'　';
     }
@@ -571,25 +571,30 @@ TEST_F(AnswerPapersTest, AnswerSheetTablesAndGroups)
         EXPECT_TRUE(down.contains(QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(QLatin1String(width)))) << width;
     EXPECT_TRUE(down.contains(QStringLiteral("<w:textDirection w:val=\"tbRl\"/>")));
 
-    // Chinese: 選擇題, 注音寫國字 and 改錯字 share the main type 語文常識 and one table, numbered on.
+    // Chinese: 注音寫國字 and 改錯字 share the main type 語文常識 and one table, numbered on; 閱讀測驗 and
+    // 素養閱讀題 share 閱讀理解; 是非題, 選擇題 and 照樣造句 have a table each.
     const Selection chinese = selection(QStringLiteral("CH"), 2);
     const AnswerPaperResult sheet
         = buildAnswers<BlankAnswerSheet>(answerRequest(chinese, QStringLiteral("CH"), QStringLiteral("1")));
     ASSERT_TRUE(sheet.complete);
     PaperReader paper(sheet.PaperFile);
     const std::vector<Table> chineseTables = tables(paper.document());
-    ASSERT_EQ(chineseTables.size(), 3u);
+    ASSERT_EQ(chineseTables.size(), 5u);
     QStringList first;
     int n = 0;
     for (const QString& line : chinese.memo) {
-        if (QStringList { QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13") }.contains(GetCsvField(line, 1)))
+        if (QStringList { QStringLiteral("02"), QStringLiteral("03") }.contains(GetCsvField(line, 1)))
             first << BlankAnswerSheet::labels(++n, GetCsvField(line, 5).toInt());
     }
-    QStringList read;
-    for (const QStringList& row : chineseTables[0])
-        read << row;
-    read.removeAll(QString());
-    EXPECT_EQ(read, first);
+    const auto labelsOf = [](const Table& table) {
+        QStringList read;
+        for (const QStringList& row : table)
+            read << row;
+        read.removeAll(QString());
+        return read;
+    };
+    EXPECT_EQ(labelsOf(chineseTables[0]), first);
+    EXPECT_EQ(labelsOf(chineseTables[3]), (QStringList { "1", "2", "3", "4" }));
     EXPECT_EQ(paper.fieldCodes().first(), QStringLiteral("eq \\o(\\s\\do 0(一、))"));
     EXPECT_EQ(paper.text().count(QStringLiteral("語文常識")), 1);
 
@@ -781,7 +786,7 @@ TEST_F(EveryAnswerOutput, AnAnswerThatLostAPictureIsSaid)
     for (QString& line : chosen.memo)
         line.replace(0, 2, QStringLiteral("31"));
     for (QStringList& row : chosen.table) {
-        if (row[PaperTypeTable::ColTypeCode] == u"11") {
+        if (row[PaperTypeTable::ColTypeCode] == u"38") {
             row[PaperTypeTable::ColTypeCode] = QStringLiteral("31");
             row[PaperTypeTable::ColMainTypeDesc] = QStringLiteral("填充題");
         } else {

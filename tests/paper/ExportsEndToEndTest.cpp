@@ -27,7 +27,7 @@ protected:
         context().setAppDir(sampleRoot());
         context().setClock([] { return QDateTime(QDate(2026, 3, 2), QTime(8, 0, 0)); });
         using namespace PaperTypeTable;
-        const char* const types[][3] = { { "11", "2", "" }, { "31", "", "3" }, { "37", "2", "" }, { "41", "5", "" } };
+        const char* const types[][3] = { { "38", "2", "" }, { "31", "", "3" }, { "37", "2", "" }, { "41", "5", "" } };
         typeTable.setColCount(ColumnCount);
         typeTable.setRowCount(5);
         db::Connection bank(context().appDir() + QStringLiteral("/database/Examine.db"));
@@ -106,13 +106,17 @@ TEST_F(ExportsEndToEndTest, TheThreeOutputsOfARunReadBackRightInLibreOffice)
     EXPECT_EQ(launcher->calls[1].target, items);
     EXPECT_EQ(launcher->calls[2].target, twoWay);
 
-    // The true/false questions of mathematics, from their documents.
+    // The choice and true/false questions of mathematics, from their documents; an option runs to the next
+    // option's mark, the space that parts them on the paper included.
     const QList<QStringList> quiz = LibreOffice::readCsv(csv);
-    ASSERT_EQ(quiz.size(), 4);
+    ASSERT_EQ(quiz.size(), 7);
     EXPECT_EQ(quiz[1].mid(3),
+        (QStringList { QStringLiteral("37 ＋ 69 的答案是多少？"), QStringLiteral("2"), QStringLiteral("116　"),
+            QStringLiteral("106　"), QStringLiteral("107　"), QStringLiteral("96"), QString(), QString() }));
+    EXPECT_EQ(quiz[4].mid(3),
         (QStringList { QStringLiteral("是非題：76 ＋ 62 ＝ 138"), QStringLiteral("1"), QStringLiteral("○"),
             QStringLiteral("×"), QString(), QString(), QString(), QString() }));
-    EXPECT_EQ(quiz[2][4], QStringLiteral("2"));
+    EXPECT_EQ(quiz[5][4], QStringLiteral("2"));
 
     if (!LibreOffice::available())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps --tests)";
@@ -125,7 +129,7 @@ TEST_F(ExportsEndToEndTest, TheThreeOutputsOfARunReadBackRightInLibreOffice)
     EXPECT_EQ(itemRows[0].first(), QStringLiteral("年級"));
     EXPECT_EQ(itemRows[1].mid(0, 9),
         (QStringList { QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Quellon"), QStringLiteral("113"),
-            QString(), QStringLiteral("0201"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("(2)") }));
+            QString(), QStringLiteral("0201"), QStringLiteral("38"), QStringLiteral("1"), QStringLiteral("(2)") }));
     EXPECT_EQ(itemRows[12][7], QStringLiteral("3"));
 
     const QList<QStringList> twoWayRows = LibreOffice::readCsv(out.filePath(QStringLiteral("1MA000001雙向細目表.csv")));
@@ -151,7 +155,7 @@ TEST_F(ExportsEndToEndTest, QuestionsLeftOutOfThePaperAreLeftOutOfTheExports)
     ASSERT_TRUE(page->ExportQuizCsv(&csvExcel));
     ASSERT_TRUE(page->OutputItemAnalysisTable(&itemExcel));
     const QString folder = context().tempDir() + QStringLiteral("/20260302080000/");
-    EXPECT_EQ(LibreOffice::readCsv(folder + QStringLiteral("1MA000001.csv")).size(), 3);
+    EXPECT_EQ(LibreOffice::readCsv(folder + QStringLiteral("1MA000001.csv")).size(), 6);
     ExcelWorksheet& sheet = itemExcel.ActiveSheet();
     EXPECT_EQ(sheet.Cells(8, 7).Value(), QStringLiteral("37"));
     EXPECT_EQ(sheet.Cells(8, 8).Value(), QStringLiteral("1"));

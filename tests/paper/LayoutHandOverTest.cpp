@@ -115,8 +115,8 @@ TEST_F(LayoutHandOverTest, DrawnPaperFromTheReviewPageAndBack)
 {
     chooseRange(QStringLiteral("2"));
     ASSERT_TRUE(typeScore->isVisible());
-    typeInto(TypeGrid::ColQuesCount, "11", QStringLiteral("2"));
-    typeInto(TypeGrid::ColScorePerQues, "11", QStringLiteral("30"));
+    typeInto(TypeGrid::ColQuesCount, "38", QStringLiteral("2"));
+    typeInto(TypeGrid::ColScorePerQues, "38", QStringLiteral("30"));
     typeInto(TypeGrid::ColQuesCount, "37", QStringLiteral("1"));
     typeInto(TypeGrid::ColScorePerQues, "37", QStringLiteral("40"));
     click(typeScore, "ImageNextS");
@@ -131,8 +131,8 @@ TEST_F(LayoutHandOverTest, DrawnPaperFromTheReviewPageAndBack)
     EXPECT_TRUE(lessonName().contains(QStringLiteral("三位數的加法"))) << lessonName().toStdString();
     EXPECT_EQ(analysis("StringGrid1"), QStringList({ lessonName() + QStringLiteral("|3|100%") }));
     ASSERT_EQ(analysis("StringGrid3").size(), 2);
-    EXPECT_TRUE(analysis("StringGrid3")[0].endsWith(QStringLiteral("|2|67%")));
-    EXPECT_TRUE(analysis("StringGrid3")[1].endsWith(QStringLiteral("|1|33%")));
+    EXPECT_TRUE(analysis("StringGrid3")[0].endsWith(QStringLiteral("是非題|1|33%"))); // by type code: 37, 38
+    EXPECT_TRUE(analysis("StringGrid3")[1].endsWith(QStringLiteral("選擇題|2|67%")));
     EXPECT_TRUE(findControl<QWidget>(*layout, "PanelChart")->isVisible());
     EXPECT_EQ(findControl<QLineEdit>(*layout, "EditSubjDesc")->text(), QStringLiteral("數學科"));
     EXPECT_TRUE(findControl<QWidget>(*layout, "CheckBox17")->isVisible());
@@ -163,7 +163,7 @@ TEST_F(LayoutHandOverTest, ManualPaperFromTheTypeScorePageAndBack)
     }
     click(handPick, "ImageNextS");
     ASSERT_TRUE(typeScore->isVisible());
-    typeInto(TypeGrid::ColScorePerQues, "11", QStringLiteral("25"));
+    typeInto(TypeGrid::ColScorePerQues, "38", QStringLiteral("25"));
     typeInto(TypeGrid::ColScorePerQues, "51", QStringLiteral("50"));
     click(typeScore, "ImageNextS");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();

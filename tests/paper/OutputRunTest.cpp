@@ -324,13 +324,14 @@ protected:
         q.execSql();
         bank.close();
     }
-    /// The bank loses every question of type 11 that the page's selection does not hold: no replacement is left.
-    void keepOnlyTheSelectedQuestionsOf11()
+    /// The bank loses every choice question (type 38) that the page's selection does not hold: no replacement is
+    /// left.
+    void keepOnlyTheSelectedChoiceQuestions()
     {
         QStringList kept;
         for (const QString& line : page->MemoQuestion)
             kept << QLatin1Char('\'') + line.section(u',', 1, 1) + QLatin1Char('\'');
-        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '11' And QUES_NO Not In (")
+        execute(QStringLiteral("Update QuesMaster Set QUES_TYPE = '99' Where QUES_TYPE = '38' And QUES_NO Not In (")
             + kept.join(u',') + QLatin1Char(')'));
     }
 
@@ -377,7 +378,7 @@ protected:
 // message, in order; an early end leaves the page shown and nothing made or recorded.
 TEST_F(OutputRunTest, ChecksBeforeTheRun)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     recordBuilders();
     const Box save { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 };
     const Box nothing { QStringLiteral("注意"), QStringLiteral("請先選擇出卷方式！"), 0 };
@@ -493,7 +494,7 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
 {
     execute(QStringLiteral("Insert Into PaperMaster (pper_no, pper_name) Values ('1MA000011', '舊卷'),"
                            " ('1MAT000040', '別科')"));
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordBuilders();
     setName(QStringLiteral("王's 期中考"));
     tick({ "CheckBoxQ1", "CheckBoxQ3", "CheckBoxQ7", "CheckBoxQ8", "CheckBoxQ10" });
@@ -546,7 +547,7 @@ TEST_F(OutputRunTest, SameQuestionVariantsAreNumberedAndRecorded)
 // written; each variant keeps the first quarter of each type, draws the rest anew and is numbered in turn.
 TEST_F(OutputRunTest, PartialReplacementVariants)
 {
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordBuilders();
     setName(QStringLiteral("小考"));
     tick({ "CheckBoxQ1" });
@@ -582,7 +583,7 @@ TEST_F(OutputRunTest, PartialReplacementVariants)
 // the folder opened.
 TEST_F(OutputRunTest, PracticePaper)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     ASSERT_TRUE(QDir(app + QStringLiteral("/ExamIndex")).removeRecursively());
     setName(QStringLiteral("加法練習"));
     tick({ "CheckBoxQ10" });
@@ -608,7 +609,7 @@ TEST_F(OutputRunTest, PracticePaper)
 // named in the temporary folder.
 TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     recordAnswerPapers();
     setName(QStringLiteral("期末考"));
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5" });
@@ -657,7 +658,7 @@ TEST_F(OutputRunTest, SavedAndUnsavedRunsWriteThePapers)
 // outputs under the paper's number, the run opens its report folder, and the files read back.
 TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaperAndOpenInLibreOffice)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     setName(QStringLiteral("期中考"));
     tick({ "CheckBoxQ6", "CheckBoxQ7", "CheckBoxQ8" });
 
@@ -672,9 +673,10 @@ TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaperAndOpenInLibreOffice)
     EXPECT_EQ(rows().size(), 1);
     expectClosedCleanly();
     EXPECT_EQ(messages.shown.size(), 1);
-    // Mathematics exports its true/false questions: the header and the paper's two of type 37.
+    // Mathematics exports its choice and true/false questions: the header, the paper's three of type 38 and
+    // two of type 37.
     const QList<QStringList> quiz = LibreOffice::readCsv(files[0]);
-    EXPECT_EQ(quiz.size(), 3);
+    EXPECT_EQ(quiz.size(), 6);
 
     if (!LibreOffice::available())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps --tests)";
@@ -696,7 +698,7 @@ TEST_F(OutputRunTest, ExportsOfASavedRunLieBesideThePaperAndOpenInLibreOffice)
 // document; real office software opens the card papers.
 TEST_F(OutputRunTest, MobileMarkingPaperReadsRightInLibreOffice)
 {
-    compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
         QStringLiteral("8"));
     tick({ "CheckBoxM1", "CheckBoxM2", "CheckBoxM3" });
     const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
@@ -783,7 +785,7 @@ TEST_F(OutputRunTest, MobileMarkingPaperReadsRightInLibreOffice)
 // Faults inside the run: each is said once, the other outputs are still made and the run closes cleanly.
 TEST_F(OutputRunTest, BuilderThatThrows)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     const PaperBuilder real = page->Builders.questionPaper;
     page->Builders.questionPaper = [real](const QString& size, const QString& layout, WordApplication& word,
                                        const QString& kind, bool range) -> bool {
@@ -815,7 +817,7 @@ TEST_F(OutputRunTest, BuilderThatThrows)
 // ends the variants there; the error is shown and the closing steps still run.
 TEST_F(OutputRunTest, VariantStepThatThrows)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     recordBuilders();
     LayoutPageLinks links;
     links.closeProgress = [this] { ++progressClosed; };
@@ -836,7 +838,7 @@ TEST_F(OutputRunTest, VariantStepThatThrows)
 
 TEST_F(OutputRunTest, MissingCardTemplate)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     const QString cardTemplate = app + QStringLiteral("/Exe/40題空白答案卡.docx");
     ASSERT_TRUE(QFile::remove(cardTemplate));
     tick({ "CheckBoxQ1", "CheckBoxM3" });
@@ -855,7 +857,7 @@ TEST_F(OutputRunTest, MissingCardTemplate)
 // its card, the paper with answers keeping its QR code.
 TEST_F(OutputRunTest, MissingCardPicture)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     const QString picture = app + QStringLiteral("/Exe/Picture/card40W.jpg");
     ASSERT_TRUE(QFile::remove(picture));
     tick({ "CheckBoxM1", "CheckBoxM2" });
@@ -882,7 +884,7 @@ TEST_F(OutputRunTest, MissingCardPicture)
 // refuses the template copies already or only the saves, the outcome is the same.
 TEST_F(OutputRunTest, AFullDiskIsSaidOnceForEachOutputAndLeavesNoPaper)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     const QString folder = app + QStringLiteral("/試卷管理");
     const QString prefix = folder + QStringLiteral("/1MA000001");
     const QString full = QStringLiteral("No space left on device");
@@ -926,7 +928,7 @@ TEST_F(OutputRunTest, AFullDiskIsSaidOnceForEachOutputAndLeavesNoPaper)
 // be written are each said once with the name and the reason; the paper with the card is made all the same.
 TEST_F(OutputRunTest, AMobileMarkingRunSaysTheListAndTheCardItCannotWrite)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("4") } }, QStringLiteral("8"));
     const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
     const QString card = temp(QStringLiteral("40題空白答案卡.docx"));
     const QString full = QStringLiteral("No space left on device");
@@ -953,7 +955,7 @@ TEST_F(OutputRunTest, AMobileMarkingRunSaysTheListAndTheCardItCannotWrite)
 // lies under the paper's name, neither while it is built nor after, and the paper keeps no record.
 TEST_F(OutputRunTest, ARunStoppedBetweenTemplateCopyAndSaveLeavesNoFileAndNoRecord)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     const QString folder = app + QStringLiteral("/試卷管理");
     QStringList whileBuilt;
     QStringList recordedMeanwhile;
@@ -987,7 +989,7 @@ TEST_F(OutputRunTest, ARunStoppedBetweenTemplateCopyAndSaveLeavesNoFileAndNoReco
 // A practice paper whose folder cannot be made: neither of its papers is made, and its record goes.
 TEST_F(OutputRunTest, APracticePaperWhoseFolderIsRefusedKeepsNoRecord)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     const QString folder = app + QStringLiteral("/練習成卷/數學");
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile blocker(folder); // a file where the subject's folder belongs
@@ -1011,14 +1013,14 @@ TEST_F(OutputRunTest, APracticePaperWhoseFolderIsRefusedKeepsNoRecord)
 // recorded, the second leaves no number, and the page keeps the first variant's questions.
 TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
 {
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") } });
     const PaperBuilder real = page->Builders.questionPaper;
     QStringList firstVariant;
     page->Builders.questionPaper = [&, real](const QString& size, const QString& layout, WordApplication& word,
                                        const QString& kind, bool range) {
         // Meanwhile the bank loses every other question of the type.
         firstVariant = page->MemoQuestion;
-        keepOnlyTheSelectedQuestionsOf11();
+        keepOnlyTheSelectedChoiceQuestions();
         return real(size, layout, word, kind, range);
     };
     setName(QStringLiteral("小考"));
@@ -1041,7 +1043,7 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
 // and Ｂ卷 papers of one run are made within one second), and each its remedial-analysis list.
 TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
 {
-    compose({ { QStringLiteral("11"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
         QStringLiteral("8"));
     tick({ "CheckBoxM1", "CheckBoxM2" });
     findControl<QCheckBox>(*page, "CheckBoxTRange")->setChecked(true);
@@ -1105,7 +1107,7 @@ TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
 // identities, two papers with answers.
 TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("4") }, { QStringLiteral("37"), 2, QString() } },
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("4") }, { QStringLiteral("37"), 2, QString() } },
         QStringLiteral("8"));
     tick({ "CheckBoxM2", "CheckBoxQ6" });
     sameQuestionVariants(2);
@@ -1130,7 +1132,7 @@ TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
 TEST_F(OutputRunTest, ReplacementVariantsLeaveTheReviewPagesTableAsItWas)
 {
     using namespace PaperTypeTable;
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     // Counters a recount of the selection would not give: the run must not touch them.
     typeTable.setCell(ColPickQuesA, 1, QStringLiteral("4"));
     typeTable.setCell(ColPickQuesB, 1, QStringLiteral("0"));
@@ -1170,12 +1172,12 @@ TEST_F(OutputRunTest, ReplacementVariantsLeaveTheReviewPagesTableAsItWas)
 // message; the third is not tried.
 TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
 {
-    compose({ { QStringLiteral("11"), 4, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("5") } });
     int papers = 0;
     page->Builders.questionPaper = [&](const QString&, const QString&, WordApplication&, const QString&, bool) {
         ++papers;
         // Meanwhile the bank loses every other question of the type.
-        keepOnlyTheSelectedQuestionsOf11();
+        keepOnlyTheSelectedChoiceQuestions();
         return true;
     };
     setName(QStringLiteral("小考"));
@@ -1196,7 +1198,7 @@ TEST_F(OutputRunTest, AFailedReplacementEndsTheVariants)
 // section counts only the questions printed.
 TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
     const QString line = page->MemoQuestion[1];
     const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
         + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx");
@@ -1219,7 +1221,7 @@ TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
 // first line and its copy in ExamIndex under that code. A copy that cannot be made is said.
 TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
     setName(QStringLiteral("加法練習"));
     tick({ "CheckBoxQ10" });
     sameQuestionVariants(2);
@@ -1262,7 +1264,7 @@ TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
 // The blank answer card for more than 40 questions, its caption and picture, prints on one page.
 TEST_F(OutputRunTest, LibreOfficePrintsTheSeventyQuestionBlankCardOnOnePage)
 {
-    compose({ { QStringLiteral("11"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
     tick({ "CheckBoxM3" });
     while (page->MemoQuestion.size() < 41)
         page->MemoQuestion << page->MemoQuestion.first();

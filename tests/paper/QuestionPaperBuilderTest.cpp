@@ -181,7 +181,7 @@ TEST_F(QuestionPaperTest, EveryKindLayoutAndSizeReadsAsPrinted)
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
     ASSERT_EQ(chosen.order.size(), 13);
     const auto numbers = numbersPerSection(chosen, false);
-    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("37") });
+    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("38"), QStringLiteral("37") });
     for (const char* kind : { "1", "2", "3", "4" }) {
         for (const char* layout : { "1", "2", "4", "5" }) {
             for (const char* size : { "A4", "B4" }) {
@@ -195,29 +195,42 @@ TEST_F(QuestionPaperTest, EveryKindLayoutAndSizeReadsAsPrinted)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// Chinese: three type rows share the heading 語文常識, so their numbers run on under it in every kind (the
-// second and third rows continue the counter); the bracket goes after the number, over nothing.
+// Chinese: three type rows share the heading 語文常識 (the true/false row joined to it here), so their numbers
+// run on under it in every kind (the second and third rows continue the counter); the bracket goes after the
+// number, over nothing.
 TEST_F(QuestionPaperTest, RowsUnderOneHeadingCountOnAndBracketsFollowTheNumber)
 {
-    const Selection chosen = selection(QStringLiteral("CH"), 2);
+    Selection chosen = selection(QStringLiteral("CH"), 2);
+    for (QStringList& row : chosen.table) {
+        if (row[PaperTypeTable::ColTypeCode] == u"11") {
+            row[PaperTypeTable::ColMainTypeDesc] = QStringLiteral("語文常識");
+            row[PaperTypeTable::ColMainTypeCode] = QStringLiteral("1");
+        }
+    }
     std::map<QString, int> numbers;
     int n = 0;
     QString section;
     for (const QString& line : chosen.memo) {
         const QString type = GetCsvField(line, 1);
-        const QString own = type == u"21" || type == u"31" ? type : QStringLiteral("語文常識");
+        const QString own = type == u"02" || type == u"03" || type == u"11" ? QStringLiteral("語文常識")
+            : type == u"56" || type == u"B1"                                ? QStringLiteral("閱讀理解")
+                                                                            : type;
         if (own != section)
             n = 0;
         section = own;
         numbers[GetCsvField(line, 2)] = ++n;
     }
-    // Horizontal papers bracket the whole first section by its first type; vertical ones each bracketed type.
-    const QStringList horizontalBrackets = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("21") });
-    const QStringList verticalBrackets = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("21") });
+    // Horizontal papers number the whole first section as its first type (注音寫國字, without bracket);
+    // vertical ones bracket each choice and true/false type.
+    const QStringList horizontalBrackets
+        = ofTypes(chosen, { QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("B1") });
+    const QStringList verticalBrackets
+        = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("B1") });
     for (const char* kind : { "1", "2", "3", "4" }) {
         for (const char* layout : { "1", "2", "4", "5" }) {
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
-            QuestionPaperRequest r = request(chosen, QStringLiteral("CH"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("CH"), QString::fromLatin1(kind), QString::fromLatin1(layout));
             r.BracketFirst = false;
             const bool horizontal = *layout == '1' || *layout == '2';
             const QuestionPaperResult result = build(r);
@@ -245,7 +258,7 @@ TEST_F(QuestionPaperTest, ContinuousNumbersRunThroughThePaper)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
     const auto numbers = numbersPerSection(chosen, true);
-    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("37") });
+    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("38"), QStringLiteral("37") });
     for (const char* kind : { "1", "2" }) {
         for (const char* layout : { "2", "5" }) {
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
@@ -292,7 +305,7 @@ protected:
 TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
-    const QStringList choice = ofTypes(chosen, { QStringLiteral("11") });
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
     const QString missing = ofTypes(chosen, { QStringLiteral("37") }).first(); // opens its section
     const QString noBookmark = choice[1];
     const QString noAnswer = choice[2];
@@ -320,7 +333,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
             printed.memo.end());
     }
     const auto numbers = numbersPerSection(printed, false);
-    const QStringList bracketed = ofTypes(printed, { QStringLiteral("11"), QStringLiteral("37") });
+    const QStringList bracketed = ofTypes(printed, { QStringLiteral("38"), QStringLiteral("37") });
 
     AnswerCardInputs card;
     m_services.answerCard = [&](AnswerCardStage& stage) { card = stage.inputs; };
@@ -533,28 +546,31 @@ TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
     QuestionPaperRequest r = request(chosen, QStringLiteral("EN"), QStringLiteral("1"), QStringLiteral("1"));
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  Ａ卷 ___年 ___班 ");
     QuestionPaperResult a = build(r);
-    EXPECT_EQ(a.trackCount, 3);
+    EXPECT_EQ(a.trackCount, 6); // three listening choice and three listening true/false questions
     EXPECT_EQ(a.AudioFolder, audio);
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  Ｂ卷 ___年 ___班 ");
     QuestionPaperResult b = build(r);
-    EXPECT_EQ(b.trackCount, 3);
-    const QStringList tracks = QDir(audio).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(tracks,
-        (QStringList { QStringLiteral("Ａ卷--01-AudioTrack 01.mp3"), QStringLiteral("Ａ卷--02-AudioTrack 02.mp3"),
-            QStringLiteral("Ａ卷--03-AudioTrack 01.mp3"), QStringLiteral("Ｂ卷--01-AudioTrack 01.mp3"),
-            QStringLiteral("Ｂ卷--02-AudioTrack 02.mp3"), QStringLiteral("Ｂ卷--03-AudioTrack 01.mp3") }));
+    EXPECT_EQ(b.trackCount, 6);
+    QStringList expected;
+    for (const char* variant : { "Ａ卷--", "Ｂ卷--" }) {
+        for (const char* track : { "01-AudioTrack 01", "02-AudioTrack 02", "03-AudioTrack 01", "04-AudioTrack 07",
+                 "05-AudioTrack 08", "06-AudioTrack 07" })
+            expected << QString::fromUtf8(variant) + QString::fromLatin1(track) + QStringLiteral(".mp3");
+    }
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), expected);
 
     // English: every type row has its own heading, titled with the type.
     const QString text = PaperReader(b.PaperFile).text();
     EXPECT_TRUE(text.contains(QStringLiteral("一、聽力測驗：(每題2分，共6分)")));
-    EXPECT_TRUE(text.contains(QStringLiteral("三、閱讀理解")));
+    EXPECT_TRUE(text.contains(QStringLiteral("二、聽力是非題：(每題2分，共6分)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("四、閱讀理解")));
 
     // A paper of another subject copies none and leaves the folder alone.
     const QuestionPaperResult math = build(request(selection(QStringLiteral("MA"), 1), QStringLiteral("MA"),
         QStringLiteral("1"), QStringLiteral("1")));
     EXPECT_EQ(math.trackCount, 0);
     EXPECT_TRUE(math.AudioFolder.isEmpty());
-    EXPECT_EQ(QDir(audio).entryList(QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files).size(), 12);
 }
 
 // The numbered variants of partial replacement gather their tracks the same way: the second keeps the first's.
@@ -581,7 +597,7 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
     const auto numbers = numbersPerSection(chosen, false);
-    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("11"), QStringLiteral("37") });
+    const QStringList bracketed = ofTypes(chosen, { QStringLiteral("38"), QStringLiteral("37") });
     QStringList files;
     for (const char* layout : { "1", "5" }) {
         QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout));

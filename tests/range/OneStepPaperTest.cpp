@@ -439,7 +439,7 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
     page.FillTypeGrid();
     page.show();
     StringGridModel& grid = page.typeGrid()->grid();
-    ASSERT_EQ(grid.cell(TypeGrid::ColTypeCode, 1), "11");
+    ASSERT_EQ(grid.cell(TypeGrid::ColTypeCode, 1), "38");
     grid.setCell(TypeGrid::ColQuesCount, 1, "3");
     page.PickTypeQuestions(TypeGrid::ColQuesCount, 1, std::nullopt);
     grid.setCell(TypeGrid::ColScorePerQues, 1, "5");
@@ -473,7 +473,7 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
     }
     EXPECT_EQ(page.selectionLines(), before);
     EXPECT_EQ(table.rowTexts(1),
-        (QStringList { "選擇題", "選擇題", "3", grid.cell(TypeGrid::ColAnsCount, 1), "11",
+        (QStringList { "選擇題", "選擇題", "3", grid.cell(TypeGrid::ColAnsCount, 1), "38",
             grid.cell(TypeGrid::ColPickQuesA, 1), grid.cell(TypeGrid::ColPickQuesB, 1),
             grid.cell(TypeGrid::ColPickQuesC, 1), grid.cell(TypeGrid::ColPickAnsA, 1),
             grid.cell(TypeGrid::ColPickAnsB, 1), grid.cell(TypeGrid::ColPickAnsC, 1), "5", "",
@@ -494,7 +494,7 @@ TEST_F(OneStepPaperTest, TypePageWritesThePaperDrawnThere)
         page.range().ComposeMode = r.mode;
         QStringList lines;
         for (int i = 0; i < r.lines; ++i)
-            lines << QStringLiteral("11,1MA%1,03010101,A,01").arg(i, 7, 10, QLatin1Char('0'));
+            lines << QStringLiteral("38,1MA%1,03010101,A,01").arg(i, 7, 10, QLatin1Char('0'));
         page.setSelectionLines(lines);
         page.Image24Click();
         EXPECT_EQ(texts(), QStringList { r.text });

@@ -129,9 +129,9 @@ TEST_F(RangeQueriesTest, CountTable)
         {"MA", "'03010201','',''", false, 14}, // the empty entries of special sources are harmless
         {"MA", "'03010201'", true, 8},         // only the types marked for mobile marking
         {"MA", "'03010201','03010201'", false, 14},
-        {"CH", "'030101'", false, 12}, // type 31 has no automatic-composition setting
+        {"CH", "'030101'", false, 15}, // types 31 and B1 have no automatic-composition setting
         // Shared-test keys reach the 99-series questions through quesrange, each question once.
-        {"CH", "'030101','03#101'", false, 13},
+        {"CH", "'030101','03#101'", false, 16},
         {"CH", "'03#101','03#102'", false, 2},
         {"XX", "'030101'", false, 0},
     };
@@ -167,7 +167,7 @@ TEST_F(RangeQueriesTest, MobileFilterCoversSharedTestQuestions)
     // A 99-series question of a type the answer card cannot mark, reached only through quesrange.
     connection.close();
     connection.setDatabasePath(useOwnDatabaseCopy());
-    db::Query update(connection, "UPDATE QuesMaster SET QUES_TYPE = '12' WHERE QUES_NO = '1CH0000062'");
+    db::Query update(connection, "UPDATE QuesMaster SET QUES_TYPE = '02' WHERE QUES_NO = '1CH0000062'");
     ASSERT_EQ(update.execSql(), 1);
     EXPECT_EQ(RangeQueries::countRangeQuestions(connection, "1", "CH", "'03#101','03#102'", false), 2);
     EXPECT_EQ(RangeQueries::countRangeQuestions(connection, "1", "CH", "'03#101','03#102'", true), 1);

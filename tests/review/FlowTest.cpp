@@ -157,7 +157,7 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     EXPECT_TRUE(typeScore->range().LessonList.contains(QStringLiteral("'03010201'")));
 
     // Two multiple-choice and one true/false question, 30 and 40 points each.
-    const int choice = typeRow("11");
+    const int choice = typeRow("38");
     const int trueFalse = typeRow("37");
     ASSERT_GT(choice, 0);
     ASSERT_GT(trueFalse, 0);
@@ -176,7 +176,7 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     StringGridView* candidates = list(review, "StringGrid3");
     const StringGridModel& table = review->paperTypeTable();
     ASSERT_EQ(table.rowCount(), 3);
-    EXPECT_EQ(table.cell(P::ColTypeCode, 1), QStringLiteral("11"));
+    EXPECT_EQ(table.cell(P::ColTypeCode, 1), QStringLiteral("38"));
     EXPECT_EQ(table.cell(P::ColQuesCount, 1), QStringLiteral("2"));
     EXPECT_EQ(table.cell(P::ColScorePerQues, 2), QStringLiteral("40"));
     ASSERT_EQ(chosen->grid().rowCount(), 3);
@@ -214,8 +214,8 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     const QStringList trueFalseLines = handed.filter(QRegularExpression(QStringLiteral("^37,")));
     ASSERT_EQ(trueFalseLines.size(), 1);
     EXPECT_EQ(handed[0], trueFalseLines[0]);
-    EXPECT_EQ(handed[1].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + added);
-    EXPECT_EQ(handed[2].section(QLatin1Char(','), 0, 1), QStringLiteral("11,") + kept);
+    EXPECT_EQ(handed[1].section(QLatin1Char(','), 0, 1), QStringLiteral("38,") + added);
+    EXPECT_EQ(handed[2].section(QLatin1Char(','), 0, 1), QStringLiteral("38,") + kept);
     EXPECT_FALSE(handed.join(QLatin1Char('|')).contains(replaced));
     for (const QString& line : handed) {
         EXPECT_EQ(line.split(QLatin1Char(',')).size(), 5) << line.toStdString();
@@ -240,7 +240,7 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
         }
         return -1;
     };
-    // Two questions of type 11 and one of 51, ticked in this order.
+    // Two questions of type 38 and one of 51, ticked in this order.
     for (const char* number : { "1MA0000003", "1MA0000067", "1MA0000001" }) {
         ASSERT_GT(rowOf(number), 0) << number;
         clickCell(candidates, CandidateGrid::ColTick, rowOf(number));
@@ -251,13 +251,13 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     ASSERT_EQ(typeScore->typeGrid()->grid().rowCount(), 3);
 
     // Manual composition takes only the scores: 25 for each multiple-choice question, 50 for the other.
-    typeInto(TypeGrid::ColScorePerQues, typeRow("11"), QStringLiteral("25"));
+    typeInto(TypeGrid::ColScorePerQues, typeRow("38"), QStringLiteral("25"));
     typeInto(TypeGrid::ColScorePerQues, typeRow("51"), QStringLiteral("50"));
     click(typeScore, "ImageNextS");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
 
     // Straight to the layout page: the selection in type order, each line as picked.
-    EXPECT_EQ(layout->MemoQuestion, QStringList({ "11,1MA0000003,03010201,A,01", "11,1MA0000001,03010201,A,01",
+    EXPECT_EQ(layout->MemoQuestion, QStringList({ "38,1MA0000003,03010201,A,01", "38,1MA0000001,03010201,A,01",
                                          "51,1MA0000067,03010201,A,01" }));
     expectLayoutPageReady(QStringLiteral("3"), 3);
     EXPECT_FALSE(typeScore->isVisible());

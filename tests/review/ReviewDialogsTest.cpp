@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         ReviewFixture::SetUp();
-        open({ QStringLiteral("11,選擇題"), QStringLiteral("31,填充題") },
-            { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") });
+        open({ QStringLiteral("38,選擇題"), QStringLiteral("31,填充題") },
+            { QStringLiteral("38,1MA0000001,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") });
         dialog = std::make_unique<TFormQUES3a>(page.get());
         dialog->range() = MathRange();
         dialog->setOwner(page.get(), &typeScore->connection());
@@ -68,7 +68,7 @@ TEST_F(TFormQUES3aTest, FindsTheQuestionsOfThePapersTypesAndMarksThoseOnThePaper
 {
     dialog->setKeyword(QStringLiteral("的答案是多少"));
     ASSERT_TRUE(dialog->SearchKeyword(QStringLiteral("的答案是多少")));
-    EXPECT_EQ(dialog->searchTypeList(), QStringLiteral("'11','31'"));
+    EXPECT_EQ(dialog->searchTypeList(), QStringLiteral("'38','31'"));
     const int first = rowOf("1MA0000001");
     ASSERT_GT(first, 0);
     EXPECT_EQ(grid().cell(TFormQUES3a::ColTick, first), QStringLiteral("V"));
@@ -96,7 +96,7 @@ TEST_F(TFormQUES3aTest, FindsTheQuestionsOfThePapersTypesAndMarksThoseOnThePaper
     EXPECT_EQ(changes[1].quesNo, QStringLiteral("1MA0000002"));
     EXPECT_EQ(changes[1].ansNum, QStringLiteral("1"));
     EXPECT_EQ(changes[1].difficulty, QStringLiteral("A"));
-    EXPECT_EQ(changes[1].type, QStringLiteral("11"));
+    EXPECT_EQ(changes[1].type, QStringLiteral("38"));
 
     // Another column shows the question's document; searching again drops the changed ticks.
     auto* documentPreview = dialog->findChild<DocumentPreview*>(QStringLiteral("ScrollBox1"));

@@ -85,10 +85,10 @@ protected:
 
 TEST_F(ReviewListsTest, LoadingListsTheChosenInSelectionOrderAndTheOthersByDifficulty)
 {
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 1, 1, 0, 0 }, { 1, 1, 0, 0 });
-    lists.selection() = { QStringLiteral("11,1MA0000006,03010202,B,01"), QStringLiteral("31,1MA0000033,03010101,A,01"),
-        QStringLiteral("11,1MA9999999,03010201,A,01"), QStringLiteral("11,1MA0000002,03010201,A,01") };
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("11")));
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 1, 1, 0, 0 }, { 1, 1, 0, 0 });
+    lists.selection() = { QStringLiteral("38,1MA0000006,03010202,B,01"), QStringLiteral("31,1MA0000033,03010101,A,01"),
+        QStringLiteral("38,1MA9999999,03010201,A,01"), QStringLiteral("38,1MA0000002,03010201,A,01") };
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("38")));
 
     // The question gone from the bank is neither listed nor excluded; the type's own lines keep memo order.
     EXPECT_EQ(column(chosen, ColKey), QStringList({ "1MA0000006", "1MA0000002" }));
@@ -107,7 +107,7 @@ TEST_F(ReviewListsTest, LoadingListsTheChosenInSelectionOrderAndTheOthersByDiffi
     // A type with nothing chosen: one empty chosen row and every question a candidate.
     lists.clearQuestionLists();
     lists.selection().clear();
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("11")));
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("38")));
     EXPECT_EQ(chosen.rowCount(), 2);
     EXPECT_TRUE(chosen.cell(ColKey, 1).isEmpty());
     EXPECT_EQ(candidates.rowCount(), 16);
@@ -118,18 +118,18 @@ TEST_F(ReviewListsTest, AQuestionOfSeveralPartsIsListedOnce)
     RangeBlock range = mathRange();
     range.SubjCode = QStringLiteral("CH");
     range.LessonList = QStringLiteral("'030101'");
-    typeRow(1, QStringLiteral("21"), QStringLiteral("閱讀測驗"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, range, QStringLiteral("21")));
+    typeRow(1, QStringLiteral("56"), QStringLiteral("閱讀測驗"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, range, QStringLiteral("56")));
     EXPECT_EQ(column(candidates, ColKey), QStringList({ "1CH0000037", "1CH0000041", "1CH0000045" }));
     EXPECT_TRUE(candidates.cell(ColText, 1).startsWith(QStringLiteral("閱讀短文")));
 }
 
 TEST_F(ReviewListsTest, MovingKeepsEveryCounterAndRewritesTheTypesLines)
 {
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 1, 0, 0, 0 }, { 1, 0, 0, 0 });
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 1, 0, 0, 0 }, { 1, 0, 0, 0 });
     typeRow(2, QStringLiteral("31"), QStringLiteral("填充題"), { 1, 0, 0, 0 }, { 1, 0, 0, 0 });
-    lists.selection() = { QStringLiteral("11,1MA0000002,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") };
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("11")));
+    lists.selection() = { QStringLiteral("38,1MA0000002,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") };
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("38")));
 
     // Candidate 11 is the challenge question 1MA0000013: it counts in 選D題 and 選D答.
     ASSERT_EQ(candidates.cell(ColKey, 11), QStringLiteral("1MA0000013"));
@@ -143,7 +143,7 @@ TEST_F(ReviewListsTest, MovingKeepsEveryCounterAndRewritesTheTypesLines)
     EXPECT_EQ(count(P::ColPickQuesA), "1");
     // The type's lines stand at the end, in list order, with two-digit answer counts.
     EXPECT_EQ(lists.selection(),
-        QStringList({ "31,1MA0000033,03010101,A,01", "11,1MA0000002,03010201,A,01", "11,1MA0000013,03020102,D,01" }));
+        QStringList({ "31,1MA0000033,03010101,A,01", "38,1MA0000002,03010201,A,01", "38,1MA0000013,03020102,D,01" }));
 
     // Back to the candidates: appended at the end of their list, not in query order.
     const int back = lists.removeSelectedQuestion(1, 1);
@@ -152,7 +152,7 @@ TEST_F(ReviewListsTest, MovingKeepsEveryCounterAndRewritesTheTypesLines)
     EXPECT_EQ(count(P::ColQuesCount), "1");
     EXPECT_EQ(count(P::ColPickQuesA), "0");
     EXPECT_EQ(count(P::ColPickAnsA), "0");
-    EXPECT_EQ(lists.selection(), QStringList({ "31,1MA0000033,03010101,A,01", "11,1MA0000013,03020102,D,01" }));
+    EXPECT_EQ(lists.selection(), QStringList({ "31,1MA0000033,03010101,A,01", "38,1MA0000013,03020102,D,01" }));
 
     // Removing the last chosen question leaves one empty row; then there is nothing left to remove.
     EXPECT_GE(lists.removeSelectedQuestion(1, 1), 1);
@@ -167,32 +167,32 @@ TEST_F(ReviewListsTest, MovingTheOnlyCandidateEmptiesTheList)
 {
     RangeBlock range = mathRange();
     range.LessonList = QStringLiteral("'03010102'");
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, range, QStringLiteral("11")));
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, range, QStringLiteral("38")));
     ASSERT_EQ(candidates.rowCount(), 2);
     EXPECT_EQ(lists.addCandidateQuestion(1, 1), 1); // the empty chosen row is reused
     EXPECT_EQ(chosen.rowCount(), 2);
     EXPECT_EQ(candidates.rowCount(), 2);
     EXPECT_TRUE(candidates.cell(ColDifficulty, 1).isEmpty());
     EXPECT_EQ(lists.addCandidateQuestion(1, 1), -1);
-    EXPECT_EQ(lists.selection(), QStringList({ "11,1MA0000092,03010102,A,01" }));
+    EXPECT_EQ(lists.selection(), QStringList({ "38,1MA0000092,03010102,A,01" }));
 }
 
 TEST_F(ReviewListsTest, StoringTheOrderOfTheChosenList)
 {
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 2, 0, 0, 0 }, { 2, 0, 0, 0 });
-    lists.selection() = { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("11,1MA0000002,03010201,A,01") };
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("11")));
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 2, 0, 0, 0 }, { 2, 0, 0, 0 });
+    lists.selection() = { QStringLiteral("38,1MA0000001,03010201,A,01"), QStringLiteral("38,1MA0000002,03010201,A,01") };
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, mathRange(), QStringLiteral("38")));
     SwapGridRows(chosen, 1, 2);
     chosen.setCell(ColAnsNum, 1, QStringLiteral("12"));
     lists.storeTypeSelection(1);
-    EXPECT_EQ(lists.selection(), QStringList({ "11,1MA0000002,03010201,A,12", "11,1MA0000001,03010201,A,01" }));
+    EXPECT_EQ(lists.selection(), QStringList({ "38,1MA0000002,03010201,A,12", "38,1MA0000001,03010201,A,01" }));
 }
 
 TEST_F(ReviewListsTest, SearchChangesAndPreviewDeletions)
 {
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 1, 0, 0, 1 }, { 1, 0, 0, 2 });
-    lists.selection() = { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("11,1MA0000013,03020102,D,02") };
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 1, 0, 0, 1 }, { 1, 0, 0, 2 });
+    lists.selection() = { QStringLiteral("38,1MA0000001,03010201,A,01"), QStringLiteral("38,1MA0000013,03020102,D,02") };
     struct Case
     {
         SearchChange change;
@@ -200,10 +200,10 @@ TEST_F(ReviewListsTest, SearchChangesAndPreviewDeletions)
         int lines;
     };
     const Case cases[] = {
-        { { "11", "1MA0000014", "D", "3", true, "03020102" }, { "3", "6", "2", "5" }, 3 },
-        { { "11", "1MA0000013", "D", "2", false, "03020102" }, { "2", "4", "1", "3" }, 2 },
+        { { "38", "1MA0000014", "D", "3", true, "03020102" }, { "3", "6", "2", "5" }, 3 },
+        { { "38", "1MA0000013", "D", "2", false, "03020102" }, { "2", "4", "1", "3" }, 2 },
         // A removal without a line changes the counters and deletes nothing.
-        { { "11", "1MA0000099", "D", "1", false, "03020102" }, { "1", "3", "0", "2" }, 2 },
+        { { "38", "1MA0000099", "D", "1", false, "03020102" }, { "1", "3", "0", "2" }, 2 },
         // A type that is not in the table changes nothing.
         { { "41", "1MA0000020", "A", "1", true, "03010201" }, { "1", "3", "0", "2" }, 2 },
     };
@@ -215,9 +215,9 @@ TEST_F(ReviewListsTest, SearchChangesAndPreviewDeletions)
         EXPECT_EQ(count(P::ColPickAnsD), c.expected[3]);
         EXPECT_EQ(lists.selection().size(), c.lines);
     }
-    EXPECT_EQ(lists.selection().back(), QStringLiteral("11,1MA0000014,03020102,D,03"));
+    EXPECT_EQ(lists.selection().back(), QStringLiteral("38,1MA0000014,03020102,D,03"));
 
-    lists.removeDeletedQuestions({ QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") });
+    lists.removeDeletedQuestions({ QStringLiteral("38,1MA0000001,03010201,A,01"), QStringLiteral("31,1MA0000033,03010101,A,01") });
     EXPECT_EQ(count(P::ColQuesCount), "0");
     EXPECT_EQ(count(P::ColPickQuesA), "0");
     EXPECT_EQ(count(P::ColPickAnsA), "0");
@@ -226,17 +226,17 @@ TEST_F(ReviewListsTest, SearchChangesAndPreviewDeletions)
 
 TEST_F(ReviewListsTest, AnswerCountsFromTheBank)
 {
-    lists.selection() = { QStringLiteral("12,1CH0000013,030101,A,07"), QStringLiteral("11,1MA0000001,03010201,A,05"),
-        QStringLiteral("11,1MA9999999,03010201,A,05") };
+    lists.selection() = { QStringLiteral("02,1CH0000013,030101,A,07"), QStringLiteral("38,1MA0000001,03010201,A,05"),
+        QStringLiteral("38,1MA9999999,03010201,A,05") };
     lists.refreshAnswerCounts(*connection);
     // A question gone from the bank keeps a two-digit field.
-    EXPECT_EQ(lists.selection(), QStringList({ "12,1CH0000013,030101,A,02", "11,1MA0000001,03010201,A,01",
-                                     "11,1MA9999999,03010201,A,01" }));
+    EXPECT_EQ(lists.selection(), QStringList({ "02,1CH0000013,030101,A,02", "38,1MA0000001,03010201,A,01",
+                                     "38,1MA9999999,03010201,A,01" }));
 }
 
 TEST_F(ReviewListsTest, TotalsAndTypeCounts)
 {
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 2, 1, 1, 0 }, { 2, 1, 1, 0 }, QStringLiteral("2.5"));
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 2, 1, 1, 0 }, { 2, 1, 1, 0 }, QStringLiteral("2.5"));
     typeRow(2, QStringLiteral("31"), QStringLiteral("填充題"), { 5, 0, 0, 0 }, { 10, 0, 0, 0 }, {}, QStringLiteral("1"));
     PaperTotals totals = lists.paperTotals();
     EXPECT_EQ(totals.questions, 9);
@@ -281,15 +281,15 @@ TEST_F(ReviewListsTest, KeywordSearchMatchesLiterally)
             out << r.quesNo;
         return out;
     };
-    EXPECT_EQ(numbers({ "11" }, QStringLiteral("50%")), QStringList({ "1MA0000002" }));
-    EXPECT_EQ(numbers({ "11" }, QStringLiteral("a_b")), QStringList({ "1MA0000003" }));
-    EXPECT_EQ(numbers({ "11" }, QStringLiteral("_")), QStringList({ "1MA0000003" }));
-    EXPECT_EQ(numbers({ "11" }, QStringLiteral("500")), QStringList({ "1MA0000002", "1MA0000003" }));
+    EXPECT_EQ(numbers({ "38" }, QStringLiteral("50%")), QStringList({ "1MA0000002" }));
+    EXPECT_EQ(numbers({ "38" }, QStringLiteral("a_b")), QStringList({ "1MA0000003" }));
+    EXPECT_EQ(numbers({ "38" }, QStringLiteral("_")), QStringList({ "1MA0000003" }));
+    EXPECT_EQ(numbers({ "38" }, QStringLiteral("500")), QStringList({ "1MA0000002", "1MA0000003" }));
     EXPECT_EQ(numbers({ "31" }, QStringLiteral("500")), QStringList());
     EXPECT_EQ(numbers({}, QStringLiteral("500")), QStringList());
     EXPECT_EQ(ReviewQueries::containsPattern(QStringLiteral("5\\0%")), QStringLiteral("%5\\\\0\\%%"));
     // The type name comes with each question.
-    EXPECT_EQ(ReviewQueries::keywordSearch(own, mathRange(), { "11" }, QStringLiteral("50%"))->front().typeDesc,
+    EXPECT_EQ(ReviewQueries::keywordSearch(own, mathRange(), { "38" }, QStringLiteral("50%"))->front().typeDesc,
         QStringLiteral("選擇題"));
 }
 
@@ -300,8 +300,8 @@ TEST_F(ReviewListsTest, TopicAndSharedTestRanges)
     topics.LessonList.clear();
     topics.TopicList = QStringLiteral("'001'");
     topics.ClassTermList = QStringLiteral("'0301'");
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, topics, QStringLiteral("11")));
+    typeRow(1, QStringLiteral("38"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, topics, QStringLiteral("38")));
     EXPECT_GT(candidates.rowCount(), 2);
     for (int row = 1; row < candidates.rowCount(); ++row)
         EXPECT_TRUE(candidates.cell(ColLessonKey, row).startsWith(QStringLiteral("0301")));
@@ -311,8 +311,8 @@ TEST_F(ReviewListsTest, TopicAndSharedTestRanges)
     shared.SubjCode = QStringLiteral("CH");
     shared.LessonList = QStringLiteral("'03#101'");
     lists.clearQuestionLists();
-    typeRow(1, QStringLiteral("11"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
-    ASSERT_TRUE(lists.loadTypeQuestions(*connection, shared, QStringLiteral("11")));
+    typeRow(1, QStringLiteral("55"), QStringLiteral("選擇題"), { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+    ASSERT_TRUE(lists.loadTypeQuestions(*connection, shared, QStringLiteral("55")));
     EXPECT_TRUE(column(candidates, ColKey).contains(QStringLiteral("1CH0000061")));
 }
 

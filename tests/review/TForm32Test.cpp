@@ -154,19 +154,20 @@ TEST_F(TForm32Test, PreparingListsTheWholeRangeWithItsFilters)
     EXPECT_FALSE(combo("ComboBoxMainQuesType")->isVisible());
     EXPECT_EQ(combo("ComboBoxQuesType")->itemText(0), QStringLiteral(" --請選擇題型--"));
     EXPECT_EQ(items("ComboBoxQuesType").mid(1),
-        QStringList({ "選擇題/11", "是非題/37", "填充題/31", "計算題/41", "應用題/51" })); // by sequence
+        QStringList({ "選擇題/38", "是非題/37", "填充題/31", "計算題/41", "應用題/51" })); // by sequence
     EXPECT_EQ(items("ComboBoxSource"), QStringList({ " --請選擇出處--/", "題庫題目/0", "基測題目/9" }));
     // Ticked lessons that hold questions, with their chapter's caption; a lesson whose caption holds an
     // ideographic space shows it alone; a key of odd length never shows.
     EXPECT_EQ(items("ComboBoxClassTerm"),
         QStringList({ " --請選擇範圍--/", "第一單元數一數/03010101", "加法　練習/03010201", "第二單元習作一/03810201",
             "第一單元基測一/03910102" }));
-    EXPECT_EQ(column("StringGrid1C", 4), QStringList({ "11", "37", "31", "41", "51" }));
-    EXPECT_EQ(summary("11", 2), "0");
+    EXPECT_EQ(column("StringGrid1C", 4), QStringList({ "38", "37", "31", "41", "51" }));
+    EXPECT_EQ(summary("38", 2), "0");
 
-    // The whole range, by type and number, each with its short number and document.
+    // The whole range, by type and number, each with its short number and document: the fill-in questions
+    // (type 31) come first.
     const QStringList numbers = column("StringGrid1", ColQuesNo);
-    EXPECT_EQ(numbers.front(), QStringLiteral("1MA0000001"));
+    EXPECT_EQ(numbers.front(), QStringLiteral("1MA0000033"));
     EXPECT_TRUE(numbers.contains(QStringLiteral("1MA0000013")));
     const int first = candidateRow("1MA0000001");
     EXPECT_EQ(grid("StringGrid1").cell(ColShortNo, first), QStringLiteral("0000001"));
@@ -207,10 +208,10 @@ TEST_F(TForm32Test, ChineseHasMainTypesAndANewRangeListsEverythingAgain)
     choose("ComboBoxMainQuesType", 1);
     const QStringList types = items("ComboBoxQuesType");
     EXPECT_EQ(types.front(), QStringLiteral(" --請選擇副題型--/"));
-    EXPECT_TRUE(types.contains(QStringLiteral("選擇題/11")));
+    EXPECT_TRUE(types.contains(QStringLiteral("注音寫國字/02")));
     EXPECT_FALSE(types.contains(QStringLiteral("照樣造句/31")));
     for (const QString& type : column("StringGrid1", ColTypeCode))
-        EXPECT_TRUE(type == QLatin1String("11") || type == QLatin1String("12") || type == QLatin1String("13")) << type.toStdString();
+        EXPECT_TRUE(type == QLatin1String("02") || type == QLatin1String("03")) << type.toStdString();
 
     // Preparing again lists the whole range with every filter on its prompt.
     page->PrepareSelection();
@@ -223,13 +224,13 @@ TEST_F(TForm32Test, PickingKeepsListSummaryAndSelectionInStep)
     prepare();
     tick("1MA0000001");
     tick("1MA0000013"); // a challenge question: no difficulty column of its own
-    EXPECT_EQ(page->selectionLines(), QStringList({ "11,1MA0000001,03010201,A,01", "11,1MA0000013,03020102,D,01" }));
+    EXPECT_EQ(page->selectionLines(), QStringList({ "38,1MA0000001,03010201,A,01", "38,1MA0000013,03020102,D,01" }));
     EXPECT_EQ(column("StringGrid2", 4), QStringList({ "1MA0000001", "1MA0000013" }));
     EXPECT_EQ(column("StringGrid2", 1), QStringList({ "簡單", "挑戰" }));
-    EXPECT_EQ(summary("11", 2), "2");
-    EXPECT_EQ(summary("11", 3), "2");
-    EXPECT_EQ(summary("11", 5), "1");
-    EXPECT_EQ(summary("11", 7), "0");
+    EXPECT_EQ(summary("38", 2), "2");
+    EXPECT_EQ(summary("38", 3), "2");
+    EXPECT_EQ(summary("38", 5), "1");
+    EXPECT_EQ(summary("38", 7), "0");
     EXPECT_EQ(count(), "2");
     EXPECT_EQ(grid("StringGrid1").cell(ColTick, candidateRow("1MA0000001")), QStringLiteral("V"));
     EXPECT_TRUE(page->findChild<DocumentPreview*>(QStringLiteral("ScrollBox1"))->hasDocument());
@@ -237,19 +238,19 @@ TEST_F(TForm32Test, PickingKeepsListSummaryAndSelectionInStep)
     // Unticking removes the picked row; deleting a picked row clears its tick.
     tick("1MA0000001");
     EXPECT_EQ(column("StringGrid2", 4), QStringList({ "1MA0000013" }));
-    EXPECT_EQ(summary("11", 5), "0");
+    EXPECT_EQ(summary("38", 5), "0");
     page->findChild<StringGridView*>(QStringLiteral("StringGrid2"))->setRow(1);
     page->ImageDelClick();
     EXPECT_TRUE(page->selectionLines().isEmpty());
     EXPECT_TRUE(grid("StringGrid1").cell(ColTick, candidateRow("1MA0000013")).isEmpty());
-    EXPECT_EQ(summary("11", 2), "0");
+    EXPECT_EQ(summary("38", 2), "0");
     EXPECT_EQ(count(), "0");
 
     // Search by the short number: it picks and selects; the whole short number is needed.
     auto* number = page->findChild<QLineEdit*>(QStringLiteral("EditQuesNo"));
     number->setText(QStringLiteral("0000005"));
     QTest::keyClick(number, Qt::Key_Return);
-    EXPECT_EQ(page->selectionLines(), QStringList({ "11,1MA0000005,03010202,B,01" }));
+    EXPECT_EQ(page->selectionLines(), QStringList({ "38,1MA0000005,03010202,B,01" }));
     EXPECT_TRUE(number->text().isEmpty());
     EXPECT_EQ(page->questionGrid()->row(), candidateRow("1MA0000005"));
     number->setText(QStringLiteral("0000005"));
@@ -309,13 +310,13 @@ TEST_F(TForm32Test, QuestionNumberFile)
     // the range are reported once, after the picks.
     chosenFile = writeFile(QByteArray("\xEF\xBB\xBF") + "1MA0000002, 0000003,,1MA0000002 1CH0000001,9999,\r\n1MA0000004");
     page->ButtonTestClick();
-    EXPECT_EQ(page->selectionLines(), QStringList({ "11,1MA0000002,03010201,A,01", "11,1MA0000003,03010201,A,01" }));
+    EXPECT_EQ(page->selectionLines(), QStringList({ "38,1MA0000002,03010201,A,01", "38,1MA0000003,03010201,A,01" }));
     EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|下列題號不在選擇範圍內:1CH0000001,9999|64" }));
     messages.clear();
     // Picked by number: the picked grid shows the short number in place of the type, the candidate is ticked.
     EXPECT_EQ(column("StringGrid2", 0), QStringList({ "0000002", "0000003" }));
     EXPECT_EQ(grid("StringGrid1").cell(ColTick, candidateRow("1MA0000003")), QStringLiteral("V"));
-    EXPECT_EQ(summary("11", 5), "2");
+    EXPECT_EQ(summary("38", 5), "2");
 
     // A file in Big5.
     QStringEncoder big5("Big5");
@@ -365,7 +366,7 @@ TEST_F(TForm32Test, NextHandsThePicksToTheTypeScorePage)
     // Exactly the two types picked, each with its count of questions and answers.
     const StringGridModel& types = typeScore->typeGrid()->grid();
     ASSERT_EQ(types.rowCount(), 3);
-    EXPECT_EQ(types.cell(TypeGrid::ColTypeCode, 1), QStringLiteral("11"));
+    EXPECT_EQ(types.cell(TypeGrid::ColTypeCode, 1), QStringLiteral("38"));
     EXPECT_EQ(types.cell(TypeGrid::ColQuesCount, 1), QStringLiteral("2"));
     EXPECT_EQ(types.cell(TypeGrid::ColAnsCount, 1), QStringLiteral("2"));
     EXPECT_EQ(types.cell(TypeGrid::ColTypeCode, 2), QStringLiteral("51"));

@@ -26,8 +26,8 @@ namespace P = PaperTypeTable;
 
 namespace {
 
-const QStringList kTypes = { QStringLiteral("11,選擇題"), QStringLiteral("31,填充題") };
-const QStringList kSelection = { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("11,1MA0000005,03010202,B,01"),
+const QStringList kTypes = { QStringLiteral("38,選擇題"), QStringLiteral("31,填充題") };
+const QStringList kSelection = { QStringLiteral("38,1MA0000001,03010201,A,01"), QStringLiteral("38,1MA0000005,03010202,B,01"),
     QStringLiteral("31,1MA0000033,03010101,A,01") };
 
 class TFormQUES3Test : public ReviewFixture
@@ -126,8 +126,8 @@ TEST_F(TFormQUES3Test, MarkedQuestionsMoveBetweenTheListsWithEveryCounter)
     EXPECT_EQ(text("LabelQALL"), "4");
     EXPECT_EQ(text("LabelMQALL"), "5");
     EXPECT_EQ(page->selectionLines(),
-        QStringList({ "31,1MA0000033,03010101,A,01", "11,1MA0000001,03010201,A,01", "11,1MA0000005,03010202,B,01",
-            "11,1MA0000002,03010201,A,01", "11,1MA0000003,03010201,A,01" }));
+        QStringList({ "31,1MA0000033,03010101,A,01", "38,1MA0000001,03010201,A,01", "38,1MA0000005,03010202,B,01",
+            "38,1MA0000002,03010201,A,01", "38,1MA0000003,03010201,A,01" }));
 
     // Back out: the first chosen question goes to the end of the candidates; the chosen list is active now.
     clickMark("StringGrid2", 1);
@@ -146,7 +146,7 @@ TEST_F(TFormQUES3Test, MarkedQuestionsMoveBetweenTheListsWithEveryCounter)
     click("Image10"); // on the first row nothing moves
     EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000005", "1MA0000002", "1MA0000003" }));
     EXPECT_EQ(page->selectionLines().mid(1),
-        QStringList({ "11,1MA0000005,03010202,B,01", "11,1MA0000002,03010201,A,01", "11,1MA0000003,03010201,A,01" }));
+        QStringList({ "38,1MA0000005,03010202,B,01", "38,1MA0000002,03010201,A,01", "38,1MA0000003,03010201,A,01" }));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -209,11 +209,12 @@ TEST_F(TFormQUES3Test, ChineseTypesOfOneMainTypeShareTheirScores)
     chinese.SubjCode = QStringLiteral("CH");
     chinese.LessonList = QStringLiteral("'030101'");
     chinese.QuesDocPath = QuesDocFolder(sampleRoot(), QStringLiteral("1"), QStringLiteral("CH"));
-    open({ QStringLiteral("11,選擇題,語文常識,1"), QStringLiteral("12,注音寫國字,語文常識,1"), QStringLiteral("31,照樣造句") },
-        { QStringLiteral("11,1CH0000001,030101,A,01"), QStringLiteral("12,1CH0000013,030101,A,02"),
+    open({ QStringLiteral("02,注音寫國字,語文常識,1"), QStringLiteral("03,改錯字,語文常識,1"),
+             QStringLiteral("31,照樣造句") },
+        { QStringLiteral("02,1CH0000013,030101,A,02"), QStringLiteral("03,1CH0000025,030101,A,01"),
             QStringLiteral("31,1CH0000049,030101,A,00") },
         chinese, true);
-    EXPECT_EQ(page->typeSelector()->itemText(0), QStringLiteral("語文常識-選擇題"));
+    EXPECT_EQ(page->typeSelector()->itemText(0), QStringLiteral("語文常識-注音寫國字"));
     QLineEdit* perQuestion = page->findChild<QLineEdit*>(QStringLiteral("EditScore1"));
     perQuestion->setText(QStringLiteral("4"));
     page->EditScore1Exit();
@@ -257,7 +258,7 @@ TEST_F(TFormQUES3Test, NextAsksAboutTheScoreThenHandsThePaperToTheLayoutPage)
 {
     RangeBlock range = MathRange();
     range.TopicList = QStringLiteral("'001'");
-    open(kTypes, { QStringLiteral("11,1MA0000001,03010201,A,05") }, range);
+    open(kTypes, { QStringLiteral("38,1MA0000001,03010201,A,05") }, range);
     layout.received.ClassTermList = QStringLiteral("kept");
     messages.answerNext(IdNo);
     click("ImageNextS");
@@ -272,7 +273,7 @@ TEST_F(TFormQUES3Test, NextAsksAboutTheScoreThenHandsThePaperToTheLayoutPage)
     EXPECT_EQ(boxes(), QStringList({ "Quellon命題系統|您確定配分不是100分?|68" }));
     EXPECT_EQ(layout.calls, QStringList({ "range", "selection", "ResetOutputOptions", "BuildAnalysisGrids", "RB1" }));
     // The answer counts come from the bank; the class-term list is not handed over.
-    EXPECT_EQ(layout.selection, QStringList({ "11,1MA0000001,03010201,A,01" }));
+    EXPECT_EQ(layout.selection, QStringList({ "38,1MA0000001,03010201,A,01" }));
     EXPECT_EQ(layout.received.TopicList, QStringLiteral("'001'"));
     EXPECT_EQ(layout.received.LessonList, range.LessonList);
     EXPECT_EQ(layout.received.ComposeMode, QStringLiteral("2"));
@@ -286,7 +287,7 @@ TEST_F(TFormQUES3Test, AMobilePaperOfMoreThan70QuestionsCannotGoOn)
 {
     QStringList many;
     for (int i = 1; i <= 71; ++i)
-        many << QStringLiteral("11,1MA%1,03010201,A,01").arg(i, 7, 10, QLatin1Char('0'));
+        many << QStringLiteral("38,1MA%1,03010201,A,01").arg(i, 7, 10, QLatin1Char('0'));
     open(kTypes, many, MathRange(QStringLiteral("8")));
     click("ImageNextS");
     EXPECT_EQ(boxes(), QStringList({ "題數檢查|選擇的題目數不可超過 70 題!|32" }));
@@ -357,7 +358,7 @@ TEST_F(TFormQUES3Test, KeywordSearchAddsAndRemovesQuestions)
     QTest::mouseClick(magnifier, Qt::LeftButton);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->selectionLines(),
-        QStringList({ "11,1MA0000005,03010202,B,01", "31,1MA0000033,03010101,A,01", "11,1MA0000002,03010201,A,01" }));
+        QStringList({ "38,1MA0000005,03010202,B,01", "31,1MA0000033,03010101,A,01", "38,1MA0000002,03010201,A,01" }));
     EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000005", "1MA0000002" }));
     EXPECT_EQ(cell(P::ColQuesCount), "2");
     EXPECT_EQ(text("LabelMQALL"), "3");
@@ -368,7 +369,7 @@ TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
 {
     open(kTypes, kSelection);
     whenModal<TFormQUES3Prev>([](TFormQUES3Prev& dialog) {
-        EXPECT_EQ(dialog.MemoList, QStringList({ "11,選擇題,選擇題", "31,填充題,填充題" }));
+        EXPECT_EQ(dialog.MemoList, QStringList({ "38,選擇題,選擇題", "31,填充題,填充題" }));
         EXPECT_EQ(dialog.pageCount(), 1);
         ASSERT_EQ(dialog.tickBoxes().size(), 3u);
         dialog.tickBoxes()[1]->setChecked(true);
@@ -377,7 +378,7 @@ TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
     });
     click("Image24");
     EXPECT_TRUE(page->isVisible());
-    EXPECT_EQ(page->selectionLines(), QStringList({ "11,1MA0000001,03010201,A,01", "31,1MA0000033,03010101,A,01" }));
+    EXPECT_EQ(page->selectionLines(), QStringList({ "38,1MA0000001,03010201,A,01", "31,1MA0000033,03010101,A,01" }));
     EXPECT_EQ(cell(P::ColQuesCount), "1");
     EXPECT_EQ(cell(P::ColPickQuesB), "0");
     EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000001" }));

@@ -198,7 +198,9 @@ TEST(SampleContent, MainSubjectsHoldFourQuestionsPerTypeAndDifficulty)
             ++counts[q.subject + q.type + q.difficulty];
     }
     for (const auto& t : sources().types) {
-        if (!QStringList { "CH", "MA", "EN", "NA", "SO" }.contains(t.subject))
+        // The literacy reading type holds the questions of the literacy source alone.
+        if (!QStringList { "CH", "MA", "EN", "NA", "SO" }.contains(t.subject)
+            || (t.subject == u"CH" && t.type == u"B1"))
             continue;
         const QString difficulties = t.subject == QLatin1String("MA") ? QStringLiteral("ABCD") : QStringLiteral("ABC");
         for (const QChar d : difficulties) {

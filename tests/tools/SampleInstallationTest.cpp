@@ -1,9 +1,13 @@
 #include "BankPlan.h"
+#include "ConventionCheck.h"
 #include "SampleContent.h"
 #include "SampleInstallation.h"
+#include "TypeConventions.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/excel/ExcelApplication.h"
+#include "platform/excel/ExcelWorkbook.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordSelection.h"
@@ -189,7 +193,7 @@ TEST_F(SampleInstallationTest, QuestionDocumentsHoldEachPartAsOneParagraph)
         const char* question; ///< pattern of the "Q" range's text
     };
     const Case cases[] = {
-        { "choices", "SUBJ_CODE = 'CH' AND QUES_TYPE = '11'", "^[^\r\v]+\v\\(1\\)[^\r\v]+\\(4\\)[^\r\v]+\r$" },
+        { "choices", "SUBJ_CODE = 'CH' AND QUES_TYPE = '55'", "^[^\r\v]+\v\\(1\\)[^\r\v]+\\(4\\)[^\r\v]+\r$" },
         { "passage, question and choices", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '閱讀短文%')",
             "^閱讀短文，回答問題：\v[^\r\v]+\v[^\r\v]+\v\\(1\\)[^\r\v]+\r$" },
         { "picture", "QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '數一數%')",
@@ -234,16 +238,19 @@ TEST_F(SampleInstallationTest, SomeDocumentsHoldAPictureATableAndAnEquationField
         documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '根據下表%')")));
     EXPECT_TRUE(table.contains(QStringLiteral("<w:tbl>")));
 
-    // Both fit a column of a two-column A4 paper (about 4,890 twips) beside the question's number.
+    // Both fit a column of a two-column A4 paper (4,891 twips) beside the bracket and number of their choice
+    // questions (2.3 cm).
     const auto match = [](const QString& xml, const char* pattern) {
         return QRegularExpression(QString::fromLatin1(pattern)).match(xml).captured(1).toLongLong();
     };
+    const double limit = TypeConventions::figureWidthPt(QStringLiteral("1"), QStringLiteral("MA"), true, 2.3);
+    EXPECT_NEAR(limit, 179.4, 0.1);
     const qint64 pictureEmu = match(picture, "<wp:extent cx=\"(\\d+)\"");
     EXPECT_GT(pictureEmu, 0);
-    EXPECT_LE(pictureEmu, 180 * 12700);
+    EXPECT_LE(pictureEmu, (limit + 0.5) * 12700); // EMUs rounded
     const qint64 tableTwips = match(table, "<w:tblW w:w=\"(\\d+)\"");
     EXPECT_GT(tableTwips, 0);
-    EXPECT_LE(tableTwips, 180 * 20);
+    EXPECT_LE(tableTwips, limit * 20);
     const QString equation = documentXml(
         documentOf(QStringLiteral("QUES_NO IN (SELECT QUES_NO FROM QuesDetail WHERE QUES_DETL LIKE '計算：%/%')")));
     EXPECT_TRUE(equation.contains(QStringLiteral("EQ \\f(")));
@@ -386,6 +393,132 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         report.replace(QStringLiteral("%1"), no);
         EXPECT_TRUE(problems.first().startsWith(report)) << problems.first().toStdString();
     }
+}
+
+// Breaks one of the conventions the program's rules rely on at a time, in a copy, and expects the check to
+// name each breach (a code the rules read otherwise can break several of them at once).
+TEST_F(SampleInstallationTest, CheckReportsEachBreachOfTheBanksConventions)
+{
+    const auto sql = [](const char* statements) {
+        return [statements](const QString& root) {
+            db::Connection connection(root + QStringLiteral("/database/Examine.db"));
+            connection.executeScript(QString::fromUtf8(statements));
+        };
+    };
+    /// Rewrites the main part of question `no`'s document.
+    const auto document = [](const char* no, const char* pattern, const char* replacement) {
+        return [=](const QString& root) {
+            const QString path = root
+                + documentOf(QStringLiteral("QUES_NO = '%1'").arg(QLatin1String(no)))
+                      .mid(SampleInstallationTest::root().size());
+            auto package = OpcPackage::open(path);
+            ASSERT_TRUE(package);
+            QString xml = QString::fromUtf8(package->part(package->mainPartName()));
+            xml.replace(QRegularExpression(QString::fromLatin1(pattern)), QString::fromLatin1(replacement));
+            package->setPart(package->mainPartName(), xml.toUtf8());
+            ASSERT_TRUE(package->save(path));
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& root)> breakIt;
+        std::vector<const char*> reports; ///< the start of each line the check gives, in its order
+    };
+    const Case cases[] = {
+        { "true/false questions under a code the export skips (natural science's old 21)",
+            sql("UPDATE CodeQuesType SET QUES_TYPE = '21' WHERE SUBJ_CODE = 'NA' AND QUES_TYPE = '37';"
+                "UPDATE QuesMaster SET QUES_TYPE = '21' WHERE SUBJ_CODE = 'NA' AND QUES_TYPE = '37';"),
+            { "NA 題型 21「是非題」是是非題，測驗匯出卻把這個代碼當成不匯出的題型" } },
+        { "Chinese choice questions under the true/false code 11",
+            sql("UPDATE CodeQuesType SET QUES_TYPE = 'xx' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = '11';"
+                "UPDATE CodeQuesType SET QUES_TYPE = '11' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = '55';"
+                "UPDATE CodeQuesType SET QUES_TYPE = '55' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = 'xx';"
+                "UPDATE QuesMaster SET QUES_TYPE = 'xx' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = '11';"
+                "UPDATE QuesMaster SET QUES_TYPE = '11' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = '55';"
+                "UPDATE QuesMaster SET QUES_TYPE = '55' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = 'xx';"),
+            { "CH 題型 55「是非題」是是非題，測驗匯出卻把這個代碼當成選擇題",
+                "CH 題型 11「選擇題」是選擇題，測驗匯出卻把這個代碼當成是非題" } },
+        { "English choice questions under a code no English list names",
+            sql("UPDATE CodeQuesType SET QUES_TYPE = '11' WHERE SUBJ_CODE = 'EN' AND QUES_TYPE = '24';"
+                "UPDATE QuesMaster SET QUES_TYPE = '11' WHERE SUBJ_CODE = 'EN' AND QUES_TYPE = '24';"),
+            { "EN 題型 11「聽力測驗」是選擇題，測驗匯出卻把這個代碼當成不匯出的題型" } },
+        { "choice questions the answer card cannot mark",
+            sql("UPDATE CodeQuesType SET WEB_MARK = 'N' WHERE SUBJ_CODE = 'EN' AND QUES_TYPE = '55';"),
+            { "EN 題型 55「字彙選擇」是選擇題，卻不能行動閱卷" } },
+        { "written answers marked for the answer card",
+            sql("UPDATE CodeQuesType SET WEB_MARK = 'Y' WHERE SUBJ_CODE = 'CH' AND QUES_TYPE = '31';"),
+            { "CH 題型 31「照樣造句」的 section_space 1 公分不在 2.3–2.5 公分之間",
+                "CH 題型 31「照樣造句」是非選擇、是非題，卻可以行動閱卷",
+                "CH 題型 31「照樣造句」是非選擇、是非題，題號前卻有作答括號" } },
+        { "an indent that squeezes a column's lines",
+            sql("UPDATE CodeQuesType SET section_space = 6.5 WHERE SUBJ_CODE = 'MA' AND QUES_TYPE = '51';"),
+            { "MA 題型 51「應用題」的 section_space 6.5 公分不在 0.5–1.5 公分之間" } },
+        { "an indent too narrow for the answer bracket",
+            sql("UPDATE CodeQuesType SET section_space = 1 WHERE SUBJ_CODE = 'MA' AND QUES_TYPE = '37';"),
+            { "MA 題型 37「是非題」的 section_space 1 公分不在 2.3–2.5 公分之間（題號前有作答括號）" } },
+        { "a picture wider than its column",
+            document("1MA0000083", "<wp:extent cx=\"\\d+\"", "<wp:extent cx=\"2540000\""),
+            { "1MA0000083 的圖片或表格寬 200.0 點，超過雙欄 A4 一欄扣掉題型縮排後的 179.4 點" } },
+        { "a table wider than its column", document("1SO0000037", "style=\"width:[\\d.]+pt", "style=\"width:300pt"),
+            { "1SO0000037 的圖片或表格寬 300.0 點" } },
+        { "a question type the bank does not describe",
+            sql("DELETE FROM CodeQuesType WHERE SUBJ_CODE = 'SO' AND QUES_TYPE = '31';"),
+            { "SO 題型 31 有 12 題，CodeQuesType 卻沒有這個題型" } },
+        { "a lesson without its ordinal (the two-way table would print 的意義)",
+            sql("UPDATE CodeChapter SET LESN_DESC = '除法的意義' WHERE SUBJ_CODE = 'MA' AND CLASS_TERM = '0302'"
+                " AND LESN_NUM = '0201';"),
+            { "MA 03020201 的課名「除法的意義」開頭沒有兩位數的序號" } },
+        { "a lesson named by a Chinese lesson ordinal of four characters",
+            sql("UPDATE CodeChapter SET LESN_DESC = '' WHERE SUBJ_CODE = 'CH' AND CLASS_TERM = '0301' AND LESN_NUM = "
+                "'01';"),
+            { "CH 030101 的課名「第一課　秋天的顏色」開頭沒有兩位數的序號" } },
+        { "the two-way table's old level headings",
+            [](const QString& root) {
+                const QString path = root + QStringLiteral("/Exe/雙向細目表.xlsx");
+                ExcelApplication excel;
+                ExcelWorkbook& book = excel.Workbooks().Open(path);
+                const char* const old[] = { "記憶、了解", "應用", "分析", "評鑑", "其他", "創造" };
+                for (int i = 0; i < 6; ++i)
+                    excel.Cells(8, 3 + 2 * i).Value(QString::fromUtf8(old[i]));
+                book.Save();
+            },
+            { "報表範本的標題是「記憶、了解|應用|分析|評鑑|其他|創造」，應為「知識|理解|應用|分析|評鑑|綜合」" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir copy;
+        copyTree(root(), copy.path());
+        c.breakIt(copy.path());
+        const QStringList problems = SampleInstallation::check(copy.path());
+        ASSERT_EQ(size_t(problems.size()), c.reports.size()) << problems.join(QLatin1Char('\n')).toStdString();
+        for (size_t i = 0; i < c.reports.size(); ++i)
+            EXPECT_TRUE(problems[qsizetype(i)].startsWith(QString::fromUtf8(c.reports[i])))
+                << problems[qsizetype(i)].toStdString();
+    }
+}
+
+// The two-way table drops a lesson text's first two characters, and three more when a "-" then leads.
+TEST(ConventionCheck, OrdinalPrefixTable)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "01秋天的顏色", true },
+        { "12Hello!", true },
+        { "02-01三位數的加法", true },
+        { "除法的意義", false },
+        { "第一課　秋天的顏色", false },
+        { "00", false }, // nothing left to show
+        { "01", false },
+        { "01 秋天的顏色", false },
+        { "01　秋天的顏色", false },
+        { "0101認識", false },
+        { "01-認識", false },
+        { "01-1認識", false },
+        { "02-01", false },
+        { "０１秋天", false },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ConventionCheck::hasOrdinalPrefix(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST_F(SampleInstallationTest, CheckChangesNothing)

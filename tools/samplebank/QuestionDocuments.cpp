@@ -3,6 +3,7 @@
 #include "BankPlan.h"
 #include "DocWriter.h"
 #include "SamplePictures.h"
+#include "TypeConventions.h"
 
 #include "platform/opc/OpcPackage.h"
 
@@ -18,9 +19,19 @@
 namespace {
 
 const int kPointSize = 12;
+
 /// What a question's picture or table may take of a line, in points: a column of a two-column A4 paper
-/// (about 244 points) less the indent of the question's number.
-const double kMaxFigureWidth = 180;
+/// less the indent its type gives the question's lines.
+double figureWidth(const BankPlan& plan, const SampleContent::Question& q)
+{
+    for (const auto& t : plan.content.types) {
+        if (t.subject == q.subject && t.type == q.type)
+            return TypeConventions::figureWidthPt(
+                plan.level, q.subject, TypeConventions::bracketed(t.subject, t.type, t.webMark), t.sectionSpace);
+    }
+    // A type the bank does not describe is placed without an indent of its own.
+    return TypeConventions::figureWidthPt(plan.level, q.subject, false, 0);
+}
 
 QString optionsLine(const QStringList& options)
 {
@@ -54,6 +65,7 @@ bool writeOne(const BankPlan& plan, int index, const QString& root, const QStrin
 {
     const auto& q = plan.content.questions[size_t(index)];
     const QString& no = plan.numbers[size_t(index)];
+    const double maxFigureWidth = figureWidth(plan, q);
     DocWriter doc;
     // The question is one paragraph, its lines, table or picture and choices separated by line breaks:
     // a paper numbers each question by numbering paragraphs.
@@ -64,7 +76,7 @@ bool writeOne(const BankPlan& plan, int index, const QString& root, const QStrin
         doc.text(q.text[p]);
         if (p == 0 && q.feature.startsWith(QLatin1String("table:"))) {
             doc.lineBreak();
-            if (doc.tableBox(tableRows(q.feature), kPointSize) > kMaxFigureWidth * 20) {
+            if (doc.tableBox(tableRows(q.feature), kPointSize) > maxFigureWidth * 20) {
                 *error = QStringLiteral("題目的表格太寬: ") + q.feature;
                 return false;
             }
@@ -76,7 +88,7 @@ bool writeOne(const BankPlan& plan, int index, const QString& root, const QStrin
                 return false;
             }
             doc.lineBreak();
-            doc.inlinePicture(file, kMaxFigureWidth);
+            doc.inlinePicture(file, maxFigureWidth);
         }
     }
     if (!q.options.isEmpty()) {

@@ -28,7 +28,7 @@ enum Style
     DataText = 6, ///< boxed, left, wrapped (lesson names)
     DataCell = 7, ///< boxed, centred
     TotalCell = 8, ///< bold, boxed, double line above
-    Column = 9, ///< centred (columns of the item analysis table)
+    Column = 9, ///< centred, wrapped (columns of the item analysis table)
     ColumnText = 10, ///< left, wrapped (the competence-indicator column)
 };
 
@@ -68,7 +68,7 @@ QString stylesXml()
         { 0, 0, 1, "horizontal=\"left\" vertical=\"center\" wrapText=\"1\"" },
         { 0, 0, 1, "horizontal=\"center\" vertical=\"center\"" },
         { 3, 0, 2, "horizontal=\"center\" vertical=\"center\"" },
-        { 0, 0, 0, "horizontal=\"center\" vertical=\"center\"" },
+        { 0, 0, 0, "horizontal=\"center\" vertical=\"center\" wrapText=\"1\"" },
         { 0, 0, 0, "horizontal=\"left\" vertical=\"center\" wrapText=\"1\"" },
     };
     QString cellXfs;
@@ -279,10 +279,9 @@ bool twoWaySpecTable(const QString& path, QString* error)
 
     s.merged(QStringLiteral("A7:A9"), QStringLiteral("單元名稱"), Heading);
     s.merged(QStringLiteral("B7:B9"), QStringLiteral("題型"), Heading);
-    s.merged(QStringLiteral("C7:N7"), QStringLiteral("認知歷程向度"), Heading);
+    s.merged(QStringLiteral("C7:N7"), QStringLiteral("認知層次"), Heading);
     s.merged(QStringLiteral("O7:P8"), QStringLiteral("合計"), Heading);
-    const QStringList levels = { QStringLiteral("記憶、了解"), QStringLiteral("應用"), QStringLiteral("分析"),
-        QStringLiteral("評鑑"), QStringLiteral("其他"), QStringLiteral("創造") };
+    const QStringList& levels = ReportWorkbooks::twoWayLevelHeadings();
     for (int i = 0; i < levels.size(); ++i) {
         const QString first = CellAddress::columnLetters(3 + 2 * i);
         const QString second = CellAddress::columnLetters(4 + 2 * i);
@@ -325,16 +324,14 @@ bool itemAnalysisTable(const QString& path, QString* error)
 {
     QStringList shared;
     SheetBuilder s(shared);
-    const struct
-    {
-        const char* heading;
-        double width;
-    } columns[] = { { "年級", 6 }, { "學期", 6 }, { "出版商", 10 }, { "出版年", 8 }, { "主題", 10 }, { "單元", 7 },
-        { "題型", 7 }, { "題次", 6 }, { "答案", 10 }, { "難易度", 8 }, { "學習層次", 10 }, { "能力指標", 44 },
-        { "設計者", 10 } };
-    for (int i = 0; i < int(std::size(columns)); ++i) {
-        s.column(i + 1, i + 1, columns[i].width, i == 11 ? ColumnText : Column);
-        s.cell(CellAddress::cell(1, i + 1), QString::fromUtf8(columns[i].heading), Heading);
+    const QStringList& headings = ReportWorkbooks::itemAnalysisHeadings();
+    const double widths[] = { 6, 6, 10, 8, 10, 7, 7, 6, 16, 8, 10, 44, 10 };
+    static_assert(std::size(widths) == 13);
+    // Every column wraps: a long answer or competence indicator makes its row taller, never runs into the
+    // next cell.
+    for (int i = 0; i < headings.size(); ++i) {
+        s.column(i + 1, i + 1, widths[i], i == 11 ? ColumnText : Column);
+        s.cell(CellAddress::cell(1, i + 1), headings[i], Heading);
     }
     s.height(1, 22);
     s.view(QStringLiteral("<sheetView tabSelected=\"1\" workbookViewId=\"0\">"
@@ -354,6 +351,24 @@ bool itemAnalysisTable(const QString& path, QString* error)
 } // namespace
 
 namespace ReportWorkbooks {
+
+const QStringList& twoWayLevelHeadings()
+{
+    // The names the paper's annotation gives the cognitive levels, in the order of the report's columns:
+    // QUES_CATE 1 and 2, 3, 4, 5, any other code, 6.
+    static const QStringList headings = { QStringLiteral("知識"), QStringLiteral("理解"), QStringLiteral("應用"),
+        QStringLiteral("分析"), QStringLiteral("評鑑"), QStringLiteral("綜合") };
+    return headings;
+}
+
+const QStringList& itemAnalysisHeadings()
+{
+    static const QStringList headings = { QStringLiteral("年級"), QStringLiteral("學期"), QStringLiteral("出版商"),
+        QStringLiteral("出版年"), QStringLiteral("主題"), QStringLiteral("單元"), QStringLiteral("題型"),
+        QStringLiteral("題次"), QStringLiteral("答案"), QStringLiteral("難易度"), QStringLiteral("學習層次"),
+        QStringLiteral("能力指標"), QStringLiteral("設計者") };
+    return headings;
+}
 
 bool write(const QString& root, QString* error)
 {

@@ -2,6 +2,7 @@
 
 #include "BankPlan.h"
 #include "BankWriter.h"
+#include "ConventionCheck.h"
 #include "InstallationFiles.h"
 #include "QuestionDocuments.h"
 #include "ReportWorkbooks.h"
@@ -372,6 +373,7 @@ QStringList check(const QString& root)
         checkQuestions(connection, root, problems);
         checkChapterNames(connection, problems);
         checkTemplatesAndBooklets(connection, root, problems);
+        ConventionCheck::run(connection, root, problems);
     } catch (const db::DbError& e) {
         problems << path + QStringLiteral(": ") + e.message();
     }

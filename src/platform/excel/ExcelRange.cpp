@@ -22,11 +22,14 @@ void ExcelRange::Value(const QString& text)
 {
     if (qint64(m_area.rowCount()) * m_area.columnCount() > kMaxCellsWritten)
         throw ExcelError(ExcelError::Reason::Unsupported, QStringLiteral("範圍太大，無法寫入:") + Address());
-    for (int row = m_area.firstRow; row <= m_area.lastRow; ++row)
+    ExcelWorkbook& workbook = m_sheet->workbook();
+    for (int row = m_area.firstRow; row <= m_area.lastRow; ++row) {
         for (int column = m_area.firstColumn; column <= m_area.lastColumn; ++column)
             m_sheet->xml().setText(row, column, text);
-    m_sheet->workbook().markChanged();
-    m_sheet->workbook().application().CutCopyMode(false);
+        m_sheet->xml().fitRowHeight(row, workbook.cellFormats(), workbook.sharedStrings());
+    }
+    workbook.markChanged();
+    workbook.application().CutCopyMode(false);
 }
 
 void ExcelRange::Select() { m_sheet->workbook().application().setSelection(*this); }

@@ -93,6 +93,9 @@ std::unique_ptr<ExcelWorkbook> ExcelWorkbook::open(ExcelApplication& application
 
     const OpcRelationships rels = package->relationships(book->m_workbookPart);
     for (const OpcRelationship& rel : rels.items()) {
+        if (relKind(rel.type) == QLatin1String("styles") && !rel.external)
+            book->m_cellFormats
+                = CellFormats::parse(package->part(OpcPackage::resolveTarget(book->m_workbookPart, rel.target)));
         if (relKind(rel.type) != QLatin1String("sharedStrings") || rel.external)
             continue;
         bool ok = false;

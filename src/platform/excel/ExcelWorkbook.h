@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/excel/CellAddress.h"
+#include "platform/excel/CellFormats.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ public:
     // ----- for the object model's implementation files
     ExcelApplication& application() const { return *m_application; }
     const QStringList& sharedStrings() const { return m_sharedStrings; }
+    const CellFormats& cellFormats() const { return m_cellFormats; }
     void markChanged() { m_changed = true; }
     /// Whether any worksheet holds a formula, or the workbook keeps a calculation chain.
     bool hasFormulas() const;
@@ -68,5 +70,6 @@ private:
     std::vector<Sheet> m_sheets;
     int m_activeTab = 0;
     QStringList m_sharedStrings;
+    CellFormats m_cellFormats;
     bool m_changed = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/excel/SheetXml.h"
 
+#include "platform/excel/CellFormats.h"
 #include "platform/excel/ExcelError.h"
 #include "platform/excel/XlsxText.h"
 #include "platform/opc/OpcXml.h"
@@ -119,7 +120,16 @@ std::unique_ptr<SheetXml> SheetXml::parse(const QByteArray& bytes, QString* erro
         if (col.attribute("style"))
             sheet->m_columnStyles.push_back(
                 { col.attribute("min").as_int(), col.attribute("max").as_int(), col.attribute("style").as_int() });
+        if (col.attribute("width"))
+            sheet->m_columnWidths.push_back(
+                { col.attribute("min").as_int(), col.attribute("max").as_int(), col.attribute("width").as_double() });
     }
+    const pugi::xml_node format = root.child("sheetFormatPr");
+    sheet->m_defaultRowHeight = format.attribute("defaultRowHeight").as_double(15);
+    if (format.attribute("defaultColWidth"))
+        sheet->m_defaultColumnWidth = format.attribute("defaultColWidth").as_double();
+    else if (format.attribute("baseColWidth"))
+        sheet->m_defaultColumnWidth = format.attribute("baseColWidth").as_double() + 0.43;
     sheet->index();
     return sheet;
 }
@@ -270,6 +280,38 @@ void SheetXml::setText(int rowNumber, int column, const QString& value)
     if (XlsxText::needsPreserve(value))
         t.append_attribute("xml:space") = "preserve";
     t.text().set(utf8(XlsxText::escape(value)).constData());
+}
+
+void SheetXml::fitRowHeight(int rowNumber, const CellFormats& formats, const QStringList& sharedStrings)
+{
+    pugi::xml_node r = row(rowNumber);
+    if (!r || r.attribute("customHeight").as_bool())
+        return;
+    const QList<CellArea> merged = mergedAreas();
+    double needed = 0;
+    for (pugi::xml_node c : r.children("c")) {
+        const int style = c.attribute("s").as_int(0);
+        const int column = columnOf(c);
+        if (!formats.wraps(style) || std::any_of(merged.begin(), merged.end(), [&](const CellArea& a) {
+                return a.contains(rowNumber, column) && a.columnCount() > 1;
+            }))
+            continue;
+        const QString content = value(rowNumber, column, sharedStrings);
+        if (content.isEmpty())
+            continue;
+        double width = m_defaultColumnWidth;
+        for (const ColumnWidth& w : m_columnWidths)
+            if (column >= w.first && column <= w.last)
+                width = w.width;
+        const double size = formats.fontSize(style);
+        const double lineHeight = m_defaultRowHeight * size / formats.defaultFontSize();
+        needed = std::max(needed, formats.lineCount(content, width, size) * lineHeight);
+    }
+    if (needed > m_defaultRowHeight + 0.01)
+        setAttribute(r, "ht", QString::number(needed, 'g', 6));
+    else
+        r.remove_attribute("ht");
+    m_changed = true;
 }
 
 std::optional<int> SheetXml::styleIndex(int rowNumber, int column) const

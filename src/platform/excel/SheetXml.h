@@ -2,6 +2,8 @@
 
 #include "platform/excel/CellAddress.h"
 
+class CellFormats;
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,6 +46,10 @@ public:
     /// Writes text as an inline string; an empty text clears the value. The cell keeps its style; a new cell
     /// takes the style of its row, or else of its column, as Excel gives it.
     void setText(int row, int column, const QString& text);
+    /// Sizes a row as Excel does after an entry: a row whose height was not set by hand grows to show every
+    /// line of its wrapping cells (merged cells left out), and goes back to the sheet's default height when
+    /// one line does.
+    void fitRowHeight(int row, const CellFormats& formats, const QStringList& sharedStrings);
     /// The cell's style index (its s attribute), nullopt when the cell has none or does not exist.
     std::optional<int> styleIndex(int row, int column) const;
 
@@ -87,5 +93,14 @@ private:
         int style;
     };
     std::vector<ColumnStyle> m_columnStyles;
+    struct ColumnWidth
+    {
+        int first;
+        int last;
+        double width;
+    };
+    std::vector<ColumnWidth> m_columnWidths;
+    double m_defaultColumnWidth = 8.43;
+    double m_defaultRowHeight = 15;
     bool m_changed = false;
 };

@@ -22,7 +22,8 @@ struct XlsxFixture
     int activeTab = 0;
     bool calcChain = false;
 
-    /// cellXfs of the styles part: 0 plain, 1 bold with thin borders, 2 centred, 3 yellow fill.
+    /// cellXfs of the styles part: 0 plain, 1 bold with thin borders, 2 centred, 3 yellow fill, 4 centred and
+    /// wrapped.
     static QString styles();
     QByteArray bytes() const;
     /// Writes the package to `path` and returns `path`.
