@@ -457,7 +457,8 @@ TEST_F(AnswerPapersTest, BriefHeadingAfterALineOfOneAnswerStartsANewLine)
         SCOPED_TRACE(n);
         Selection chosen = selection(QStringLiteral("MA"), n);
         chosen.table.resize(3); // the choice and the true/false row
-        const QStringList choice = ofTypes(chosen, { chosen.table[1][PaperTypeTable::ColTypeCode] });
+        const QString choiceType = chosen.table[1][PaperTypeTable::ColTypeCode];
+        const QStringList choice = ofTypes(chosen, { choiceType });
         ASSERT_EQ(choice.size(), n);
         PaperReader paper(
             buildAnswers<BriefAnswerPaper>(answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
@@ -466,7 +467,7 @@ TEST_F(AnswerPapersTest, BriefHeadingAfterALineOfOneAnswerStartsANewLine)
             p.begin(), p.end(), [](const auto& para) { return para.text.startsWith(QStringLiteral("二、")); });
         ASSERT_NE(heading, p.end());
         EXPECT_EQ((heading - 1)->text,
-            QString::number(n) + u'.' + briefAnswer(choice.last(), QStringLiteral("11")) + QStringLiteral("　"));
+            QString::number(n) + u'.' + briefAnswer(choice.last(), choiceType) + QStringLiteral("　"));
     }
 }
 

@@ -1118,7 +1118,7 @@ TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
     const QString reports = context().tempDir() + QStringLiteral("/20240305140709/");
     for (const QString& csv : { reports + QStringLiteral("1MA000001.csv"), reports + QStringLiteral("1MA000001_1.csv") }) {
         const QList<QStringList> quiz = LibreOffice::readCsv(csv);
-        EXPECT_EQ(quiz.size(), 3) << csv.toStdString(); // the header and the two true/false questions
+        EXPECT_EQ(quiz.size(), 6) << csv.toStdString(); // the header, the three choice and two true/false questions
     }
     EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files, QDir::Name),
         (QStringList { QStringLiteral("MA1240305140709.csv"), QStringLiteral("MA1240305140710.csv") }));

@@ -580,13 +580,16 @@ TEST_F(QuestionPaperTest, ListeningTracksOfNumberedVariantsGatherToo)
     const QString audio = context().tempDir() + QStringLiteral("/AudioCD");
     QuestionPaperRequest r = request(chosen, QStringLiteral("EN"), QStringLiteral("1"), QStringLiteral("1"));
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  第１卷 ___年 ___班 ");
-    EXPECT_EQ(build(r).trackCount, 3);
+    EXPECT_EQ(build(r).trackCount, 6); // three listening choice and three listening true/false questions
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  第２卷 ___年 ___班 ");
-    EXPECT_EQ(build(r).trackCount, 3);
-    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name),
-        (QStringList { QStringLiteral("１卷--01-AudioTrack 01.mp3"), QStringLiteral("１卷--02-AudioTrack 02.mp3"),
-            QStringLiteral("１卷--03-AudioTrack 01.mp3"), QStringLiteral("２卷--01-AudioTrack 01.mp3"),
-            QStringLiteral("２卷--02-AudioTrack 02.mp3"), QStringLiteral("２卷--03-AudioTrack 01.mp3") }));
+    EXPECT_EQ(build(r).trackCount, 6);
+    QStringList expected;
+    for (const char* variant : { "１卷--", "２卷--" }) {
+        for (const char* track : { "01-AudioTrack 01", "02-AudioTrack 02", "03-AudioTrack 01", "04-AudioTrack 07",
+                 "05-AudioTrack 08", "06-AudioTrack 07" })
+            expected << QString::fromUtf8(variant) + QString::fromLatin1(track) + QStringLiteral(".mp3");
+    }
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), expected);
 }
 
 // LibreOffice opens a horizontal and a vertical paper with answers, and prints every question in order with
