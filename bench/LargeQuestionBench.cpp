@@ -6,13 +6,14 @@
 #include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
 
-#include <QElapsedTimer>
-#include <QFile>
+#include "support/Memory.h"
+#include "support/ScratchFolder.h"
+#include "support/Stopwatch.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -94,34 +95,11 @@ QString writeDocument(const QString& folder, Shape* shape)
     return path;
 }
 
-/// A memory figure of the process in KiB (Linux): "VmHWM" its peak since the last reset, "VmRSS" now.
-qint64 statusKiB(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 } // namespace
 
 int main()
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
+    const QTemporaryDir& folder = scratchFolder();
     Shape shape;
     const QString path = writeDocument(folder.path(), &shape);
     std::printf("question document: %lld bytes (main part %lld bytes of XML, %d elements, %d fields, %lld "
@@ -129,17 +107,14 @@ int main()
         static_cast<long long>(QFileInfo(path).size()), static_cast<long long>(shape.xmlBytes), shape.elements,
         shape.fields, static_cast<long long>(shape.characters));
 
-    resetPeak();
-    const qint64 before = statusKiB("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
-    const std::clock_t cpu = std::clock();
+    Memory::resetPeak();
+    const qint64 before = Memory::residentKiB();
+    const Stopwatch timer;
     const auto report = [&](const char* what) {
         std::printf("%s: %lld ms (processor %lld ms), peak %lld MiB (%lld MiB above the start)\n", what,
-            static_cast<long long>(timer.elapsed()),
-            static_cast<long long>((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC),
-            static_cast<long long>(statusKiB("VmHWM") / 1024),
-            static_cast<long long>((statusKiB("VmHWM") - before) / 1024));
+            static_cast<long long>(timer.wallMs()), static_cast<long long>(timer.cpuMs()),
+            static_cast<long long>(Memory::peakSinceResetKiB() / 1024),
+            static_cast<long long>((Memory::peakSinceResetKiB() - before) / 1024));
     };
 
     WordApplication app;

@@ -4,12 +4,13 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 
-#include <QElapsedTimer>
+#include "support/ScratchFolder.h"
+#include "support/Stopwatch.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -41,27 +42,16 @@ QString writeDocument(const QString& folder)
 
 int main()
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
-    const QString path = writeDocument(folder.path());
+    const QString path = writeDocument(scratchFolder().path());
 
-    // Wall time, and processor time, which a busy machine does not inflate.
-    QElapsedTimer timer;
-    std::clock_t cpu = 0;
-    const auto start = [&] {
-        timer.start();
-        cpu = std::clock();
-    };
+    Stopwatch timer;
     const auto report = [&](const char* what) {
-        std::printf("%s: %lld ms (processor %lld ms)\n", what, static_cast<long long>(timer.elapsed()),
-            static_cast<long long>((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC));
+        std::printf("%s: %lld ms (processor %lld ms)\n", what, static_cast<long long>(timer.wallMs()),
+            static_cast<long long>(timer.cpuMs()));
     };
 
     WordApplication app;
-    start();
+    timer.restart();
     WordDocument& opened = app.Documents().Open(path);
     report("open");
     std::printf("document of %d bookmarks (%lld bytes)\n", opened.Bookmarks().Count(),
@@ -69,10 +59,10 @@ int main()
     opened.Close();
 
     app.Documents().Add();
-    start();
+    timer.restart();
     app.Selection().InsertFile(path);
     report("insert whole");
-    start();
+    timer.restart();
     app.Selection().InsertFile(path, QStringLiteral("Q0020000"));
     report("insert by one bookmark (source cached)");
     return 0;

@@ -6,8 +6,10 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordShapes.h"
 
+#include "support/ScratchFolder.h"
+#include "support/Stopwatch.h"
+
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -70,11 +72,7 @@ QString writeQuestion(WordApplication& app, const QString& folder, const QString
 
 int main()
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
+    const QTemporaryDir& folder = scratchFolder();
     WordApplication maker;
     const QString picture = writePicture(folder.path());
     std::vector<QString> questions;
@@ -83,8 +81,7 @@ int main()
     const qint64 questionBytes = QFileInfo(questions.front()).size();
 
     WordApplication app;
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     WordDocument& paper = app.Documents().Add();
     WordSelection& sel = app.Selection();
     for (int i = 0; i < kQuestions; ++i) {
@@ -95,15 +92,15 @@ int main()
         sel.EndKey(6);
         sel.TypeText(QStringLiteral("\r\n"));
     }
-    const qint64 inserted = timer.elapsed();
+    const auto inserted = static_cast<long long>(timer.wallMs());
     const QString output = folder.filePath(QStringLiteral("paper.docx"));
     paper.SaveAs(output);
-    const qint64 total = timer.elapsed();
+    const auto total = static_cast<long long>(timer.wallMs());
 
     std::printf("questions inserted by bookmark: %d (each %lld bytes, one picture)\n", kQuestions,
         static_cast<long long>(questionBytes));
-    std::printf("insertion: %lld ms\n", static_cast<long long>(inserted));
-    std::printf("insertion and save: %lld ms (%lld bytes written)\n", static_cast<long long>(total),
-        static_cast<long long>(QFileInfo(output).size()));
+    std::printf("insertion: %lld ms\n", inserted);
+    std::printf(
+        "insertion and save: %lld ms (%lld bytes written)\n", total, static_cast<long long>(QFileInfo(output).size()));
     return 0;
 }

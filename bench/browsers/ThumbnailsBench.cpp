@@ -11,10 +11,13 @@
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 
+#include "support/Memory.h"
+#include "support/Print.h"
+#include "support/Stopwatch.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -28,19 +31,10 @@
 #include <QTreeWidget>
 
 #include <cmath>
-#include <cstdio>
-
-#include <sys/resource.h>
 
 namespace {
 
 constexpr char kUnit[] = "圖庫素材/數學/第 5 冊/單元一　照片";
-
-void print(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
 
 /// A photo-like picture: soft colour fields with fine grain, which compresses as a camera's photo does.
 QImage photo(QSize size, int seed)
@@ -92,22 +86,6 @@ QSize parseSize(const QString& text, QSize fallback)
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : fallback;
 }
 
-/// Processor time used by the whole process (every thread), in milliseconds.
-qint64 cpuMilliseconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
-long peakKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct Timing
 {
     qint64 firstScreenMs = -1;
@@ -132,9 +110,8 @@ Timing listUnit(FolderBrowser& browser)
     auto* box = browser.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
 
     Timing timing;
-    const qint64 cpuBefore = cpuMilliseconds();
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch clock;
+    const auto elapsed = [&clock] { return qint64(clock.wallMs()); };
     SetNodeChecked(unit, true);
     browser.TreeView2Click();
     timing.cells = cells.count();
@@ -149,11 +126,11 @@ Timing listUnit(FolderBrowser& browser)
             visible.push_back(i);
     }
     timing.onFirstScreen = int(visible.size());
-    qint64 last = clock.elapsed();
+    qint64 last = elapsed();
     timing.longestStallMs = last;
-    while (cells.pending() > 0 && clock.elapsed() < 60000) {
+    while (cells.pending() > 0 && elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 now = clock.elapsed();
+        const qint64 now = elapsed();
         timing.longestStallMs = std::max(timing.longestStallMs, now - last);
         last = now;
         if (timing.firstScreenMs < 0
@@ -163,8 +140,8 @@ Timing listUnit(FolderBrowser& browser)
         if (cells.pending() > 0)
             QThread::msleep(1);
     }
-    timing.allMs = clock.elapsed();
-    timing.cpuMs = cpuMilliseconds() - cpuBefore;
+    timing.allMs = elapsed();
+    timing.cpuMs = qint64(clock.cpuMs());
     if (timing.firstScreenMs < 0)
         timing.firstScreenMs = timing.allMs;
     return timing;
@@ -202,8 +179,7 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     const QString appDir = root.filePath(QStringLiteral("app"));
     const QString unitFolder = appDir + QLatin1Char('/') + QString::fromUtf8(kUnit);
-    QElapsedTimer making;
-    making.start();
+    const Stopwatch making;
     if (QProcess::execute(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--make-photos"), unitFolder, QString::number(photos), size })
         != 0) {
@@ -217,12 +193,12 @@ int main(int argc, char** argv)
               .arg(photos)
               .arg(size)
               .arg(double(bytes) / 1e6, 0, 'f', 0)
-              .arg(double(making.elapsed()) / 1000.0, 0, 'f', 1));
+              .arg(making.wallMs() / 1000.0, 0, 'f', 1));
 
     QDir(root.path()).mkpath(QStringLiteral("temp"));
     AppContext context(appDir, root.filePath(QStringLiteral("temp")), std::make_unique<NoLauncher>());
     AppContext::setCurrent(&context);
-    const long before = peakKilobytes();
+    const double before = Memory::peakMiB();
 
     FolderBrowser browser(FolderBrowserTraits::materialLibrary());
     browser.show();
@@ -255,10 +231,10 @@ int main(int argc, char** argv)
     report("first listing ", cold);
     report("listed again  ", warm);
     print(QStringLiteral("peak memory: %1 MiB (%2 MiB before the browser)")
-              .arg(double(peakKilobytes()) / 1024.0, 0, 'f', 1)
-              .arg(double(before) / 1024.0, 0, 'f', 1));
+              .arg(Memory::peakMiB(), 0, 'f', 1)
+              .arg(before, 0, 'f', 1));
     print(QStringLiteral("targets: first screen <= 300 ms, all <= 3000 ms, memory <= 200 MiB: %1")
-              .arg(cold.firstScreenMs <= 300 && cold.allMs <= 3000 && peakKilobytes() <= 200 * 1024
+              .arg(cold.firstScreenMs <= 300 && cold.allMs <= 3000 && Memory::peakMiB() <= 200
                       ? QStringLiteral("met")
                       : QStringLiteral("NOT met")));
     AppContext::setCurrent(nullptr);

@@ -13,43 +13,13 @@
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
 
-#include "BankPlan.h"
-#include "BankWriter.h"
-#include "SampleContent.h"
+#include "support/BenchBanks.h"
+#include "support/Print.h"
+#include "support/Samples.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
-#include <functional>
-#include <vector>
-
-namespace {
-
-void print(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-QString quotedList(db::Connection& connection, const QString& sql, const QString& grade, const QString& subject)
-{
-    db::Query query(connection, sql);
-    query.bind(QStringLiteral(":grd"), grade);
-    query.bind(QStringLiteral(":subj"), subject);
-    query.open();
-    QStringList items;
-    for (; !query.eof(); query.next())
-        items << QLatin1Char('\'') + query.fieldStringAt(0) + QLatin1Char('\'');
-    return items.join(QLatin1Char(','));
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -71,18 +41,15 @@ int main(int argc, char* argv[])
     QString root = parser.value(bankOption);
     if (root.isEmpty()) {
         QString error;
-        const auto sources = SampleContent::load({}, &error);
-        const auto plan = sources ? BankProfiles::make(QStringLiteral("large"), *sources, parser.value(questionsOption).toInt(), &error)
-                                  : std::nullopt;
         root = scratch.path();
-        QDir(root).mkpath(QStringLiteral("database"));
-        QElapsedTimer writing;
-        writing.start();
-        if (!plan || !BankWriter::write(*plan, root + QStringLiteral("/database/Examine.db"), &error)) {
+        const auto bank = BenchBanks::writeLargeBank(parser.value(questionsOption).toInt(), root, &error);
+        if (!bank) {
             print(QStringLiteral("compose_bench: ") + error);
             return 1;
         }
-        print(QStringLiteral("large bank of %1 questions written in %2 ms").arg(plan->questionCount()).arg(writing.elapsed()));
+        print(QStringLiteral("large bank of %1 questions written in %2 ms")
+                  .arg(bank->questions)
+                  .arg(qint64(bank->writeMs)));
     }
     context->setAppDir(root);
 
@@ -94,38 +61,22 @@ int main(int argc, char* argv[])
     db::Query biggest(connection, QStringLiteral("SELECT SCHO_GRD, SUBJ_CODE, count(*) AS n FROM QuesMaster"
                                                  " GROUP BY SCHO_GRD, SUBJ_CODE ORDER BY n DESC LIMIT 1"));
     biggest.open();
-    RangeBlock range;
-    range.ComposeMode = QStringLiteral("2");
-    range.SchoGrd = biggest.fieldString(QStringLiteral("SCHO_GRD"));
-    range.SubjCode = biggest.fieldString(QStringLiteral("SUBJ_CODE"));
-    range.LessonList = quotedList(connection, QStringLiteral("SELECT DISTINCT CLASS_TERM || LESN_NUM FROM CodeChapter"
-        " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
-    range.ClassTermList = quotedList(connection, QStringLiteral("SELECT DISTINCT CLASS_TERM FROM CodeBookNum"
-        " WHERE SCHO_GRD = :grd AND SUBJ_CODE = :subj ORDER BY 1"), range.SchoGrd, range.SubjCode);
+    RangeBlock range = BenchBanks::wholeSubject(
+        connection, biggest.fieldString(QStringLiteral("SCHO_GRD")), biggest.fieldString(QStringLiteral("SUBJ_CODE")));
+    range.ClassTermList = BenchBanks::classTermList(connection, range.SchoGrd, range.SubjCode);
 
     // Each step runs several times: the first run reads the bank from disk, and a shared machine adds noise;
     // the best and the median of the runs are printed, in wall time and in processor time (which waiting for
     // a busy machine's cores does not inflate).
     constexpr int kRuns = 7;
-    auto timed = [](const std::function<void()>& step) {
-        std::vector<double> wall;
-        std::vector<double> processor;
-        for (int i = 0; i < kRuns; ++i) {
-            QElapsedTimer timer;
-            const std::clock_t start = std::clock();
-            timer.start();
-            step();
-            wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-            processor.push_back(double(std::clock() - start) * 1000 / CLOCKS_PER_SEC);
-        }
-        std::sort(wall.begin(), wall.end());
-        std::sort(processor.begin(), processor.end());
+    const auto timed = [](const auto& step) {
+        const Samples samples = timeRuns(kRuns, [&](int) { step(); });
         return QStringLiteral("best %1 ms, median %2 ms of %3 runs (processor time: best %4 ms, median %5 ms)")
-            .arg(wall.front(), 0, 'f', 1)
-            .arg(wall[wall.size() / 2], 0, 'f', 1)
+            .arg(samples.bestWall(), 0, 'f', 1)
+            .arg(samples.medianWall(), 0, 'f', 1)
             .arg(kRuns)
-            .arg(processor.front(), 0, 'f', 1)
-            .arg(processor[processor.size() / 2], 0, 'f', 1);
+            .arg(samples.bestCpu(), 0, 'f', 1)
+            .arg(samples.medianCpu(), 0, 'f', 1);
     };
     TypeFillResult fill;
     const QString fillTime = timed([&] { fill = TypeFill::fill(range, run, false, false); });

@@ -20,47 +20,29 @@
 #include "common/RangeBlock.h"
 #include "paper/TFormQUES4.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 
-#include "BankPlan.h"
-#include "SampleContent.h"
-#include "SampleInstallation.h"
+#include "support/BenchBanks.h"
+#include "support/BenchPaper.h"
+#include "support/Memory.h"
+#include "support/Print.h"
+#include "support/Samples.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <map>
 #include <vector>
 
 namespace {
-
-void print(const QString& text)
-{
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-double peakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 /// Opens nothing: the benchmark times the run, not the desktop.
 class QuietLauncher : public Launcher
@@ -84,42 +66,6 @@ public:
     }
     QStringList unexpected;
 };
-
-/// The process's processor time so far: on a shared machine it shows the run's own work beside the wall time.
-double cpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-struct Times
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-/// Started on construction; adds the wall and processor time since then.
-class Stopwatch
-{
-public:
-    Stopwatch() { m_wall.start(); }
-    void addTo(Times& times) const
-    {
-        times.wall += m_wall.nsecsElapsed() / 1e6;
-        times.cpu += cpuMs() - m_cpu;
-    }
-
-private:
-    QElapsedTimer m_wall;
-    double m_cpu = cpuMs();
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 } // namespace
 
@@ -176,18 +122,16 @@ int main(int argc, char* argv[])
         return refuse(QStringLiteral("a practice paper is named and saved: --practice goes without --unsaved"));
 
     QTemporaryDir scratch;
-    QString root = parser.value(bankOption);
-    if (root.isEmpty()) {
-        QString error;
-        const auto content = SampleContent::load({}, &error);
-        const auto plan = content ? BankProfiles::make(QStringLiteral("sample"), *content, 0, &error) : std::nullopt;
-        root = parser.isSet(outOption) ? QDir(parser.value(outOption)).absoluteFilePath(QStringLiteral("installation"))
-                                       : scratch.filePath(QStringLiteral("sample"));
-        if (!plan || !SampleInstallation::generate(*plan, root, &error)) {
-            print(QStringLiteral("output_run_bench: ") + error);
-            return 1;
-        }
+    QString error;
+    const auto installation = BenchBanks::installation(parser.value(bankOption), QStringLiteral("sample"), 0,
+        parser.isSet(outOption) ? QDir(parser.value(outOption)).absoluteFilePath(QStringLiteral("installation"))
+                                : scratch.filePath(QStringLiteral("sample")),
+        &error);
+    if (!installation) {
+        print(QStringLiteral("output_run_bench: ") + error);
+        return 1;
     }
+    const QString root = *installation;
     const QString out = parser.isSet(outOption) ? QDir(parser.value(outOption)).absolutePath()
                                                 : scratch.filePath(QStringLiteral("temp"));
     QDir().mkpath(out);
@@ -197,65 +141,45 @@ int main(int argc, char* argv[])
     MessageService::setCurrent(&messages);
 
     // The paper: ten mathematics questions of each of five types of the first two books.
-    using namespace PaperTypeTable;
-    const char* const types[][3]
-        = { { "38", "2", "" }, { "37", "2", "" }, { "31", "", "2" }, { "41", "4", "" }, { "51", "5", "" } };
-    StringGridModel typeTable;
-    typeTable.setColCount(ColumnCount);
-    typeTable.setRowCount(int(std::size(types)) + 1);
-    QStringList selection;
-    QStringList lessons;
-    {
+    const BenchPaper paper = [&root] {
         db::Connection bank(root + QStringLiteral("/database/Examine.db"));
-        for (int r = 0; r < int(std::size(types)); ++r) {
-            const QString type = QString::fromLatin1(types[r][0]);
-            db::Query q(bank);
-            q.setSql(QStringLiteral(
-                "SELECT QUES_NO, CLASS_TERM || LESN_NUM AS LESSON, DIFC_CODE, ANS_NUM, QUES_TYPE_DESC FROM QuesMaster"
-                " JOIN CodeQuesType USING (SCHO_GRD, SUBJ_CODE, QUES_TYPE)"
-                " WHERE SUBJ_CODE = 'MA' AND CLASS_TERM IN ('0301', '0302') AND QUES_TYPE = :type"
-                " ORDER BY QUES_NO LIMIT 10"));
-            q.bind(QStringLiteral(":type"), type);
-            int count = 0;
-            for (q.open(); !q.eof(); q.next(), ++count) {
-                selection << QStringLiteral("%1,%2,%3,%4,%5")
-                                 .arg(type, q.fieldString(QStringLiteral("QUES_NO")),
-                                     q.fieldString(QStringLiteral("LESSON")),
-                                     q.fieldString(QStringLiteral("DIFC_CODE")))
-                                 .arg(q.fieldInt(QStringLiteral("ANS_NUM")), 2, 10, QLatin1Char('0'));
-                const QString lesson = QLatin1Char('\'') + q.fieldString(QStringLiteral("LESSON")) + QLatin1Char('\'');
-                if (!lessons.contains(lesson))
-                    lessons << lesson;
-                for (const int col : { ColMainTypeDesc, ColTypeDesc, ColMainTypeCode })
-                    typeTable.setCell(col, r + 1, q.fieldString(QStringLiteral("QUES_TYPE_DESC")));
-            }
-            typeTable.setCell(ColTypeCode, r + 1, type);
-            typeTable.setCell(ColQuesCount, r + 1, QString::number(count));
-            typeTable.setCell(ColScorePerQues, r + 1, QString::fromLatin1(types[r][1]));
-            typeTable.setCell(ColScorePerAns, r + 1, QString::fromLatin1(types[r][2]));
-        }
-    }
+        const auto scored = [](const char* perQuestion, const char* perAnswer) {
+            return BenchPaper::Scoring { QString::fromLatin1(perQuestion), QString::fromLatin1(perAnswer), true };
+        };
+        return BenchPaper::ofTypes(bank, QStringLiteral("MA"), { QStringLiteral("0301"), QStringLiteral("0302") },
+            { { QStringLiteral("38"), scored("2", "") }, { QStringLiteral("37"), scored("2", "") },
+                { QStringLiteral("31"), scored("", "2") }, { QStringLiteral("41"), scored("4", "") },
+                { QStringLiteral("51"), scored("5", "") } },
+            10);
+    }();
+    StringGridModel typeTable;
+    typeTable.setColCount(PaperTypeTable::ColumnCount);
+    typeTable.setRowCount(int(paper.typeTable.size()));
+    for (int r = 0; r < typeTable.rowCount(); ++r)
+        typeTable.setRowTexts(r, paper.typeTable[size_t(r)]);
+    const QStringList& selection = paper.selection;
 
     TFormQUES4 page;
     page.setPaperTypeTable(&typeTable);
     page.Range.ComposeMode = QStringLiteral("8");
     page.Range.SchoGrd = QStringLiteral("1");
     page.Range.SubjCode = QStringLiteral("MA");
-    page.Range.LessonList = lessons.join(u',');
+    page.Range.LessonList = paper.lessons.join(u',');
     page.MemoQuestion = selection;
     page.RecountPaperTypeTable();
     page.ResetOutputOptions();
     page.BuildAnalysisGrids();
     page.show();
 
-    // Each builder timed under the name of its output.
-    std::map<QString, Times> spent;
-    const auto timePaper = [&spent](const QString& name, PaperBuilder builder) -> PaperBuilder {
-        return [&spent, name, builder](
+    // Each builder timed under the name of its output, in the run under way.
+    std::map<QString, Samples> spent;
+    int run = 0;
+    const auto timePaper = [&spent, &run](const QString& name, PaperBuilder builder) -> PaperBuilder {
+        return [&spent, &run, name, builder](
                    const QString& size, const QString& layout, WordApplication& word, const QString& kind, bool range) {
             const Stopwatch timer;
             const bool done = builder(size, layout, word, kind, range);
-            timer.addTo(spent[name + kind]);
+            spent[name + kind].addTo(run, timer);
             return done;
         };
     };
@@ -265,27 +189,27 @@ int main(int argc, char* argv[])
         = timePaper(QStringLiteral("detailed answers "), page.Builders.detailedAnswerPaper);
     const auto sheet = page.Builders.blankAnswerSheet;
     page.Builders.blankAnswerSheet
-        = [&spent, sheet](const QString& size, const QString& layout, WordApplication& word, bool range) {
+        = [&spent, &run, sheet](const QString& size, const QString& layout, WordApplication& word, bool range) {
               const Stopwatch timer;
               const bool done = sheet(size, layout, word, range);
-              timer.addTo(spent[QStringLiteral("blank answer sheet")]);
+              spent[QStringLiteral("blank answer sheet")].addTo(run, timer);
               return done;
           };
     const WordDocumentBuilder card = page.Builders.blankAnswerCard;
-    page.Builders.blankAnswerCard = [&spent, card](WordApplication& word) {
+    page.Builders.blankAnswerCard = [&spent, &run, card](WordApplication& word) {
         const Stopwatch timer;
         const bool done = card(word);
-        timer.addTo(spent[QStringLiteral("blank answer card")]);
+        spent[QStringLiteral("blank answer card")].addTo(run, timer);
         return done;
     };
     for (auto [name, slot] : { std::pair { QStringLiteral("quiz CSV"), &OutputBuilders::quizCsv },
              std::pair { QStringLiteral("item analysis table"), &OutputBuilders::itemAnalysisTable },
              std::pair { QStringLiteral("two-way table"), &OutputBuilders::twoWaySpecTable } }) {
         const ExcelBuilder report = page.Builders.*slot;
-        page.Builders.*slot = [&spent, name, report](ExcelApplication* excel) {
+        page.Builders.*slot = [&spent, &run, name, report](ExcelApplication* excel) {
             const Stopwatch timer;
             const bool done = report(excel);
-            timer.addTo(spent[name]);
+            spent[name].addTo(run, timer);
             return done;
         };
     }
@@ -330,45 +254,42 @@ int main(int argc, char* argv[])
             page.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->setCurrentText(QString::number(keptPercent));
             page.findChild<QComboBox*>(QStringLiteral("ComboBox3"))->setCurrentText(QString::number(variants));
         }
-        std::map<QString, std::vector<double>> perBuilder, perBuilderCpu;
-        std::vector<double> wordTotals, wordCpu, totals, totalCpu;
+        spent.clear();
+        const Samples whole = timeRuns(
+            runs, [&page](int) { page.Image28Click(); },
+            [&](int i) {
+                run = i;
+                page.MemoQuestion = selection;
+            });
+        // The Word outputs of each run together.
+        Samples word;
         for (int i = 0; i < runs; ++i) {
-            spent.clear();
-            page.MemoQuestion = selection;
-            Times whole;
-            const Stopwatch timer;
-            page.Image28Click();
-            timer.addTo(whole);
-            totals.push_back(whole.wall);
-            totalCpu.push_back(whole.cpu);
-            Times word;
+            double wall = 0;
+            double cpu = 0;
             for (const auto& [name, times] : spent) {
-                perBuilder[name].push_back(times.wall);
-                perBuilderCpu[name].push_back(times.cpu);
-                if (wordOutputs.contains(name)) {
-                    word.wall += times.wall;
-                    word.cpu += times.cpu;
+                if (wordOutputs.contains(name) && i < times.count()) {
+                    wall += times.wall()[size_t(i)];
+                    cpu += times.cpu()[size_t(i)];
                 }
             }
-            wordTotals.push_back(word.wall);
-            wordCpu.push_back(word.cpu);
+            word.add(wall, cpu);
         }
-        const auto line = [](const QString& name, const std::vector<double>& wall, const std::vector<double>& cpu) {
+        const auto line = [](const QString& name, const Samples& times) {
             print(QStringLiteral("   %1 %2 ms wall %3 ms processor (first run %4 ms wall)")
                       .arg(name, -22)
-                      .arg(median(wall), 7, 'f', 1)
-                      .arg(median(cpu), 7, 'f', 1)
-                      .arg(wall.front(), 0, 'f', 1));
+                      .arg(times.medianWall(), 7, 'f', 1)
+                      .arg(times.medianCpu(), 7, 'f', 1)
+                      .arg(times.firstWall(), 0, 'f', 1));
         };
         print(QStringLiteral("-- %1 %2variant(s), medians:")
                   .arg(variants)
                   .arg(replacing ? QStringLiteral("partial-replacement ") : QString()));
-        for (const auto& [name, wall] : perBuilder)
-            line(name, wall, perBuilderCpu[name]);
-        line(QStringLiteral("Word outputs"), wordTotals, wordCpu);
-        line(QStringLiteral("whole run"), totals, totalCpu);
+        for (const auto& [name, times] : spent)
+            line(name, times);
+        line(QStringLiteral("Word outputs"), word);
+        line(QStringLiteral("whole run"), whole);
     }
-    print(QStringLiteral("peak memory: %1 MiB").arg(peakMiB(), 0, 'f', 1));
+    print(QStringLiteral("peak memory: %1 MiB").arg(Memory::peakMiB(), 0, 'f', 1));
     if (!messages.unexpected.isEmpty())
         print(QStringLiteral("output_run_bench: the run said: ") + messages.unexpected.join(QStringLiteral(" / ")));
     if (parser.isSet(outOption))

@@ -10,29 +10,21 @@
 #include "records/WorkStore.h"
 #include "shell/SiblingPrograms.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 #include <QShowEvent>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quellon命題系統");
-const QColor kHeaderColor(128, 128, 255);
-constexpr int kHeaderHeight = 28;
 constexpr int kRecordHeight = 32;
 
-struct ColumnSetup
-{
-    const char* header;
-    int width;
-};
-const ColumnSetup kColumns[9] = { { "項目", 50 }, { "儲存時間", 95 }, { "命題方式", 95 }, { "最後步驟", 95 },
-    { "題目數", 65 }, { "科目", 160 }, { "開啟", 90 }, { "刪除", 90 }, { "Key", -1 } };
+const ManagementListPage::Column kColumns[9] = { { "項目", 50 }, { "儲存時間", 95 }, { "命題方式", 95 },
+    { "最後步驟", 95 }, { "題目數", 65 }, { "科目", 160 }, { "開啟", 90 }, { "刪除", 90 }, { "Key", -1 } };
 
 } // namespace
 
 TForm52::TForm52(QWidget* parent)
-    : FramedPage(parent)
+    : ManagementListPage(parent)
     , m_ui(std::make_unique<Ui::TForm52>())
 {
     m_ui->setupUi(this);
@@ -41,16 +33,7 @@ TForm52::TForm52(QWidget* parent)
     m_ui->ImageOpen->setPixmap(CaptionPicture(QStringLiteral("開啟"), QColor(46, 139, 87), QSize(56, 24)));
     m_ui->ImageDel->setPixmap(CaptionPicture(QStringLiteral("刪除"), QColor(200, 60, 60), QSize(56, 24)));
 
-    StringGridView* grid = m_ui->StringGrid1;
-    QFont font(QStringLiteral("新細明體"));
-    font.setPixelSize(15);
-    grid->setFont(font);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState state) {
-        drawCell(painter, col, row, rect, state);
-    });
-    connect(grid, &StringGridView::gridMouseUp, this, &TForm52::StringGrid1MouseUp);
+    setUpGrid(m_ui->StringGrid1, kColumns);
     connect(m_ui->Image3, &QToolButton::clicked, this, &TForm52::Image3Click);
     connect(m_ui->ImageHome, &QToolButton::clicked, this, &TForm52::ImageHomeClick);
     connect(m_ui->LabelHelp, &HotSpot::clicked, this, &TForm52::LabelHelpClick);
@@ -66,27 +49,9 @@ TForm52::TForm52(QWidget* parent)
 
 TForm52::~TForm52() = default;
 
-void TForm52::setNeighbourPages(QWidget* subjectPage, QWidget* mainMenu)
-{
-    m_subjectPage = subjectPage;
-    m_mainMenu = mainMenu;
-}
-
 StringGridView* TForm52::grid() const { return m_ui->StringGrid1; }
 
-void TForm52::SetupGrid()
-{
-    StringGridModel& grid = m_ui->StringGrid1->grid();
-    const StringGridModel::UpdateBatch batch(grid);
-    grid.setColCount(9);
-    grid.setRowCount(1);
-    for (int col = 0; col < 9; ++col) {
-        grid.setCell(col, 0, QString::fromUtf8(kColumns[col].header));
-        grid.setColWidth(col, kColumns[col].width);
-    }
-    grid.setRowHeight(0, kHeaderHeight);
-    pageResized();
-}
+void TForm52::SetupGrid() { writeTitleRow(); }
 
 void TForm52::LoadRecords()
 {
@@ -95,8 +60,8 @@ void TForm52::LoadRecords()
     grid.setRowCount(1);
     std::vector<WorkStore::WorkListing> works;
     try {
-        if (m_connection)
-            works = WorkStore::ListWorks(*m_connection);
+        if (connection())
+            works = WorkStore::ListWorks(*connection());
     } catch (const db::DbError& failure) {
         ShowQueryFailure(failure);
     }
@@ -114,25 +79,19 @@ void TForm52::LoadRecords()
     }
     // The header stays in view above the records.
     grid.setFixedRows(works.empty() ? 0 : 1);
-    grid.setRowHeight(0, kHeaderHeight);
+    grid.setRowHeight(0, kTitleHeight);
 }
 
 void TForm52::drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState&)
 {
-    const StringGridModel& grid = m_ui->StringGrid1->grid();
-    painter.fillRect(rect, row == 0 ? kHeaderColor : QColor(Qt::white));
-    QRect textRect = rect;
-    if (row > 0)
-        textRect.setTop(textRect.top() + 3);
+    const QRect textRect = paintCellGround(painter, row, rect);
     if (row > 0 && (col == ColOpen || col == ColDelete)) {
         const QPixmap glyph = (col == ColOpen ? m_ui->ImageOpen : m_ui->ImageDel)->pixmap();
         painter.drawPixmap(textRect.left() + (textRect.width() - glyph.width()) / 2,
             textRect.top() + (textRect.height() - glyph.height()) / 2, glyph);
         return;
     }
-    const QString text = grid.cell(col, row);
-    painter.setFont(m_ui->StringGrid1->font());
-    painter.setPen(Qt::black);
+    const QString text = m_ui->StringGrid1->grid().cell(col, row);
     // A text wider than its column shows its beginning, from the top left; others are centred.
     const bool fits = row == 0 || painter.fontMetrics().horizontalAdvance(text) <= rect.width();
     painter.drawText(textRect, Qt::TextSingleLine | (fits ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop)), text);
@@ -159,7 +118,7 @@ void TForm52::deleteRecord(const QString& key)
     if (ShowMsgBox(kTitle, QStringLiteral("是否確定要刪除此筆紀錄?"), 36) != IdYes)
         return;
     try {
-        WorkStore::DeleteWork(*m_connection, key);
+        WorkStore::DeleteWork(*connection(), key);
     } catch (const db::DbError& failure) {
         ShowQueryFailure(failure);
         return;
@@ -170,18 +129,10 @@ void TForm52::deleteRecord(const QString& key)
 
 void TForm52::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && m_subjectPage) {
-        m_subjectPage->hide();
-        CopyFormPlacement(*m_subjectPage, *this);
-    }
-    FramedPage::showEvent(event);
-}
-
-void TForm52::closeEvent(QCloseEvent* event)
-{
-    if (m_mainMenu)
-        m_mainMenu->show();
-    FramedPage::closeEvent(event);
+    // The records window hides the subject page itself before it takes its placement.
+    if (!event->spontaneous() && subjectPage())
+        subjectPage()->hide();
+    ManagementListPage::showEvent(event);
 }
 
 void TForm52::pageResized()
@@ -190,14 +141,7 @@ void TForm52::pageResized()
     m_ui->StringGrid1->grid().setColWidth(ColSubject, width() + 16 - 670);
 }
 
-void TForm52::Image3Click()
-{
-    if (!m_subjectPage)
-        return;
-    m_subjectPage->show();
-    hide();
-    CopyFormPlacement(*this, *m_subjectPage);
-}
+void TForm52::Image3Click() { backToSubjectPage(); }
 
 void TForm52::ImageHomeClick() { close(); }
 

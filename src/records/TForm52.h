@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/FramedPage.h"
+#include "records/ManagementListPage.h"
 
 #include <QPixmap>
 
@@ -10,10 +10,6 @@
 class StringGridView;
 struct GridDrawState;
 
-namespace db {
-class Connection;
-}
-
 namespace Ui {
 class TForm52;
 }
@@ -21,7 +17,7 @@ class TForm52;
 /// The records window: every saved composition with its save date, method, last page, question count and range;
 /// a saved work is resumed from its "開啟" cell and deleted, with all its rows, from its "刪除" cell. Reached from
 /// the paper-management subject page.
-class TForm52 : public FramedPage
+class TForm52 : public ManagementListPage
 {
     Q_OBJECT
 
@@ -40,10 +36,6 @@ public:
     explicit TForm52(QWidget* parent = nullptr);
     ~TForm52() override;
 
-    /// The paper-management connection every listing and delete runs on.
-    void setConnection(db::Connection* connection) { m_connection = connection; }
-    /// The subject page (shown by the back button) and the main menu (shown by the home button and on closing).
-    void setNeighbourPages(QWidget* subjectPage, QWidget* mainMenu);
     /// What opening a saved work does (resuming it onto the wizard), given its key.
     void setResume(std::function<void(const QString& key)> resume) { m_resume = std::move(resume); }
 
@@ -56,23 +48,19 @@ public:
 
     // Handlers.
     /// Any mouse button released over the grid: opens or deletes the saved work of the current cell's row.
-    void StringGrid1MouseUp();
+    void StringGrid1MouseUp() override;
     void Image3Click();
     void ImageHomeClick();
     void LabelHelpClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void pageResized() override;
 
 private:
-    void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state) override;
     void deleteRecord(const QString& key);
 
     const std::unique_ptr<Ui::TForm52> m_ui;
-    db::Connection* m_connection = nullptr;
-    QWidget* m_subjectPage = nullptr;
-    QWidget* m_mainMenu = nullptr;
     std::function<void(const QString&)> m_resume;
 };

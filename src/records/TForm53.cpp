@@ -13,29 +13,20 @@
 #include "records/RecordStatements.h"
 #include "shell/SiblingPrograms.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShowEvent>
 #include <QStyle>
 
 namespace {
 
-const QColor kHeaderColor(128, 128, 255);
-constexpr int kHeaderHeight = 28;
 /// The widths of every column but the paper name, which takes the rest of the grid.
 constexpr int kFixedWidths = 555;
 
-struct ColumnSetup
-{
-    const char* header;
-    int width;
-};
-const ColumnSetup kColumns[9] = { { "選取", 70 }, { "類別", 170 }, { "試卷名稱", 95 }, { "冊別", 175 },
+const ManagementListPage::Column kColumns[9] = { { "選取", 70 }, { "類別", 170 }, { "試卷名稱", 95 }, { "冊別", 175 },
     { "建立日期", 140 }, { "檔名", -1 }, { "PPER_NO", -1 }, { "", -1 }, { "", -1 } };
 
 QString paperFolder() { return AppContext::current().appPath(QStringLiteral("試卷管理")); }
@@ -43,26 +34,18 @@ QString paperFolder() { return AppContext::current().appPath(QStringLiteral("試
 } // namespace
 
 TForm53::TForm53(QWidget* parent)
-    : FramedPage(parent)
+    : ManagementListPage(parent)
     , m_ui(std::make_unique<Ui::TForm53>())
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Form53"));
     DrawCaptionButtons(*this);
     StringGridView* grid = m_ui->StringGrid1;
-    QFont font(QStringLiteral("新細明體"));
-    font.setPixelSize(15);
-    grid->setFont(font);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setUpGrid(grid, kColumns);
     // No cell ever becomes current: a press on a tick cell is remembered (see eventFilter) and the release
     // toggles it.
     grid->setSelectCellHandler([](int, int) { return false; });
     grid->viewport()->installEventFilter(this);
-    grid->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState state) {
-        drawCell(painter, col, row, rect, state);
-    });
-    connect(grid, &StringGridView::gridMouseUp, this, &TForm53::StringGrid1MouseUp);
     connect(m_ui->ImageOpen, &QToolButton::clicked, this, &TForm53::ImageOpenClick);
     connect(m_ui->ImageDel, &QToolButton::clicked, this, &TForm53::ImageDelClick);
     connect(m_ui->Image2, &QToolButton::clicked, this, &TForm53::Image2Click);
@@ -83,25 +66,10 @@ TForm53::TForm53(QWidget* parent)
 
 TForm53::~TForm53() = default;
 
-void TForm53::setNeighbourPages(QWidget* subjectPage, QWidget* mainMenu)
-{
-    m_subjectPage = subjectPage;
-    m_mainMenu = mainMenu;
-}
-
 void TForm53::SetupGrid()
 {
-    StringGridModel& grid = m_ui->StringGrid1->grid();
-    const StringGridModel::UpdateBatch batch(grid);
-    grid.setColCount(9);
-    grid.setRowCount(1);
-    for (int col = 0; col < 9; ++col) {
-        grid.setCell(col, 0, QString::fromUtf8(kColumns[col].header));
-        grid.setColWidth(col, kColumns[col].width);
-    }
-    grid.setRowHeight(0, kHeaderHeight);
+    writeTitleRow();
     ClickedRow = -1;
-    pageResized();
 }
 
 bool TForm53::LoadPapers(const PaperFilter& filter)
@@ -114,9 +82,9 @@ bool TForm53::LoadPapers(const PaperFilter& filter)
         ShowMsgBox(QStringLiteral("注意"), QStringLiteral("儲存試卷路徑不存在!"), 64);
         return false;
     }
-    if (!m_connection)
+    if (!connection())
         return true;
-    db::Query papers(*m_connection, RecordSql::papers());
+    db::Query papers(*connection(), RecordSql::papers());
     papers.bind(QStringLiteral(":grd"), filter.schoGrd);
     papers.bind(QStringLiteral(":subj"), filter.subjCode);
     papers.bind(QStringLiteral(":terms"), filter.volumes);
@@ -135,7 +103,7 @@ bool TForm53::LoadPapers(const PaperFilter& filter)
         if (files->isEmpty()) {
             // Every file of the paper is gone: so is its record.
             try {
-                db::Query remove(*m_connection, RecordSql::deletePaper());
+                db::Query remove(*connection(), RecordSql::deletePaper());
                 remove.bind(QStringLiteral(":pper_no"), paperNo);
                 remove.execSql();
             } catch (const db::DbError& failure) {
@@ -156,20 +124,15 @@ bool TForm53::LoadPapers(const PaperFilter& filter)
         }
     }
     grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
-    grid.setRowHeight(0, kHeaderHeight);
+    grid.setRowHeight(0, kTitleHeight);
     return true;
 }
 
 void TForm53::drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState&)
 {
     const StringGridModel& grid = m_ui->StringGrid1->grid();
-    painter.fillRect(rect, row == 0 ? kHeaderColor : QColor(Qt::white));
-    QRect textRect = rect;
-    if (row > 0)
-        textRect.setTop(textRect.top() + 3);
+    const QRect textRect = paintCellGround(painter, row, rect);
     const QString text = grid.cell(col, row);
-    painter.setFont(m_ui->StringGrid1->font());
-    painter.setPen(Qt::black);
     const bool wide = row > 0 && painter.fontMetrics().horizontalAdvance(text) > rect.width();
     if (row > 0 && (col == ColName || wide))
         painter.drawText(textRect.adjusted(5, 0, 0, 0), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -194,7 +157,7 @@ bool TForm53::eventFilter(QObject* watched, QEvent* event)
         if (cell.col == ColTick && cell.row >= 0)
             ClickedRow = cell.row;
     }
-    return FramedPage::eventFilter(watched, event);
+    return ManagementListPage::eventFilter(watched, event);
 }
 
 void TForm53::StringGrid1MouseUp()
@@ -254,20 +217,6 @@ void TForm53::ImageDelClick()
     ShowMsgBox(QStringLiteral("訊息"), QStringLiteral("刪除完成!"), 64);
 }
 
-void TForm53::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous() && m_subjectPage)
-        CopyFormPlacement(*m_subjectPage, *this);
-    FramedPage::showEvent(event);
-}
-
-void TForm53::closeEvent(QCloseEvent* event)
-{
-    if (m_mainMenu)
-        m_mainMenu->show();
-    FramedPage::closeEvent(event);
-}
-
 void TForm53::pageResized()
 {
     // The name column takes what the other columns and their grid lines leave of the grid's inside.
@@ -278,20 +227,13 @@ void TForm53::pageResized()
     m_ui->StringGrid1->grid().setColWidth(ColName, std::max(95, inside - kFixedWidths));
 }
 
-void TForm53::Image2Click()
-{
-    if (!m_subjectPage)
-        return;
-    m_subjectPage->show();
-    hide();
-    CopyFormPlacement(*this, *m_subjectPage);
-}
+void TForm53::Image2Click() { backToSubjectPage(); }
 
 void TForm53::ImageHomeClick()
 {
     hide();
-    if (m_mainMenu)
-        m_mainMenu->show();
+    if (mainMenu())
+        mainMenu()->show();
 }
 
 void TForm53::LabelHelpClick() { SiblingPrograms::ShowHelpDoc(QStringLiteral("試卷管理2.doc")); }

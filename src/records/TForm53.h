@@ -1,16 +1,12 @@
 #pragma once
 
-#include "browsers/FramedPage.h"
+#include "records/ManagementListPage.h"
 
 #include <QStringList>
 
 #include <memory>
 
 struct GridDrawState;
-
-namespace db {
-class Connection;
-}
 
 namespace Ui {
 class TForm53;
@@ -29,7 +25,7 @@ struct PaperFilter
 
 /// The paper list: one row per file of each saved paper of the chosen volumes, with tick boxes; the ticked files
 /// are opened with their programs or deleted. A paper whose files are all gone loses its record.
-class TForm53 : public FramedPage
+class TForm53 : public ManagementListPage
 {
     Q_OBJECT
 
@@ -45,9 +41,6 @@ public:
 
     explicit TForm53(QWidget* parent = nullptr);
     ~TForm53() override;
-
-    void setConnection(db::Connection* connection) { m_connection = connection; }
-    void setNeighbourPages(QWidget* subjectPage, QWidget* mainMenu);
 
     PaperFilter Filter; ///< the filter the list was last built with
     int ClickedRow = -1; ///< the row whose tick cell was pressed, -1 = none
@@ -67,18 +60,13 @@ public:
     void LabelHelpClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void pageResized() override;
 
 private:
-    void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
-    void StringGrid1MouseUp();
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state) override;
+    void StringGrid1MouseUp() override;
     QList<int> tickedRows() const;
 
     const std::unique_ptr<Ui::TForm53> m_ui;
-    db::Connection* m_connection = nullptr;
-    QWidget* m_subjectPage = nullptr;
-    QWidget* m_mainMenu = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/StringGridView.h"
 #include "review/GridClick.h"
 #include "review/NumberFile.h"
+#include "review/PreviewZoom.h"
 #include "review/ReviewArt.h"
 #include "records/WorkSaving.h"
 #include "shell/SiblingPrograms.h"
@@ -138,10 +139,10 @@ TForm32::TForm32(QWidget* parent)
     connect(m_ui->Image20, &QToolButton::clicked, this, &TForm32::Image20Click);
 
     m_chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
-    m_fitPreviewToWidth = QFileInfo::exists(AppContext::current().appPath(QStringLiteral("Exe/OLE.txt")));
-    m_ui->ImageZoomOn->setVisible(m_fitPreviewToWidth);
-    m_ui->ImageZoomOff->setVisible(!m_fitPreviewToWidth);
-    m_ui->ScrollBox1->setFitToWidth(m_fitPreviewToWidth);
+    m_zoom = std::make_unique<PreviewZoom>(m_ui->ImageZoomOn, m_ui->ImageZoomOff, m_ui->ScrollBox1, [this] {
+        StringGrid2Click();
+        StringGrid1Click();
+    });
     m_ui->ScrollBox1->setWheelStep(5);
     m_ui->ButtonTest->hide();
     FormResize();
@@ -462,25 +463,11 @@ void TForm32::preview(StringGridView* grid, int docColumn)
     m_ui->ScrollBox1->showFile(document);
 }
 
-void TForm32::ImageZoomOnClick()
-{
-    m_fitPreviewToWidth = false;
-    m_ui->ImageZoomOn->hide();
-    m_ui->ImageZoomOff->show();
-    m_ui->ScrollBox1->setFitToWidth(false);
-    StringGrid2Click();
-    StringGrid1Click();
-}
+void TForm32::ImageZoomOnClick() { m_zoom->switchTo(false); }
 
-void TForm32::ImageZoomOffClick()
-{
-    m_fitPreviewToWidth = true;
-    m_ui->ImageZoomOff->hide();
-    m_ui->ImageZoomOn->show();
-    m_ui->ScrollBox1->setFitToWidth(true);
-    StringGrid2Click();
-    StringGrid1Click();
-}
+void TForm32::ImageZoomOffClick() { m_zoom->switchTo(true); }
+
+bool TForm32::fitPreviewToWidth() const { return m_zoom->fitToWidth(); }
 
 // ----- leaving
 
@@ -655,8 +642,7 @@ void TForm32::FormResize()
     const int rightWidth = w - half - 8 - middle;
     m_ui->PanelRight->setGeometry(half + 8 + middle, 0, rightWidth, quesHeight);
     m_ui->PanelLefTop->setGeometry(0, 0, half + 8, 28);
-    for (QWidget* zoom : { static_cast<QWidget*>(m_ui->ImageZoomOn), static_cast<QWidget*>(m_ui->ImageZoomOff) })
-        zoom->move(half + 8 - zoom->width() - 4, zoom->y());
+    m_zoom->placeAtRight(half + 8);
     m_ui->ScrollBox1->setGeometry(0, 28, half + 8, quesHeight - 28);
     const int listHeight = (quesHeight - 56) / 2;
     m_ui->PanelSelTop->setGeometry(0, 0, rightWidth, 28);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class PreviewZoom;
 class QKeyEvent;
 class StringGridView;
 class TFormQUES2;
@@ -84,7 +85,7 @@ public:
     void Image20Click();
     void LabelHelpClick();
 
-    bool fitPreviewToWidth() const { return m_fitPreviewToWidth; }
+    bool fitPreviewToWidth() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +107,7 @@ private:
 
     const std::unique_ptr<Ui::TForm32> m_ui;
     std::unique_ptr<HandPickLists> m_lists;
+    std::unique_ptr<PreviewZoom> m_zoom;
     db::Connection m_connection;
     RangeBlock m_range;
     QPointer<QWidget> m_rangePage;
@@ -114,5 +116,4 @@ private:
     std::function<QString()> m_chooseFile;
     bool m_previewEnabled = true;
     bool m_bulkAdding = false;
-    bool m_fitPreviewToWidth = false;
 };

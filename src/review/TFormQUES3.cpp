@@ -13,6 +13,7 @@
 #include "platform/ui/StringGridView.h"
 #include "review/GridClick.h"
 #include "review/LayoutTarget.h"
+#include "review/PreviewZoom.h"
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
@@ -113,10 +114,10 @@ TFormQUES3::TFormQUES3(QWidget* parent)
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TFormQUES3::ImageUpSClick);
     connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TFormQUES3::ImageNextSClick);
 
-    m_fitPreviewToWidth = QFileInfo::exists(AppContext::current().appPath(QStringLiteral("Exe/OLE.txt")));
-    m_ui->ImageZoomOn->setVisible(m_fitPreviewToWidth);
-    m_ui->ImageZoomOff->setVisible(!m_fitPreviewToWidth);
-    m_ui->ScrollBox2->setFitToWidth(m_fitPreviewToWidth);
+    m_zoom = std::make_unique<PreviewZoom>(m_ui->ImageZoomOn, m_ui->ImageZoomOff, m_ui->ScrollBox2, [this] {
+        StringGrid2Click();
+        StringGrid3Click();
+    });
     m_ui->ScrollBox2->setWheelStep(5);
     FormResize();
 }
@@ -413,25 +414,11 @@ bool TFormQUES3::scoreKey(QLineEdit* edit, QKeyEvent* event)
     return !(c >= u'0' && c <= u'9');
 }
 
-void TFormQUES3::ImageZoomOnClick()
-{
-    m_fitPreviewToWidth = false;
-    m_ui->ImageZoomOn->hide();
-    m_ui->ImageZoomOff->show();
-    m_ui->ScrollBox2->setFitToWidth(false);
-    StringGrid2Click();
-    StringGrid3Click();
-}
+void TFormQUES3::ImageZoomOnClick() { m_zoom->switchTo(false); }
 
-void TFormQUES3::ImageZoomOffClick()
-{
-    m_fitPreviewToWidth = true;
-    m_ui->ImageZoomOff->hide();
-    m_ui->ImageZoomOn->show();
-    m_ui->ScrollBox2->setFitToWidth(true);
-    StringGrid2Click();
-    StringGrid3Click();
-}
+void TFormQUES3::ImageZoomOffClick() { m_zoom->switchTo(true); }
+
+bool TFormQUES3::fitPreviewToWidth() const { return m_zoom->fitToWidth(); }
 
 void TFormQUES3::ImageAddClick()
 {
@@ -749,8 +736,7 @@ void TFormQUES3::FormResize()
     m_ui->PanelMiddle->setGeometry(half, 0, middle, quesHeight);
     m_ui->PanelRight->setGeometry(half + middle, 0, w - half - middle, quesHeight);
     m_ui->PanelLefTop->setGeometry(0, 0, half, 28);
-    for (QWidget* zoom : { static_cast<QWidget*>(m_ui->ImageZoomOn), static_cast<QWidget*>(m_ui->ImageZoomOff) })
-        zoom->move(half - zoom->width() - 4, zoom->y());
+    m_zoom->placeAtRight(half);
     m_ui->ScrollBox2->setGeometry(0, 28, half, quesHeight - 28);
 
     const int rightWidth = m_ui->PanelRight->width();

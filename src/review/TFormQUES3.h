@@ -12,6 +12,7 @@
 
 class GridClick;
 class LayoutTarget;
+class PreviewZoom;
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -96,7 +97,7 @@ public:
 
     /// Whether the chosen list (true) or the candidate list was clicked last.
     bool chosenListActive() const { return m_chosenActive; }
-    bool fitPreviewToWidth() const { return m_fitPreviewToWidth; }
+    bool fitPreviewToWidth() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +126,7 @@ private:
 
     const std::unique_ptr<Ui::TFormQUES3> m_ui;
     std::unique_ptr<ReviewLists> m_lists;
+    std::unique_ptr<PreviewZoom> m_zoom;
     RangeBlock m_range;
     bool m_hasMainQuesType = false;
     QPointer<TFormQUES2> m_typeScorePage;
@@ -135,7 +137,6 @@ private:
     bool m_pageShown = false;
     bool m_listsReady = false;
     bool m_chosenActive = false;
-    bool m_fitPreviewToWidth = false;
     int m_lastScoreEdit = 1;
     ControlExits m_exits;
 };
