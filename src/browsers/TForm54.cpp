@@ -5,6 +5,7 @@
 #include "browsers/PracticeLookup.h"
 #include "common/Database.h"
 #include "common/OfficeHelpers.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

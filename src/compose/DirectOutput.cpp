@@ -2,6 +2,7 @@
 #include "ui_TFormQUES2.h"
 
 #include "common/PaperTypeTable.h"
+#include "common/TFormOutForm.h"
 #include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
-#include "shell/TFormOutForm.h"
 
 #include <QApplication>
 #include <QScopeGuard>

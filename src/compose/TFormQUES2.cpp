@@ -3,6 +3,7 @@
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/EntryValidation.h"
 #include "compose/MainTypeGroups.h"
@@ -22,7 +23,6 @@
 #include "review/LayoutTarget.h"
 #include "review/PaperHandOver.h"
 #include "review/TFormQUES3.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -2,6 +2,7 @@
 #include "ui_TFormRange.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
@@ -14,7 +15,6 @@
 #include "range/HandPickTarget.h"
 #include "range/TypeScoreTarget.h"
 #include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "ui_TForm32.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/TFormQUES2.h"
@@ -16,7 +17,6 @@
 #include "review/NumberFile.h"
 #include "review/ReviewArt.h"
 #include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 #include "review/TFormQUES3.h"
 #include "ui_TFormQUES3.h"
 
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "compose/TFormQUES2.h"
@@ -17,7 +18,6 @@
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
 #include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,6 +3,7 @@
 #include "browsers/FolderBrowser.h"
 #include "browsers/TForm54.h"
 #include "browsers/TForm55.h"
+#include "common/TFormOutForm.h"
 #include "compose/TFormQUES2.h"
 #include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
@@ -25,7 +26,6 @@
 #include "shell/RangeIntensifyEntry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
-#include "shell/TFormOutForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 
 #include "SampleBank.h"
 #include "common/PaperTypeTable.h"
+#include "common/TFormOutForm.h"
 #include "compose/TFormQUES2.h"
 #include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "platform/word/WordApplication.h"
-#include "shell/TFormOutForm.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
 
