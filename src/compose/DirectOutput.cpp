@@ -3,7 +3,7 @@
 
 #include "common/PaperTypeTable.h"
 #include "common/TFormOutForm.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"

@@ -3,10 +3,10 @@
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
+#include "common/SelectionList.h"
 #include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
-#include "compose/SelectionList.h"
 #include "paper/AnalysisFigures.h"
 #include "paper/AnswerCardOutput.h"
 #include "paper/LayoutOptions.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/RangeModel.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
 #include "range/OneStepOutput.h"
-#include "range/RangeModel.h"
 
 #include <memory>
 
