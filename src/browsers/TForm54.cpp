@@ -1,7 +1,6 @@
 #include "browsers/TForm54.h"
 #include "ui_TForm54.h"
 
-#include "browsers/IntensifyTarget.h"
 #include "browsers/PracticeLookup.h"
 #include "common/Database.h"
 #include "common/OfficeHelpers.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
+#include "range/IntensifyTarget.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -3,11 +3,11 @@
 #include "common/RangeBlock.h"
 #include "compose/DifficultySplit.h"
 #include "compose/DrawQueries.h"
+#include "compose/OneStepOutput.h"
 #include "compose/RunningTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
-#include "range/OneStepOutput.h"
 
 #include <QColor>
 #include <QPointer>

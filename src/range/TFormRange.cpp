@@ -897,24 +897,29 @@ void TFormRange::handToTypeScorePage()
     m_typeScore->page().show();
 }
 
-void TFormRange::handToHandPickPage()
+HandPickRange TFormRange::handPickRange() const
 {
-    Q_ASSERT(m_handPick);
-    QString codes;
-    QString names;
+    HandPickRange filters;
     for (QTreeWidgetItem* node : allNodes(m_ui->TreeView2)) {
         if (IsNodeChecked(node)) {
-            codes += nodeData(node) + QLatin1Char(',');
-            names += node->text(0) + QLatin1Char(',');
+            filters.sourceCodes += nodeData(node) + QLatin1Char(',');
+            filters.sourceNames += node->text(0) + QLatin1Char(',');
         }
     }
     // The hand-pick page's range filter reads the lesson tree as it stands now.
-    std::vector<LessonNode> lessons;
     for (QTreeWidgetItem* node : allNodes(m_ui->TreeView3)) {
-        lessons.push_back({ nodeData(node), node->text(0), node->parent() ? node->parent()->text(0) : QString(),
-            IsNodeChecked(node) });
+        filters.lessons.push_back({ nodeData(node), node->text(0),
+            node->parent() ? node->parent()->text(0) : QString(), IsNodeChecked(node) });
     }
-    m_handPick->receiveRange(rangeBlock(), codes, names, lessons, HasMainQuesType, TasaSourceTicked);
+    filters.hasMainQuesType = HasMainQuesType;
+    filters.tasaSourceTicked = TasaSourceTicked;
+    return filters;
+}
+
+void TFormRange::handToHandPickPage()
+{
+    Q_ASSERT(m_handPick);
+    m_handPick->receiveRange(rangeBlock(), handPickRange());
     m_handPick->PrepareSelection();
     // An empty range has already been reported by the hand-pick page.
     if (m_handPick->questionGridCell(1, 1).isEmpty())

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/HandPickRange.h"
 #include "common/RangeBlock.h"
 #include "common/RangeModel.h"
+#include "compose/OneStepOutput.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
-#include "range/OneStepOutput.h"
 
 #include <memory>
 
@@ -49,6 +50,8 @@ public:
 
     /// The range as the next pages take it.
     RangeBlock rangeBlock() const;
+    /// What the hand-pick page's filters read of this page's ticks.
+    HandPickRange handPickRange() const;
 
     /// The main menu, shown by the back button and hidden when this page shows.
     void setMainMenu(QWidget* menu) { m_mainMenu = menu; }

@@ -160,6 +160,15 @@ void TForm32::setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidg
     m_mainMenu = mainMenu;
 }
 
+void TForm32::receiveFilters(const HandPickRange& filters)
+{
+    SourceCodes = filters.sourceCodes;
+    SourceNames = filters.sourceNames;
+    LessonNodes = filters.lessons;
+    HasMainQuesType = filters.hasMainQuesType;
+    TasaSourceTicked = filters.tasaSourceTicked;
+}
+
 StringGridView* TForm32::questionGrid() const
 {
     return m_ui->StringGrid1;

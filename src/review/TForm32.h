@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/HandPickRange.h"
 #include "common/RangeBlock.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
-#include "range/HandPickTarget.h"
 #include "review/HandPickLists.h"
 
 #include <QPointer>
@@ -44,6 +44,8 @@ public:
     std::vector<LessonNode> LessonNodes;
     bool HasMainQuesType = false;
     bool TasaSourceTicked = false;
+    /// Writes the five members above from what the range page hands on.
+    void receiveFilters(const HandPickRange& filters);
 
     HandPickLists& lists() { return *m_lists; }
     QStringList selectionLines() const { return m_lists->selection(); }
