@@ -6,7 +6,6 @@
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "common/TypeGridColumns.h"
-#include "compose/TFormQUES2.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
@@ -16,6 +15,7 @@
 #include "review/GridClick.h"
 #include "review/NumberFile.h"
 #include "review/ReviewArt.h"
+#include "review/TypeScoreLink.h"
 #include "records/WorkSaving.h"
 
 #include <QApplication>
@@ -153,10 +153,11 @@ TForm32::~TForm32()
     m_ui->LabelHelp->removeEventFilter(this);
 }
 
-void TForm32::setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidget* mainMenu)
+void TForm32::setNeighbours(QWidget* rangePage, TypeScoreLink* typeScorePage, QWidget* mainMenu)
 {
     m_rangePage = rangePage;
-    m_typeScorePage = typeScorePage;
+    m_typeScore = typeScorePage;
+    m_typeScorePage = typeScorePage ? &typeScorePage->page() : nullptr;
     m_mainMenu = mainMenu;
 }
 
@@ -501,7 +502,7 @@ void TForm32::ImageNextSClick()
     }
     if (!m_typeScorePage)
         return;
-    TFormQUES2& typeScore = *m_typeScorePage;
+    TypeScoreLink& typeScore = *m_typeScore;
     RangeBlock& target = typeScore.range();
     target.ComposeMode = QStringLiteral("3");
     target.QuesDocPath = QuesDocFolder(AppContext::current().appDir(), m_range.SchoGrd, m_range.SubjCode);
@@ -541,12 +542,12 @@ void TForm32::ImageNextSClick()
         if (types.cell(TypeGrid::ColQuesCount, row).isEmpty())
             DeleteGridRow(types, row);
     }
-    typeScore.show();
-    CopyFormPlacement(*this, typeScore);
+    typeScore.page().show();
+    CopyFormPlacement(*this, typeScore.page());
     hide();
     typeScore.typeGrid()->setFocus();
     typeScore.StringGrid1SelectCell(TypeGrid::ColAnsCount, 1);
-    if (auto* score = typeScore.findChild<QLineEdit*>(QStringLiteral("EditScore")))
+    if (auto* score = typeScore.page().findChild<QLineEdit*>(QStringLiteral("EditScore")))
         score->setFocus();
 }
 

@@ -14,7 +14,7 @@
 class QComboBox;
 class QKeyEvent;
 class StringGridView;
-class TFormQUES2;
+class TypeScoreLink;
 struct GridDrawState;
 
 namespace Ui {
@@ -33,7 +33,7 @@ public:
     ~TForm32() override;
 
     /// The range page (Back, its placement), the type/score page (Next) and the main menu (Home).
-    void setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidget* mainMenu);
+    void setNeighbours(QWidget* rangePage, TypeScoreLink* typeScorePage, QWidget* mainMenu);
     /// How the question-number file is chosen: returns its path, or empty when none was chosen.
     void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
 
@@ -111,7 +111,8 @@ private:
     db::Connection m_connection;
     RangeBlock m_range;
     QPointer<QWidget> m_rangePage;
-    QPointer<TFormQUES2> m_typeScorePage;
+    TypeScoreLink* m_typeScore = nullptr;
+    QPointer<QWidget> m_typeScorePage; ///< the type/score page's window, null once it is gone
     QPointer<QWidget> m_mainMenu;
     std::function<QString()> m_chooseFile;
     bool m_previewEnabled = true;

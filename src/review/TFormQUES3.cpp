@@ -5,7 +5,6 @@
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "common/TypeGridColumns.h"
-#include "compose/TFormQUES2.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/ui/MessageService.h"
@@ -17,6 +16,7 @@
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
+#include "review/TypeScoreLink.h"
 #include "records/WorkSaving.h"
 
 #include <QApplication>
@@ -128,10 +128,11 @@ TFormQUES3::~TFormQUES3()
         watched->removeEventFilter(this);
 }
 
-void TFormQUES3::setNeighbours(TFormQUES2* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview,
+void TFormQUES3::setNeighbours(TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview,
     LayoutTarget* layout)
 {
-    m_typeScorePage = typeScorePage;
+    m_typeScore = typeScorePage;
+    m_typeScorePage = typeScorePage ? &typeScorePage->page() : nullptr;
     m_mainMenu = mainMenu;
     m_paperPreview = paperPreview;
     m_layout = layout;
@@ -154,8 +155,8 @@ QComboBox* TFormQUES3::typeSelector() const
 
 db::Connection& TFormQUES3::connection()
 {
-    Q_ASSERT(m_typeScorePage);
-    return m_typeScorePage->connection();
+    Q_ASSERT(typeScore());
+    return typeScore()->connection();
 }
 
 int TFormQUES3::typeRow() const
@@ -280,7 +281,7 @@ void TFormQUES3::ComboBox1Change()
     if (!m_typeScorePage)
         return;
     // A type of the type/score page that the paper does not have yet joins the table with that page's counts.
-    const StringGridModel& types = m_typeScorePage->typeGrid()->grid();
+    const StringGridModel& types = typeScore()->typeGrid()->grid();
     int source = -1;
     for (int row = 1; row < types.rowCount(); ++row) {
         const QString main = types.cell(TypeGrid::ColMainTypeDesc, row);
@@ -333,8 +334,8 @@ void TFormQUES3::LabelSearchClick()
     dialog.range().SubjCode = m_range.SubjCode;
     dialog.range().LessonList = m_range.LessonList;
     if (m_typeScorePage) {
-        dialog.range().TopicList = m_typeScorePage->range().TopicList;
-        dialog.range().ClassTermList = m_typeScorePage->range().ClassTermList;
+        dialog.range().TopicList = typeScore()->range().TopicList;
+        dialog.range().ClassTermList = typeScore()->range().ClassTermList;
     }
     dialog.setOwner(this, &connection());
     dialog.setKeyword(keyword);

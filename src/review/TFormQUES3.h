@@ -18,8 +18,8 @@ class QLabel;
 class QLineEdit;
 class StringGridModel;
 class StringGridView;
-class TFormQUES2;
 class TFormQUES3Prev;
+class TypeScoreLink;
 struct GridDrawState;
 namespace db {
 class Connection;
@@ -43,7 +43,7 @@ public:
     /// The pages and dialogs this page reaches: the type/score page (whose connection this page queries
     /// through, whose grid and range the type selector and the keyword search read, and which Back shows), the
     /// main menu, the paper preview and the layout page.
-    void setNeighbours(TFormQUES2* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
+    void setNeighbours(TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
 
     /// The range members, written by the page that shows this one.
     RangeBlock& range() { return m_range; }
@@ -122,12 +122,15 @@ private:
     void layoutCountTable();
     void setActiveList(bool chosen);
     void leaveForMenu();
+    /// The type/score page, or null when none was given or it is gone.
+    TypeScoreLink* typeScore() const { return m_typeScorePage ? m_typeScore : nullptr; }
 
     const std::unique_ptr<Ui::TFormQUES3> m_ui;
     std::unique_ptr<ReviewLists> m_lists;
     RangeBlock m_range;
     bool m_hasMainQuesType = false;
-    QPointer<TFormQUES2> m_typeScorePage;
+    TypeScoreLink* m_typeScore = nullptr;
+    QPointer<QWidget> m_typeScorePage; ///< the type/score page's window, null once it is gone
     QPointer<QWidget> m_mainMenu;
     TFormQUES3Prev* m_paperPreview = nullptr;
     LayoutTarget* m_layout = nullptr;
