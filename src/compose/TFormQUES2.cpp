@@ -1,6 +1,7 @@
 #include "compose/TFormQUES2.h"
 #include "ui_TFormQUES2.h"
 
+#include "common/CompositionSaving.h"
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
 #include "common/SelectionList.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
-#include "records/WorkSaving.h"
 #include "review/LayoutTarget.h"
 #include "review/PaperHandOver.h"
 #include "review/TFormQUES3.h"

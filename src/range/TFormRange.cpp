@@ -1,6 +1,7 @@
 #include "range/TFormRange.h"
 #include "ui_TFormRange.h"
 
+#include "common/CompositionSaving.h"
 #include "common/Database.h"
 #include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
@@ -14,7 +15,6 @@
 #include "range/SubjectTree.h"
 #include "range/HandPickTarget.h"
 #include "range/TypeScoreTarget.h"
-#include "records/WorkSaving.h"
 
 #include <QCloseEvent>
 #include <QFile>

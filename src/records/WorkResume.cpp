@@ -20,7 +20,6 @@
 #include "review/PaperHandOver.h"
 #include "review/TForm32.h"
 #include "review/TFormQUES3.h"
-#include "shell/TFormMenu2.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -330,8 +329,8 @@ void ResumeWork(db::Connection& connection, const QString& key, const WorkPages&
         return;
     }
 
-    if (pages.menu)
-        pages.menu->SetModeBanner(step->mode.toInt());
+    if (pages.showModeBanner)
+        pages.showModeBanner(step->mode.toInt());
     if (pages.recordsWindow)
         pages.recordsWindow->hide();
     restoreRange(*pages.range, reader, *master, step->mode);

@@ -1,6 +1,7 @@
 #include "review/TForm32.h"
 #include "ui_TForm32.h"
 
+#include "common/CompositionSaving.h"
 #include "common/Database.h"
 #include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
@@ -16,7 +17,6 @@
 #include "review/NumberFile.h"
 #include "review/ReviewArt.h"
 #include "review/TypeScoreLink.h"
-#include "records/WorkSaving.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 #include "review/TFormQUES3.h"
 #include "ui_TFormQUES3.h"
 
+#include "common/CompositionSaving.h"
 #include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
@@ -17,7 +18,6 @@
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
 #include "review/TypeScoreLink.h"
-#include "records/WorkSaving.h"
 
 #include <QApplication>
 #include <QCloseEvent>
