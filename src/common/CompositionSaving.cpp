@@ -4,10 +4,7 @@ namespace {
 CompositionSaving* joinedSaving = nullptr;
 }
 
-void JoinCompositionSaving(CompositionSaving* saving)
-{
-    joinedSaving = saving;
-}
+void JoinCompositionSaving(CompositionSaving* saving) { joinedSaving = saving; }
 
 void SaveCompositionButton(WorkSteps::Page page, db::Connection& connection)
 {

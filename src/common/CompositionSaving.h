@@ -9,10 +9,10 @@ namespace WorkSteps {
 /// The wizard pages that save a composition.
 enum class Page
 {
-    Range,     ///< the range page (FormRange)
-    HandPick,  ///< the hand-pick page (Form32)
+    Range, ///< the range page (FormRange)
+    HandPick, ///< the hand-pick page (Form32)
     TypeScore, ///< the type/score page (FormQUES2)
-    Review,    ///< the review page (FormQUES3)
+    Review, ///< the review page (FormQUES3)
 };
 
 } // namespace WorkSteps

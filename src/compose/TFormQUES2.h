@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "compose/DifficultySplit.h"
 #include "compose/DrawQueries.h"
 #include "compose/OneStepOutput.h"
@@ -31,7 +32,7 @@ class TFormQUES2;
 /// The type/score page: one row per question type of the range with what it offers per difficulty; the
 /// teacher types counts and scores, and each committed count draws that type's questions at once into the
 /// selection list.
-class TFormQUES2 : public PageWindow, public TypeScoreLink
+class TFormQUES2 : public PageWindow, public TypeScoreLink, public TypeScoreWorkPage
 {
     Q_OBJECT
 
@@ -85,11 +86,16 @@ public:
     void updateGroupSpans();
 
     /// The selection list, one line per chosen question.
-    QStringList selectionLines() const;
+    QStringList selectionLines() const override;
     void setSelectionLines(const QStringList& lines) override;
 
     StringGridView* typeGrid() const override;
     TFormQUES2b* weights() const { return m_weights; }
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QList<QStringList> typeGridRows() const override;
+    WeightGridRows weightGridRows() const override;
+    void restoreTypeScore(SavedWork& saved, bool hasMainTypes, const QString& mode) override;
     /// The page's own connection; the review, search and layout pages query through it as well.
     db::Connection& connection() override { return m_connection; }
 

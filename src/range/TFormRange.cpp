@@ -32,6 +32,8 @@ const QString kBankSource = QStringLiteral("題庫題目");
 const QString kBookletFolderName = QStringLiteral("QuesList");
 
 using RangeTrees::addNode;
+using RangeTrees::allNodes;
+using RangeTrees::expandDeep;
 using RangeTrees::nodeData;
 
 int nodeLevel(const QTreeWidgetItem* node)
@@ -42,27 +44,11 @@ int nodeLevel(const QTreeWidgetItem* node)
     return level;
 }
 
-/// Every node of a tree in index order (parents before children, top to bottom).
-std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree)
-{
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        nodes.push_back(*it);
-    return nodes;
-}
-
 void collapseDeep(QTreeWidgetItem* node)
 {
     for (int i = 0; i < node->childCount(); ++i)
         collapseDeep(node->child(i));
     node->setExpanded(false);
-}
-
-void expandDeep(QTreeWidgetItem* node)
-{
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandDeep(node->child(i));
 }
 
 /// The caption of a source node by its code.

@@ -8,12 +8,6 @@ std::function<WorkPages()>& formsSource()
 }
 } // namespace
 
-WorkPages WorkPages::fromForms()
-{
-    return formsSource() ? formsSource()() : WorkPages {};
-}
+WorkPages WorkPages::fromForms() { return formsSource() ? formsSource()() : WorkPages {}; }
 
-void WorkPages::setFormsSource(std::function<WorkPages()> source)
-{
-    formsSource() = std::move(source);
-}
+void WorkPages::setFormsSource(std::function<WorkPages()> source) { formsSource() = std::move(source); }

@@ -2,11 +2,11 @@
 
 #include <functional>
 
+class HandPickWorkPage;
 class QWidget;
-class TForm32;
-class TFormRange;
-class TFormQUES2;
-class TFormQUES3;
+class RangeWorkPage;
+class ReviewWorkPage;
+class TypeScoreWorkPage;
 
 /// The pages a save reads and a resume refills: the range page always (its trees hold the range whatever page
 /// saves), the later pages as far as the saved step goes, what is needed of the main menu (the edition and the
@@ -17,10 +17,10 @@ struct WorkPages
     bool noInstallEdition = false;
     /// Puts the banner of a mode (1 to 8) on the wizard pages; empty without a main menu.
     std::function<void(int mode)> showModeBanner;
-    TFormRange* range = nullptr;
-    TForm32* handPick = nullptr;
-    TFormQUES2* typeScore = nullptr;
-    TFormQUES3* review = nullptr;
+    RangeWorkPage* range = nullptr;
+    HandPickWorkPage* handPick = nullptr;
+    TypeScoreWorkPage* typeScore = nullptr;
+    ReviewWorkPage* review = nullptr;
     QWidget* recordsWindow = nullptr;
 
     /// The program's pages, as the program has registered its forms (none before it has).

@@ -2,6 +2,7 @@
 
 #include "common/HandPickRange.h"
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
 #include "review/HandPickLists.h"
@@ -24,7 +25,7 @@ class TForm32;
 /// The hand-pick page 題目輸入 of manual composition: the questions of the range in a filterable list, the
 /// questions picked so far and a summary per type; the teacher picks question by question (by tick, by number,
 /// all at once, or from a file of numbers) and hands the picks to the type/score page for scoring.
-class TForm32 : public PageWindow
+class TForm32 : public PageWindow, public HandPickWorkPage
 {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ public:
     void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
 
     // The range members, written before PrepareSelection.
-    RangeBlock& range() { return m_range; }
+    RangeBlock& range() override { return m_range; }
     QString SourceCodes;
     QString SourceNames;
     std::vector<LessonNode> LessonNodes;
@@ -48,8 +49,13 @@ public:
     void receiveFilters(const HandPickRange& filters);
 
     HandPickLists& lists() { return *m_lists; }
-    QStringList selectionLines() const { return m_lists->selection(); }
+    QStringList selectionLines() const override { return m_lists->selection(); }
     StringGridView* questionGrid() const;
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QWidget& page() override { return *this; }
+    QStringList filterCodes() const override;
+    void restorePicks(SavedWork& saved, const HandPickRange& filters) override;
 
     /// Prepares the page for the range: filters, summary and the whole range's questions; nothing picked.
     void PrepareSelection();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
 #include "review/ReviewLists.h"
@@ -32,7 +33,7 @@ class TFormQUES3;
 /// The review page 預覽題目: the paper one question type at a time, the chosen and the other questions of
 /// the type side by side with a preview of the question's document; the teacher moves questions in and out,
 /// reorders and scores them, searches by keyword and previews the whole paper, then hands it to the layout page.
-class TFormQUES3 : public PageWindow
+class TFormQUES3 : public PageWindow, public ReviewWorkPage
 {
     Q_OBJECT
 
@@ -46,7 +47,7 @@ public:
     void setNeighbours(TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
 
     /// The range members, written by the page that shows this one.
-    RangeBlock& range() { return m_range; }
+    RangeBlock& range() override { return m_range; }
     void setHasMainQuesType(bool on) { m_hasMainQuesType = on; }
     bool hasMainQuesType() const { return m_hasMainQuesType; }
 
@@ -55,13 +56,19 @@ public:
     /// The view of the type table: its current row is the type the lists show.
     StringGridView* typeTable() const;
     /// The selection list (MemoQuestion).
-    QStringList selectionLines() const { return m_lists->selection(); }
+    QStringList selectionLines() const override { return m_lists->selection(); }
     void setSelectionLines(const QStringList& lines) { m_lists->selection() = lines; }
     /// The type selector (ComboBox1): each item's data is its type code.
     QComboBox* typeSelector() const;
     /// Shows "0" in the eleven count and total labels.
     void resetCounters();
     ReviewLists& lists() { return *m_lists; }
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QWidget& page() override { return *this; }
+    QList<QStringList> paperTypeRows() const override;
+    void restoreReview(SavedWork& saved, const RangeBlock& typeScoreRange, const QList<QStringList>& typeGridRows,
+        bool hasMainTypes, const QString& mode) override;
 
     // Operations other pages call.
     void ClearQuestionLists();
