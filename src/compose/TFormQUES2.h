@@ -57,6 +57,7 @@ public:
     /// The output button: writes the paper drawn on this page at once, without the review and layout pages.
     void Image24Click();
 
+    /// The page itself, for the pages that reach it through their interfaces.
     QWidget& page() override { return *this; }
 
     /// The range, written by whoever shows the page.
@@ -91,13 +92,13 @@ public:
 
     StringGridView* typeGrid() const override;
     TFormQUES2b* weights() const { return m_weights; }
+    /// The page's own connection; the review, search and layout pages query through it as well.
+    db::Connection& connection() override { return m_connection; }
 
     // ----- saved work (a save reads the page, a resume brings it back)
     QList<QStringList> typeGridRows() const override;
     WeightGridRows weightGridRows() const override;
     void restoreTypeScore(SavedWork& saved, bool hasMainTypes, const QString& mode) override;
-    /// The page's own connection; the review, search and layout pages query through it as well.
-    db::Connection& connection() override { return m_connection; }
 
 protected:
     void showEvent(QShowEvent* event) override;

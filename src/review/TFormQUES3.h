@@ -44,7 +44,8 @@ public:
     /// The pages and dialogs this page reaches: the type/score page (whose connection this page queries
     /// through, whose grid and range the type selector and the keyword search read, and which Back shows), the
     /// main menu, the paper preview and the layout page.
-    void setNeighbours(TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
+    void setNeighbours(
+        TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
 
     /// The range members, written by the page that shows this one.
     RangeBlock& range() override { return m_range; }
