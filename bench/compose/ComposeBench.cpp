@@ -6,9 +6,9 @@
 
 #include "common/Database.h"
 #include "common/RangeBlock.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TypeDraw.h"
 #include "compose/TypeFill.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"

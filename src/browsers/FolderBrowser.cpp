@@ -7,12 +7,12 @@
 #include "browsers/ThumbnailCells.h"
 #include "browsers/WordCopy.h"
 #include "common/OfficeHelpers.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "browsers/TForm54.h"
 #include "ui_TForm54.h"
 
-#include "browsers/IntensifyTarget.h"
 #include "browsers/PracticeLookup.h"
 #include "common/Database.h"
 #include "common/OfficeHelpers.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/WordApplication.h"
-#include "shell/SiblingPrograms.h"
+#include "range/IntensifyTarget.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -3,11 +3,11 @@
 
 #include "browsers/BrowserTrees.h"
 #include "browsers/FolderListing.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -2,14 +2,14 @@
 #include "ui_TFormQUES2.h"
 
 #include "common/PaperTypeTable.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TFormOutForm.h"
+#include "common/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
-#include "shell/TFormOutForm.h"
 
 #include <QApplication>
 #include <QScopeGuard>

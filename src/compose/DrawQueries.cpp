@@ -3,7 +3,6 @@
 #include "common/Database.h"
 #include "common/RangeLists.h"
 #include "common/TextHelpers.h"
-#include "platform/db/Query.h"
 
 namespace {
 
@@ -105,27 +104,6 @@ RangeParts rangeParts(const RangeBlock& range, BoundStatement& statement, bool q
 }
 
 } // namespace
-
-StatementRunner QueryRunner(db::Connection& connection)
-{
-    return [&connection](const BoundStatement& statement) -> std::optional<QList<QStringList>> {
-        db::Query query(connection);
-        query.setSql(statement.sql);
-        for (const auto& [name, value] : statement.values)
-            query.bind(name, value);
-        if (!OpenQuery(query))
-            return std::nullopt;
-        QList<QStringList> rows;
-        rows.reserve(query.recordCount());
-        for (; !query.eof(); query.next()) {
-            QStringList row;
-            for (const QString& field : statement.fields)
-                row << query.fieldString(field);
-            rows << row;
-        }
-        return rows;
-    };
-}
 
 namespace DrawQueries {
 

@@ -1,6 +1,6 @@
 #include "compose/EntryValidation.h"
 
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 
 #include <QRegularExpression>
 

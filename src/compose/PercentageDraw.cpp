@@ -1,9 +1,9 @@
 #include "compose/PercentageDraw.h"
 
 #include "common/RangeLists.h"
+#include "common/SelectionList.h"
 #include "common/TextHelpers.h"
-#include "compose/SelectionList.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 
 using namespace TypeGrid;
 

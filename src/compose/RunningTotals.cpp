@@ -1,7 +1,7 @@
 #include "compose/RunningTotals.h"
 
+#include "common/TypeGridColumns.h"
 #include "compose/EntryValidation.h"
-#include "compose/TypeGridColumns.h"
 
 #include <QHash>
 

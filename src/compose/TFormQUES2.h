@@ -1,13 +1,15 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "compose/DifficultySplit.h"
 #include "compose/DrawQueries.h"
+#include "compose/OneStepOutput.h"
 #include "compose/RunningTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
-#include "range/OneStepOutput.h"
+#include "review/TypeScoreLink.h"
 
 #include <QColor>
 #include <QPointer>
@@ -30,7 +32,7 @@ class TFormQUES2;
 /// The type/score page: one row per question type of the range with what it offers per difficulty; the
 /// teacher types counts and scores, and each committed count draws that type's questions at once into the
 /// selection list.
-class TFormQUES2 : public PageWindow
+class TFormQUES2 : public PageWindow, public TypeScoreLink, public TypeScoreWorkPage
 {
     Q_OBJECT
 
@@ -55,23 +57,26 @@ public:
     /// The output button: writes the paper drawn on this page at once, without the review and layout pages.
     void Image24Click();
 
+    /// The page itself, for the pages that reach it through their interfaces.
+    QWidget& page() override { return *this; }
+
     /// The range, written by whoever shows the page.
-    RangeBlock& range() { return m_range; }
+    RangeBlock& range() override { return m_range; }
     /// The subject groups its question types under main types.
-    void setHasMainQuesType(bool on) { m_hasMainQuesType = on; }
+    void setHasMainQuesType(bool on) override { m_hasMainQuesType = on; }
     bool hasMainQuesType() const { return m_hasMainQuesType; }
 
     /// Empties the grid to its 33 columns and one empty row, the totals and the selection list.
     void InitTypeGrid();
     /// Fills the grid and the percentage dialog's weight grids with what the range offers. With
     /// `tasaSourceTicked` every chapter is labelled with its plain lesson name.
-    void FillTypeGrid(bool tasaSourceTicked = false);
+    void FillTypeGrid(bool tasaSourceTicked = false) override;
     /// For resumed work: 99-book questions outside the range take the range's lesson from quesrange.
     void RangeLessonOfQuestion();
 
     /// The commit point: checks and commits the current cell, draws a type whose count changed, and says
     /// whether (col, row) may become current. Other operations call it to commit the current cell.
-    bool StringGrid1SelectCell(int col, int row);
+    bool StringGrid1SelectCell(int col, int row) override;
     /// Draws the type of `row` for the count committed in `col` (題數 or 答數), split automatically or by
     /// the counts per difficulty given.
     void PickTypeQuestions(int col, int row, const std::optional<DifficultyCounts>& counts);
@@ -82,13 +87,18 @@ public:
     void updateGroupSpans();
 
     /// The selection list, one line per chosen question.
-    QStringList selectionLines() const;
-    void setSelectionLines(const QStringList& lines);
+    QStringList selectionLines() const override;
+    void setSelectionLines(const QStringList& lines) override;
 
-    StringGridView* typeGrid() const;
+    StringGridView* typeGrid() const override;
     TFormQUES2b* weights() const { return m_weights; }
     /// The page's own connection; the review, search and layout pages query through it as well.
-    db::Connection& connection() { return m_connection; }
+    db::Connection& connection() override { return m_connection; }
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QList<QStringList> typeGridRows() const override;
+    WeightGridRows weightGridRows() const override;
+    void restoreTypeScore(SavedWork& saved, bool hasMainTypes, const QString& mode) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

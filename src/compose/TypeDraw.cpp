@@ -1,6 +1,6 @@
 #include "compose/TypeDraw.h"
 
-#include "compose/SelectionList.h"
+#include "common/SelectionList.h"
 
 namespace {
 

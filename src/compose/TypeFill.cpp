@@ -2,7 +2,7 @@
 
 #include "common/RangeLists.h"
 #include "common/TextHelpers.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 
 using namespace TypeGrid;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/BoundStatement.h"
 #include "common/RangeBlock.h"
-#include "compose/DrawQueries.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compose/DrawQueries.h"
-#include "range/RangeModel.h"
+#include "common/BoundStatement.h"
+#include "common/RangeModel.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compose/DrawQueries.h"
+#include "common/BoundStatement.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,10 @@
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
+#include "common/SelectionList.h"
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
-#include "compose/SelectionList.h"
 #include "paper/AnalysisFigures.h"
 #include "paper/AnswerCardOutput.h"
 #include "paper/LayoutOptions.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QDir>

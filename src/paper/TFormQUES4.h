@@ -1,14 +1,14 @@
 #pragma once
 
+#include "common/BoundStatement.h"
 #include "common/RangeBlock.h"
-#include "compose/DrawQueries.h"
+#include "common/RangeModel.h"
 #include "paper/AnalysisFigures.h"
 #include "paper/AnswerCardStage.h"
 #include "paper/OutputBuilders.h"
 #include "paper/OutputNaming.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
-#include "range/RangeModel.h"
 
 #include <QColor>
 #include <QSet>

@@ -2,6 +2,7 @@
 #include "ui_TFormRange.h"
 
 #include "common/Database.h"
+#include "common/TFormOutForm.h"
 #include "paper/TFormQUES4.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
@@ -11,7 +12,6 @@
 #include "range/PracticeRange.h"
 #include "range/RangeQueries.h"
 #include "range/RemedyFile.h"
-#include "shell/TFormOutForm.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Quellon命題系統");

@@ -1,7 +1,7 @@
 #include "range/PracticeRange.h"
 
-#include "browsers/IntensifyTarget.h"
 #include "platform/ui/StringGridModel.h"
+#include "range/IntensifyTarget.h"
 
 #include <QStringList>
 

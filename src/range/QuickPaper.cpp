@@ -1,6 +1,7 @@
 #include "range/TFormRange.h"
 #include "ui_TFormRange.h"
 
+#include "common/TFormOutForm.h"
 #include "common/TreeGridHelpers.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
@@ -8,7 +9,6 @@
 #include "range/OneStepDraw.h"
 #include "range/SubjectTree.h"
 #include "range/TFormRangeA.h"
-#include "shell/TFormOutForm.h"
 
 #include <QLineEdit>
 #include <QTreeWidgetItemIterator>

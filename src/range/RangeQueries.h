@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/RangeModel.h"
 #include "range/LessonTreeBuilder.h"
-#include "range/RangeModel.h"
 
 #include <QString>
 #include <QStringList>

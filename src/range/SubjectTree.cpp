@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -45,6 +46,21 @@ QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QStri
     else
         tree->addTopLevelItem(node);
     return node;
+}
+
+std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree)
+{
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes.push_back(*it);
+    return nodes;
+}
+
+void expandDeep(QTreeWidgetItem* node)
+{
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        expandDeep(node->child(i));
 }
 
 } // namespace RangeTrees

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -16,6 +18,10 @@ namespace RangeTrees
 
 QString nodeData(const QTreeWidgetItem* node);
 QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& caption, const QString& data);
+/// Every node of a tree in index order (parents before children, top to bottom).
+std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree);
+/// Expands the node and its whole subtree.
+void expandDeep(QTreeWidgetItem* node);
 
 } // namespace RangeTrees
 

@@ -1,7 +1,9 @@
 #include "range/TFormRange.h"
 #include "ui_TFormRange.h"
 
+#include "common/CompositionSaving.h"
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/os/AppContext.h"
@@ -13,8 +15,6 @@
 #include "range/SubjectTree.h"
 #include "range/HandPickTarget.h"
 #include "range/TypeScoreTarget.h"
-#include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -32,6 +32,8 @@ const QString kBankSource = QStringLiteral("題庫題目");
 const QString kBookletFolderName = QStringLiteral("QuesList");
 
 using RangeTrees::addNode;
+using RangeTrees::allNodes;
+using RangeTrees::expandDeep;
 using RangeTrees::nodeData;
 
 int nodeLevel(const QTreeWidgetItem* node)
@@ -42,27 +44,11 @@ int nodeLevel(const QTreeWidgetItem* node)
     return level;
 }
 
-/// Every node of a tree in index order (parents before children, top to bottom).
-std::vector<QTreeWidgetItem*> allNodes(QTreeWidget* tree)
-{
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        nodes.push_back(*it);
-    return nodes;
-}
-
 void collapseDeep(QTreeWidgetItem* node)
 {
     for (int i = 0; i < node->childCount(); ++i)
         collapseDeep(node->child(i));
     node->setExpanded(false);
-}
-
-void expandDeep(QTreeWidgetItem* node)
-{
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandDeep(node->child(i));
 }
 
 /// The caption of a source node by its code.
@@ -897,24 +883,29 @@ void TFormRange::handToTypeScorePage()
     m_typeScore->page().show();
 }
 
-void TFormRange::handToHandPickPage()
+HandPickRange TFormRange::handPickRange() const
 {
-    Q_ASSERT(m_handPick);
-    QString codes;
-    QString names;
+    HandPickRange filters;
     for (QTreeWidgetItem* node : allNodes(m_ui->TreeView2)) {
         if (IsNodeChecked(node)) {
-            codes += nodeData(node) + QLatin1Char(',');
-            names += node->text(0) + QLatin1Char(',');
+            filters.sourceCodes += nodeData(node) + QLatin1Char(',');
+            filters.sourceNames += node->text(0) + QLatin1Char(',');
         }
     }
     // The hand-pick page's range filter reads the lesson tree as it stands now.
-    std::vector<LessonNode> lessons;
     for (QTreeWidgetItem* node : allNodes(m_ui->TreeView3)) {
-        lessons.push_back({ nodeData(node), node->text(0), node->parent() ? node->parent()->text(0) : QString(),
-            IsNodeChecked(node) });
+        filters.lessons.push_back({ nodeData(node), node->text(0),
+            node->parent() ? node->parent()->text(0) : QString(), IsNodeChecked(node) });
     }
-    m_handPick->receiveRange(rangeBlock(), codes, names, lessons, HasMainQuesType, TasaSourceTicked);
+    filters.hasMainQuesType = HasMainQuesType;
+    filters.tasaSourceTicked = TasaSourceTicked;
+    return filters;
+}
+
+void TFormRange::handToHandPickPage()
+{
+    Q_ASSERT(m_handPick);
+    m_handPick->receiveRange(rangeBlock(), handPickRange());
     m_handPick->PrepareSelection();
     // An empty range has already been reported by the hand-pick page.
     if (m_handPick->questionGridCell(1, 1).isEmpty())

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/RangeModel.h"
+#include "common/SavedWorkPages.h"
+#include "compose/OneStepOutput.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
-#include "range/OneStepOutput.h"
-#include "range/RangeModel.h"
 
 #include <memory>
 
@@ -21,7 +22,7 @@ class TFormRange;
 
 /// The range page: subject, books, sources, lessons or topics of a composition, the available-question
 /// count, Next with its range checks and hand-over, and question-booklet printing.
-class TFormRange : public PageWindow
+class TFormRange : public PageWindow, public RangeWorkPage
 {
     Q_OBJECT
 
@@ -49,6 +50,18 @@ public:
 
     /// The range as the next pages take it.
     RangeBlock rangeBlock() const;
+    /// What the hand-pick page's filters read of this page's ticks.
+    HandPickRange handPickRange() const override;
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QWidget& page() override { return *this; }
+    QString composeMode() const override { return ComposeMode; }
+    QString schoolLevel() const override { return SchoGrd; }
+    RangeModel::Tree subjectTree() const override;
+    RangeModel::Tree sourceTree() const override;
+    QStringList tickedLessonRows(const QString& mode) const override;
+    void restoreRange(SavedWork& saved, const QString& subjectList, const QString& sourceList, bool hasMainTypes,
+        const QString& mode) override;
 
     /// The main menu, shown by the back button and hidden when this page shows.
     void setMainMenu(QWidget* menu) { m_mainMenu = menu; }
@@ -68,7 +81,7 @@ public:
     /// Rebuilds the source tree from the ticked books.
     void LoadSourceTree();
     /// Rebuilds LessonList from the ticks and shows the questions it holds in LabelQCount.
-    void CountRangeQuestions();
+    void CountRangeQuestions() override;
     /// The quoted source code of every ticked lesson node.
     QString CheckedLessonSources() const;
 

@@ -1,9 +1,9 @@
 #include "records/SavedWorkReader.h"
 
 #include "common/Database.h"
+#include "common/WorkRange.h"
 #include "platform/db/Query.h"
 #include "records/RecordStatements.h"
-#include "records/WorkRange.h"
 
 SavedWorkReader::SavedWorkReader(db::Connection& connection, const QString& key)
     : m_connection(connection)

@@ -2,6 +2,7 @@
 #include "ui_TForm51.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
@@ -11,7 +12,6 @@
 #include "records/RecordStatements.h"
 #include "records/TForm52.h"
 #include "records/TForm53.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

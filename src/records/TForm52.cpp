@@ -2,13 +2,13 @@
 #include "ui_TForm52.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 #include "records/CaptionPicture.h"
 #include "records/WorkStore.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QPainter>
 #include <QShowEvent>

@@ -2,6 +2,7 @@
 #include "ui_TForm53.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
@@ -11,7 +12,6 @@
 #include "records/PaperFiles.h"
 #include "records/CaptionPicture.h"
 #include "records/RecordStatements.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,12 +7,11 @@
 #include "records/WorkCapture.h"
 #include "records/WorkPages.h"
 #include "records/WorkStore.h"
-#include "shell/TFormMenu2.h"
 
-void SaveCompositionButton(WorkSteps::Page page, db::Connection& connection)
+void WorkSaving::saveComposition(WorkSteps::Page page, db::Connection& connection)
 {
     const WorkPages pages = WorkPages::fromForms();
-    if (pages.menu && pages.menu->NoInstallEdition) {
+    if (pages.noInstallEdition) {
         ShowMsgBox(QStringLiteral("注意"), QStringLiteral("免安裝版不提供【儲存命題操作】功能!"), 64);
         return;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "records/WorkSteps.h"
+#include "common/CompositionSaving.h"
 
-namespace db {
-class Connection;
-}
-
-/// The save button of a wizard page ("儲存命題操作"): refused in the no-install edition; otherwise the page's
-/// composition is saved as a new saved work through the page's own connection, all or nothing, and
-/// "儲存完畢!" is shown only when every row was written (a failure shows the database's message instead).
-void SaveCompositionButton(WorkSteps::Page page, db::Connection& connection);
+/// The save buttons' saving: refused in the no-install edition; otherwise the composition the program's pages
+/// (WorkPages::fromForms) hold is saved as a new saved work through the saving page's own connection, all or
+/// nothing, and "儲存完畢!" is shown only when every row was written (a failure shows the database's message
+/// instead).
+class WorkSaving : public CompositionSaving
+{
+public:
+    void saveComposition(WorkSteps::Page page, db::Connection& connection) override;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CompositionSaving.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,15 +10,6 @@
 /// that saving and resuming compute from them (never stored). Steps 6 and above carry the type/score page,
 /// 7 and 11 the hand-pick page, 10 and 12 the review page.
 namespace WorkSteps {
-
-/// The wizard pages that save a composition.
-enum class Page
-{
-    Range,     ///< the range page (FormRange)
-    HandPick,  ///< the hand-pick page (Form32)
-    TypeScore, ///< the type/score page (FormQUES2)
-    Review,    ///< the review page (FormQUES3)
-};
 
 /// What a save stores of its page and mode.
 struct SaveStep

@@ -1,10 +1,10 @@
 #include "records/WorkStore.h"
 
+#include "common/WorkRange.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "records/RecordStatements.h"
 #include "records/WorkKey.h"
-#include "records/WorkRange.h"
 
 namespace WorkStore {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 
 namespace PaperHandOver {
 

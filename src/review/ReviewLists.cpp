@@ -1,8 +1,8 @@
 #include "review/ReviewLists.h"
 
+#include "common/SelectionList.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
-#include "compose/SelectionList.h"
 #include "platform/ui/StringGridModel.h"
 #include "review/QuestionRecord.h"
 #include "review/ReviewQueries.h"

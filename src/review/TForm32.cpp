@@ -1,11 +1,12 @@
 #include "review/TForm32.h"
 #include "ui_TForm32.h"
 
+#include "common/CompositionSaving.h"
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
-#include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
@@ -16,8 +17,7 @@
 #include "review/NumberFile.h"
 #include "review/PreviewZoom.h"
 #include "review/ReviewArt.h"
-#include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
+#include "review/TypeScoreLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,11 +154,21 @@ TForm32::~TForm32()
     m_ui->LabelHelp->removeEventFilter(this);
 }
 
-void TForm32::setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidget* mainMenu)
+void TForm32::setNeighbours(QWidget* rangePage, TypeScoreLink* typeScorePage, QWidget* mainMenu)
 {
     m_rangePage = rangePage;
-    m_typeScorePage = typeScorePage;
+    m_typeScore = typeScorePage;
+    m_typeScorePage = typeScorePage ? &typeScorePage->page() : nullptr;
     m_mainMenu = mainMenu;
+}
+
+void TForm32::receiveFilters(const HandPickRange& filters)
+{
+    SourceCodes = filters.sourceCodes;
+    SourceNames = filters.sourceNames;
+    LessonNodes = filters.lessons;
+    HasMainQuesType = filters.hasMainQuesType;
+    TasaSourceTicked = filters.tasaSourceTicked;
 }
 
 StringGridView* TForm32::questionGrid() const
@@ -479,7 +489,7 @@ void TForm32::ImageNextSClick()
     }
     if (!m_typeScorePage)
         return;
-    TFormQUES2& typeScore = *m_typeScorePage;
+    TypeScoreLink& typeScore = *m_typeScore;
     RangeBlock& target = typeScore.range();
     target.ComposeMode = QStringLiteral("3");
     target.QuesDocPath = QuesDocFolder(AppContext::current().appDir(), m_range.SchoGrd, m_range.SubjCode);
@@ -519,12 +529,12 @@ void TForm32::ImageNextSClick()
         if (types.cell(TypeGrid::ColQuesCount, row).isEmpty())
             DeleteGridRow(types, row);
     }
-    typeScore.show();
-    CopyFormPlacement(*this, typeScore);
+    typeScore.page().show();
+    CopyFormPlacement(*this, typeScore.page());
     hide();
     typeScore.typeGrid()->setFocus();
     typeScore.StringGrid1SelectCell(TypeGrid::ColAnsCount, 1);
-    if (auto* score = typeScore.findChild<QLineEdit*>(QStringLiteral("EditScore")))
+    if (auto* score = typeScore.page().findChild<QLineEdit*>(QStringLiteral("EditScore")))
         score->setFocus();
 }
 

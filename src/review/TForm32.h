@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/HandPickRange.h"
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
-#include "range/HandPickTarget.h"
 #include "review/HandPickLists.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ class QComboBox;
 class PreviewZoom;
 class QKeyEvent;
 class StringGridView;
-class TFormQUES2;
+class TypeScoreLink;
 struct GridDrawState;
 
 namespace Ui {
@@ -25,7 +26,7 @@ class TForm32;
 /// The hand-pick page 題目輸入 of manual composition: the questions of the range in a filterable list, the
 /// questions picked so far and a summary per type; the teacher picks question by question (by tick, by number,
 /// all at once, or from a file of numbers) and hands the picks to the type/score page for scoring.
-class TForm32 : public PageWindow
+class TForm32 : public PageWindow, public HandPickWorkPage
 {
     Q_OBJECT
 
@@ -34,21 +35,28 @@ public:
     ~TForm32() override;
 
     /// The range page (Back, its placement), the type/score page (Next) and the main menu (Home).
-    void setNeighbours(QWidget* rangePage, TFormQUES2* typeScorePage, QWidget* mainMenu);
+    void setNeighbours(QWidget* rangePage, TypeScoreLink* typeScorePage, QWidget* mainMenu);
     /// How the question-number file is chosen: returns its path, or empty when none was chosen.
     void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
 
     // The range members, written before PrepareSelection.
-    RangeBlock& range() { return m_range; }
+    RangeBlock& range() override { return m_range; }
     QString SourceCodes;
     QString SourceNames;
     std::vector<LessonNode> LessonNodes;
     bool HasMainQuesType = false;
     bool TasaSourceTicked = false;
+    /// Writes the five members above from what the range page hands on.
+    void receiveFilters(const HandPickRange& filters);
 
     HandPickLists& lists() { return *m_lists; }
-    QStringList selectionLines() const { return m_lists->selection(); }
+    QStringList selectionLines() const override { return m_lists->selection(); }
     StringGridView* questionGrid() const;
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QWidget& page() override { return *this; }
+    QStringList filterCodes() const override;
+    void restorePicks(SavedWork& saved, const HandPickRange& filters) override;
 
     /// Prepares the page for the range: filters, summary and the whole range's questions; nothing picked.
     void PrepareSelection();
@@ -111,7 +119,8 @@ private:
     db::Connection m_connection;
     RangeBlock m_range;
     QPointer<QWidget> m_rangePage;
-    QPointer<TFormQUES2> m_typeScorePage;
+    TypeScoreLink* m_typeScore = nullptr;
+    QPointer<QWidget> m_typeScorePage; ///< the type/score page's window, null once it is gone
     QPointer<QWidget> m_mainMenu;
     std::function<QString()> m_chooseFile;
     bool m_previewEnabled = true;

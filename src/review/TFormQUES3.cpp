@@ -1,10 +1,11 @@
 #include "review/TFormQUES3.h"
 #include "ui_TFormQUES3.h"
 
+#include "common/CompositionSaving.h"
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
-#include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
+#include "common/TypeGridColumns.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/ui/MessageService.h"
@@ -17,8 +18,7 @@
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
-#include "records/WorkSaving.h"
-#include "shell/SiblingPrograms.h"
+#include "review/TypeScoreLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,10 +129,11 @@ TFormQUES3::~TFormQUES3()
         watched->removeEventFilter(this);
 }
 
-void TFormQUES3::setNeighbours(TFormQUES2* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview,
+void TFormQUES3::setNeighbours(TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview,
     LayoutTarget* layout)
 {
-    m_typeScorePage = typeScorePage;
+    m_typeScore = typeScorePage;
+    m_typeScorePage = typeScorePage ? &typeScorePage->page() : nullptr;
     m_mainMenu = mainMenu;
     m_paperPreview = paperPreview;
     m_layout = layout;
@@ -155,8 +156,8 @@ QComboBox* TFormQUES3::typeSelector() const
 
 db::Connection& TFormQUES3::connection()
 {
-    Q_ASSERT(m_typeScorePage);
-    return m_typeScorePage->connection();
+    Q_ASSERT(typeScore());
+    return typeScore()->connection();
 }
 
 int TFormQUES3::typeRow() const
@@ -281,7 +282,7 @@ void TFormQUES3::ComboBox1Change()
     if (!m_typeScorePage)
         return;
     // A type of the type/score page that the paper does not have yet joins the table with that page's counts.
-    const StringGridModel& types = m_typeScorePage->typeGrid()->grid();
+    const StringGridModel& types = typeScore()->typeGrid()->grid();
     int source = -1;
     for (int row = 1; row < types.rowCount(); ++row) {
         const QString main = types.cell(TypeGrid::ColMainTypeDesc, row);
@@ -334,8 +335,8 @@ void TFormQUES3::LabelSearchClick()
     dialog.range().SubjCode = m_range.SubjCode;
     dialog.range().LessonList = m_range.LessonList;
     if (m_typeScorePage) {
-        dialog.range().TopicList = m_typeScorePage->range().TopicList;
-        dialog.range().ClassTermList = m_typeScorePage->range().ClassTermList;
+        dialog.range().TopicList = typeScore()->range().TopicList;
+        dialog.range().ClassTermList = typeScore()->range().ClassTermList;
     }
     dialog.setOwner(this, &connection());
     dialog.setKeyword(keyword);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "common/SavedWorkPages.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
 #include "review/ReviewLists.h"
@@ -19,8 +20,8 @@ class QLabel;
 class QLineEdit;
 class StringGridModel;
 class StringGridView;
-class TFormQUES2;
 class TFormQUES3Prev;
+class TypeScoreLink;
 struct GridDrawState;
 namespace db {
 class Connection;
@@ -33,7 +34,7 @@ class TFormQUES3;
 /// The review page 預覽題目: the paper one question type at a time, the chosen and the other questions of
 /// the type side by side with a preview of the question's document; the teacher moves questions in and out,
 /// reorders and scores them, searches by keyword and previews the whole paper, then hands it to the layout page.
-class TFormQUES3 : public PageWindow
+class TFormQUES3 : public PageWindow, public ReviewWorkPage
 {
     Q_OBJECT
 
@@ -44,10 +45,11 @@ public:
     /// The pages and dialogs this page reaches: the type/score page (whose connection this page queries
     /// through, whose grid and range the type selector and the keyword search read, and which Back shows), the
     /// main menu, the paper preview and the layout page.
-    void setNeighbours(TFormQUES2* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
+    void setNeighbours(
+        TypeScoreLink* typeScorePage, QWidget* mainMenu, TFormQUES3Prev* paperPreview, LayoutTarget* layout);
 
     /// The range members, written by the page that shows this one.
-    RangeBlock& range() { return m_range; }
+    RangeBlock& range() override { return m_range; }
     void setHasMainQuesType(bool on) { m_hasMainQuesType = on; }
     bool hasMainQuesType() const { return m_hasMainQuesType; }
 
@@ -56,13 +58,19 @@ public:
     /// The view of the type table: its current row is the type the lists show.
     StringGridView* typeTable() const;
     /// The selection list (MemoQuestion).
-    QStringList selectionLines() const { return m_lists->selection(); }
+    QStringList selectionLines() const override { return m_lists->selection(); }
     void setSelectionLines(const QStringList& lines) { m_lists->selection() = lines; }
     /// The type selector (ComboBox1): each item's data is its type code.
     QComboBox* typeSelector() const;
     /// Shows "0" in the eleven count and total labels.
     void resetCounters();
     ReviewLists& lists() { return *m_lists; }
+
+    // ----- saved work (a save reads the page, a resume brings it back)
+    QWidget& page() override { return *this; }
+    QList<QStringList> paperTypeRows() const override;
+    void restoreReview(SavedWork& saved, const RangeBlock& typeScoreRange, const QList<QStringList>& typeGridRows,
+        bool hasMainTypes, const QString& mode) override;
 
     // Operations other pages call.
     void ClearQuestionLists();
@@ -123,13 +131,16 @@ private:
     void layoutCountTable();
     void setActiveList(bool chosen);
     void leaveForMenu();
+    /// The type/score page, or null when none was given or it is gone.
+    TypeScoreLink* typeScore() const { return m_typeScorePage ? m_typeScore : nullptr; }
 
     const std::unique_ptr<Ui::TFormQUES3> m_ui;
     std::unique_ptr<ReviewLists> m_lists;
     std::unique_ptr<PreviewZoom> m_zoom;
     RangeBlock m_range;
     bool m_hasMainQuesType = false;
-    QPointer<TFormQUES2> m_typeScorePage;
+    TypeScoreLink* m_typeScore = nullptr;
+    QPointer<QWidget> m_typeScorePage; ///< the type/score page's window, null once it is gone
     QPointer<QWidget> m_mainMenu;
     TFormQUES3Prev* m_paperPreview = nullptr;
     LayoutTarget* m_layout = nullptr;

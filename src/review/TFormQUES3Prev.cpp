@@ -2,6 +2,7 @@
 #include "ui_TFormQUES3Prev.h"
 
 #include "common/Database.h"
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
@@ -9,7 +10,6 @@
 #include "platform/preview/PreviewCache.h"
 #include "platform/ui/PageWindow.h"
 #include "review/PaperPreviewPlan.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "review/TFormQUES3a.h"
 #include "ui_TFormQUES3a.h"
 
+#include "common/SiblingPrograms.h"
 #include "common/TextHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "platform/preview/DocumentPreview.h"
@@ -12,7 +13,6 @@
 #include "review/ReviewArt.h"
 #include "review/ReviewQueries.h"
 #include "review/TFormQUES3.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -38,5 +38,6 @@ struct FormRegistry
     std::function<void()> preparePaperManagement;
 };
 
-/// The program's forms.
+/// The program's forms. Its first use joins the records' saving to the save buttons and gives saving and
+/// resuming the pages registered here (WorkPages::fromForms).
 FormRegistry& Forms();

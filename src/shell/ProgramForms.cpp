@@ -3,12 +3,14 @@
 #include "browsers/FolderBrowser.h"
 #include "browsers/TForm54.h"
 #include "browsers/TForm55.h"
+#include "common/TFormOutForm.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/StringGridView.h"
 #include "platform/word/WordApplication.h"
+#include "range/HandPickPageTarget.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
 #include "records/TForm51.h"
@@ -16,7 +18,6 @@
 #include "records/TForm53.h"
 #include "records/WorkPages.h"
 #include "records/WorkResume.h"
-#include "review/HandPickPageTarget.h"
 #include "review/LayoutPageTarget.h"
 #include "review/TForm32.h"
 #include "review/TFormQUES3.h"
@@ -25,7 +26,6 @@
 #include "shell/RangeIntensifyEntry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
-#include "shell/TFormOutForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

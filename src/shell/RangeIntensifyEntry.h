@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/IntensifyTarget.h"
+#include "range/IntensifyTarget.h"
 
 class TFormRange;
 

@@ -4,6 +4,7 @@
 #include "common/Database.h"
 #include "common/Geometry.h"
 #include "common/OfficeHelpers.h"
+#include "common/SiblingPrograms.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/PathResolver.h"
@@ -12,7 +13,6 @@
 #include "shell/FormRegistry.h"
 #include "shell/MenuRules.h"
 #include "shell/RangeEntry.h"
-#include "shell/SiblingPrograms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "browsers/TForm54.h"
 
 #include "DocWriter.h"
-#include "browsers/IntensifyTarget.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
+#include "range/IntensifyTarget.h"
 #include "range/SampleBank.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"

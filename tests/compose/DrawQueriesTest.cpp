@@ -1,9 +1,9 @@
 #include "ComposeFixture.h"
 
 #include "common/Database.h"
+#include "common/TypeGridColumns.h"
 #include "compose/PercentageDraw.h"
 #include "compose/TypeFill.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "support/QtPrinters.h"

@@ -1,5 +1,5 @@
+#include "common/TypeGridColumns.h"
 #include "compose/EntryValidation.h"
-#include "compose/TypeGridColumns.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

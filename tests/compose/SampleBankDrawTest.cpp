@@ -1,5 +1,5 @@
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"

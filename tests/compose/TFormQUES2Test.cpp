@@ -1,10 +1,10 @@
 #include "ComposeFixture.h"
 
 #include "common/Database.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
 #include "compose/TFormQUES2a.h"
 #include "compose/TFormQUES2b.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"

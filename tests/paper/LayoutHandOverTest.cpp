@@ -4,8 +4,8 @@
 #include "../range/SampleBank.h"
 
 #include "common/TreeGridHelpers.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/ui/CheckTree.h"
 #include "platform/ui/PieChartView.h"

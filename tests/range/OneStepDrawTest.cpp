@@ -1,5 +1,5 @@
+#include "compose/OneStepOutput.h"
 #include "range/OneStepDraw.h"
-#include "range/OneStepOutput.h"
 
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"

@@ -3,8 +3,9 @@
 
 #include "SampleBank.h"
 #include "common/PaperTypeTable.h"
+#include "common/TFormOutForm.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "paper/TFormQUES4.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "platform/word/WordApplication.h"
-#include "shell/TFormOutForm.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
 

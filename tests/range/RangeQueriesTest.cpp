@@ -1,5 +1,5 @@
+#include "common/RangeModel.h"
 #include "range/RangeQueries.h"
-#include "range/RangeModel.h"
 
 #include "SampleBank.h"
 #include "common/Database.h"

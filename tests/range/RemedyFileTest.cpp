@@ -1,8 +1,8 @@
 #include "range/PracticeRange.h"
 #include "range/RemedyFile.h"
 
-#include "browsers/IntensifyTarget.h"
 #include "platform/ui/StringGridModel.h"
+#include "range/IntensifyTarget.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

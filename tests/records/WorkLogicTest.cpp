@@ -1,6 +1,6 @@
+#include "common/WorkRange.h"
 #include "records/PaperFiles.h"
 #include "records/WorkKey.h"
-#include "records/WorkRange.h"
 #include "records/WorkSteps.h"
 #include "support/QtPrinters.h"
 

@@ -3,9 +3,9 @@
 #include "SampleBank.h"
 
 #include "compose/TFormQUES2.h"
+#include "range/HandPickPageTarget.h"
 #include "range/TFormRange.h"
 #include "range/TypeScorePageTarget.h"
-#include "review/HandPickPageTarget.h"
 #include "review/TForm32.h"
 #include "review/TFormQUES3.h"
 #include "shell/RangePageEntry.h"

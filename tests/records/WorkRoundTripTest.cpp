@@ -1,8 +1,8 @@
 #include "WorkPageFixture.h"
 
 #include "common/Database.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2b.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StringGridModel.h"

@@ -1,7 +1,7 @@
 #include "../range/SampleBank.h"
 #include "common/RangeBlock.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"

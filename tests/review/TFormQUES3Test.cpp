@@ -1,8 +1,8 @@
 #include "ReviewFixture.h"
 
 #include "common/PaperTypeTable.h"
+#include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
-#include "compose/TypeGridColumns.h"
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
 #include "platform/ui/StringGridModel.h"

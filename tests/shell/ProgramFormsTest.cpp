@@ -3,6 +3,7 @@
 #include "compose/TFormQUES2b.h"
 
 #include "common/Database.h"
+#include "common/TFormOutForm.h"
 #include "platform/db/Connection.h"
 #include "paper/TFormQUES4.h"
 #include "platform/ui/ButtonPictures.h"
@@ -17,7 +18,6 @@
 #include "shell/FormRegistry.h"
 #include "shell/RangePageEntry.h"
 #include "shell/TFormMenu2.h"
-#include "shell/TFormOutForm.h"
 #include "support/TestContext.h"
 
 #include "platform/ui/StringGridModel.h"

@@ -1,4 +1,4 @@
-#include "shell/TFormOutForm.h"
+#include "common/TFormOutForm.h"
 
 #include "support/TestContext.h"
 

@@ -1,4 +1,4 @@
-#include "shell/TFormOutForm.h"
+#include "common/TFormOutForm.h"
 #include "ui_TFormOutForm.h"
 
 #include "platform/os/AppContext.h"

@@ -1,4 +1,4 @@
-#include "records/WorkRange.h"
+#include "common/WorkRange.h"
 
 #include "common/TextHelpers.h"
 

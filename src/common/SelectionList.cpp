@@ -1,4 +1,4 @@
-#include "compose/SelectionList.h"
+#include "common/SelectionList.h"
 
 #include "common/TextHelpers.h"
 

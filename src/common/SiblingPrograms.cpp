@@ -1,4 +1,4 @@
-#include "shell/SiblingPrograms.h"
+#include "common/SiblingPrograms.h"
 
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"

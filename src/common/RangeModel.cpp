@@ -1,4 +1,4 @@
-#include "range/RangeModel.h"
+#include "common/RangeModel.h"
 
 #include "common/TextHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "range/RangeModel.h"
+#include "common/RangeModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "range/OneStepOutput.h"
+#include "compose/OneStepOutput.h"
 
 #include "common/OfficeHelpers.h"
 #include "common/TreeGridHelpers.h"

@@ -10,8 +10,7 @@ class HandPickPageTarget : public HandPickTarget
 public:
     explicit HandPickPageTarget(TForm32& page) : m_page(page) {}
 
-    void receiveRange(const RangeBlock& range, const QString& sourceCodes, const QString& sourceNames,
-        const std::vector<LessonNode>& lessons, bool hasMainQuesType, bool tasaSourceTicked) override;
+    void receiveRange(const RangeBlock& range, const HandPickRange& filters) override;
     void PrepareSelection() override;
     QString questionGridCell(int col, int row) const override;
     QWidget& page() override;

@@ -1,0 +1,2 @@
+#include "common/TextHelpers.h"
+#include "platform/db/Query.h"

@@ -1,0 +1,2 @@
+#include "platform/os/AppContext.h"
+#include <QWidget>

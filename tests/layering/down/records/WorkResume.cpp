@@ -1,0 +1,3 @@
+#include "records/WorkPages.h"
+#include "range/TFormRange.h"
+#include "browsers/FramedPage.h"

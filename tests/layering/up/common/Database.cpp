@@ -1,0 +1,2 @@
+#include "common/Database.h"
+#include "review/ReviewLists.h"

@@ -1,0 +1,2 @@
+#include "common/TreeGridHelpers.h"
+#include "app/main.h"

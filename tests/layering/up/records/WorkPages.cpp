@@ -1,0 +1,2 @@
+#include "records/WorkPages.h"
+#include "shell/FormRegistry.h"
