@@ -88,7 +88,7 @@ TEST_F(WordCopyTest, CopiesPicturesAndDocumentsInOrderAsLibreOfficeShows)
     QString error;
     ASSERT_TRUE(LibreOffice::convert({ target }, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
     const QString text
-        = LibreOffice::pdfText(out.filePath(QFileInfo(target).completeBaseName() + QStringLiteral(".pdf")), &error);
+        = LibreOffice::pdfText(LibreOffice::convertedPath(target, out.path()), &error);
     ASSERT_FALSE(text.isNull()) << error.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("甲文件的內容")), text.indexOf(QStringLiteral("乙文件的內容")))
         << text.toStdString();

@@ -856,7 +856,7 @@ TEST_F(AnswerPapersTest, LibreOfficePrintsTheAnswersInOrder)
         SCOPED_TRACE(file.toStdString());
         const bool vertical = file.contains(QStringLiteral("_vertical"));
         const QString text = squeeze(LibreOffice::pdfText(
-            out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"), &error));
+            LibreOffice::convertedPath(file, out), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("《答案》")));
         qsizetype at = text.indexOf(QStringLiteral("一、選擇題"));
@@ -908,7 +908,7 @@ TEST_F(AnswerPapersTest, LibreOfficeShowsEveryPrintedNumberOnceOnTheSheets)
     for (int i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
         const QString text = LibreOffice::pdfText(
-            out + QLatin1Char('/') + QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"), &error);
+            LibreOffice::convertedPath(files[i], out), &error);
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         QStringList labels;
         for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\d+(-\\d+)?")).globalMatch(text))

@@ -1085,7 +1085,7 @@ TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
     for (int i = 0; i < files.size(); ++i) {
-        const QString pdf = out.filePath(QFileInfo(files[i]).completeBaseName() + QStringLiteral(".pdf"));
+        const QString pdf = LibreOffice::convertedPath(files[i], out.path());
         SCOPED_TRACE(pdf.toStdString());
         // The score range and the title begin page 2. (pdftotext mixes the characters of vertical lines: their
         // title is not looked for.)

@@ -533,6 +533,22 @@ TEST_F(QuestionPaperTest, ScoreRangeAndTheEmptyParagraphsOfBigVerticalPapers)
     }
 }
 
+namespace {
+
+/// The track files the sample's English paper gathers for each variant mark: its six listening questions in order.
+QStringList englishTracks(std::initializer_list<const char*> variants)
+{
+    QStringList tracks;
+    for (const char* variant : variants) {
+        for (const char* track : { "01-AudioTrack 01", "02-AudioTrack 02", "03-AudioTrack 01", "04-AudioTrack 07",
+                 "05-AudioTrack 08", "06-AudioTrack 07" })
+            tracks << QString::fromUtf8(variant) + QString::fromLatin1(track) + QStringLiteral(".mp3");
+    }
+    return tracks;
+}
+
+} // namespace
+
 // Listening tracks of an English paper gather in AudioCD under each question's place, told apart by variant.
 TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
 {
@@ -551,13 +567,7 @@ TEST_F(QuestionPaperTest, ListeningTracksGatherAcrossVariants)
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  Ｂ卷 ___年 ___班 ");
     QuestionPaperResult b = build(r);
     EXPECT_EQ(b.trackCount, 6);
-    QStringList expected;
-    for (const char* variant : { "Ａ卷--", "Ｂ卷--" }) {
-        for (const char* track : { "01-AudioTrack 01", "02-AudioTrack 02", "03-AudioTrack 01", "04-AudioTrack 07",
-                 "05-AudioTrack 08", "06-AudioTrack 07" })
-            expected << QString::fromUtf8(variant) + QString::fromLatin1(track) + QStringLiteral(".mp3");
-    }
-    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), englishTracks({ "Ａ卷--", "Ｂ卷--" }));
 
     // English: every type row has its own heading, titled with the type.
     const QString text = PaperReader(b.PaperFile).text();
@@ -583,13 +593,7 @@ TEST_F(QuestionPaperTest, ListeningTracksOfNumberedVariantsGatherToo)
     EXPECT_EQ(build(r).trackCount, 6); // three listening choice and three listening true/false questions
     r.PaperTitle = QStringLiteral("　　 國小 英語科 考試卷  第２卷 ___年 ___班 ");
     EXPECT_EQ(build(r).trackCount, 6);
-    QStringList expected;
-    for (const char* variant : { "１卷--", "２卷--" }) {
-        for (const char* track : { "01-AudioTrack 01", "02-AudioTrack 02", "03-AudioTrack 01", "04-AudioTrack 07",
-                 "05-AudioTrack 08", "06-AudioTrack 07" })
-            expected << QString::fromUtf8(variant) + QString::fromLatin1(track) + QStringLiteral(".mp3");
-    }
-    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(QDir(audio).entryList(QDir::Files, QDir::Name), englishTracks({ "１卷--", "２卷--" }));
 }
 
 // LibreOffice opens a horizontal and a vertical paper with answers, and prints every question in order with
@@ -641,7 +645,7 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
         // The vertical numbers are drawn as the 12-point digits they are, not shrunk into one cell.
         if (vertical) {
             const std::vector<double> widths = fullWidthDigitWidths(
-                out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+                LibreOffice::convertedPath(file, out));
             EXPECT_GE(widths.size(), size_t(chosen.order.size()));
             EXPECT_GE(*std::min_element(widths.begin(), widths.end()), 11.0);
         }
@@ -812,7 +816,7 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const QString text = squeeze(LibreOffice::pdfText(
-            out + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"), &error));
+            LibreOffice::convertedPath(file, out), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
         qsizetype at = 0;

@@ -39,6 +39,11 @@ bool available() { return !tool("soffice").isEmpty(); }
 
 bool pdfToTextAvailable() { return !tool("pdftotext").isEmpty(); }
 
+QString convertedPath(const QString& document, const QString& outDir, const QString& extension)
+{
+    return QDir(outDir).filePath(QFileInfo(document).completeBaseName() + QLatin1Char('.') + extension);
+}
+
 QString csvFilter() { return QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"); }
 
 bool convert(const QStringList& files, const QString& filter, const QString& outDir, QString* error)
@@ -59,7 +64,7 @@ bool convert(const QStringList& files, const QString& filter, const QString& out
     }
     const QString extension = filter.section(QLatin1Char(':'), 0, 0);
     for (const QString& file : files) {
-        const QString out = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
+        const QString out = convertedPath(file, outDir, extension);
         if (!QFileInfo(out).isFile() || QFileInfo(out).size() == 0) {
             *error = QStringLiteral("soffice wrote no ") + out + QStringLiteral(": ")
                 + QString::fromUtf8(process.readAllStandardError());

@@ -16,6 +16,8 @@ bool pdfToTextAvailable();
 /// false and sets *error when soffice fails or a converted file is missing. Each output is named after
 /// its input's base name and the filter's extension.
 bool convert(const QStringList& files, const QString& filter, const QString& outDir, QString* error);
+/// The file that convert() writes for `document` into `outDir` with a filter of this extension ("pdf", "csv").
+QString convertedPath(const QString& document, const QString& outDir, const QString& extension = QStringLiteral("pdf"));
 /// The filter that writes the active sheet as CSV in UTF-8 (comma-separated, double-quoted text).
 QString csvFilter();
 /// The text of a PDF in reading order (pdftotext -raw); null on failure.

@@ -734,7 +734,7 @@ TEST_F(SampleInstallationTest, LibreOfficeConvertsGeneratedDocuments)
     if (!LibreOffice::pdfToTextAvailable())
         return;
     const QString content = LibreOffice::pdfText(
-        out.path() + QLatin1Char('/') + QFileInfo(documents[1]).completeBaseName() + QStringLiteral(".pdf"), &error);
+        LibreOffice::convertedPath(documents[1], out.path()), &error);
     EXPECT_TRUE(content.contains(QStringLiteral("《答案》"))) << content.toStdString();
     EXPECT_TRUE(content.contains(QStringLiteral("七月"))) << content.toStdString();
 }

@@ -209,7 +209,7 @@ TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
     ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), outDir, &error)) << error.toStdString();
     for (const QString& paper : papers) {
         SCOPED_TRACE(paper.toStdString());
-        const QString pdf = outDir + QLatin1Char('/') + QFileInfo(paper).completeBaseName() + QStringLiteral(".pdf");
+        const QString pdf = LibreOffice::convertedPath(paper, outDir);
         const QString text = LibreOffice::pdfText(pdf, &error);
         EXPECT_TRUE(text.contains(QStringLiteral("PAPER"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.toStdString();
