@@ -851,12 +851,11 @@ TEST_F(AnswerPapersTest, LibreOfficePrintsTheAnswersInOrder)
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
 
-    const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    using LibreOffice::withoutSpaces;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const bool vertical = file.contains(QStringLiteral("_vertical"));
-        const QString text = squeeze(LibreOffice::pdfText(
-            LibreOffice::convertedPath(file, out), &error));
+        const QString text = withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(file, out), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("《答案》")));
         qsizetype at = text.indexOf(QStringLiteral("一、選擇題"));
@@ -872,7 +871,7 @@ TEST_F(AnswerPapersTest, LibreOfficePrintsTheAnswersInOrder)
             else if (!vertical)
                 parts << BlankAnswerSheet::labels(n.at(no), GetCsvField(line, 5).toInt());
             for (const QString& part : parts) {
-                const qsizetype found = text.indexOf(squeeze(part), at);
+                const qsizetype found = text.indexOf(withoutSpaces(part), at);
                 EXPECT_GE(found, at) << no.toStdString() << " " << part.toStdString();
                 at = std::max(at, found);
             }

@@ -620,15 +620,14 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
 
-    const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    using LibreOffice::withoutSpaces;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const bool vertical = file.endsWith(QStringLiteral("5.docx"));
-        const QString text = squeeze(LibreOffice::pdfText(out + QLatin1Char('/') + QFileInfo(file).completeBaseName()
-                + QStringLiteral(".pdf"), &error));
+        const QString text = withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(file, out), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
-        qsizetype at = text.indexOf(squeeze(QStringLiteral("一、選擇題")));
+        qsizetype at = text.indexOf(withoutSpaces(QStringLiteral("一、選擇題")));
         EXPECT_GE(at, 0);
         for (const QString& no : chosen.order) {
             const QString n = QString::number(numbers.at(no));
@@ -637,7 +636,7 @@ TEST_F(QuestionPaperTest, LibreOfficePrintsThePapersInOrder)
             // The question's number and first line, then its answer.
             for (const QString& part : { bracket + number + source(no).text.section(QChar(0x0B), 0, 0).left(12),
                      QStringLiteral("題號：") + no.right(7) }) {
-                const qsizetype found = text.indexOf(squeeze(part), at);
+                const qsizetype found = text.indexOf(withoutSpaces(part), at);
                 EXPECT_GT(found, at) << no.toStdString() << " " << part.toStdString();
                 at = std::max(at, found);
             }
@@ -812,18 +811,17 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
 
-    const auto squeeze = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    using LibreOffice::withoutSpaces;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const QString text = squeeze(LibreOffice::pdfText(
-            LibreOffice::convertedPath(file, out), &error));
+        const QString text = withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(file, out), &error));
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("!@#$")));
         qsizetype at = 0;
         for (const QString& no : chosen.order) {
             const QString number = QString::number(numbers.at(no)) + QLatin1Char('.');
             const QString line = no == damaged ? number : number + source(no).text.section(QChar(0x0B), 0, 0).left(12);
-            const qsizetype found = text.indexOf(squeeze(line), at);
+            const qsizetype found = text.indexOf(withoutSpaces(line), at);
             EXPECT_GE(found, at) << no.toStdString() << " " << line.toStdString();
             at = std::max(at, found);
         }

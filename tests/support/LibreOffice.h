@@ -22,6 +22,9 @@ QString convertedPath(const QString& document, const QString& outDir, const QStr
 QString csvFilter();
 /// The text of a PDF in reading order (pdftotext -raw); null on failure.
 QString pdfText(const QString& pdf, QString* error);
+/// `text` without any white space: pdftotext spaces and breaks lines where the layout does, so tests compare
+/// what a page reads without them.
+QString withoutSpaces(QString text);
 /// The rows of a CSV written with csvFilter(), split into fields (quotes and doubled quotes resolved).
 QList<QStringList> readCsv(const QString& path);
 
