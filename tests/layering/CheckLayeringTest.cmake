@@ -1,6 +1,6 @@
 # The layering check on two small trees: one whose includes all point down passes; one with includes that point
-# up (an area to one above it, common/ to an area, platform/ to common/ and to app/, a form's custom widget) fails
-# and names each of them and nothing else.
+# up (an area to one above it, common/ to an area, platform/ to common/ and to app/, a form's custom widget, an
+# indented include and one with a space after its #) fails and names each of them and nothing else.
 # Run as: cmake -DCHECK=<repo>/tools/CheckLayering.cmake -DFIXTURES=<repo>/tests/layering -P CheckLayeringTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -18,6 +18,8 @@ endif()
 string(REGEX MATCHALL "[^ \n]+: #include \"[^\"]+\"" reported "${errors}")
 set(expected
     "common/Database.cpp: #include \"review/ReviewLists.h\""
+    "compose/TypeScoreNext.cpp: #include \"range/RangeModel.h\""
+    "compose/TypeScoreNext.cpp: #include \"records/WorkPages.h\""
     "paper/TFormQUES4.ui: #include \"range/LessonTree.h\""
     "platform/ui/PageWindow.cpp: #include \"common/TreeGridHelpers.h\""
     "platform/ui/PageWindow.cpp: #include \"app/main.h\""

@@ -1,0 +1,3 @@
+#include "compose/TypeScoreNext.h"
+  #include "range/RangeModel.h"
+# include "records/WorkPages.h"
