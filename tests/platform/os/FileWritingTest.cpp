@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray contents(const QString& path)
@@ -21,6 +27,34 @@ QStringList everything(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+/// Files of this process may grow to `bytes` at most while it lives: a longer write fails with the system's
+/// reason, as on a disk that fills up (which root, whom permissions do not stop, meets too).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -74,4 +108,57 @@ TEST(FileWriting, CopiesAFileOrSaysWhyNot)
     EXPECT_FALSE(FileWriting::copyFile(dir.filePath(QStringLiteral("none.docx")), copy, &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(contents(copy), "template");
+}
+
+// Failures that come once the temporary file exists (the disk takes only part of the bytes; the name is taken by a
+// folder, so the rename is refused): the write says the system's reason and leaves nothing beside the target,
+// whether it writes bytes or copies a file. A source that opens but cannot be read copies nothing.
+TEST(FileWriting, AFailureAfterTheTemporaryFileIsMadeLeavesNothingBeside)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("範本.docx"));
+    const QByteArray bytes(4096, 'x');
+    ASSERT_TRUE(FileWriting::writeAtomically(source, bytes));
+    const QString path = dir.filePath(QStringLiteral("試卷.docx"));
+    ASSERT_TRUE(FileWriting::writeAtomically(path, "old"));
+    const QString folder = dir.filePath(QStringLiteral("作答卷.docx"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("作答卷.docx/內容")));
+    const QStringList before = everything(dir.path());
+
+    struct Case
+    {
+        const char* what;
+        QString target;
+        bool copy;
+    };
+    const Case cases[] = {
+        { "bytes on a disk that fills up", path, false },
+        { "a copy on a disk that fills up", path, true },
+        { "bytes under the name of a folder", folder, false },
+        { "a copy under the name of a folder", folder, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        bool written = true;
+        {
+            const bool full = c.target == path;
+            const FileSizeLimit limit(full ? 1000 : RLIM_INFINITY);
+            ASSERT_TRUE(limit.set());
+            written = c.copy ? FileWriting::copyFile(source, c.target, &reason)
+                             : FileWriting::writeAtomically(c.target, bytes, &reason);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(c.target == path ? EFBIG : EISDIR)));
+        EXPECT_EQ(everything(dir.path()), before);
+        EXPECT_EQ(contents(path), "old");
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+
+    // The kernel opens a process's memory for reading but refuses to read its first page.
+    QString reason;
+    EXPECT_FALSE(FileWriting::copyFile(QStringLiteral("/proc/self/mem"), path, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(everything(dir.path()), before);
 }
