@@ -1,3 +1,5 @@
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
@@ -7,8 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -163,5 +169,106 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         EXPECT_TRUE(again.Content().Text().startsWith(QStringLiteral("試卷標題\r")));
         EXPECT_EQ(again.Content().Text().count(after), 2);
         again.Close();
+    }
+}
+
+namespace {
+
+const QByteArray kContentTypes
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+      "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+      "relationships+xml\"/><Override PartName=\"/word/document.xml\" ContentType=\"application/vnd."
+      "openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+const QByteArray kRootRelationships
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+      "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+      "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+
+/// The main part of a question document around `body`.
+QByteArray documentXml(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+           "wordprocessingml/2006/main\"><w:body>"
+        + body + "</w:body></w:document>";
+}
+
+/// A package of three parts: the content types, the package's relationships and `document` as its main part.
+QByteArray packageOf(const QByteArray& document)
+{
+    return rawZip({ { "[Content_Types].xml", kContentTypes }, { "_rels/.rels", kRootRelationships },
+        { "word/document.xml", document } });
+}
+
+int elementsOf(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    int count = 0;
+    while (!reader.atEnd())
+        count += reader.readNext() == QXmlStreamReader::StartElement;
+    return count;
+}
+
+} // namespace
+
+// A question document exactly at each cap of insertion is read; one more byte of XML, element, field (complex or
+// simple) or character is refused, saying which cap it passed. The documents are built from the caps.
+TEST(InsertionCaps, ADocumentAtEachCapIsReadAndOnePastIsRefused)
+{
+    const DocxLimits caps = DocxLimits::forInsertion();
+    const QByteArray emptyDocument = documentXml({});
+    // Every XML part but the content types counts its elements.
+    const int partElements = elementsOf(kRootRelationships) + elementsOf(emptyDocument);
+    const QByteArray complexField = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE "
+                                    "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const QByteArray simpleField = "<w:fldSimple w:instr=\" PAGE \"/>";
+    const auto fields = [&](const QByteArray& last) {
+        return [&, last](int n) { return documentXml("<w:p>" + complexField.repeated(n - 1) + last + "</w:p>"); };
+    };
+    struct Case
+    {
+        const char* what;
+        int cap;
+        std::function<QByteArray(int)> document; ///< the main part at `n` of its measure
+        QString refusal;
+        bool inBytes = false; ///< the measure is the main part's size
+    };
+    const Case cases[] = {
+        { "bytes of XML", int(caps.package.maxXmlPartBytes),
+            [&](int n) {
+                // A comment of characters that do not compress fills the part up to n bytes.
+                const qsizetype fill = n - emptyDocument.size() - 7;
+                QByteArray comment(fill, Qt::Uninitialized);
+                QRandomGenerator random(34);
+                for (char& c : comment)
+                    c = char('a' + random.bounded(26));
+                return documentXml("<!--" + comment + "-->");
+            },
+            QStringLiteral("XML 超過"), true },
+        { "elements", caps.package.maxElements,
+            [&](int n) { return documentXml(QByteArray("<w:p/>").repeated(n - partElements)); },
+            QStringLiteral("XML 元素超過 %1 個").arg(caps.package.maxElements) },
+        { "fields, the last complex", caps.maxFields, fields(complexField),
+            QStringLiteral("功能變數超過 %1 個").arg(caps.maxFields) },
+        { "fields, the last simple", caps.maxFields, fields(simpleField),
+            QStringLiteral("功能變數超過 %1 個").arg(caps.maxFields) },
+        // The characters and the paragraph's mark.
+        { "characters", caps.maxPositions,
+            [](int n) { return documentXml("<w:p><w:r><w:t>" + QByteArray(n - 1, 'x') + "</w:t></w:r></w:p>"); },
+            QStringLiteral("文字超過 %1 字").arg(caps.maxPositions) },
+    };
+    for (const Case& c : cases) {
+        for (const int n : { c.cap, c.cap + 1 }) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n));
+            const QByteArray document = c.document(n);
+            if (c.inBytes) {
+                ASSERT_EQ(document.size(), n);
+            }
+            QString error;
+            std::unique_ptr<DocModel> model;
+            if (auto package = OpcPackage::fromBytes(packageOf(document), QStringLiteral("q.docx"), &error, caps.package))
+                model = DocxReader::fromPackage(std::move(package), QStringLiteral("q.docx"), &error, caps);
+            EXPECT_EQ(bool(model), n == c.cap) << error.toStdString();
+            EXPECT_EQ(error.contains(c.refusal), n > c.cap) << error.toStdString();
+        }
     }
 }
