@@ -103,6 +103,7 @@ void AnswerCardOutput::InsertAnswerCard()
         if (m_vertical) {
             sel.TypeText(QStringLiteral("\r\n"));
             sel.HomeKey(wdStory);
+            m_cardLine = true;
         }
         if (m_withAnswers) {
             sel.Font().ColorIndex(wdGray25);
@@ -160,7 +161,9 @@ void AnswerCardOutput::InsertScoreQrCode()
         sel.ParagraphFormat().Alignment(wdAlignParagraphCenter);
         sel.TypeText(QStringLiteral("\r\n"));
         sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
-        if (m_vertical)
+        // The page break goes after the line the card opened in a vertical paper; without the card, right here (a
+        // step to the right would put it into the score-range table or the title).
+        if (m_cardLine)
             sel.MoveRight(wdCharacter, 1);
         sel.InsertBreak(wdPageBreak);
         sel.HomeKey(wdStory);

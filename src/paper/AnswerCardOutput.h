@@ -54,5 +54,8 @@ private:
     const AnswerCardContext& m_context;
     bool m_withAnswers = false;
     bool m_vertical = false;
+    /// A vertical paper's card opened a line of its own at the start of the paper, which the QR code's page break
+    /// follows.
+    bool m_cardLine = false;
     QString m_paperId;
 };
