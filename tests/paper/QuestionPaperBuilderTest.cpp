@@ -155,6 +155,17 @@ protected:
         return found;
     }
 
+    /// The section headings of a paper: its paragraphs that give a total.
+    static QStringList headingsOf(const QString& paper)
+    {
+        QStringList found;
+        const PaperReader reader(paper);
+        for (const PaperReader::Paragraph& p : reader.paragraphs())
+            if (p.text.contains(QStringLiteral("，共")))
+                found << p.text;
+        return found;
+    }
+
     std::map<QString, Source> m_sources;
 };
 
@@ -301,7 +312,8 @@ protected:
 
 // A missing document, one without its "Q" bookmark, one without its "A" bookmark (left out of a paper without
 // answers too, as the answer papers leave it out) and one that is not a Word package: each is reported, left out
-// of the paper, of its numbers and of what the answer card counts; the rest of the paper is complete.
+// of the paper, of its numbers, of its section heading's total and of what the answer card counts; the rest of the
+// paper is complete.
 TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
@@ -337,6 +349,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
 
     AnswerCardInputs card;
     m_services.answerCard = [&](AnswerCardStage& stage) { card = stage.inputs; };
+    std::map<std::string, QStringList> headings;
     for (const char* kind : { "4", "1" }) {
         for (const char* layout : { "1", "4" }) {
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
@@ -347,6 +360,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
             const QuestionPaperResult result = build(r);
             expectReadsAsPrinted(result, r, printed, numbers, bracketed);
             EXPECT_EQ(result.leftOut, (QStringList { noBookmark, noAnswer, missing, notWord }));
+            headings[std::string(kind) + layout] = headingsOf(result.PaperFile);
 
             ASSERT_EQ(messages.shown.size(), 4);
             EXPECT_EQ(messages.shown[0].text.section(u'\n', 0, 0),
@@ -375,6 +389,32 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(card.remedialLines[i].section(u'$', 0, 0), QString::number(i + 1));
         EXPECT_EQ(card.remedialLines[i].section(u'$', 1, 1), printed.order[i]);
+    }
+
+    // The headings read as those of a paper of the printed questions alone: their totals leave out a damaged
+    // document's question as they do a missing one's.
+    Selection alone = printed;
+    for (size_t row = 1; row < alone.table.size(); ++row) {
+        int count = 0;
+        int answers = 0;
+        for (const QString& line : alone.memo) {
+            if (GetCsvField(line, 1) == alone.table[row][PaperTypeTable::ColTypeCode]) {
+                ++count;
+                answers += GetCsvField(line, 5).toInt();
+            }
+        }
+        alone.table[row][PaperTypeTable::ColQuesCount] = QString::number(count);
+        alone.table[row][PaperTypeTable::ColAnsCount] = QString::number(answers);
+    }
+    for (const auto& [variant, shown] : headings) {
+        SCOPED_TRACE("kind and layout " + variant);
+        QuestionPaperRequest r = request(alone, QStringLiteral("MA"), QString(QChar::fromLatin1(variant[0])),
+            QString(QChar::fromLatin1(variant[1])));
+        r.range.QuesDocPath = m_folder;
+        r.range.ComposeMode = QStringLiteral("8");
+        const QStringList expected = headingsOf(build(r).PaperFile);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(shown, expected);
     }
 }
 
