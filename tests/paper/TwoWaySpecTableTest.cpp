@@ -106,16 +106,35 @@ TEST_F(TwoWaySpecTableTest, NoQuestionInTheBankMakesNoTable)
     EXPECT_TRUE(QDir(reportFolder()).isEmpty());
 }
 
-// Questions whose lessons the grid does not hold are counted where the table stands, and noticed once.
+// Questions whose lessons the grid does not hold, two or a single one, are counted where the table stands and
+// noticed once; the rest of the table is made, its total counting every question.
 TEST_F(TwoWaySpecTableTest, LessonsOutsideTheGridAreNoticedOnce)
 {
-    ExportPage p = page();
-    p.lessons.erase(p.lessons.begin() + 2, p.lessons.end());
-    EXPECT_FALSE(TwoWaySpecTable::output(p, &excel).isEmpty());
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("題目內容超出範圍"));
-    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
-    EXPECT_EQ(messages.shown[0].flags, 64);
+    struct Case
+    {
+        const char* what;
+        int lessonsKept; ///< the grid's first lessons
+        int totalRow; ///< 0-based
+    };
+    const Case cases[] = { { "two questions outside", 2, 14 }, { "one question outside", 3, 16 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        ExportPage p = page();
+        p.lessons.erase(p.lessons.begin() + c.lessonsKept, p.lessons.end());
+        const QString file = TwoWaySpecTable::output(p, &excel);
+        ASSERT_FALSE(file.isEmpty());
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("題目內容超出範圍"));
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
+        EXPECT_EQ(messages.shown[0].flags, 64);
+        const QList<QStringList> sheet = sheetText(file, c.totalRow + 2, 16);
+        EXPECT_EQ(sheet[9], row({ "光與影", "選擇題", "2", "1", "2", "1", "", "", "", "", "", "", "", "", "4", "2" }));
+        EXPECT_EQ(sheet[11], row({ "", "小計", "3.5", "2", "2", "1", "1.5", "1", "", "", "", "", "", "", "7", "4" }));
+        EXPECT_EQ(sheet[c.totalRow],
+            row({ "合計", "", "3.5", "2", "2", "1", "1.5", "1", "2", "1", "2", "1", "6", "3", "17", "7" }));
+        EXPECT_EQ(sheet[c.totalRow + 1], QStringList(16, QString()));
+    }
 }
 
 TEST_F(TwoWaySpecTableTest, AScoreThatIsNoNumberEndsTheReportWithoutAWorkbook)
