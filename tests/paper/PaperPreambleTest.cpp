@@ -2,6 +2,7 @@
 
 #include "paper/WorkingCopy.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
 #include "platform/word/WordFormat.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
@@ -122,6 +123,25 @@ TEST_F(PaperPreambleTest, CopiesTheTemplateToTheWorkingFileAndSaysWhatFails)
             << messages.shown[1].text.toStdString();
         EXPECT_EQ(messages.shown[1].flags, 16);
     }
+}
+
+// A working copy that cannot be opened (its template is no Word package) passes the error on and leaves Word as it
+// was: the run's paper already open stays open and active, and nothing of the working copy is left.
+TEST_F(PaperPreambleTest, AWorkingCopyThatCannotBeOpenedLeavesTheOtherPapersOpen)
+{
+    WordDocument& other = word.Documents().Add();
+    const QString otherPath = m_root.filePath(QStringLiteral("other.docx"));
+    other.SaveAs(otherPath);
+    const QString paper = m_root.filePath(QStringLiteral("paper.docx"));
+    {
+        WorkingCopy copy(paper);
+        ASSERT_TRUE(copy.copyTemplate(file(QStringLiteral("bad.docx"), "not a package"), nullptr));
+        EXPECT_THROW(copy.openInWord(word, QStringLiteral("Quellon題庫")), WordError);
+    }
+    ASSERT_EQ(word.Documents().Count(), 1);
+    EXPECT_EQ(word.ActiveDocument().FullName(), QFileInfo(otherPath).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopy::pathFor(paper)));
+    EXPECT_FALSE(QFileInfo::exists(paper));
 }
 
 TEST_F(PaperPreambleTest, CopyOfAReadOnlyTemplateIsWritable)
