@@ -265,7 +265,8 @@ TEST(InsertionCaps, ADocumentAtEachCapIsReadAndOnePastIsRefused)
             }
             QString error;
             std::unique_ptr<DocModel> model;
-            if (auto package = OpcPackage::fromBytes(packageOf(document), QStringLiteral("q.docx"), &error, caps.package))
+            if (auto package
+                = OpcPackage::fromBytes(packageOf(document), QStringLiteral("q.docx"), &error, caps.package))
                 model = DocxReader::fromPackage(std::move(package), QStringLiteral("q.docx"), &error, caps);
             EXPECT_EQ(bool(model), n == c.cap) << error.toStdString();
             EXPECT_EQ(error.contains(c.refusal), n > c.cap) << error.toStdString();
