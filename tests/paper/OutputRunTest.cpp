@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/media/Picture.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/os/FileWriting.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/word/DocModel.h"
@@ -63,12 +64,13 @@ double meanGrey(const QImage& image, const QRect& bubble)
 }
 
 /// What the first page of a card paper holds, read from its document: the pictures before the first table, those
-/// inside a table, whether a page break follows the last picture before the table, and whether the table comes
-/// before the title.
+/// inside a table, the page breaks inside a table, whether a page break follows the last picture before the table,
+/// and whether the table comes before the title.
 struct CardPlace
 {
     int picturesBefore = 0;
     int picturesInTables = 0;
+    int breaksInTables = 0;
     bool pageBreakAfterCard = false;
     bool tableBeforeTitle = false;
 };
@@ -90,6 +92,8 @@ CardPlace cardPlace(const QString& path, const QString& title)
                 ++place.picturesBefore;
                 lastPicture = p;
             }
+        } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && model.inTable(p)) {
+            ++place.breaksInTables;
         } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && p < tableStart && p > lastPicture) {
             place.pageBreakAfterCard = lastPicture >= 0;
         }
@@ -122,6 +126,32 @@ QStringList qrCodesOnFirstPage(const QString& pdf, const QString& scratch)
     reader.start(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), image + QStringLiteral(".png") });
     reader.waitForFinished(60000);
     QStringList codes = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& code : codes)
+        code = code.trimmed();
+    return codes;
+}
+
+/// The texts of the QR codes among a document's pictures, as zbarimg reads them.
+QStringList qrCodesIn(const QString& document, const QString& scratch)
+{
+    QStringList codes;
+    const auto package = OpcPackage::open(document);
+    if (!package)
+        return codes;
+    for (const QString& part : package->partNames()) {
+        if (!part.startsWith(QStringLiteral("word/media/")) || !part.endsWith(QStringLiteral(".png")))
+            continue;
+        const QString image = QDir(scratch).filePath(QStringLiteral("qr.png"));
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly))
+            continue;
+        file.write(package->part(part));
+        file.close();
+        QProcess reader;
+        reader.start(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), image });
+        reader.waitForFinished(30000);
+        codes << QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
     for (QString& code : codes)
         code = code.trimmed();
     return codes;
@@ -361,6 +391,26 @@ protected:
         return targets;
     }
     QString temp(const QString& name) { return context().tempDir() + QLatin1Char('/') + name; }
+
+    /// A saved paper 小考 with 增加組距, its question paper and paper with answers with cards (kinds "3" and "4"):
+    /// horizontal in `variants` same-questions variants, then vertical. The documents in the order made, the question
+    /// paper of each variant first; the run's messages are kept.
+    QStringList scoreRangeCardPapers(int variants)
+    {
+        messages.clear();
+        launcher->calls.clear();
+        tick({ "CheckBoxM1", "CheckBoxM2" });
+        findControl<QCheckBox>(*page, "CheckBoxTRange")->setChecked(true);
+        setName(QStringLiteral("小考"));
+        findControl<QRadioButton>(*page, "RadioButton8")->setChecked(true);
+        if (variants > 1)
+            sameQuestionVariants(variants);
+        page->Image28Click();
+        findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
+        findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
+        page->Image28Click();
+        return opened().filter(QStringLiteral(".docx"));
+    }
 
     QString app;
     db::Connection bank;
@@ -986,6 +1036,23 @@ TEST_F(OutputRunTest, ARunStoppedBetweenTemplateCopyAndSaveLeavesNoFileAndNoReco
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/1MA000001題目卷_答案卡.docx")));
 }
 
+// A saved paper whose question paper is saved incomplete (a score that is no number stops its body) is still the
+// teacher's: its file stays, and so does its record in paper management.
+TEST_F(OutputRunTest, APaperSavedIncompleteKeepsItsRecord)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("二") } });
+    setName(QStringLiteral("期中考"));
+    tick({ "CheckBoxQ1" });
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text, u"試卷輸出未完成:配分「二」不是數字");
+    EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/試卷管理/1MA000001題目卷.docx")));
+    EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|期中考|,(0301),(0302)|數學,三上,三下") }));
+    expectClosedCleanly();
+}
+
 // A practice paper whose folder cannot be made: neither of its papers is made, and its record goes.
 TEST_F(OutputRunTest, APracticePaperWhoseFolderIsRefusedKeepsNoRecord)
 {
@@ -1038,49 +1105,82 @@ TEST_F(OutputRunTest, ReplacementFailsForTheSecondVariant)
 }
 
 // With 增加組距 the answer card goes before the score-range table, at the start of the paper as a paragraph of its
-// own, in both kinds and layouts: the question paper's blank card alone on page 1, the paper with answers' card and
-// QR code there, the QR code readable from the printed page. Every kind "4" paper has an identity of its own (the Ａ卷
-// and Ｂ卷 papers of one run are made within one second), and each its remedial-analysis list.
-TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
+// own, in both kinds and layouts, as the documents hold them: the question paper's blank card alone on page 1, the
+// paper with answers' card and QR code there. A card picture that is missing or cannot be read leaves the card out,
+// and the QR code still stands before the table, not in its first cell. Every kind "4" paper has an identity of its
+// own (the Ａ卷 and Ｂ卷 papers of one run are made within one second), and each its remedial-analysis list.
+TEST_F(OutputRunTest, CardsStandBeforeTheScoreRange)
 {
+    const QString picture = app + QStringLiteral("/Exe/Picture/card40W.jpg");
+    const QString kept = m_root.filePath(QStringLiteral("card40W.jpg"));
+    ASSERT_TRUE(QFile::copy(picture, kept));
+    struct Case
+    {
+        const char* what;
+        QByteArray picture; ///< empty: the picture is there; "-": it is missing
+        QString said; ///< the notice of the run
+        int variants; ///< of the horizontal run
+    };
+    const Case cases[] = {
+        { "the card", {}, {}, 2 },
+        { "no card picture", "-", QStringLiteral("找不到答案卡圖檔:") + picture, 1 },
+        { "a card picture that cannot be read", "not a picture", QStringLiteral("答案卡圖檔無法讀取:") + picture, 1 },
+    };
     compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
         QStringLiteral("8"));
-    tick({ "CheckBoxM1", "CheckBoxM2" });
-    findControl<QCheckBox>(*page, "CheckBoxTRange")->setChecked(true);
-    setName(QStringLiteral("小考"));
-    // Horizontal in two same-questions variants, then vertical.
-    findControl<QRadioButton>(*page, "RadioButton8")->setChecked(true);
-    sameQuestionVariants(2);
-    page->Image28Click();
-    findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
-    findControl<QCheckBox>(*page, "CheckBox16")->setChecked(false);
-    page->Image28Click();
-    EXPECT_EQ(messages.shown.size(), 2); // the closing notices alone
-
-    const QString ids[] = { QStringLiteral("MA1240305140709"), QStringLiteral("MA1240305140710"),
-        QStringLiteral("MA1240305140711") };
-    QStringList files;
-    for (int n = 1; n <= 3; ++n) {
-        const QString prefix = app + QStringLiteral("/試卷管理/1MA00000") + QString::number(n);
-        for (const bool withAnswers : { false, true }) {
-            const QString file
-                = prefix + (withAnswers ? QStringLiteral("題目答案卷_答案卡.docx") : QStringLiteral("題目卷_答案卡.docx"));
-            SCOPED_TRACE(file.toStdString());
-            files << file;
-            const CardPlace place = cardPlace(file, QStringLiteral("考試卷"));
+    const QDir lists(app + QStringLiteral("/Exe/package.nw/scp_data"));
+    qsizetype listsBefore = lists.entryList(QDir::Files).size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(picture);
+        if (c.picture.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(kept, picture));
+        } else if (c.picture != "-") {
+            QFile damaged(picture);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(c.picture);
+        }
+        const QStringList files = scoreRangeCardPapers(c.variants);
+        ASSERT_EQ(files.size(), 2 * (c.variants + 1));
+        for (int i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].toStdString());
+            const bool withAnswers = i % 2 == 1;
+            const bool card = c.picture.isEmpty();
+            const CardPlace place = cardPlace(files[i], QStringLiteral("考試卷"));
             EXPECT_EQ(place.picturesInTables, 0);
-            EXPECT_EQ(place.picturesBefore, withAnswers ? 2 : 1); // the card, and the QR code
-            EXPECT_TRUE(place.pageBreakAfterCard);
+            EXPECT_EQ(place.breaksInTables, 0);
+            EXPECT_EQ(place.picturesBefore, int(card) + int(withAnswers)); // the card, and the QR code
+            EXPECT_EQ(place.pageBreakAfterCard, card || withAnswers);
             EXPECT_TRUE(place.tableBeforeTitle);
         }
-        EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/Exe/package.nw/scp_data/") + ids[n - 1] + QStringLiteral(".csv")));
+        QStringList said;
+        for (const MessageRequest& m : messages.shown)
+            if (m.text != kFinalText)
+                said << m.text;
+        EXPECT_EQ(said, c.said.isEmpty() ? QStringList() : QStringList(2, c.said)); // once a run
+        EXPECT_EQ(lists.entryList(QDir::Files).size(), listsBefore + c.variants + 1);
+        listsBefore = lists.entryList(QDir::Files).size();
     }
-    EXPECT_EQ(QDir(app + QStringLiteral("/Exe/package.nw/scp_data")).entryList(QDir::Files).size(), 3);
+    QStringList ids;
+    for (int second = 9; second <= 15; ++second)
+        ids << QStringLiteral("MA12403051407%1.csv").arg(second, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(lists.entryList({ QStringLiteral("MA12403051407*.csv") }, QDir::Files, QDir::Name), ids);
+}
 
+// The papers with cards before the score range, printed: the card and the score range on pages of their own, the QR
+// code read from the printed page.
+TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
+{
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable()
         || QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "LibreOffice, poppler-utils or zbar-tools is not installed (scripts/install-deps --tests)";
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    const QStringList files = scoreRangeCardPapers(2);
+    ASSERT_EQ(files.size(), 6);
+    const QString ids[]
+        = { QStringLiteral("MA1240305140709"), QStringLiteral("MA1240305140710"), QStringLiteral("MA1240305140711") };
     QTemporaryDir out;
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
@@ -1124,6 +1224,30 @@ TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
         (QStringList { QStringLiteral("MA1240305140709.csv"), QStringLiteral("MA1240305140710.csv") }));
     EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx"))));
     EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("1MA000001題目答案卷_答案卡_1.docx"))));
+    expectClosedCleanly();
+}
+
+// The no-install edition writes no remedial-analysis list, whose file would keep an identity from being given twice:
+// its papers made within one second still carry QR codes of two identities.
+TEST_F(OutputRunTest, NoInstallVariantsCarryTwoQrIds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbar-tools is not installed (scripts/install-deps --tests)";
+    noInstall = true;
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("4") }, { QStringLiteral("37"), 2, QString() } },
+        QStringLiteral("8"));
+    const QDir lists(app + QStringLiteral("/Exe/package.nw/scp_data"));
+    const QStringList listsBefore = lists.entryList(QDir::Files);
+    tick({ "CheckBoxM2" });
+    sameQuestionVariants(2);
+
+    page->Image28Click();
+
+    const QStringList papers = opened().filter(QStringLiteral(".docx"));
+    ASSERT_EQ(papers.size(), 2);
+    EXPECT_EQ(qrCodesIn(papers[0], m_root.path()), QStringList { QStringLiteral("MA1240305140709,1:3-4,4:5-0") });
+    EXPECT_EQ(qrCodesIn(papers[1], m_root.path()), QStringList { QStringLiteral("MA1240305140710,1:3-4,4:5-0") });
+    EXPECT_EQ(lists.entryList(QDir::Files), listsBefore);
     expectClosedCleanly();
 }
 
