@@ -116,9 +116,8 @@ int main(int argc, char* argv[])
 
     // One chosen run, or the two timed set-ups.
     bool chosen = false;
-    for (const QCommandLineOption* option :
-        { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption, &practiceOption, &unsavedOption,
-            &outputsOption })
+    for (const QCommandLineOption* option : { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption,
+             &practiceOption, &unsavedOption, &outputsOption })
         chosen = chosen || parser.isSet(*option);
     const int chosenVariants = parser.isSet(variantsOption) ? parser.value(variantsOption).toInt() : 1;
     const int keptPercent = parser.isSet(replaceOption) ? parser.value(replaceOption).toInt() : -1;
@@ -138,8 +137,9 @@ int main(int argc, char* argv[])
     if (practice && !saved)
         return refuse(QStringLiteral("a practice paper is named and saved: --practice goes without --unsaved"));
     if (!outputsKnown)
-        return refuse(QStringLiteral("--outputs takes paper, brief, detailed, sheet, blankcard, csv, analysis or twoway,"
-                                     " separated by commas"));
+        return refuse(
+            QStringLiteral("--outputs takes paper, brief, detailed, sheet, blankcard, csv, analysis or twoway,"
+                           " separated by commas"));
 
     QTemporaryDir scratch;
     QString error;

@@ -109,8 +109,8 @@ void AnswerPaperFrame::checkQuestions()
 {
     m_checked = m_request.checked;
     if (!m_checked) {
-        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(*m_services.connection,
-            m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
+        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(
+            *m_services.connection, m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
     }
     m_leftOut = m_checked->leftOut;
     for (const QString& no : m_request.LeftOutQuestions) {

@@ -65,9 +65,9 @@ struct AnswerPaperResult
 ///
 /// Every question of the paper is checked before the first heading: one the question paper left out, or whose
 /// document is missing, unreadable or without its "Q" and "A" bookmarks, is left out of the headings' totals
-/// and, at its place, reported and left out without using up a number. Any other error ends the body with one message ("答案卷輸出未完成:"); the closing steps
-/// still run and the document is saved, and the result is not complete. A picture that had to be left out
-/// of an inserted part is said once per output.
+/// and, at its place, reported and left out without using up a number. Any other error ends the body with one
+/// message ("答案卷輸出未完成:"); the closing steps still run and the document is saved, and the result is not
+/// complete. A picture that had to be left out of an inserted part is said once per output.
 class AnswerPaperFrame
 {
 public:

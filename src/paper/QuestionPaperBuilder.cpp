@@ -145,8 +145,8 @@ void QuestionPaperBuilder::prepareQuestions()
     // Which questions cannot be printed is known before the first heading, whose total counts the printed ones.
     m_checked = m_request.checked;
     if (!m_checked) {
-        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(*m_services.connection,
-            m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
+        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(
+            *m_services.connection, m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
     }
     m_printedRows = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, m_checked->leftOut);
 }
@@ -265,8 +265,8 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
         }
     }
     if (problem) {
-        ShowMsgBox(kCaption,
-            QStringLiteral("題目檔案無法讀取:") + question.shownPath + QLatin1Char('\n') + *problem, 64);
+        ShowMsgBox(
+            kCaption, QStringLiteral("題目檔案無法讀取:") + question.shownPath + QLatin1Char('\n') + *problem, 64);
         return false;
     }
     // A picture whose part the document lacks was left out of the question, or a field it leaves open was

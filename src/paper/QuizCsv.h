@@ -17,7 +17,12 @@ QStringList exportedTypes(const QString& subjCode, bool hasMainQuesType);
 bool isTrueFalse(const QString& subjCode, const QString& type);
 
 /// What a true/false answer says.
-enum class TrueFalseAnswer { True, False, Unread };
+enum class TrueFalseAnswer
+{
+    True,
+    False,
+    Unread
+};
 /// Reads a true/false answer by what it begins with, once full-width forms are folded (compatibility
 /// normalisation) and spaces, brackets and punctuation left out, case ignored: a true mark or word (○ 〇 ◯ O T
 /// Y true yes 對 是 正確) or a false one (× ╳ ✕ X F N false no not 錯 否 錯誤). Anything else is Unread.

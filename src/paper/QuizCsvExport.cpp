@@ -136,7 +136,8 @@ QString output(const ExportPage& page, ExcelApplication* excel)
     }
     // The quiz tool gets "2" for them: the teacher hears which to check.
     if (!unread.isEmpty())
-        ShowMsgBox(QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
+        ShowMsgBox(
+            QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
     if (QFileInfo::exists(fileName)) {
         context.launcher().openDocument(fileName);
         context.processEvents();

@@ -79,7 +79,8 @@ TEST_F(QuizCsvExportTest, TrueFalseAnswersThatSayNeitherAreNamedOnce)
     for (const auto& [no, text] : { std::pair { "1NA03", "影子和光的方向相反。《答案》ＹＥＳ" },
              std::pair { "1NA06", "月亮會發光。《答案》不一定" } }) {
         db::Query update(*connection, QStringLiteral("UPDATE QuesDetail SET QUES_DETL = :text WHERE QUES_NO = :no"));
-        update.bind(QStringLiteral(":text"), QString::fromUtf8(text)).bind(QStringLiteral(":no"), QString::fromUtf8(no));
+        update.bind(QStringLiteral(":text"), QString::fromUtf8(text))
+            .bind(QStringLiteral(":no"), QString::fromUtf8(no));
         update.execSql();
     }
     ExportPage p = page();

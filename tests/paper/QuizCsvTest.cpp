@@ -84,8 +84,8 @@ TEST(QuizCsv, TrueFalseAnswersAreReadByWhatTheySay)
                 // a mark followed by words
                 "○ 正確", "(○)對", "Yes, it is." } },
         { Answer::False,
-            { "×", "X", "x", "F", "false", "no", "No.", "NO", "not", "╳", "✕", "錯", "N", "(×)", "（×）", "Ｘ", "ＦＡＬＳＥ",
-                "ＮＯ", "否", "錯誤", "× 錯誤", "Not true", "no, it is not" } },
+            { "×", "X", "x", "F", "false", "no", "No.", "NO", "not", "╳", "✕", "錯", "N", "(×)", "（×）", "Ｘ",
+                "ＦＡＬＳＥ", "ＮＯ", "否", "錯誤", "× 錯誤", "Not true", "no, it is not" } },
         { Answer::Unread, { "", " ", "0", "？", "不一定", "Maybe", "（　）" } },
     };
     for (const auto& [meaning, answers] : cases) {
