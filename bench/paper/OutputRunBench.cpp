@@ -1,5 +1,6 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
 //                  [--variants N] [--replace PERCENT] [--score-range] [--kind K] [--practice] [--unsaved]
+//                  [--outputs LIST]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
 // paper of a mobile-marking composition on the sample installation: the question paper, the question-and-answer
@@ -13,8 +14,10 @@
 //
 // The options of the second line choose one run instead, to produce a case and look at its documents: N variants
 // (same-questions variants, or partial-replacement variants that keep PERCENT % of each type), 增加組距, the question
-// paper of kind K alone in place of kinds 1 and 2 (3 and 4 with the answer card), the strengthening-practice paper.
-// Such a paper is named and saved under 試卷管理 unless --unsaved; it runs once unless --runs says otherwise.
+// paper of kind K alone in place of kinds 1 and 2 (3 and 4 with the answer card), the strengthening-practice paper,
+// only the outputs LIST names (comma-separated: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway;
+// "paper" stands for the question papers above). Such a paper is named and saved under 試卷管理 unless --unsaved;
+// it runs once unless --runs says otherwise.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -93,15 +96,28 @@ int main(int argc, char* argv[])
     const QCommandLineOption practiceOption(QStringLiteral("practice"), QStringLiteral("Tick 強化練習成卷."));
     const QCommandLineOption unsavedOption(
         QStringLiteral("unsaved"), QStringLiteral("Leave the chosen paper unnamed and not saved."));
+    const QCommandLineOption outputsOption(QStringLiteral("outputs"),
+        QStringLiteral("Only these outputs: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway."),
+        QStringLiteral("list"));
     parser.addHelpOption();
     parser.addOptions({ bankOption, outOption, runsOption, variantsOption, replaceOption, scoreRangeOption, kindOption,
-        practiceOption, unsavedOption });
+        practiceOption, unsavedOption, outputsOption });
     parser.process(app);
+
+    // The boxes of the outputs --outputs names; the question papers' boxes follow --kind.
+    const std::map<QString, const char*> outputBoxes = { { QStringLiteral("brief"), "CheckBoxQ3" },
+        { QStringLiteral("detailed"), "CheckBoxQ4" }, { QStringLiteral("sheet"), "CheckBoxQ5" },
+        { QStringLiteral("blankcard"), "CheckBoxM3" }, { QStringLiteral("csv"), "CheckBoxQ6" },
+        { QStringLiteral("analysis"), "CheckBoxQ7" }, { QStringLiteral("twoway"), "CheckBoxQ8" } };
+    const QStringList namedOutputs = parser.value(outputsOption).split(u',', Qt::SkipEmptyParts);
+    bool outputsKnown = parser.isSet(outputsOption) ? !namedOutputs.isEmpty() : true;
+    for (const QString& name : namedOutputs)
+        outputsKnown = outputsKnown && (name == u"paper" || outputBoxes.count(name) > 0);
 
     // One chosen run, or the two timed set-ups.
     bool chosen = false;
-    for (const QCommandLineOption* option :
-        { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption, &practiceOption, &unsavedOption })
+    for (const QCommandLineOption* option : { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption,
+             &practiceOption, &unsavedOption, &outputsOption })
         chosen = chosen || parser.isSet(*option);
     const int chosenVariants = parser.isSet(variantsOption) ? parser.value(variantsOption).toInt() : 1;
     const int keptPercent = parser.isSet(replaceOption) ? parser.value(replaceOption).toInt() : -1;
@@ -120,6 +136,10 @@ int main(int argc, char* argv[])
         return refuse(QStringLiteral("--kind takes 1 to 4"));
     if (practice && !saved)
         return refuse(QStringLiteral("a practice paper is named and saved: --practice goes without --unsaved"));
+    if (!outputsKnown)
+        return refuse(
+            QStringLiteral("--outputs takes paper, brief, detailed, sheet, blankcard, csv, analysis or twoway,"
+                           " separated by commas"));
 
     QTemporaryDir scratch;
     QString error;
@@ -229,16 +249,28 @@ int main(int argc, char* argv[])
         for (int k = 1; k <= 4; ++k)
             tick(kindBoxes[k - 1], k == kind);
     }
+    if (parser.isSet(outputsOption)) {
+        if (!namedOutputs.contains(QStringLiteral("paper"))) {
+            for (const char* name : kindBoxes)
+                tick(name, false);
+        }
+        for (const auto& [name, box] : outputBoxes)
+            tick(box, namedOutputs.contains(name));
+    }
     tick("CheckBoxTRange", parser.isSet(scoreRangeOption));
     tick("CheckBoxQ10", practice);
     if (saved)
         page.findChild<QLineEdit*>(QStringLiteral("EditFileName"))->setText(QStringLiteral("輸出測試"));
 
     const int runs = std::max(1, chosen && !parser.isSet(runsOption) ? 1 : parser.value(runsOption).toInt());
-    const QString outputs = kind > 0 ? QStringLiteral("question paper of kind %1").arg(kind)
-                                     : QStringLiteral("question paper, question-and-answer paper");
-    print(QStringLiteral("output_run_bench: %1 questions; %2, blank answer card, brief and detailed answer papers,"
-                         " blank answer sheet, quiz CSV, item analysis and two-way tables%3%4%5; %6 runs")
+    const QString papers = kind > 0 ? QStringLiteral("question paper of kind %1").arg(kind)
+                                    : QStringLiteral("question paper, question-and-answer paper");
+    const QString outputs = parser.isSet(outputsOption)
+        ? QStringList(namedOutputs).replaceInStrings(QStringLiteral("paper"), papers).join(QStringLiteral(", "))
+        : papers
+            + QStringLiteral(", blank answer card, brief and detailed answer papers, blank answer sheet, quiz CSV,"
+                             " item analysis and two-way tables");
+    print(QStringLiteral("output_run_bench: %1 questions; %2%3%4%5; %6 runs")
               .arg(selection.size())
               .arg(outputs, parser.isSet(scoreRangeOption) ? QStringLiteral(", with the score range") : QString(),
                   practice ? QStringLiteral(", the strengthening-practice paper") : QString(),

@@ -4,7 +4,6 @@
 #include "common/TextHelpers.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
-#include "paper/QuestionInsertion.h"
 #include "paper/SectionHeading.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
@@ -76,6 +75,7 @@ AnswerPaperResult AnswerPaperFrame::build()
     try {
         paper.openInWord(m_word, wordCaption());
         opened = true;
+        checkQuestions();
         writeBody();
     } catch (const std::exception& error) {
         complete = false;
@@ -103,6 +103,20 @@ AnswerPaperResult AnswerPaperFrame::build()
         ShowMsgBox(kCaption, kUnfinished + why, 16);
     m_result.complete = complete && m_result.written;
     return m_result;
+}
+
+void AnswerPaperFrame::checkQuestions()
+{
+    m_checked = m_request.checked;
+    if (!m_checked) {
+        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(
+            *m_services.connection, m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
+    }
+    m_leftOut = m_checked->leftOut;
+    for (const QString& no : m_request.LeftOutQuestions) {
+        if (!m_leftOut.contains(no))
+            m_leftOut << no;
+    }
 }
 
 void AnswerPaperFrame::writeBody()
@@ -145,7 +159,7 @@ void AnswerPaperFrame::writeHeading(int r)
         m_request.PaperTypeTable[size_t(r)], attributes ? attributes->mainTypeDesc : QString(), m_english);
     // The total counts the questions printed, as the question paper's does.
     const std::vector<QStringList> printed
-        = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, m_request.LeftOutQuestions);
+        = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, m_leftOut);
     line.scoreText = SectionHeading::scoreText(printed, r, !horizontal(), m_english).text;
     line.numberAsField = numberAsField();
     SectionHeading::writeHeadingLine(sel(), line);
@@ -170,31 +184,19 @@ void AnswerPaperFrame::finish()
 
 std::optional<AnswerPaperFrame::Question> AnswerPaperFrame::questionOf(const QString& line)
 {
-    Question question;
-    question.quesNo = GetCsvField(line, 2);
-    question.record = PaperQueries::questionRecord(*m_services.connection, question.quesNo);
-    const QString& folder = m_request.range.QuesDocPath;
-    const QString& no = question.quesNo;
-    const QString shownPath
-        = QuestionInsertion::documentPath(folder, question.record.classTerm, question.record.lesnNum, no);
-    const auto path
-        = QuestionInsertion::resolvedDocumentPath(folder, question.record.classTerm, question.record.lesnNum, no);
-    if (!path || !QFileInfo(*path).isFile()) {
-        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+    const QString no = GetCsvField(line, 2);
+    const QuestionCheck::Question checked = m_checked->questions.value(no);
+    std::optional<QString> notice;
+    if (!checked.printable())
+        notice = checked.notice();
+    else if (m_request.LeftOutQuestions.contains(no))
+        notice = QStringLiteral("題目檔案無法讀取:") + checked.shownPath + QStringLiteral("\n題目卷已略去此題");
+    if (notice) {
+        ShowMsgBox(kCaption, *notice, 64);
         m_result.leftOut << no;
         return std::nullopt;
     }
-    std::optional<QString> problem
-        = QuestionInsertion::documentProblem(*path, { QStringLiteral("Q") + no, QStringLiteral("A") + no });
-    if (!problem && m_request.LeftOutQuestions.contains(no))
-        problem = QStringLiteral("題目卷已略去此題");
-    if (problem) {
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
-        m_result.leftOut << no;
-        return std::nullopt;
-    }
-    question.path = *path;
-    return question;
+    return Question { no, checked.record, *checked.path };
 }
 
 QStringList AnswerPaperFrame::linesOfType(const QString& typeCode) const

@@ -2,11 +2,13 @@
 
 #include "common/RangeBlock.h"
 #include "paper/PaperQueries.h"
+#include "paper/QuestionCheck.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct AnswerPaperRequest
     /// The questions the question paper of this variant left out: they are left out here too, so every
     /// answer carries the number its question has on the paper.
     QStringList LeftOutQuestions;
+    /// The output run's check of this selection, shared by every output of the variant; the builder checks the
+    /// questions itself when it is empty.
+    std::shared_ptr<const QuestionCheck::Result> checked;
 };
 
 /// What the builders use of their surroundings.
@@ -58,11 +63,11 @@ struct AnswerPaperResult
 /// name, the template copy, the opening and page set-up, the title line, the walk over the type rows with a
 /// heading for each group of types, the closing steps and the save. A builder says what it writes for a row.
 ///
-/// Every question of the paper is checked before it is written: one the question paper left out, or whose
-/// document is missing, unreadable or without its "Q" and "A" bookmarks, is reported and left out without
-/// using up a number. Any other error ends the body with one message ("答案卷輸出未完成:"); the closing steps
-/// still run and the document is saved, and the result is not complete. A picture that had to be left out
-/// of an inserted part is said once per output.
+/// Every question of the paper is checked before the first heading: one the question paper left out, or whose
+/// document is missing, unreadable or without its "Q" and "A" bookmarks, is left out of the headings' totals
+/// and, at its place, reported and left out without using up a number. Any other error ends the body with one
+/// message ("答案卷輸出未完成:"); the closing steps still run and the document is saved, and the result is not
+/// complete. A picture that had to be left out of an inserted part is said once per output.
 class AnswerPaperFrame
 {
 public:
@@ -119,9 +124,12 @@ protected:
     int m_questionNo = 0;
 
 private:
+    void checkQuestions();
     void writeBody();
     void writeHeading(int r);
     void finish();
 
     AnswerPaperResult m_result;
+    std::shared_ptr<const QuestionCheck::Result> m_checked;
+    QStringList m_leftOut; ///< the check's and the question paper's, for the headings' totals
 };

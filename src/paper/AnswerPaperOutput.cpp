@@ -4,7 +4,6 @@
 #include "paper/BriefAnswerPaper.h"
 #include "paper/DetailedAnswerPaper.h"
 #include "platform/os/AppContext.h"
-#include "platform/ui/StringGridModel.h"
 
 namespace {
 
@@ -18,13 +17,11 @@ bool buildAnswerOutput(TFormQUES4& page, const LayoutPageLinks& links, const QSt
     request.LayoutCode = layoutCode;
     request.range = page.Range;
     request.MemoQuestion = page.MemoQuestion;
-    if (const StringGridModel* table = page.paperTypeTable()) {
-        for (int row = 0; row < table->rowCount(); ++row)
-            request.PaperTypeTable.push_back(table->rowTexts(row));
-    }
+    request.PaperTypeTable = page.typeTableRows();
     request.PaperTitle = page.PaperTitle;
     request.ContinuousNumbering = page.ContinuousNumbering;
     request.LeftOutQuestions = page.LeftOutQuestions;
+    request.checked = page.QuestionsChecked;
 
     AnswerPaperServices services;
     services.connection = &page.connection();

@@ -10,6 +10,7 @@
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
+#include "paper/QuestionCheck.h"
 #include "paper/TitleLine.h"
 #include "platform/db/DbError.h"
 #include "platform/excel/ExcelApplication.h"
@@ -106,7 +107,10 @@ void TFormQUES4::Image28Click()
             runTable.setRowTexts(row, pageTable->rowTexts(row));
         m_paperTypeTable = &runTable;
     }
-    const auto givenBack = qScopeGuard([this, pageTable] { m_paperTypeTable = pageTable; });
+    const auto givenBack = qScopeGuard([this, pageTable] {
+        m_paperTypeTable = pageTable;
+        QuestionsChecked.reset();
+    });
 
     const OutputRunRules::Variants variants = OutputRunRules::variants(chosen);
     const bool sameQuestions = variants.style == TitleLine::kSameQuestions;
@@ -224,8 +228,18 @@ void TFormQUES4::Image28Click()
                 OutputPrefix = app.appPath(QStringLiteral("試卷管理")) + QLatin1Char('/') + *number;
             }
             PaperCode.clear();
-            // Each variant's question papers say which questions they left out; the other outputs follow them.
-            LeftOutQuestions.clear();
+            // Which questions cannot be printed is known before the variant's first output, so every output heads,
+            // counts and numbers the same printed questions whatever is ticked. An output that prints questions
+            // says at its place which it leaves out; without one, the run says so itself.
+            QuestionsChecked = std::make_shared<const QuestionCheck::Result>(
+                QuestionCheck::check(m_connection, Range.QuesDocPath, typeTableRows(), MemoQuestion));
+            LeftOutQuestions = QuestionsChecked->leftOut;
+            if (!OutputRunRules::printsQuestions(chosen) && !LeftOutQuestions.isEmpty()) {
+                QStringList notices;
+                for (const QString& no : LeftOutQuestions)
+                    notices << QuestionsChecked->questions.value(no).notice();
+                ShowMsgBox(QStringLiteral("輸出試卷"), notices.join(u'\n'), 64);
+            }
 
             const PaperBuilder& paper = Builders.questionPaper;
             const std::pair<bool, const char*> kinds[] = { { chosen.questionPaper, "1" },

@@ -29,6 +29,12 @@ bool onlyBlankCard(const LayoutChoices& chosen)
     return ticked(chosen) == 0 && !chosen.practicePaper && chosen.blankCard;
 }
 
+bool printsQuestions(const LayoutChoices& c)
+{
+    return c.questionPaper || c.questionAnswerPaper || c.cardPaper || c.cardAnswerPaper || c.briefAnswers
+        || c.detailedAnswers || c.answerSheet || c.practicePaper;
+}
+
 Variants variants(const LayoutChoices& chosen)
 {
     if (chosen.sameQuestionVariants > 0)

@@ -12,6 +12,10 @@ bool nothingTicked(const LayoutChoices& chosen);
 /// The blank answer card is the only output ticked: nothing is asked and the paper is not recorded.
 bool onlyBlankCard(const LayoutChoices& chosen);
 
+/// Some ticked output prints the questions (a question paper, an answer paper, the answer sheet, the practice
+/// paper) and so says at each question's place which it leaves out.
+bool printsQuestions(const LayoutChoices& chosen);
+
 /// The variants of the run: same-questions or partial-replacement variants 1 to n, or the one paper 0.
 struct Variants
 {

@@ -143,36 +143,12 @@ void QuestionPaperBuilder::openAndTitle()
 void QuestionPaperBuilder::prepareQuestions()
 {
     // Which questions cannot be printed is known before the first heading, whose total counts the printed ones.
-    QStringList leftOut;
-    const QString& folder = m_request.range.QuesDocPath;
-    for (size_t r = 1; r < m_request.PaperTypeTable.size(); ++r) {
-        const QStringList& row = m_request.PaperTypeTable[r];
-        if (SectionHeading::rowSkipped(row))
-            continue;
-        const QString prefix = cell(row, PaperTypeTable::ColTypeCode) + QLatin1Char(',');
-        for (const QString& line : m_request.MemoQuestion) {
-            const QString quesNo = GetCsvField(line, 2);
-            if (!line.startsWith(prefix) || m_prepared.contains(quesNo))
-                continue;
-            Prepared question;
-            question.record = PaperQueries::questionRecord(*m_services.connection, quesNo);
-            question.path = QuestionInsertion::resolvedDocumentPath(
-                folder, question.record.classTerm, question.record.lesnNum, quesNo);
-            if (question.path && !QFileInfo(*question.path).isFile())
-                question.path.reset();
-            // Every paper of a run asks for both bookmarks, even one that prints only the question: the answer
-            // papers need the answer, and a question one output leaves out is left out of all of them, so the
-            // numbers agree across the question papers, the answer papers and the card.
-            if (question.path) {
-                question.problem = QuestionInsertion::documentProblem(
-                    *question.path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
-            }
-            if (!question.path || question.problem)
-                leftOut << quesNo;
-            m_prepared.insert(quesNo, question);
-        }
+    m_checked = m_request.checked;
+    if (!m_checked) {
+        m_checked = std::make_shared<const QuestionCheck::Result>(QuestionCheck::check(
+            *m_services.connection, m_request.range.QuesDocPath, m_request.PaperTypeTable, m_request.MemoQuestion));
     }
-    m_printedRows = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, leftOut);
+    m_printedRows = SectionHeading::printedRows(m_request.PaperTypeTable, m_request.MemoQuestion, m_checked->leftOut);
 }
 
 void QuestionPaperBuilder::writeRows()
@@ -245,7 +221,7 @@ void QuestionPaperBuilder::insertTypeQuestions(const QString& typeCode)
         if (!line.startsWith(prefix))
             continue;
         const QString quesNo = GetCsvField(line, 2);
-        const Prepared question = m_prepared.value(quesNo);
+        const QuestionCheck::Question question = m_checked->questions.value(quesNo);
         const PaperQueries::QuestionRecord& record = question.record;
         if (insertQuestion(quesNo, question)) {
             if (m_request.AnswerPaperTicked)
@@ -264,13 +240,11 @@ void QuestionPaperBuilder::insertTypeQuestions(const QString& typeCode)
     }
 }
 
-bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared& question)
+bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionCheck::Question& question)
 {
     const PaperQueries::QuestionRecord& record = question.record;
-    const QString shownPath
-        = QuestionInsertion::documentPath(m_request.range.QuesDocPath, record.classTerm, record.lesnNum, quesNo);
     if (!question.path) {
-        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+        ShowMsgBox(kCaption, question.notice(), 64);
         return false;
     }
     const QString& path = *question.path;
@@ -291,7 +265,8 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared&
         }
     }
     if (problem) {
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
+        ShowMsgBox(
+            kCaption, QStringLiteral("題目檔案無法讀取:") + question.shownPath + QLatin1Char('\n') + *problem, 64);
         return false;
     }
     // A picture whose part the document lacks was left out of the question, or a field it leaves open was

@@ -3,13 +3,14 @@
 #include "common/RangeBlock.h"
 #include "paper/AnswerCardStage.h"
 #include "paper/PaperQueries.h"
+#include "paper/QuestionCheck.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct QuestionPaperRequest
     bool ContinuousNumbering = false; ///< 題號連續
     bool BracketFirst = true; ///< 括號在前
     bool AnswerPaperTicked = false; ///< 題目卷 + 答案卷 is ticked: answers are coloured right after insertion
+    /// The output run's check of this selection, shared by every output of the variant; the builder checks the
+    /// questions itself when it is empty.
+    std::shared_ptr<const QuestionCheck::Result> checked;
 };
 
 /// What the builder uses of its surroundings.
@@ -88,15 +92,6 @@ public:
     static QString titleText(bool practicePaper, const QString& paperCode, const QString& paperTitle);
 
 private:
-    /// A question of the paper as found before the rows are written: its record and, when it cannot be put on
-    /// the paper, why.
-    struct Prepared
-    {
-        PaperQueries::QuestionRecord record;
-        std::optional<QString> path; ///< the document, nullopt when it is missing
-        std::optional<QString> problem; ///< why the document cannot be inserted, nullopt when it can
-    };
-
     void prepareTrackFolder();
     void openAndTitle();
     void prepareQuestions();
@@ -104,7 +99,7 @@ private:
     void lookUpType(const QString& typeCode);
     void writeHeading(int r, bool english);
     void insertTypeQuestions(const QString& typeCode);
-    bool insertQuestion(const QString& quesNo, const Prepared& question);
+    bool insertQuestion(const QString& quesNo, const QuestionCheck::Question& question);
     void numberQuestion(const QString& quesNo, const PaperQueries::QuestionRecord& record);
     void numberHorizontally(const QString& quesNo, const PaperQueries::QuestionRecord& record);
     void endRow();
@@ -148,7 +143,7 @@ private:
     bool m_headingScored = false; ///< the current heading carries a score
     AnswerCardInputs m_card;
     QSet<QString> m_inserted;
-    QHash<QString, Prepared> m_prepared; ///< by QUES_NO
+    std::shared_ptr<const QuestionCheck::Result> m_checked;
     /// The type table's rows with the counts of the questions printed, for the headings' totals.
     std::vector<QStringList> m_printedRows;
 };

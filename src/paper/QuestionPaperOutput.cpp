@@ -2,7 +2,6 @@
 
 #include "paper/QuestionPaperBuilder.h"
 #include "platform/os/AppContext.h"
-#include "platform/ui/StringGridModel.h"
 
 bool TFormQUES4::OutputQuestionPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
     const QString& outputKind, bool addScoreRange)
@@ -15,10 +14,7 @@ bool TFormQUES4::OutputQuestionPaper(const QString& paperSize, const QString& la
     request.AddScoreRange = addScoreRange;
     request.range = Range;
     request.MemoQuestion = MemoQuestion;
-    if (m_paperTypeTable) {
-        for (int row = 0; row < m_paperTypeTable->rowCount(); ++row)
-            request.PaperTypeTable.push_back(m_paperTypeTable->rowTexts(row));
-    }
+    request.PaperTypeTable = typeTableRows();
     request.OutputPrefix = OutputPrefix;
     request.PaperTitle = PaperTitle;
     request.PaperCode = PaperCode;
@@ -27,6 +23,7 @@ bool TFormQUES4::OutputQuestionPaper(const QString& paperSize, const QString& la
     request.ContinuousNumbering = ContinuousNumbering;
     request.BracketFirst = BracketFirst;
     request.AnswerPaperTicked = chosen.questionAnswerPaper;
+    request.checked = QuestionsChecked;
 
     QuestionPaperServices services;
     services.connection = &m_connection;

@@ -116,16 +116,51 @@ QString normalize(QString text)
     return text;
 }
 
-bool isTrueAnswer(const QString& answer)
+TrueFalseAnswer readTrueFalse(const QString& answer)
 {
     QString bare;
-    for (const QChar c : answer) {
+    for (const QChar c : answer.normalized(QString::NormalizationForm_KC)) {
         if (!c.isSpace() && !c.isPunct())
             bare += c;
     }
-    static const QStringList trueAnswers
-        = { QStringLiteral("○"), QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("true"), QStringLiteral("yes") };
-    return trueAnswers.contains(bare, Qt::CaseInsensitive);
+    bare = bare.toCaseFolded();
+    // Longest words first, so a word is never read by a shorter one it begins with.
+    static const std::array<std::pair<const char16_t*, TrueFalseAnswer>, 23> marks = { {
+        { u"false", TrueFalseAnswer::False },
+        { u"true", TrueFalseAnswer::True },
+        { u"yes", TrueFalseAnswer::True },
+        { u"not", TrueFalseAnswer::False },
+        { u"no", TrueFalseAnswer::False },
+        { u"正確", TrueFalseAnswer::True },
+        { u"錯誤", TrueFalseAnswer::False },
+        { u"○", TrueFalseAnswer::True },
+        { u"〇", TrueFalseAnswer::True },
+        { u"◯", TrueFalseAnswer::True },
+        { u"o", TrueFalseAnswer::True },
+        { u"t", TrueFalseAnswer::True },
+        { u"y", TrueFalseAnswer::True },
+        { u"對", TrueFalseAnswer::True },
+        { u"是", TrueFalseAnswer::True },
+        { u"×", TrueFalseAnswer::False },
+        { u"╳", TrueFalseAnswer::False },
+        { u"✕", TrueFalseAnswer::False },
+        { u"x", TrueFalseAnswer::False },
+        { u"f", TrueFalseAnswer::False },
+        { u"n", TrueFalseAnswer::False },
+        { u"錯", TrueFalseAnswer::False },
+        { u"否", TrueFalseAnswer::False },
+    } };
+    for (const auto& [mark, meaning] : marks) {
+        if (bare.startsWith(QString::fromUtf16(mark)))
+            return meaning;
+    }
+    return TrueFalseAnswer::Unread;
+}
+
+QString answerText(const QString& text)
+{
+    const qsizetype at = text.indexOf(kAnswerMark);
+    return at < 0 ? QString() : text.mid(at + kAnswerMark.size());
 }
 
 QString quoted(const QString& text)
@@ -147,9 +182,10 @@ QString line(const QString& text, bool trueFalse)
     fields << quoted(found >= 0 && !trueFalse ? before(text, markers[0]) : before(text, QStringLiteral("《")));
 
     const qsizetype answerAt = text.indexOf(kAnswerMark);
-    const QString answer = answerAt < 0 ? QString() : text.mid(answerAt + kAnswerMark.size());
+    const QString answer = answerText(text);
     if (trueFalse) {
-        fields << quoted(isTrueAnswer(answer) ? QStringLiteral("1") : QStringLiteral("2"));
+        const bool isTrue = readTrueFalse(answer) == TrueFalseAnswer::True;
+        fields << quoted(isTrue ? QStringLiteral("1") : QStringLiteral("2"));
     } else {
         fields << quoted(QString(answer).remove(QLatin1Char('(')).remove(QLatin1Char(')')));
     }

@@ -16,10 +16,17 @@ QStringList exportedTypes(const QString& subjCode, bool hasMainQuesType);
 /// True/false questions are told by their type code alone.
 bool isTrueFalse(const QString& subjCode, const QString& type);
 
-/// Whether a true/false answer keys "true" (the line's "1"): the answer taken whole, its spaces and marks
-/// (brackets, stops, quotes) left out, is "○", "O", "T", "true" or "yes", case ignored. Anything else ("×",
-/// "no", "F") keys "false".
-bool isTrueAnswer(const QString& answer);
+/// What a true/false answer says.
+enum class TrueFalseAnswer
+{
+    True,
+    False,
+    Unread
+};
+/// Reads a true/false answer by what it begins with, once full-width forms are folded (compatibility
+/// normalisation) and spaces, brackets and punctuation left out, case ignored: a true mark or word (○ 〇 ◯ O T
+/// Y true yes 對 是 正確) or a false one (× ╳ ✕ X F N false no not 錯 否 錯誤). Anything else is Unread.
+TrueFalseAnswer readTrueFalse(const QString& answer);
 
 /// The bank's plain text of a question, cut before its explanation ("詳解：").
 QString databaseText(const QString& quesDetl);
@@ -33,8 +40,12 @@ QString markOptionNumbers(const QString& documentText);
 /// written "(1)" to "(6)", the codes of embedded objects dropped.
 QString normalize(QString text);
 
+/// The answer part of a normalised text: what follows its first "《答案》", empty without one.
+QString answerText(const QString& text);
+
 /// The CSV line of a question from its normalised text: three empty fields, the stem, the answer and six
-/// options. Texts are quoted with inner quotes doubled, so that commas and quotes stay inside their field.
+/// options. Texts are quoted with inner quotes doubled, so that commas and quotes stay inside their field. A
+/// true/false answer is keyed "1" when it reads true and "2" otherwise, one that reads as neither included.
 QString line(const QString& text, bool trueFalse);
 
 /// A text field as CSV writes it: between double quotes, each inner quote doubled.

@@ -12,6 +12,7 @@
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
 #include "platform/os/Launcher.h"
+#include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordFields.h"
 
@@ -70,6 +71,7 @@ QString output(const ExportPage& page, ExcelApplication* excel)
 {
     AppContext& context = AppContext::current();
     QStringList memoBuff;
+    QStringList unread; ///< true/false questions whose answer says neither, keyed false
     QDir().mkpath(OutputNaming::reportFolder(context.tempDir(), page.outputTimestamp));
     const bool saved = !page.outputPrefix.isEmpty();
     // A saved paper's CSV lies beside its other outputs, named after the paper number alone.
@@ -113,8 +115,12 @@ QString output(const ExportPage& page, ExcelApplication* excel)
                         if (QuizCsv::readsDocument(text))
                             text = fromDocument;
                     }
-                    memoBuff << QuizCsv::line(
-                        QuizCsv::normalize(text), QuizCsv::isTrueFalse(page.range.SubjCode, type));
+                    text = QuizCsv::normalize(text);
+                    const bool trueFalse = QuizCsv::isTrueFalse(page.range.SubjCode, type);
+                    if (trueFalse
+                        && QuizCsv::readTrueFalse(QuizCsv::answerText(text)) == QuizCsv::TrueFalseAnswer::Unread)
+                        unread << quesNo;
+                    memoBuff << QuizCsv::line(text, trueFalse);
                 }
             }
             if (page.stepProgress)
@@ -128,6 +134,10 @@ QString output(const ExportPage& page, ExcelApplication* excel)
         closeWord(*word);
         return {};
     }
+    // The quiz tool gets "2" for them: the teacher hears which to check.
+    if (!unread.isEmpty())
+        ShowMsgBox(
+            QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
     if (QFileInfo::exists(fileName)) {
         context.launcher().openDocument(fileName);
         context.processEvents();

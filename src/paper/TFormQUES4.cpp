@@ -263,6 +263,16 @@ void TFormQUES4::LoadSubjectName()
         m_ui->EditSubjDesc->setText(LayoutOptions::subjectTitleName(Range.SubjCode, rows->first().value(0)));
 }
 
+std::vector<QStringList> TFormQUES4::typeTableRows() const
+{
+    std::vector<QStringList> rows;
+    if (m_paperTypeTable) {
+        for (int row = 0; row < m_paperTypeTable->rowCount(); ++row)
+            rows.push_back(m_paperTypeTable->rowTexts(row));
+    }
+    return rows;
+}
+
 LayoutChoices TFormQUES4::choices() const
 {
     LayoutChoices c;

@@ -7,6 +7,7 @@
 #include "paper/AnswerCardStage.h"
 #include "paper/OutputBuilders.h"
 #include "paper/OutputNaming.h"
+#include "paper/QuestionCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
 
@@ -119,6 +120,8 @@ public:
     /// paperTypeTable() is the run's own copy, which the variants recount.
     void setPaperTypeTable(StringGridModel* table) { m_paperTypeTable = table; }
     StringGridModel* paperTypeTable() const { return m_paperTypeTable; }
+    /// The paper type table's rows, row 0 the titles; none without a table.
+    std::vector<QStringList> typeTableRows() const;
     /// The page's own connection to the question bank, opened by its first query.
     db::Connection& connection() { return m_connection; }
 
@@ -204,9 +207,13 @@ public:
     /// The blank answer card for the selection's size, copied into the temporary folder, opened in `word` and
     /// saved. False when its template is missing ("找不到答案卡範本:", the run goes on) or it could not be saved.
     bool OutputBlankAnswerCard(WordApplication& word);
-    /// The questions the last question paper left out (their documents missing or unreadable), in paper order:
-    /// the other outputs of the paper leave them out too, so numbers agree everywhere.
+    /// The questions the current variant leaves out (their documents missing or unreadable, as the output run's
+    /// check or the question paper found), in paper order: every output of the paper leaves them out, so
+    /// numbers agree everywhere.
     QStringList LeftOutQuestions;
+    /// The output run's check of the current variant's questions, made before its first output and handed to
+    /// each builder; empty outside a run, where a builder checks the questions itself.
+    std::shared_ptr<const QuestionCheck::Result> QuestionsChecked;
 
     // ----- answer papers and the answer sheet (paper/AnswerPaperOutput.cpp)
     /// The brief answer paper 簡答卷 of the current variant in `word` (paper/BriefAnswerPaper.h). The answer

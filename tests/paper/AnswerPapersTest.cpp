@@ -318,7 +318,8 @@ TEST_F(AnswerPapersTest, EveryLayoutAndSizeReadsBackInThePapersOrder)
 }
 
 // A question whose document is missing in the middle of a section is left out of the question paper and of
-// every answer output alike: each says so once, and the next question has the same number everywhere.
+// every answer output alike: each says so once, the next question has the same number everywhere, and the
+// headings total the printed questions, whether an output is told of the question paper's or finds it alone.
 TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumbers)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 3);
@@ -336,13 +337,24 @@ TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumber
                     .paragraphs()[size_t(PaperReader(paper.PaperFile).paragraphOf(QStringLiteral("Q") + choice[2]))]
                     .number.endsWith(QStringLiteral("2.")));
 
+    const auto totals = [](const QString& path) {
+        QStringList found;
+        const QRegularExpression total(QStringLiteral("：\\(每題[^)]*\\)"));
+        for (const QRegularExpressionMatch& m : total.globalMatch(PaperReader(path).text()))
+            found << m.captured(0);
+        return found;
+    };
+    const QStringList paperTotals = totals(paper.PaperFile);
+    ASSERT_FALSE(paperTotals.isEmpty());
+
     const Selection printed = without(chosen, { missing });
     for (const char* layout : { "1", "4" }) {
         SCOPED_TRACE(layout);
         const bool vertical = layout[0] == '4';
         AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QLatin1String(layout));
         r.range.QuesDocPath = folder;
-        r.LeftOutQuestions = paper.leftOut;
+        if (vertical)
+            r.LeftOutQuestions = paper.leftOut;
         const std::vector<std::function<AnswerPaperResult()>> builders = {
             [&] {
                 const AnswerPaperResult result = buildAnswers<BriefAnswerPaper>(r);
@@ -368,6 +380,9 @@ TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumber
             EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
             EXPECT_EQ(messages.shown[0].text, QStringLiteral("檔案遺失:") + path);
             EXPECT_EQ(messages.shown[0].flags, 64);
+            if (!vertical) {
+                EXPECT_EQ(totals(result.PaperFile), paperTotals);
+            }
         }
     }
 }

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -1339,6 +1340,82 @@ TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
         EXPECT_TRUE(text.contains(QStringLiteral("：(每題2分，共4分)"))) << name;
     }
     expectClosedCleanly();
+}
+
+// With only the answer papers ticked, a true/false question whose document is missing is left out of every output
+// alike: each heading totals the printed questions, the sheet has a box for each printed answer and no more, the
+// brief paper's answers run five a line as numbered, and the CSV leaves the question out too.
+TEST_F(OutputRunTest, AnswerPapersAloneCountThePrintedQuestions)
+{
+    compose({ { QStringLiteral("38"), 2, QStringLiteral("5") }, { QStringLiteral("37"), 11, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion[3];
+    ASSERT_TRUE(line.startsWith(QStringLiteral("37,")));
+    const QString missing = line.section(u',', 1, 1);
+    const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + missing + QStringLiteral(".docx");
+    ASSERT_TRUE(QFile::remove(document));
+    tick({ "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5", "CheckBoxQ6" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, QStringList { missing });
+    const Box lost { QStringLiteral("輸出試卷"), QStringLiteral("檔案遺失:") + document, 64 };
+    expectBoxes({ { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 }, lost, lost, lost, kFinal });
+    for (const char* name : { "1MA000001簡答卷.docx", "1MA000001詳解卷.docx", "1MA000001作答卷.docx" }) {
+        const QString text = PaperReader(temp(QString::fromUtf8(name))).text();
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題5分，共10分)"))) << name;
+        EXPECT_TRUE(text.contains(QStringLiteral("：(每題2分，共20分)"))) << name << " " << text.toStdString();
+    }
+
+    // The true/false answers: two lines of five, numbered 1 to 5 and 6 to 10.
+    PaperReader brief(temp(QStringLiteral("1MA000001簡答卷.docx")));
+    QList<QList<int>> lines;
+    bool trueFalse = false;
+    for (const PaperReader::Paragraph& p : brief.paragraphs()) {
+        if (p.text.startsWith(QStringLiteral("二、"))) {
+            trueFalse = true;
+            continue;
+        }
+        if (!trueFalse || p.text.isEmpty())
+            continue;
+        QList<int> numbers;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("(\\d+)\\.")).globalMatch(p.text))
+            numbers << m.captured(1).toInt();
+        lines << numbers;
+    }
+    EXPECT_EQ(lines, (QList<QList<int>> { { 1, 2, 3, 4, 5 }, { 6, 7, 8, 9, 10 } }));
+
+    // The sheet's true/false table: a box for each printed answer, labelled 1 to 10.
+    PaperReader sheet(temp(QStringLiteral("1MA000001作答卷.docx")));
+    const DocModel& model = sheet.document().model();
+    const std::vector<TableLayout> tables = model.tables();
+    ASSERT_EQ(tables.size(), 2u);
+    QStringList labels;
+    for (const TableLayout::Row& row : tables[1].rows) {
+        int start = row.start;
+        for (const int end : row.cellEnds) {
+            labels << model.text(start, end, false).text;
+            start = end + 1;
+        }
+    }
+    QStringList expected;
+    for (int n = 1; n <= 10; ++n)
+        expected << QString::number(n);
+    EXPECT_EQ(labels, expected);
+
+    const QList<QStringList> csv = LibreOffice::readCsv(temp(QStringLiteral("20240305140709/1MA000001.csv")));
+    EXPECT_EQ(csv.size(), 1 + 2 + 10);
+    expectClosedCleanly();
+
+    // The CSV alone: no output prints the questions, so the run says itself which it leaves out.
+    messages.clear();
+    progressClosed = 0;
+    tick({ "CheckBoxQ6" });
+    messages.answerNext(IdNo);
+    page->Image28Click();
+    expectBoxes({ { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 }, lost, kFinal });
+    EXPECT_EQ(LibreOffice::readCsv(temp(QStringLiteral("20240305140709/1MA000001.csv"))).size(), 1 + 2 + 10);
 }
 
 // The strengthening-practice papers of two variants, made within one second: each has a code of its own on its

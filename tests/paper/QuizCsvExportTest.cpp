@@ -1,12 +1,15 @@
 #include "ExportFixture.h"
 
 #include "paper/QuizCsvExport.h"
+#include "platform/db/Query.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <utility>
 
 using QuizCsvExportTest = ExportFixture;
 
@@ -67,6 +70,31 @@ TEST_F(QuizCsvExportTest, SavedPaperAndTrueFalseQuestions)
     EXPECT_EQ(rows[2].mid(3, 4),
         (QStringList {
             QStringLiteral("月亮會發光。"), QStringLiteral("2"), QStringLiteral("○"), QStringLiteral("×") }));
+}
+
+// True/false answers are keyed by what they say, full-width letters included; one that says neither is keyed
+// false and named once, so the teacher can check it.
+TEST_F(QuizCsvExportTest, TrueFalseAnswersThatSayNeitherAreNamedOnce)
+{
+    for (const auto& [no, text] : { std::pair { "1NA03", "影子和光的方向相反。《答案》ＹＥＳ" },
+             std::pair { "1NA06", "月亮會發光。《答案》不一定" } }) {
+        db::Query update(*connection, QStringLiteral("UPDATE QuesDetail SET QUES_DETL = :text WHERE QUES_NO = :no"));
+        update.bind(QStringLiteral(":text"), QString::fromUtf8(text))
+            .bind(QStringLiteral(":no"), QString::fromUtf8(no));
+        update.execSql();
+    }
+    ExportPage p = page();
+    p.hasMainQuesType = false;
+    const QString file = QuizCsvExport::output(p, &excel);
+    const QList<QStringList> rows = LibreOffice::readCsv(file);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].mid(3, 2), (QStringList { QStringLiteral("影子和光的方向相反。"), QStringLiteral("1") }));
+    EXPECT_EQ(rows[2].mid(3, 2), (QStringList { QStringLiteral("月亮會發光。"), QStringLiteral("2") }));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法判斷是非題答案:1NA06"));
+    EXPECT_EQ(messages.shown[0].flags, 64);
+    EXPECT_EQ(launcher->calls.size(), 1);
 }
 
 // An export that cannot be made says so once, writes no file and closes its Word.

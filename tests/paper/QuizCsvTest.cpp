@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 // The line of a question's text: the text is cleaned as the export cleans it, then cut into its fields.
 TEST(QuizCsv, LinesOfEachMarkerFamilyAndOfTrueFalseQuestions)
 {
@@ -65,15 +68,36 @@ TEST(QuizCsv, LinesOfEachMarkerFamilyAndOfTrueFalseQuestions)
     }
 }
 
-// A true/false answer is judged whole: a letter "o" inside another word keys nothing.
-TEST(QuizCsv, TrueFalseAnswersAreJudgedWhole)
+// A true/false answer is read by what it begins with, full-width forms folded and spaces, brackets and
+// punctuation left out: every way a bank writes true keys 1, every way it writes false keys 2, and an answer that
+// says neither is keyed 2 and known as unread.
+TEST(QuizCsv, TrueFalseAnswersAreReadByWhatTheySay)
 {
-    for (const char* answer : { "○", "(○)", " ○ ", "O", "o", "T", "t", "true", "TRUE", "True.", "yes", "YES", "「yes」",
-             "（○）", "○\u3000" }) {
-        EXPECT_TRUE(QuizCsv::isTrueAnswer(QString::fromUtf8(answer))) << answer;
+    using Answer = QuizCsv::TrueFalseAnswer;
+    const std::pair<Answer, std::vector<const char*>> cases[] = {
+        { Answer::True,
+            { "○", "O", "o", "T", "true", "yes", "(○)", "（○）", "○。", " ○ ", "○\u3000", "True.", "「yes」", "TRUE",
+                // full-width letters, as a Chinese input method types them
+                "Ｏ", "ｏ", "Ｔ", "ＴＲＵＥ", "ＹＥＳ",
+                // other circles, and the words
+                "〇", "◯", "對", "是", "正確", "Y", "y",
+                // a mark followed by words
+                "○ 正確", "(○)對", "Yes, it is." } },
+        { Answer::False,
+            { "×", "X", "x", "F", "false", "no", "No.", "NO", "not", "╳", "✕", "錯", "N", "(×)", "（×）", "Ｘ",
+                "ＦＡＬＳＥ", "ＮＯ", "否", "錯誤", "× 錯誤", "Not true", "no, it is not" } },
+        { Answer::Unread, { "", " ", "0", "？", "不一定", "Maybe", "（　）" } },
+    };
+    for (const auto& [meaning, answers] : cases) {
+        for (const char* answer : answers) {
+            const QString text = QString::fromUtf8(answer);
+            EXPECT_EQ(QuizCsv::readTrueFalse(text), meaning) << answer;
+            const QString key = meaning == Answer::True ? QStringLiteral("1") : QStringLiteral("2");
+            EXPECT_EQ(QuizCsv::line(QStringLiteral("題。《答案》") + text, true),
+                QStringLiteral(",,,\"題。\",\"") + key + QStringLiteral("\",○,×,,,,"))
+                << answer;
+        }
     }
-    for (const char* answer : { "×", "(×)", "X", "x", "F", "false", "no", "No.", "not", "Oo", "○×", "對", "", "0" })
-        EXPECT_FALSE(QuizCsv::isTrueAnswer(QString::fromUtf8(answer))) << answer;
 }
 
 TEST(QuizCsv, TypeListsAndTrueFalseTypes)
