@@ -184,12 +184,11 @@ std::optional<AnswerPaperFrame::Question> AnswerPaperFrame::questionOf(const QSt
         m_result.leftOut << no;
         return std::nullopt;
     }
-    std::optional<QString> problem
-        = QuestionInsertion::documentProblem(*path, { QStringLiteral("Q") + no, QStringLiteral("A") + no });
+    std::optional<QuestionInsertion::DocumentProblem> problem = QuestionInsertion::documentProblem(*path, no);
     if (!problem && m_request.LeftOutQuestions.contains(no))
-        problem = QStringLiteral("題目卷已略去此題");
+        problem = QuestionInsertion::DocumentProblem { QStringLiteral("題目卷已略去此題") };
     if (problem) {
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
+        ShowMsgBox(kCaption, problem->message(shownPath), 64);
         m_result.leftOut << no;
         return std::nullopt;
     }

@@ -163,10 +163,8 @@ void QuestionPaperBuilder::prepareQuestions()
             // Every paper of a run asks for both bookmarks, even one that prints only the question: the answer
             // papers need the answer, and a question one output leaves out is left out of all of them, so the
             // numbers agree across the question papers, the answer papers and the card.
-            if (question.path) {
-                question.problem = QuestionInsertion::documentProblem(
-                    *question.path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
-            }
+            if (question.path)
+                question.problem = QuestionInsertion::documentProblem(*question.path, quesNo);
             if (!question.path || question.problem)
                 leftOut << quesNo;
             m_prepared.insert(quesNo, question);
@@ -274,7 +272,7 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared&
         return false;
     }
     const QString& path = *question.path;
-    std::optional<QString> problem = question.problem;
+    std::optional<QuestionInsertion::DocumentProblem> problem = question.problem;
     const qsizetype knownFaults = m_word.faults().size();
     if (!problem) {
         WordSelection& s = sel();
@@ -287,11 +285,11 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared&
                 s.InsertFile(path, QStringLiteral("Q") + quesNo);
             }
         } catch (const WordError& error) {
-            problem = error.message();
+            problem = QuestionInsertion::DocumentProblem { error.message() };
         }
     }
     if (problem) {
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + *problem, 64);
+        ShowMsgBox(kCaption, problem->message(shownPath), 64);
         return false;
     }
     // A picture whose part the document lacks was left out of the question, or a field it leaves open was

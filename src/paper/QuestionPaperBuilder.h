@@ -3,6 +3,7 @@
 #include "common/RangeBlock.h"
 #include "paper/AnswerCardStage.h"
 #include "paper/PaperQueries.h"
+#include "paper/QuestionInsertion.h"
 
 #include <QHash>
 #include <QSet>
@@ -94,7 +95,7 @@ private:
     {
         PaperQueries::QuestionRecord record;
         std::optional<QString> path; ///< the document, nullopt when it is missing
-        std::optional<QString> problem; ///< why the document cannot be inserted, nullopt when it can
+        std::optional<QuestionInsertion::DocumentProblem> problem; ///< why the document cannot be inserted
     };
 
     void prepareTrackFolder();
