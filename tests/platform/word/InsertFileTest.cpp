@@ -208,16 +208,16 @@ TEST_F(InsertFileTest, APartGoesAsWholeParagraphsOrNotAtAll)
     const QString answer = QStringLiteral("答案\r");
     const QString explanation = QStringLiteral("解析\r");
     const Case cases[] = {
-        { "each part ends where the next paragraph starts", { "[Q題目", "Q][A答案", "A][R解析", "R]" }, question, answer,
-            explanation },
+        { "each part ends where the next paragraph starts", { "[Q題目", "Q][A答案", "A][R解析", "R]" }, question,
+            answer, explanation },
         { "each part ends just before its paragraph's mark", { "[Q題目Q]", "[A答案A]", "[R解析R]" }, question, answer,
             explanation },
         { "the question leaves its choices after it", { "[Q題目Q]選項", "[A答案", "A][R解析R]" }, std::nullopt, answer,
             explanation },
         { "the answer leaves text after it", { "[Q題目", "Q][A答案A]說明", "[R解析R]" }, question, std::nullopt,
             explanation },
-        { "a field within the question", { "[Q題目{1}", "Q][A答案", "A][R解析", "R]" }, QStringLiteral("題目1\r"), answer,
-            explanation },
+        { "a field within the question", { "[Q題目{1}", "Q][A答案", "A][R解析", "R]" }, QStringLiteral("題目1\r"),
+            answer, explanation },
         { "a field from the question into the explanation", { "[Q題目{", "Q][A答案", "A][R解析}", "R]" }, std::nullopt,
             std::nullopt, std::nullopt },
         { "a field from the question into the answer", { "[Q題目{", "Q][A答案}", "A][R解析", "R]" }, std::nullopt,
@@ -233,7 +233,8 @@ TEST_F(InsertFileTest, APartGoesAsWholeParagraphsOrNotAtAll)
         DocxFixture document;
         document.body = partsBody(c.paragraphs);
         const QString path = document.write(m_root.filePath(QStringLiteral("parts%1.docx").arg(++n)));
-        for (const auto& [name, expected] : { std::pair { "Q1", c.q }, std::pair { "A1", c.a }, std::pair { "R1", c.r } }) {
+        for (const auto& [name, expected] :
+            { std::pair { "Q1", c.q }, std::pair { "A1", c.a }, std::pair { "R1", c.r } }) {
             SCOPED_TRACE(name);
             app.ActiveDocument().Close(wdDoNotSaveChanges);
             app.Documents().Open(paperPath);
@@ -476,8 +477,7 @@ TEST_F(InsertFileTest, EmbeddedEquationsGetTheirOwnShapesAndParts)
     sel().InsertFile(path, QStringLiteral("E"));
     sel().InsertFile(path, QStringLiteral("E"));
     app.ActiveWindow().View().ShowFieldCodes(true);
-    EXPECT_EQ(
-        story(), QStringLiteral("一、\r\u0013 EMBED Equation.3 \u0015\r\u0013 EMBED Equation.3 \u0015\r\r"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r\u0013 EMBED Equation.3 \u0015\r\u0013 EMBED Equation.3 \u0015\r\r"));
 
     DocModel& m = model();
     std::vector<QString> shapes, owners, types, bins;
