@@ -13,7 +13,7 @@ QString Question::notice() const
 {
     if (!path)
         return QStringLiteral("檔案遺失:") + shownPath;
-    return QStringLiteral("題目檔案無法讀取:") + shownPath + QLatin1Char('\n') + problem.value_or(QString());
+    return problem ? problem->message(shownPath) : QStringLiteral("題目檔案無法讀取:") + shownPath;
 }
 
 Result check(db::Connection& connection, const QString& quesDocPath, const std::vector<QStringList>& typeTable,
@@ -37,12 +37,10 @@ Result check(db::Connection& connection, const QString& quesDocPath, const std::
             question.path = QuestionInsertion::resolvedDocumentPath(quesDocPath, term, lesson, quesNo);
             if (question.path && !QFileInfo(*question.path).isFile())
                 question.path.reset();
-            // Both bookmarks, whatever the output: a paper without answers prints only the question, but a
-            // question one output leaves out is left out of all of them.
-            if (question.path) {
-                question.problem = QuestionInsertion::documentProblem(
-                    *question.path, { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo });
-            }
+            // Every part of the question, whatever the output: a paper without answers prints only the
+            // question, but a question one output leaves out is left out of all of them.
+            if (question.path)
+                question.problem = QuestionInsertion::documentProblem(*question.path, quesNo);
             if (!question.printable())
                 result.leftOut << quesNo;
             result.questions.insert(quesNo, question);

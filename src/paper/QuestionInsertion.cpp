@@ -23,15 +23,27 @@ std::optional<QString> resolvedDocumentPath(const QString& quesDocPath, const QS
         quesDocPath, classTerm + lesnNum + QLatin1Char('/') + quesNo + QStringLiteral(".docx"));
 }
 
-std::optional<QString> documentProblem(const QString& path, const QStringList& bookmarks)
+QString DocumentProblem::message(const QString& shownPath) const
+{
+    return (incomplete ? QStringLiteral("題目檔案不完整:") : QStringLiteral("題目檔案無法讀取:")) + shownPath
+        + QLatin1Char('\n') + reason;
+}
+
+std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo)
 {
     QString error;
     const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path, &error);
     if (!source)
-        return error;
-    for (const QString& name : bookmarks) {
+        return DocumentProblem { error };
+    const QStringList parts { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo };
+    for (const QString& name : parts) {
         if (!source->bookmark(name))
-            return QStringLiteral("缺少書籤 ") + name;
+            return DocumentProblem { QStringLiteral("缺少書籤 ") + name };
+    }
+    for (const QString& name : parts + QStringList { QStringLiteral("R") + quesNo }) {
+        const QString fault = DocInserter::rangeFault(*source, name);
+        if (!fault.isEmpty())
+            return DocumentProblem { fault, true };
     }
     return std::nullopt;
 }

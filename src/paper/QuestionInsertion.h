@@ -22,9 +22,23 @@ QString documentPath(const QString& quesDocPath, const QString& classTerm, const
 std::optional<QString> resolvedDocumentPath(const QString& quesDocPath, const QString& classTerm,
     const QString& lesnNum, const QString& quesNo);
 
-/// Why the document cannot be inserted for a paper (not a Word package, a bookmark missing), or nullopt
-/// when it can. The document is read once: its insertion reuses the reading.
-std::optional<QString> documentProblem(const QString& path, const QStringList& bookmarks);
+/// Why a question's document cannot be inserted for a paper.
+struct DocumentProblem
+{
+    QString reason;
+    /// The document reads, but a part of it does not stand whole: "incomplete" rather than "unreadable".
+    bool incomplete = false;
+    /// What the teacher is told: "題目檔案無法讀取:" or "題目檔案不完整:", the document, and the reason on a line of
+    /// its own.
+    QString message(const QString& shownPath) const;
+};
+
+/// Why the document of question `quesNo` cannot be inserted for a paper, or nullopt when it can: it is not a
+/// Word package or holds more than a question may, its question ("Q") or answer ("A") bookmark is missing, or
+/// the range of one of those or of its explanation ("R") cannot be inserted as whole paragraphs (it ends inside
+/// a field or leaves text of its last paragraph outside). Every output of a run asks the same, so a question
+/// one of them leaves out is left out of all. The document is read once: its insertion reuses the reading.
+std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo);
 
 /// The ability line from REMK, carriage return included: "能力指標：" + REMK when it holds no ";"; else
 /// "學習表現：", "學習內容：" and "核心素養：" with the non-empty parts, separated by an ideographic space,

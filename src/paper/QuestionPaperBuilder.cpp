@@ -248,7 +248,7 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
         return false;
     }
     const QString& path = *question.path;
-    std::optional<QString> problem = question.problem;
+    std::optional<QuestionInsertion::DocumentProblem> problem = question.problem;
     const qsizetype knownFaults = m_word.faults().size();
     if (!problem) {
         WordSelection& s = sel();
@@ -261,12 +261,11 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
                 s.InsertFile(path, QStringLiteral("Q") + quesNo);
             }
         } catch (const WordError& error) {
-            problem = error.message();
+            problem = QuestionInsertion::DocumentProblem { error.message() };
         }
     }
     if (problem) {
-        ShowMsgBox(
-            kCaption, QStringLiteral("題目檔案無法讀取:") + question.shownPath + QLatin1Char('\n') + *problem, 64);
+        ShowMsgBox(kCaption, problem->message(question.shownPath), 64);
         return false;
     }
     // A picture whose part the document lacks was left out of the question, or a field it leaves open was

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -1339,6 +1340,102 @@ TEST_F(OutputRunTest, HeadingTotalsCountThePrintedQuestions)
         EXPECT_TRUE(text.contains(QStringLiteral("：(每題5分，共10分)"))) << name << " " << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("：(每題2分，共4分)"))) << name;
     }
+    expectClosedCleanly();
+}
+
+// A question whose document's question bookmark ends in the middle of its paragraph, and one whose field runs from
+// the question into the explanation, are named as incomplete and left out of every output alike: the paper with
+// the answer card prints neither the question nor its answer or explanation, and the answer papers, the CSV and
+// the card's remedial list hold the other six questions.
+TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOutput)
+{
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    const auto quesNo = [this](int i) { return page->MemoQuestion[i].section(u',', 1, 1); };
+    const auto documentOf = [this](int i) {
+        const QString& line = page->MemoQuestion[i];
+        return QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+            + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx");
+    };
+    const auto rewrite = [](const QString& path, const std::function<void(QByteArray&)>& change) {
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        change(xml);
+        package->setPart(QStringLiteral("word/document.xml"), xml);
+        ASSERT_TRUE(package->save(path));
+    };
+    // The question's bookmark ends after its first line, before the line break and the choices.
+    const QString cut = quesNo(1);
+    rewrite(documentOf(1), [](QByteArray& xml) {
+        const qsizetype end = xml.indexOf("<w:bookmarkEnd w:id=\"0\"/>");
+        ASSERT_GT(end, 0);
+        xml.remove(end, int(qstrlen("<w:bookmarkEnd w:id=\"0\"/>")));
+        const qsizetype lineBreak = xml.indexOf("<w:br/>");
+        ASSERT_GT(lineBreak, 0);
+        xml.insert(lineBreak, "</w:r><w:bookmarkEnd w:id=\"0\"/><w:r>");
+    });
+    // A field begins after the question's text and ends after the explanation's.
+    const QString spanning = quesNo(3);
+    rewrite(documentOf(3), [&spanning](QByteArray& xml) {
+        const qsizetype explanation = xml.indexOf("</w:r>", xml.indexOf("w:name=\"R" + spanning.toLatin1() + "\""));
+        ASSERT_GT(explanation, 0);
+        xml.insert(explanation + 6, "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>");
+        const qsizetype question = xml.indexOf("</w:r>", xml.indexOf("w:name=\"Q" + spanning.toLatin1() + "\""));
+        ASSERT_GT(question, 0);
+        xml.insert(question + 6,
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> QUOTE "
+            "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>");
+    });
+    tick({ "CheckBoxM1", "CheckBoxM2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ6" });
+    const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
+    ASSERT_TRUE(QDir(lists).removeRecursively());
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, (QStringList { cut, spanning }));
+    for (const QString& no : { cut, spanning }) {
+        const auto said = std::count_if(messages.shown.begin(), messages.shown.end(), [&no](const auto& box) {
+            return box.text.startsWith(QStringLiteral("題目檔案不完整:")) && box.text.contains(no);
+        });
+        EXPECT_GE(said, 1) << no.toStdString();
+    }
+    const QStringList printed { quesNo(0), quesNo(2), quesNo(4), quesNo(5), quesNo(6), quesNo(7) };
+
+    const QString students = PaperReader(temp(QStringLiteral("1MA000001題目卷_答案卡.docx"))).text();
+    EXPECT_FALSE(students.contains(QStringLiteral("《答案》"))) << students.toStdString();
+    EXPECT_FALSE(students.contains(QStringLiteral("《解析》"))) << students.toStdString();
+    for (const char* name : { "1MA000001題目卷_答案卡.docx", "1MA000001題目答案卷_答案卡.docx" }) {
+        SCOPED_TRACE(name);
+        PaperReader paper(temp(QString::fromUtf8(name)));
+        for (const QString& no : { cut, spanning })
+            EXPECT_FALSE(paper.hasBookmark(QStringLiteral("Q") + no)) << no.toStdString();
+        // Each printed question is a numbered paragraph of its own, numbered on without a gap in its section.
+        QStringList numbers;
+        for (const QString& no : printed) {
+            const int at = paper.paragraphOf(QStringLiteral("Q") + no);
+            ASSERT_GE(at, 0) << no.toStdString();
+            numbers
+                << QString(paper.paragraphs()[size_t(at)].number).remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+        }
+        EXPECT_EQ(numbers, QStringLiteral("1. 2. 3. 1. 2. 3.").split(u' '));
+    }
+
+    const QString detailed = PaperReader(temp(QStringLiteral("1MA000001詳解卷.docx"))).text();
+    EXPECT_EQ(detailed.count(QStringLiteral("《解析》")), printed.size()) << detailed.toStdString();
+    const QList<QStringList> quiz
+        = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
+    EXPECT_EQ(quiz.size(), 1 + printed.size());
+
+    const QFileInfoList written = QDir(lists).entryInfoList({ QStringLiteral("*.csv") }, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    QFile list(written.first().filePath());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList remedial = QString::fromLatin1(list.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(remedial.size(), printed.size());
+    for (int i = 0; i < remedial.size(); ++i)
+        EXPECT_EQ(remedial[i].section(u'$', 1, 1), printed[i]) << i;
     expectClosedCleanly();
 }
 

@@ -98,5 +98,5 @@ TEST_F(QuestionDocumentTest, PathsStayInTheQuestionFolder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a package");
     file.close();
-    EXPECT_TRUE(QuestionInsertion::documentProblem(junk, { QStringLiteral("Q1") }).has_value());
+    EXPECT_TRUE(QuestionInsertion::documentProblem(junk, QStringLiteral("1")).has_value());
 }

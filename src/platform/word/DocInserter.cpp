@@ -569,6 +569,41 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
 }
 
 namespace {
+
+QString faultText(ParagraphRange::Fault fault, const QString& name)
+{
+    switch (fault) {
+    case ParagraphRange::Fault::None:
+        break;
+    case ParagraphRange::Fault::FieldCut:
+        return QStringLiteral("書籤 %1 在功能變數中間開始或結束").arg(name);
+    case ParagraphRange::Fault::TextLeftOut:
+        return QStringLiteral("書籤 %1 在段落中間結束").arg(name);
+    }
+    return {};
+}
+
+} // namespace
+
+QString DocInserter::rangeFault(const DocModel& source, const QString& name)
+{
+    const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+    return bookmark ? faultText(source.paragraphRange(bookmark->start, bookmark->end).fault, name) : QString();
+}
+
+std::pair<int, int> DocInserter::bookmarkSpan(const DocModel& source, const QString& name, const QString& sourceName)
+{
+    const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+    if (!bookmark)
+        throw WordError(WordError::Reason::BookmarkMissing, QStringLiteral("書籤不存在:") + name);
+    const ParagraphRange range = source.paragraphRange(bookmark->start, bookmark->end);
+    if (range.fault != ParagraphRange::Fault::None)
+        throw WordError(WordError::Reason::BadFormat,
+            QStringLiteral("書籤範圍不完整，無法插入（%1）:%2").arg(faultText(range.fault, name), sourceName));
+    return { range.from, range.to };
+}
+
+namespace {
 quint64 g_sourcesRead = 0;
 } // namespace
 

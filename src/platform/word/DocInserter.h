@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class DocModel;
 
@@ -28,6 +29,14 @@ public:
     int insert(int pos, DocModel& source, int from, int to);
     /// What the insertion left out, one teacher-readable line each.
     const QStringList& faults() const { return m_faults; }
+
+    /// The part of `source` that InsertFile inserts for bookmark `name`: its range taken to whole paragraphs
+    /// (DocModel::paragraphRange). Throws WordError naming `sourceName` when the bookmark is missing
+    /// (BookmarkMissing) or its range cannot be taken so (BadFormat, with rangeFault's reason).
+    static std::pair<int, int> bookmarkSpan(const DocModel& source, const QString& name, const QString& sourceName);
+    /// Why bookmark `name`'s range cannot be inserted as whole paragraphs, one teacher-readable line; empty when
+    /// it can, or when there is no such bookmark.
+    static QString rangeFault(const DocModel& source, const QString& name);
 
     /// How many bytes the documents kept by cachedSource() may hold together.
     static constexpr qint64 kCacheBytes = qint64(64) << 20;

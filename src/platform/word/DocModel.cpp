@@ -622,6 +622,39 @@ std::pair<int, int> DocModel::wholeFields(int from, int to, bool keepMendedEnds)
     return { from, to };
 }
 
+bool DocModel::insideField(int pos) const
+{
+    const FieldIndex& index = fieldIndex();
+    const size_t next = index.firstAt(pos);
+    for (int f = next == 0 ? -1 : index.openAfter[next - 1]; f >= 0; f = index.fields[size_t(f)].parent) {
+        if (!index.fields[size_t(f)].state->closedOnReading)
+            return true;
+    }
+    return false;
+}
+
+ParagraphRange DocModel::paragraphRange(int from, int to) const
+{
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    ParagraphRange range { from, to, ParagraphRange::Fault::None };
+    if (from == to)
+        return range;
+    if (insideField(from) || insideField(to))
+        range.fault = ParagraphRange::Fault::FieldCut;
+    else if (to < size() && to != paragraphStart(to) && !inTable(to)) {
+        // The ends that reading gave fields the document left open are none of its text.
+        int mark = to;
+        while (atom(mark).kind == AtomKind::FieldEnd && atom(mark).field->closedOnReading)
+            ++mark;
+        if (atom(mark).kind == AtomKind::ParagraphEnd)
+            range.to = mark + 1;
+        else
+            range.fault = ParagraphRange::Fault::TextLeftOut;
+    }
+    return range;
+}
+
 bool DocModel::repairedIn(int from, int to) const
 {
     return std::any_of(m_repairs.begin(), m_repairs.end(),

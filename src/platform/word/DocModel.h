@@ -126,6 +126,20 @@ struct TableLayout
     std::vector<Row> rows;
 };
 
+/// A range taken to the end of its last paragraph (DocModel::paragraphRange).
+struct ParagraphRange
+{
+    enum class Fault
+    {
+        None,
+        FieldCut, ///< it starts or ends inside a field
+        TextLeftOut, ///< text of its last paragraph lies after it
+    };
+    int from = 0;
+    int to = 0;
+    Fault fault = Fault::None;
+};
+
 /// The text of part of the story in Word's form, with the position of the atom behind each unit.
 struct StoryText
 {
@@ -206,6 +220,11 @@ public:
     /// starts inside. With `keepMendedEnds`, a field that reading closed keeps its end beyond `to` (the caller
     /// closes it where the span ends).
     std::pair<int, int> wholeFields(int from, int to, bool keepMendedEnds = false) const;
+    /// [from, to) as a range of whole paragraphs, the way question documents mark their parts: as it is when it
+    /// ends where a paragraph starts or inside a table (whose rows are inserted whole), taken through the mark
+    /// when that is all its last paragraph holds after it. Faulted when it starts or ends inside a field (one that
+    /// reading closed aside), or leaves other text of its last paragraph outside it. An empty range stays as it is.
+    ParagraphRange paragraphRange(int from, int to) const;
     /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
     /// else the paragraph mark's.
     PropsPtr formatAt(int pos) const;
@@ -274,6 +293,8 @@ private:
     /// The fields of the story, indexed (made on first use after an edit).
     const FieldIndex& fieldIndex() const;
 
+    /// True when `pos` lies inside a field other than one that reading closed: after its begin, not after its end.
+    bool insideField(int pos) const;
     /// The last position a range touches (its start when collapsed).
     static int lastTouched(int from, int to);
     void shiftRanges(int pos, int count);

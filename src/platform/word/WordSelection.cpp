@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 WordSelection::WordSelection(WordApplication& application, WordDocument& document)
     : m_application(&application)
@@ -306,13 +307,8 @@ void WordSelection::InsertFile(const QString& fileName, const QString& range)
         throw WordError(WordError::Reason::BadFormat, error);
     int from = 0;
     int to = source->size();
-    if (!range.isEmpty()) {
-        const std::shared_ptr<LiveRange> bookmark = source->bookmark(range);
-        if (!bookmark)
-            throw WordError(WordError::Reason::BookmarkMissing, QStringLiteral("書籤不存在:") + range);
-        from = bookmark->start;
-        to = bookmark->end;
-    }
+    if (!range.isEmpty())
+        std::tie(from, to) = DocInserter::bookmarkSpan(*source, range, fileName);
     deleteSelection();
     const int pos = Start();
     DocInserter inserter(model(), fileName);

@@ -11,6 +11,8 @@ manifest.tsv: file, expected outcome, what the file holds. Outcomes:
   refused TEXT   opening and inserting fail with a WordError whose message holds TEXT
   too-large TEXT opens as a document of its own, but holds more than an inserted (question) document may:
                  inserting fails with a WordError whose message holds TEXT
+  part-refused TEXT  opens and inserts whole, but its question's bookmark does not hold whole paragraphs:
+                 inserting the question fails with a WordError whose message holds TEXT
 
 Python 3 standard library only; the output is the same on every run (fixed timestamps, sorted order).
 Run it again after changing it and commit the files it writes.
@@ -438,6 +440,26 @@ def corpus():
     add("caps-positions.docx", package(**{"word/document.xml": document(question_body(
         "<w:r><w:t>QUESTION " + "x" * 300000 + "</w:t></w:r>"))}), "too-large 文字超過",
         "a question of 300,000 characters")
+
+    # Question ranges that do not hold whole paragraphs.
+    question_end = '<w:bookmarkEnd w:id="0"/>'
+    field_from_question = ("<w:r><w:t>QUESTION 題目一</w:t></w:r>" + begin +
+                           '<w:r><w:instrText xml:space="preserve"> QUOTE </w:instrText></w:r>' + separate +
+                           "<w:r><w:t>甲</w:t></w:r>")
+    add("range-field-into-explanation.docx", package(**{"word/document.xml": document(question_body(
+        field_from_question).replace("<w:t>解析</w:t></w:r>", "<w:t>解析</w:t></w:r>" + end))}),
+        "part-refused 功能變數", "a field from the question into the explanation")
+    add("range-field-into-answer.docx", package(**{"word/document.xml": document(question_body(
+        field_from_question).replace("<w:t>ANSWER 答案</w:t></w:r>", "<w:t>ANSWER 答案</w:t></w:r>" + end))}),
+        "part-refused 功能變數", "a field from the question into the answer")
+    add("range-question-mid-paragraph.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION 題目一</w:t></w:r>" + question_end + "<w:r><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>").replace(
+        "<w:p>" + question_end, "<w:p>", 1))}), "part-refused 段落中間",
+        "a question bookmark that leaves the choices of its paragraph after it")
+    add("range-question-before-mark.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION 題目一</w:t><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>" + question_end).replace(
+        "<w:p>" + question_end, "<w:p>", 1))}), "opens",
+        "a question bookmark that ends just before its paragraph's mark")
     return files
 
 

@@ -21,8 +21,8 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault", "refused" or "too-large"
-    QString refusal; ///< what the error message holds, for "refused" and "too-large"
+    QString outcome; ///< "opens", "opens-fault", "refused", "too-large" or "part-refused"
+    QString refusal; ///< what the error message holds, for "refused", "too-large" and "part-refused"
 };
 
 /// The corpus of damaged and hostile packages and what each must give (see its make_corpus.py).
@@ -98,7 +98,9 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
 
 // Every file of the corpus is either refused with an error naming it, or opened, and inserted into a paper
 // (whole and by its question's bookmark) that keeps its own content and passes the package checks. A file
-// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion.
+// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion. A question
+// whose bookmark does not hold whole paragraphs is refused alone; one inserted ends with a paragraph mark, so
+// what the paper holds next starts a paragraph of its own.
 TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
 {
     const std::vector<CorpusFile> files = corpus();
@@ -108,6 +110,7 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         const QString path = corpusPath(file.name);
         const bool opens = file.outcome != QLatin1String("refused");
         const bool inserts = opens && file.outcome != QLatin1String("too-large");
+        const bool partRefused = file.outcome == QLatin1String("part-refused");
         app.clearFaults();
 
         // Opened as a document of its own and saved: nothing gets worse (a missing part stays missing).
@@ -132,14 +135,17 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         WordDocument& paper = app.Documents().Add();
         WordSelection& sel = app.Selection();
         sel.TypeText(QStringLiteral("試卷標題\r"));
+        bool questionInserted = false;
         for (const QString& range : { QString(), QStringLiteral("Q1") }) {
+            const bool refused = !inserts || (partRefused && !range.isEmpty());
             sel.EndKey(6);
             try {
                 sel.InsertFile(path, range);
-                EXPECT_TRUE(inserts) << "inserted";
+                EXPECT_FALSE(refused) << "inserted";
+                questionInserted = !range.isEmpty();
             } catch (const WordError& e) {
                 const bool noQuestion = inserts && e.reason() == WordError::Reason::BookmarkMissing;
-                EXPECT_TRUE(!inserts || noQuestion) << e.message().toStdString();
+                EXPECT_TRUE(refused || noQuestion) << e.message().toStdString();
                 if (!noQuestion) {
                     EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
                     EXPECT_TRUE(e.message().contains(file.refusal)) << e.message().toStdString();
@@ -153,6 +159,7 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         EXPECT_TRUE(text.startsWith(QStringLiteral("試卷標題\r"))) << text.left(80).toStdString();
         if (inserts) {
             EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.left(80).toStdString();
+            EXPECT_EQ(text.count(QLatin1Char('\r') + after), questionInserted ? 2 : 1) << text.left(200).toStdString();
         } else {
             EXPECT_EQ(text, QStringLiteral("試卷標題\r") + after + after + QLatin1Char('\r'));
         }

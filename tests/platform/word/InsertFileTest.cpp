@@ -9,6 +9,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,9 +107,9 @@ TEST_F(InsertFileTest, ByBookmarkBringsTheBookmarkAndGoToFindsIt)
     EXPECT_EQ(sel().Text(), QStringLiteral("題目\u0001\r選項\r"));
 }
 
-// A question whose field never ends: the field ends with its paragraph, or, where the question's bookmark ends
-// inside that paragraph, where the inserted question does. What follows in the paper stays out of it, and
-// each insertion says the document was mended.
+// A question whose field never ends: the field ends with its paragraph, also where the question's bookmark ends
+// inside the field, just before that paragraph's mark (the question takes the mended end and the mark along).
+// What follows in the paper stays out of it, and each insertion says the document was mended.
 TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
 {
     const QString open = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
@@ -115,7 +119,7 @@ TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
     const QString path = q.write(m_root.filePath(QStringLiteral("q2.docx")));
     DocxFixture cut;
     cut.body = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q0003\"/><w:r><w:t>題目</w:t></w:r>%1"
-                              "<w:bookmarkEnd w:id=\"0\"/><w:r><w:t>選項</w:t></w:r></w:p>")
+                              "<w:bookmarkEnd w:id=\"0\"/></w:p><w:p><w:r><w:t>選項</w:t></w:r></w:p>")
                    .arg(open);
     const QString cutPath = cut.write(m_root.filePath(QStringLiteral("q3.docx")));
 
@@ -127,11 +131,11 @@ TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
     sel().TypeText(QStringLiteral("結尾"));
     sel().InsertFile(cutPath, QStringLiteral("Q0003"));
     sel().TypeText(QStringLiteral("完"));
-    EXPECT_EQ(story(), QStringLiteral("一、\r題目\r選項\r之後題目\r選項\r答案\r解析結尾題目完\r"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r題目\r選項\r之後題目\r選項\r答案\r解析結尾題目\r完\r"));
     EXPECT_EQ(model().text(0, model().size(), true).text,
         QStringLiteral(
             "一、\r題目\u0013 QUOTE \u0001\u0015\r選項\r之後題目\u0013 QUOTE \u0001\u0015\r選項\r答案\r解析結尾"
-            "題目\u0013 QUOTE \u0015完\r"));
+            "題目\u0013 QUOTE \u0015\r完\r"));
     sel().GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q0003"));
     EXPECT_EQ(sel().Text(), QStringLiteral("題目"));
 
@@ -141,6 +145,113 @@ TEST_F(InsertFileTest, AFieldTheDocumentLeavesOpenEndsWithWhatIsInserted)
     const QString xml = writtenXml(model());
     EXPECT_EQ(xml.count(QStringLiteral("w:fldCharType=\"begin\"")), 3);
     EXPECT_EQ(xml.count(QStringLiteral("w:fldCharType=\"end\"")), 3);
+}
+
+namespace {
+
+/// The body of a question document in a short notation, one string a paragraph: "[Q" and "Q]" start and end the
+/// bookmark Q1 (likewise A1, R1), "{" begins a field (its code " QUOTE " and its separator), "}" ends it; the rest
+/// is text.
+QString partsBody(const std::vector<const char*>& paragraphs)
+{
+    const std::pair<QString, QString> marks[] = {
+        { QStringLiteral("[Q"), QStringLiteral("<w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/>") },
+        { QStringLiteral("Q]"), QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>") },
+        { QStringLiteral("[A"), QStringLiteral("<w:bookmarkStart w:id=\"1\" w:name=\"A1\"/>") },
+        { QStringLiteral("A]"), QStringLiteral("<w:bookmarkEnd w:id=\"1\"/>") },
+        { QStringLiteral("[R"), QStringLiteral("<w:bookmarkStart w:id=\"2\" w:name=\"R1\"/>") },
+        { QStringLiteral("R]"), QStringLiteral("<w:bookmarkEnd w:id=\"2\"/>") },
+        { QStringLiteral("{"),
+            QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                           " QUOTE </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>") },
+        { QStringLiteral("}"), QStringLiteral("<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>") },
+    };
+    QString body;
+    for (const char* each : paragraphs) {
+        const QString paragraph = QString::fromUtf8(each);
+        body += QStringLiteral("<w:p>");
+        QString text;
+        for (qsizetype i = 0; i < paragraph.size();) {
+            const auto mark = std::find_if(std::begin(marks), std::end(marks),
+                [&](const auto& m) { return QStringView(paragraph).mid(i).startsWith(m.first); });
+            if (mark == std::end(marks)) {
+                text += paragraph[i++];
+                continue;
+            }
+            if (!text.isEmpty())
+                body += QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(std::exchange(text, QString()));
+            body += mark->second;
+            i += mark->first.size();
+        }
+        if (!text.isEmpty())
+            body += QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(text);
+        body += QStringLiteral("</w:p>");
+    }
+    return body;
+}
+
+} // namespace
+
+// A part of a question inserted by its bookmark holds whole paragraphs: a range that ends where the next paragraph
+// starts goes as it is, one that ends just before its paragraph's mark takes the mark along (so what follows in
+// the paper starts a paragraph of its own); one that leaves text of its paragraph after it, or starts or ends
+// inside a field, is refused naming the file, and nothing is inserted.
+TEST_F(InsertFileTest, APartGoesAsWholeParagraphsOrNotAtAll)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> paragraphs;
+        std::optional<QString> q, a, r; ///< what each part inserts; nullopt: refused
+    };
+    const QString question = QStringLiteral("題目\r");
+    const QString answer = QStringLiteral("答案\r");
+    const QString explanation = QStringLiteral("解析\r");
+    const Case cases[] = {
+        { "each part ends where the next paragraph starts", { "[Q題目", "Q][A答案", "A][R解析", "R]" }, question,
+            answer, explanation },
+        { "each part ends just before its paragraph's mark", { "[Q題目Q]", "[A答案A]", "[R解析R]" }, question, answer,
+            explanation },
+        { "the question leaves its choices after it", { "[Q題目Q]選項", "[A答案", "A][R解析R]" }, std::nullopt, answer,
+            explanation },
+        { "the answer leaves text after it", { "[Q題目", "Q][A答案A]說明", "[R解析R]" }, question, std::nullopt,
+            explanation },
+        { "a field within the question", { "[Q題目{1}", "Q][A答案", "A][R解析", "R]" }, QStringLiteral("題目1\r"),
+            answer, explanation },
+        { "a field from the question into the explanation", { "[Q題目{", "Q][A答案", "A][R解析}", "R]" }, std::nullopt,
+            std::nullopt, std::nullopt },
+        { "a field from the question into the answer", { "[Q題目{", "Q][A答案}", "A][R解析", "R]" }, std::nullopt,
+            std::nullopt, explanation },
+        { "the question ends inside a field of its paragraph", { "[Q題目{1Q]}", "[A答案A]", "[R解析R]" }, std::nullopt,
+            answer, explanation },
+        { "a field the document leaves open ends with the question", { "[Q題目{1Q]", "[A答案A]", "[R解析R]" },
+            QStringLiteral("題目1\r"), answer, explanation },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocxFixture document;
+        document.body = partsBody(c.paragraphs);
+        const QString path = document.write(m_root.filePath(QStringLiteral("parts%1.docx").arg(++n)));
+        for (const auto& [name, expected] :
+            { std::pair { "Q1", c.q }, std::pair { "A1", c.a }, std::pair { "R1", c.r } }) {
+            SCOPED_TRACE(name);
+            app.ActiveDocument().Close(wdDoNotSaveChanges);
+            app.Documents().Open(paperPath);
+            sel().select(3, 3);
+            try {
+                sel().InsertFile(path, QString::fromLatin1(name));
+                EXPECT_TRUE(expected.has_value()) << "inserted";
+            } catch (const WordError& e) {
+                EXPECT_FALSE(expected.has_value()) << e.message().toStdString();
+                EXPECT_EQ(e.reason(), WordError::Reason::BadFormat);
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromLatin1(name))) << e.message().toStdString();
+            }
+            sel().TypeText(QStringLiteral("完"));
+            EXPECT_EQ(story(), QStringLiteral("一、\r") + expected.value_or(QString()) + QStringLiteral("完\r"));
+        }
+    }
 }
 
 TEST_F(InsertFileTest, MergesStylesByNameAndResolvesThemeFonts)
@@ -249,7 +360,7 @@ TEST_F(InsertFileTest, ReadsTheSourceAgainWhenItChanges)
     changed.body.replace(QStringLiteral("答案"), QStringLiteral("新的答案"));
     changed.write(questionPath);
     sel().InsertFile(questionPath, QStringLiteral("A0001"));
-    EXPECT_EQ(story(), QStringLiteral("一、\r答案新的答案\r"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r答案\r新的答案\r\r"));
 }
 
 TEST_F(InsertFileTest, ATableCutByTheBookmarkComesAsWholeRows)
@@ -366,7 +477,7 @@ TEST_F(InsertFileTest, EmbeddedEquationsGetTheirOwnShapesAndParts)
     sel().InsertFile(path, QStringLiteral("E"));
     sel().InsertFile(path, QStringLiteral("E"));
     app.ActiveWindow().View().ShowFieldCodes(true);
-    EXPECT_EQ(story(), QStringLiteral("一、\r\u0013 EMBED Equation.3 \u0015\u0013 EMBED Equation.3 \u0015\r"));
+    EXPECT_EQ(story(), QStringLiteral("一、\r\u0013 EMBED Equation.3 \u0015\r\u0013 EMBED Equation.3 \u0015\r\r"));
 
     DocModel& m = model();
     std::vector<QString> shapes, owners, types, bins;

@@ -186,16 +186,19 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
 }
 
 // Papers made from files the reader had to mend (styles in a loop, characters XML does not allow, a
-// missing picture, UTF-16, fields left open) open in LibreOffice with the inserted question, and what the
-// paper holds after it shows.
+// missing picture, UTF-16, fields left open), or whose question's bookmark does not hold whole paragraphs (a field
+// from the question into the answer or explanation, a bookmark ending inside or at the end of its paragraph), open
+// in LibreOffice with the inserted question, and what the paper holds after it shows.
 TEST_F(LibreOfficeTest, PapersFromMendedFilesOpen)
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
 
     QStringList papers;
-    for (const char* name : { "styles-cycle", "chars-references", "image-missing", "utf16", "fields-unbalanced",
-             "field-begin-without-end", "fields-inner-unclosed", "field-unclosed-in-cell" }) {
+    for (const char* name :
+        { "styles-cycle", "chars-references", "image-missing", "utf16", "fields-unbalanced", "field-begin-without-end",
+            "fields-inner-unclosed", "field-unclosed-in-cell", "range-field-into-explanation",
+            "range-field-into-answer", "range-question-mid-paragraph", "range-question-before-mark" }) {
         app.Documents().Add();
         app.Selection().TypeText(QStringLiteral("PAPER\r"));
         app.Selection().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name)
