@@ -159,6 +159,7 @@ void TFormQUES4::Image28Click()
     bool anyOutput = false;
     int wordOutputs = 0;
     std::vector<std::unique_ptr<ExcelApplication>> reports;
+    QStringList linksRemoved; ///< the files whose links to outside files went, each once for the run
     PaperRecord::RunPapers papers;
     // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
     const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
@@ -181,7 +182,11 @@ void TFormQUES4::Image28Click()
                 before();
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
-            if (builder(excel.get()))
+            const bool made = builder(excel.get());
+            for (const QString& file : excel ? excel->linksRemoved() : QStringList())
+                if (!linksRemoved.contains(file))
+                    linksRemoved << file;
+            if (made)
                 papers.documentMade();
             if (shown && excel)
                 reports.push_back(std::move(excel));
@@ -313,6 +318,11 @@ void TFormQUES4::Image28Click()
     show();
     if (m_links.closeProgress)
         m_links.closeProgress();
+    for (const QString& file : word ? word->linksRemoved() : QStringList())
+        if (!linksRemoved.contains(file))
+            linksRemoved << file;
+    for (const QString& file : linksRemoved)
+        ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("已移除外部連結:") + file, 64);
     for (std::unique_ptr<ExcelApplication>& excel : reports)
         guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });
     reports.clear();
