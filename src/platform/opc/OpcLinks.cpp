@@ -91,10 +91,10 @@ std::map<QString, DroppedIds> dropRelationships(
         OpcRelationships kept;
         for (const OpcRelationship& rel : rels.items()) {
             const bool outside = (rel.external && !isHyperlink(rel)) || (outsideToo && outsideToo(rel));
-            const bool missing
-                = !outside && !rel.external && !package.hasPart(OpcPackage::resolveTarget(source, rel.target));
+            const QString part = rel.external ? QString() : OpcPackage::resolveTarget(source, rel.target);
+            const bool missing = !outside && !rel.external && !package.hasPart(part);
             if (outside || missing)
-                dropped[source][rel.id] = Dropped { rel.target, outside };
+                dropped[source][rel.id] = Dropped { missing ? part : rel.target, outside };
             else
                 kept.append(rel);
         }

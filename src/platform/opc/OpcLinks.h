@@ -16,8 +16,8 @@
 /// file. Both are dropped when a package is read, with every reference to them.
 namespace OpcLinks {
 
-/// A relationship that reading dropped: where it pointed, and whether that was outside the package (else
-/// its part is missing).
+/// A relationship that reading dropped: where it pointed (the missing part's name, for one whose part is
+/// missing), and whether that was outside the package.
 struct Dropped
 {
     QString target;
