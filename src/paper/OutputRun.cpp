@@ -10,6 +10,7 @@
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
+#include "paper/RemovedLinks.h"
 #include "paper/TitleLine.h"
 #include "platform/db/DbError.h"
 #include "platform/excel/ExcelApplication.h"
@@ -159,7 +160,7 @@ void TFormQUES4::Image28Click()
     bool anyOutput = false;
     int wordOutputs = 0;
     std::vector<std::unique_ptr<ExcelApplication>> reports;
-    QStringList linksRemoved; ///< the files whose links to outside files went, each once for the run
+    QStringList linksRemoved; ///< the workbooks whose links to outside files went
     PaperRecord::RunPapers papers;
     // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
     const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
@@ -183,9 +184,8 @@ void TFormQUES4::Image28Click()
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
             const bool made = builder(excel.get());
-            for (const QString& file : excel ? excel->linksRemoved() : QStringList())
-                if (!linksRemoved.contains(file))
-                    linksRemoved << file;
+            if (excel)
+                linksRemoved += excel->linksRemoved();
             if (made)
                 papers.documentMade();
             if (shown && excel)
@@ -318,11 +318,7 @@ void TFormQUES4::Image28Click()
     show();
     if (m_links.closeProgress)
         m_links.closeProgress();
-    for (const QString& file : word ? word->linksRemoved() : QStringList())
-        if (!linksRemoved.contains(file))
-            linksRemoved << file;
-    for (const QString& file : linksRemoved)
-        ShowMsgBox(QStringLiteral("輸出試卷"), QStringLiteral("已移除外部連結:") + file, 64);
+    ShowRemovedLinks((word ? word->linksRemoved() : QStringList()) + linksRemoved);
     for (std::unique_ptr<ExcelApplication>& excel : reports)
         guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });
     reports.clear();

@@ -3,6 +3,7 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -177,11 +178,17 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
     if (auto main = dropped.find(mainPart); main != dropped.end())
         cleaning.mainDropped = main->second;
 
+    // Stories other than the main one, and the settings, may hold fields and references of their own; any part
+    // that lost a relationship may refer to it.
+    static const QStringList kinds = { QStringLiteral(".header+xml"), QStringLiteral(".footer+xml"),
+        QStringLiteral(".footnotes+xml"), QStringLiteral(".endnotes+xml"), QStringLiteral(".comments+xml"),
+        QStringLiteral(".glossary+xml"), QStringLiteral(".settings+xml"), QStringLiteral(".webSettings+xml") };
     for (const QString& part : package.partNames()) {
         const auto lost = dropped.find(part);
-        const bool word = package.contentType(part).contains(QLatin1String("wordprocessingml"), Qt::CaseInsensitive)
-            && package.contentType(part).endsWith(QLatin1String("+xml"), Qt::CaseInsensitive);
-        if (part.compare(mainPart, Qt::CaseInsensitive) == 0 || (!word && lost == dropped.end()))
+        const QString type = package.contentType(part);
+        const bool story = std::any_of(
+            kinds.begin(), kinds.end(), [&](const QString& kind) { return type.endsWith(kind, Qt::CaseInsensitive); });
+        if (part.compare(mainPart, Qt::CaseInsensitive) == 0 || (!story && lost == dropped.end()))
             continue;
         pugi::xml_document doc;
         if (!OpcXml::load(doc, package.part(part)))

@@ -32,9 +32,9 @@ struct Cleaning
     OpcLinks::DroppedIds mainDropped; ///< the main part's dropped relationships, for the reader's own tree
 };
 
-/// Drops the outside links and the relationships to missing parts of `package`, and cleans every
-/// WordprocessingML part and every part that lost a relationship, `mainPart` excepted: the reader cleans that
-/// one on its own tree with cleanTree().
+/// Drops the outside links and the relationships to missing parts of `package`, and cleans the stories (headers,
+/// footers, notes, comments, the glossary), the settings and every part that lost a relationship, `mainPart`
+/// excepted: the reader cleans that one on its own tree with cleanTree().
 Cleaning cleanPackage(OpcPackage& package, const QString& mainPart);
 
 /// Cleans one part's tree: fetching fields, and references to relationships that `rels` lacks
