@@ -3,6 +3,7 @@
 #include "common/OfficeHelpers.h"
 #include "common/TreeGridHelpers.h"
 #include "paper/LayoutQueries.h"
+#include "paper/RemovedLinks.h"
 #include "paper/TFormQUES4.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
@@ -91,6 +92,7 @@ bool WriteDocuments(const OutputLinks& links, const QString& layoutCode, const Q
             return false;
         }
     }
+    ShowRemovedLinks(word->linksRemoved());
     if (!SaveWordDocument(*word)) {
         ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("試卷無法存檔!"), 16);
         word->Visible(true);

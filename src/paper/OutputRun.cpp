@@ -11,6 +11,7 @@
 #include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
 #include "paper/QuestionCheck.h"
+#include "paper/RemovedLinks.h"
 #include "paper/TitleLine.h"
 #include "platform/db/DbError.h"
 #include "platform/excel/ExcelApplication.h"
@@ -163,6 +164,7 @@ void TFormQUES4::Image28Click()
     bool anyOutput = false;
     int wordOutputs = 0;
     std::vector<std::unique_ptr<ExcelApplication>> reports;
+    QStringList linksRemoved; ///< the workbooks whose links to outside files went
     PaperRecord::RunPapers papers;
     // A Word builder runs only with a Word to write in ("Unable to find Word application." has been said).
     const auto wordBuilder = [&](bool ticked, const QString& name, bool counts, auto&& call) {
@@ -185,7 +187,10 @@ void TFormQUES4::Image28Click()
                 before();
             std::unique_ptr<ExcelApplication> excel;
             ConnectExcel(excel);
-            if (builder(excel.get()))
+            const bool made = builder(excel.get());
+            if (excel)
+                linksRemoved += excel->linksRemoved();
+            if (made)
                 papers.documentMade();
             if (shown && excel)
                 reports.push_back(std::move(excel));
@@ -327,6 +332,7 @@ void TFormQUES4::Image28Click()
     show();
     if (m_links.closeProgress)
         m_links.closeProgress();
+    ShowRemovedLinks((word ? word->linksRemoved() : QStringList()) + linksRemoved);
     for (std::unique_ptr<ExcelApplication>& excel : reports)
         guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });
     reports.clear();

@@ -37,6 +37,7 @@ QString WorkingCopy::pathFor(const QString& finalPath)
 bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
 {
     QString reason;
+    m_template = templatePath;
     if (FileWriting::copyFile(templatePath, m_path, &reason))
         return true;
     if (error)
@@ -46,6 +47,8 @@ bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
 
 void WorkingCopy::openInWord(WordApplication& word, const QString& caption)
 {
+    if (!m_template.isEmpty())
+        word.setOriginal(m_path, m_template);
     try {
         PaperPreamble::OpenPaperInWord(word, m_path, caption);
     } catch (const std::exception&) {
@@ -67,6 +70,8 @@ void WorkingCopy::openInWord(WordApplication& word, const QString& caption)
 
 ExcelWorkbook& WorkingCopy::openInExcel(ExcelApplication& excel)
 {
+    if (!m_template.isEmpty())
+        excel.setOriginal(m_path, m_template);
     ExcelWorkbook* workbook = &excel.Workbooks().Open(m_path);
     m_save = [workbook, target = m_finalPath] { workbook->SaveAs(target); };
     m_close = [workbook] { workbook->Close(false); };

@@ -33,9 +33,11 @@ public:
     bool copyTemplate(const QString& templatePath, QString* error);
 
     /// Opens the working file in the run's Word with the paper preamble (PaperPreamble::OpenPaperInWord); it
-    /// becomes the active document. Errors of the opening reach the caller.
+    /// becomes the active document, and Word names the template for what reading it dropped
+    /// (WordApplication::linksRemoved). Errors of the opening reach the caller.
     void openInWord(WordApplication& word, const QString& caption);
-    /// Opens the working file in `excel`. Errors of the opening reach the caller.
+    /// Opens the working file in `excel`, which names the template for what reading it dropped. Errors of the
+    /// opening reach the caller.
     ExcelWorkbook& openInExcel(ExcelApplication& excel);
 
     /// Saves the opened document under the final name (a Word document from its start, with Word's normal
@@ -48,6 +50,7 @@ private:
 
     QString m_finalPath;
     QString m_path;
+    QString m_template; ///< what copyTemplate() copied
     std::function<void()> m_save; ///< saves what was opened under the final name
     std::function<void()> m_close; ///< closes what was opened, unsaved; empty once the document is in place
 };

@@ -1585,3 +1585,88 @@ TEST_F(OutputRunTest, LibreOfficePrintsTheSeventyQuestionBlankCardOnOnePage)
 }
 
 } // namespace
+
+// A question whose document holds a field that fetches a picture and a link to an outside file, and templates
+// (the question paper's, the item analysis workbook) with links to outside files: no output of the run holds any,
+// and each file is named once for the run, however many outputs and variants read it.
+TEST_F(OutputRunTest, OutsideLinksLeaveEveryOutputAndEachFileIsNamedOnce)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString quesNo = page->MemoQuestion.first().section(u',', 1, 1);
+    QString question;
+    for (QDirIterator it(app, { quesNo + QStringLiteral(".docx") }, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        question = it.next();
+    ASSERT_FALSE(question.isEmpty());
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const auto linkOutside = [&rel](const QString& path, const QString& type, const QString& target) {
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        OpcRelationships rels = package->relationships(main);
+        rels.add(rel + type, target, true);
+        package->setRelationships(main, rels);
+        ASSERT_TRUE(package->save(path));
+    };
+    linkOutside(question, QStringLiteral("image"), QStringLiteral("file://server/share/picture.png"));
+    {
+        auto package = OpcPackage::open(question);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        const qsizetype at = xml.indexOf("<w:bookmarkStart", xml.indexOf("w:name=\"Q" + quesNo.toUtf8()) - 40);
+        ASSERT_GE(at, 0);
+        xml.insert(xml.indexOf('>', at) + 1,
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> INCLUDEPICTURE "
+            "\"http://example.com/p.png\" \\d </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>");
+        package->setPart(main, xml);
+        ASSERT_TRUE(package->save(question));
+    }
+    QStringList paperTemplates;
+    for (QDirIterator it(app + QStringLiteral("/Exe"), { QStringLiteral("橫書*.docx") }, QDir::Files); it.hasNext();) {
+        paperTemplates << QDir::cleanPath(it.next());
+        linkOutside(paperTemplates.last(), QStringLiteral("attachedTemplate"), QStringLiteral("http://example.com/t.dotm"));
+    }
+    const QString analysisTemplate = app + QStringLiteral("/Exe/試題分析表.xlsx");
+    linkOutside(analysisTemplate, QStringLiteral("externalLinkPath"), QStringLiteral("file:///C:/other.xlsx"));
+    setName(QStringLiteral("期末考"));
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ5", "CheckBoxQ6", "CheckBoxQ7",
+        "CheckBoxQ8" });
+    sameQuestionVariants(2);
+
+    page->Image28Click();
+
+    QStringList named;
+    for (const MessageRequest& m : messages.shown)
+        if (m.text.startsWith(QStringLiteral("已移除外部連結:")))
+            named << m.text.mid(8);
+    // The question, the workbook and the Word templates the run used (several outputs each), once each.
+    EXPECT_EQ(named.count(question), 1) << named.join(u'\n').toStdString();
+    EXPECT_EQ(named.count(analysisTemplate), 1) << named.join(u'\n').toStdString();
+    const QStringList templatesNamed = named.filter(QStringLiteral("/Exe/橫書"));
+    EXPECT_GE(templatesNamed.size(), 2) << named.join(u'\n').toStdString();
+    for (const QString& file : templatesNamed)
+        EXPECT_EQ(named.count(file), 1) << file.toStdString();
+    EXPECT_EQ(named.size(), templatesNamed.size() + 2) << named.join(u'\n').toStdString();
+    expectClosedCleanly();
+
+    int outputs = 0;
+    for (const QString& folder : { app + QStringLiteral("/試卷管理"), context().tempDir() }) {
+        for (QDirIterator it(folder, { QStringLiteral("*.docx"), QStringLiteral("*.xlsx") }, QDir::Files,
+                 QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString output = it.next();
+            SCOPED_TRACE(output.toStdString());
+            ++outputs;
+            auto package = OpcPackage::open(output);
+            ASSERT_TRUE(package);
+            const QStringList sources = package->partNames() << QString();
+            for (const QString& part : sources) {
+                for (const OpcRelationship& r : package->relationships(part).items())
+                    EXPECT_TRUE(!r.external || r.type.endsWith(QStringLiteral("/hyperlink"))) << r.target.toStdString();
+                EXPECT_FALSE(package->part(part).contains("INCLUDEPICTURE")) << part.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(outputs, 14);
+}

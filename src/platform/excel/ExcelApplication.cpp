@@ -25,6 +25,8 @@ ExcelWorkbook& ExcelWorkbooks::Open(const QString& fileName)
         }
     m_workbooks.push_back(ExcelWorkbook::open(*m_application, path));
     m_application->setActiveWorkbook(m_workbooks.back().get());
+    if (m_workbooks.back()->outsideLinksRemoved())
+        m_application->noteLinksRemoved(path);
     return *m_workbooks.back();
 }
 

@@ -4,9 +4,12 @@
 #include "platform/excel/ExcelWorkbook.h"
 #include "platform/excel/ExcelWorksheet.h"
 #include "platform/excel/SheetXml.h"
+#include "platform/opc/OpcLinks.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,6 +78,15 @@ public:
     /// Closes every workbook without saving.
     void Quit();
 
+    // ----- what Excel would have silently done
+    /// The files whose links to outside files were dropped when they were opened, each once, in the order met.
+    const QStringList& linksRemoved() const { return m_linksRemoved.files(); }
+    /// Notes `file` in linksRemoved(), under the name of the file it is a copy of when setOriginal() said so.
+    void noteLinksRemoved(const QString& file) { m_linksRemoved.note(file); }
+    /// A workbook opened from `copy` is named as `original` in linksRemoved(): a report's working copy is, to
+    /// the teacher, the template it was copied from.
+    void setOriginal(const QString& copy, const QString& original) { m_linksRemoved.setOriginal(copy, original); }
+
     // ----- for the object model's implementation files
     void setActiveWorkbook(ExcelWorkbook* workbook) { m_active = workbook; }
     ExcelWorkbook* activeWorkbookOrNull() const { return m_active; }
@@ -99,4 +111,5 @@ private:
     ExcelWorkbook* m_active = nullptr;
     std::optional<ExcelRange> m_selection;
     std::optional<Clipboard> m_clipboard;
+    OpcLinks::Notices m_linksRemoved;
 };

@@ -5,6 +5,7 @@
 #include "platform/excel/ExcelWorksheet.h"
 #include "platform/excel/FormulaReferences.h"
 #include "platform/excel/SheetXml.h"
+#include "platform/excel/XlsxLinks.h"
 #include "platform/excel/XlsxText.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
@@ -85,6 +86,7 @@ std::unique_ptr<ExcelWorkbook> ExcelWorkbook::open(ExcelApplication& application
     book->m_workbookPart = package->mainPartName();
     if (book->m_workbookPart.isEmpty() || !package->hasPart(book->m_workbookPart))
         fail(ExcelError::Reason::BadFormat, notAWorkbook(path));
+    book->m_outsideLinksRemoved = XlsxLinks::cleanPackage(*package, book->m_workbookPart);
     if (!parseXml(*book->m_workbookXml, package->part(book->m_workbookPart)))
         fail(ExcelError::Reason::BadFormat, damaged(path));
     const pugi::xml_node workbook = book->m_workbookXml->document_element();

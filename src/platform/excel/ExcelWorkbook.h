@@ -32,6 +32,8 @@ public:
     QString FullName() const { return m_path; }
     QString Name() const;
     bool Saved() const { return !m_changed; }
+    /// True when reading dropped links to outside files (XlsxLinks).
+    bool outsideLinksRemoved() const { return m_outsideLinksRemoved; }
     /// Writes the workbook over its file (a temporary file renamed over it). ExcelError when that fails.
     void Save();
     /// Writes the workbook to `path` (the same way), which becomes its file. ExcelError when another open
@@ -72,4 +74,5 @@ private:
     QStringList m_sharedStrings;
     CellFormats m_cellFormats;
     bool m_changed = false;
+    bool m_outsideLinksRemoved = false;
 };

@@ -514,6 +514,8 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     }
     if (source.repairedIn(from, to))
         m_faults << QStringLiteral("%1 的功能變數不完整，已自動修補").arg(m_sourceName);
+    for (const QString& what : source.lossesIn(from, to))
+        m_faults << QStringLiteral("%1 %2，該圖片或物件未插入").arg(m_sourceName, what);
 
     // Paragraphs arriving inside a table cell belong to that cell.
     const bool intoCell = m_target.inTable(pos) && m_target.atom(pos).kind != AtomKind::RowEnd;

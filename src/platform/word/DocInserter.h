@@ -12,8 +12,9 @@ class DocModel;
 /// and what they refer to: styles merged by name (the destination's win), numbering under fresh ids,
 /// relationships and the parts behind them (recursively, with content types), fresh drawing ids, theme
 /// fonts resolved to font names. The source's section properties are dropped. A picture or object whose
-/// part is missing from the source is left out, and said so in faults(), as is a span whose fields reading
-/// had to mend (DocxReader); a field the source leaves open ends within the inserted span.
+/// part is missing from the source is left out, and said so in faults(), as is one that reading left out
+/// (DocModel::lossesIn) and a span whose fields reading had to mend (DocxReader); a field the source leaves
+/// open ends within the inserted span.
 class DocInserter
 {
 public:

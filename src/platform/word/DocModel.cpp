@@ -661,6 +661,19 @@ bool DocModel::repairedIn(int from, int to) const
         [&](const std::shared_ptr<LiveRange>& r) { return r->start >= from && r->start < to; });
 }
 
+QStringList DocModel::lossesIn(int from, int to) const
+{
+    std::vector<std::pair<int, QString>> found;
+    for (const auto& [range, what] : m_losses)
+        if (range->start >= from && range->start < to)
+            found.emplace_back(range->start, what);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList texts;
+    for (const auto& [pos, what] : found)
+        texts << what;
+    return texts;
+}
+
 PropsPtr DocModel::formatAt(int pos) const
 {
     pos = std::clamp(pos, 0, storyEnd());

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <pugixml.hpp>
@@ -241,6 +242,13 @@ public:
     void noteRepair(int pos) { m_repairs.push_back(track(pos, pos)); }
     /// True when reading mended something in [from, to).
     bool repairedIn(int from, int to) const;
+    /// Where reading left out a picture or object whose part or relationship is missing, and what is missing
+    /// ("缺少 word/media/image1.png"). They follow edits.
+    void noteLoss(int pos, const QString& what) { m_losses.emplace_back(track(pos, pos), what); }
+    /// What reading left out in [from, to), in story order.
+    QStringList lossesIn(int from, int to) const;
+    /// True when reading dropped links to outside files or fields that fetch one (DocxLinks).
+    bool outsideLinksRemoved() const { return m_outsideLinksRemoved; }
 
     // ----- ranges and bookmarks
     /// A range that follows edits for as long as someone holds it.
@@ -305,6 +313,8 @@ private:
     std::vector<Atom> m_atoms;
     mutable std::unique_ptr<FieldIndex> m_fieldIndex; ///< null after an edit
     std::vector<std::shared_ptr<LiveRange>> m_repairs;
+    std::vector<std::pair<std::shared_ptr<LiveRange>, QString>> m_losses;
+    bool m_outsideLinksRemoved = false;
     std::vector<std::weak_ptr<LiveRange>> m_ranges;
     size_t m_pruneAt = 64;
     std::vector<Bookmark> m_bookmarks;

@@ -2,6 +2,7 @@
 
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/DocxLinks.h"
 
 #include <QHash>
 
@@ -24,12 +25,18 @@ public:
         QString reason;
     };
 
+    /// What cleaning the links left out of runs, by run.
+    using RunLosses = std::map<const void*, QStringList>;
+
     /// `closeEarly`: the fields (by the order of their begins) that the document leaves open, as a first
-    /// reading found them; each ends with its paragraph as soon as no field inside it is open.
-    BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits, const std::set<int>& closeEarly)
+    /// reading found them; each ends with its paragraph as soon as no field inside it is open. `runLosses`:
+    /// the pictures and objects cleaning left out of runs (DocxLinks), noted where their run starts.
+    BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits, const std::set<int>& closeEarly,
+        const RunLosses& runLosses)
         : m_atoms(atoms)
         , m_limits(limits)
         , m_closeEarly(closeEarly)
+        , m_runLosses(runLosses)
     {
     }
 
@@ -39,6 +46,7 @@ public:
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
+    std::vector<std::pair<int, QString>> losses; ///< where pictures and objects were left out, and what is missing
     std::set<int> unclosed; ///< fields closed where their cell, simple field or story ends (by order of begin)
 
 private:
@@ -79,6 +87,7 @@ private:
     std::vector<Atom>& m_atoms;
     const DocxLimits& m_limits;
     const std::set<int>& m_closeEarly;
+    const RunLosses& m_runLosses;
     /// The fields open in the cell, simple field or story being read, innermost last. Each of those
     /// starts with none: a field closes where it opened.
     std::vector<OpenField> m_fields;
@@ -266,7 +275,13 @@ void BodyReader::readSimpleField(const pugi::xml_node& fld)
     push(end);
 }
 
-void BodyReader::readRun(const pugi::xml_node& r) { readRunContent(r, runProps(r.child("w:rPr"))); }
+void BodyReader::readRun(const pugi::xml_node& r)
+{
+    if (const auto lost = m_runLosses.find(r.internal_object()); lost != m_runLosses.end())
+        for (const QString& what : lost->second)
+            losses.emplace_back(pos(), what);
+    readRunContent(r, runProps(r.child("w:rPr")));
+}
 
 void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp)
 {
@@ -393,6 +408,8 @@ size_t BodyReader::closeOpenFields(size_t at)
         shift(pending.start);
     for (int& r : repairs)
         shift(r);
+    for (auto& [p, what] : losses)
+        shift(p);
     return ends.size();
 }
 
@@ -498,6 +515,7 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     std::unique_ptr<OpcPackage> package, const QString& nameForErrors, QString* error, const DocxLimits& limits)
 {
     const QString mainPart = package->mainPartName();
+    const DocxLinks::Cleaning cleaning = DocxLinks::cleanPackage(*package, mainPart);
     const QByteArray bytes = mainPart.isEmpty() ? QByteArray() : package->part(mainPart);
     auto model = std::make_unique<DocModel>();
     pugi::xml_document doc;
@@ -511,8 +529,18 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
         return nullptr;
     }
 
+    // Links to outside files and to missing parts go before anything is read; pictures and objects that
+    // go for a missing part are noted where they stood.
+    BodyReader::RunLosses runLosses;
+    const OpcRelationships rels = package->relationships(mainPart);
+    const bool outsideInMain = DocxLinks::cleanTree(doc.document_element(), rels, cleaning.mainDropped,
+        [&runLosses](pugi::xml_node gone, const QString& what) {
+            if (is(gone.parent(), "w:r"))
+                runLosses[gone.parent().internal_object()] << what;
+        });
+    model->m_outsideLinksRemoved = cleaning.outside || outsideInMain;
     model->m_mainPart = mainPart;
-    model->m_rels = package->relationships(mainPart);
+    model->m_rels = rels;
     model->m_package = std::move(package);
 
     std::vector<Atom> atoms;
@@ -523,7 +551,7 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
         // keeps no paragraph inside a field's code; a second reading knows which they are.
         for (;;) {
             atoms.clear();
-            reader.emplace(atoms, limits, closeEarly);
+            reader.emplace(atoms, limits, closeEarly, runLosses);
             reader->readBlocks(body, false);
             reader->finish(body.child("w:sectPr"));
             if (reader->unclosed.empty() || !closeEarly.empty())
@@ -541,6 +569,8 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
         model->addBookmark(name, span.first, span.second);
     for (const int position : reader->repairs)
         model->noteRepair(position);
+    for (const auto& [position, what] : reader->losses)
+        model->noteLoss(position, what);
     // Read (and mended) now, so a document whose styles other software cannot resolve is saved mended.
     model->styles();
 

@@ -35,8 +35,11 @@ WordDocument& WordDocuments::Open(const QString& fileName)
     std::unique_ptr<DocModel> model = DocxReader::read(path, &error);
     if (!model)
         throw WordError(WordError::Reason::BadFormat, error);
+    const bool linksRemoved = model->outsideLinksRemoved();
     m_documents.push_back(std::make_unique<WordDocument>(*m_application, std::move(model), path));
     m_application->setActiveDocument(m_documents.back().get());
+    if (linksRemoved)
+        m_application->noteLinksRemoved(path);
     return *m_documents.back();
 }
 

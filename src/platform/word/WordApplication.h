@@ -3,6 +3,7 @@
 // Members under "formatting and objects" are implemented in their own files (WordLists.cpp defines
 // ListGalleries and its types); the rest in WordApplication.cpp.
 
+#include "platform/opc/OpcLinks.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordSelection.h"
@@ -152,6 +153,14 @@ public:
     const QStringList& faults() const { return m_faults; }
     void clearFaults() { m_faults.clear(); }
     void noteFault(const QString& fault) { m_faults << fault; }
+    /// The files whose links to outside files (or fields fetching one) were dropped when they were opened or
+    /// inserted, each once, in the order met: a run names each of them once.
+    const QStringList& linksRemoved() const { return m_linksRemoved.files(); }
+    /// Notes `file` in linksRemoved(), under the name of the file it is a copy of when setOriginal() said so.
+    void noteLinksRemoved(const QString& file) { m_linksRemoved.note(file); }
+    /// A document opened from `copy` is named as `original` in linksRemoved(): a paper's working copy is, to
+    /// the teacher, the template it was copied from.
+    void setOriginal(const QString& copy, const QString& original) { m_linksRemoved.setOriginal(copy, original); }
 
     // ----- for the facade's implementation files
     void setActiveDocument(WordDocument* document) { m_active = document; }
@@ -167,4 +176,5 @@ private:
     std::map<QString, WordCommandBar> m_commandBars;
     std::shared_ptr<WordListGalleries> m_listGalleries; ///< created by ListGalleries()
     QStringList m_faults;
+    OpcLinks::Notices m_linksRemoved;
 };

@@ -315,6 +315,8 @@ void WordSelection::InsertFile(const QString& fileName, const QString& range)
     const int count = inserter.insert(pos, *source, from, to);
     for (const QString& fault : inserter.faults())
         m_application->noteFault(fault);
+    if (source->outsideLinksRemoved())
+        m_application->noteLinksRemoved(fileName);
     select(pos + count, pos + count);
     m_document->markDirty();
 }

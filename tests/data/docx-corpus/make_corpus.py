@@ -13,6 +13,8 @@ manifest.tsv: file, expected outcome, what the file holds. Outcomes:
                  inserting fails with a WordError whose message holds TEXT
   part-refused TEXT  opens and inserts whole, but its question's bookmark does not hold whole paragraphs:
                  inserting the question fails with a WordError whose message holds TEXT
+  opens-links    opens and inserts; reading drops links to outside files (or fields that fetch one) and
+                 names the file once; neither the saved document nor the paper holds any
 
 Python 3 standard library only; the output is the same on every run (fixed timestamps, sorted order).
 Run it again after changing it and commit the files it writes.
@@ -269,7 +271,7 @@ def corpus():
             '<wp:docPr id="4" name="Chart"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/'
             'drawingml/2006/chart"><c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
             'r:id="rId8"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>'))}),
-        "opens-fault", "a chart whose embedded workbook is missing")
+        "opens", "a chart whose embedded workbook is missing (the chart stays, without the data behind it)")
     add("no-main-part.docx", package(**{"word/document.xml": None}), "refused 不是Word文件",
         "the main part is missing")
     add("no-body.docx", package(**{"word/document.xml": DECLARATION + "<w:document " + NAMESPACES + "/>"}),
@@ -460,6 +462,120 @@ def corpus():
         "<w:r><w:t>QUESTION 題目一</w:t><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>" + question_end).replace(
         "<w:p>" + question_end, "<w:p>", 1))}), "opens",
         "a question bookmark that ends just before its paragraph's mark")
+    files += link_cases()
+    return files
+
+
+def link_cases():
+    """Links to outside files, which Word would fetch when the paper opens, and relationships to parts the
+    package lacks: (file name, bytes, outcome, what it holds)."""
+    files = []
+
+    def add(name, entries, outcome, what):
+        files.append((name, zip_bytes(entries), outcome, what))
+
+    def overrides(*parts):
+        return content_types().replace("</Types>", "".join(
+            '<Override PartName="/%s" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
+            '%s+xml"/>' % part for part in parts) + "</Types>")
+
+    def linked(kind, target, extra=()):
+        return {"word/_rels/document.xml.rels": main_rels(extra=[("rId9", kind, target, True)] + list(extra))}
+
+    def question(runs):
+        return {"word/document.xml": document(question_body("<w:r><w:t>QUESTION </w:t></w:r>" + runs))}
+
+    begin = '<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+    separate = '<w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+    end = '<w:r><w:fldChar w:fldCharType="end"/></w:r>'
+
+    def instr(code):
+        return "<w:r><w:instrText xml:space=\"preserve\">%s</w:instrText></w:r>" % code
+
+    share = "file://server/share/picture.png"
+    add("links-picture-linked.docx", package(**linked("image", share), **question(
+        picture().replace('r:embed="rId5"', 'r:link="rId9"'))), "opens-links",
+        "a picture linked to a file on a network share")
+    add("links-picture-linked-embedded.docx", package(**linked("image", share), **question(
+        picture().replace('r:embed="rId5"', 'r:embed="rId5" r:link="rId9"'))), "opens-links",
+        "a picture linked to a file on a network share and embedded too")
+    add("links-picture-prefix.docx", package(**linked("image", "http://example.com/picture.png"), **question(
+        picture().replace('<a:blip r:embed="rId5"/>', '<a:blip xmlns:x="http://schemas.openxmlformats.org/'
+                          'officeDocument/2006/relationships" x:link="rId9"/>'))), "opens-links",
+        "a linked picture whose relationship namespace is bound to another prefix where it is used")
+    add("links-picture-vml.docx", package(**linked("image", "http://example.com/picture.png"), **question(
+        '<w:r><w:pict><v:shape id="_x0000_i1025" style="width:9pt;height:9pt"><v:imagedata r:id="rId9" '
+        'o:title=""/></v:shape></w:pict></w:r>')), "opens-links", "a VML picture linked to a web address")
+    add("links-ole.docx", package(**linked("oleObject", "file:///C:/data/book.xlsx"), **question(
+        '<w:r><w:object><v:shape id="_x0000_i1025" style="width:9pt;height:9pt"><v:imagedata r:id="rId5" '
+        'o:title=""/></v:shape><o:OLEObject Type="Link" ProgID="Excel.Sheet.12" ShapeID="_x0000_i1025" '
+        'DrawAspect="Content" r:id="rId9" UpdateMode="Always"><o:LinkType>EnhancedMetaFile</o:LinkType>'
+        '</o:OLEObject></w:object></w:r>')), "opens-links", "an OLE link to a workbook, updated on opening")
+    add("links-subdoc.docx", package(**linked("subDocument", "file://server/share/chapter.docx"), **{
+        "word/document.xml": document(question_body() + '<w:p><w:subDoc r:id="rId9"/></w:p>')}), "opens-links",
+        "a sub-document on a network share")
+    add("links-altchunk.docx", package(**linked("aFChunk", "http://example.com/page.html"), **{
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "a chunk of another document at a web address")
+    settings = (DECLARATION + "<w:settings " + NAMESPACES + '><w:attachedTemplate r:id="rId1"/>'
+                '<w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:linkToQuery/><w:dataType w:val="native"/>'
+                '<w:connectString w:val="x"/><w:query w:val="SELECT * FROM x"/><w:dataSource r:id="rId2"/>'
+                "</w:mailMerge></w:settings>")
+    add("links-settings.docx", package(**{
+        "CT": overrides(("word/settings.xml", "settings")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "settings", "settings.xml", False)]),
+        "word/settings.xml": settings,
+        "word/_rels/settings.xml.rels": relationships([
+            ("rId1", "attachedTemplate", "http://example.com/template.dotm", True),
+            ("rId2", "mailMergeSource", "file://server/share/data.xlsx", True)])}), "opens-links",
+        "an attached template at a web address and a mail-merge source on a network share")
+    add("links-frames.docx", package(**{
+        "CT": overrides(("word/webSettings.xml", "webSettings")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "webSettings", "webSettings.xml", False)]),
+        "word/webSettings.xml": DECLARATION + "<w:webSettings " + NAMESPACES + "><w:frameset><w:frame>"
+                                '<w:sourceFileName r:id="rId1"/></w:frame></w:frameset></w:webSettings>',
+        "word/_rels/webSettings.xml.rels": relationships([
+            ("rId1", "frame", "http://example.com/frame.htm", True)])}), "opens-links", "a frame at a web address")
+    add("links-fields.docx", package(**question(
+        begin + instr(' INCLUDEPICTURE "http://example.com/p.png" \\d ') + separate +
+        "<w:r><w:t>shown picture</w:t></w:r>" + end +
+        '<w:fldSimple w:instr=" INCLUDETEXT &quot;file://server/share/t.docx&quot; "><w:r><w:t> included text'
+        "</w:t></w:r></w:fldSimple>" + begin + instr(" LINK Excel.Sheet.12 ") + instr('"C:\\\\data\\\\b.xlsx" ') +
+        instr("Sheet1!R1C1 \\a ") + separate + "<w:r><w:t> linked cell</w:t></w:r>" + end +
+        begin + instr(' DDEAUTO cmd "/c calc" ') + end)), "opens-links",
+        "INCLUDEPICTURE, INCLUDETEXT (simple), LINK and DDEAUTO fields, which keep what they show")
+    add("links-field-computed.docx", package(**question(
+        begin + begin + instr(' QUOTE "INCLUDETEXT" ') + separate + "<w:r><w:t>INCLUDETEXT</w:t></w:r>" + end +
+        instr(' "http://example.com/t.docx" ') + separate + "<w:r><w:t>computed result</w:t></w:r>" + end)),
+        "opens-links", "a field whose code a nested field makes: INCLUDETEXT from a QUOTE")
+    header = (DECLARATION + "<w:hdr " + NAMESPACES + "><w:p>" + begin + instr(' INCLUDEPICTURE "x.png" \\d ') +
+              end + picture("rId1", 7).replace('r:embed="rId1"', 'r:link="rId1"') + "</w:p></w:hdr>")
+    add("links-header.docx", package(**{
+        "CT": overrides(("word/header1.xml", "header")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+        "word/document.xml": document(question_body()).replace(
+            "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>'),
+        "word/header1.xml": header,
+        "word/_rels/header1.xml.rels": relationships([("rId1", "image", share, True)])}), "opens-links",
+        "a header with an INCLUDEPICTURE field and a linked picture")
+
+    # Relationships to parts the package lacks.
+    add("rels-dangling-unused.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        extra=[("rId9", "image", "media/absent.png", False)])}), "opens",
+        "an image relationship to a missing part that nothing refers to")
+    add("rels-dangling-header.docx", package(**{
+        "CT": overrides(("word/header1.xml", "header")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+        "word/document.xml": document(question_body()).replace(
+            "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>'),
+        "word/header1.xml": DECLARATION + "<w:hdr " + NAMESPACES + "><w:p>" + picture("rId1", 7) + "</w:p></w:hdr>",
+        "word/_rels/header1.xml.rels": relationships([("rId1", "image", "media/absent.png", False)])}), "opens",
+        "a header whose picture's image part is missing")
+    add("rels-dangling-header-part.docx", package(**{
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+        "word/document.xml": document(question_body()).replace(
+            "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>')}), "opens",
+        "a header reference whose header part is missing")
     return files
 
 

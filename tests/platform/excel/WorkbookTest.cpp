@@ -2,6 +2,7 @@
 #include "platform/excel/ExcelWorkbook.h"
 #include "platform/excel/ExcelWorksheet.h"
 #include "platform/excel/SheetXml.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "platform/os/FileWriting.h"
 
@@ -252,4 +253,107 @@ TEST_F(WorkbookTest, ClosingUnsavedLeavesTheFileAsItWas)
     app.Cells(10, 1).Value(QStringLiteral("第一課"));
     book.Close(false);
     EXPECT_EQ(savedPart(path, QStringLiteral("xl/worksheets/sheet1.xml")), before);
+}
+
+// A workbook that links to another workbook and to an outside picture: the links go when it is read, with their
+// parts and references; a formula reading the other workbook keeps the value it shows, the workbook's own formulas
+// and names stay; the file is named once.
+TEST_F(WorkbookTest, LinksToOutsideFilesGoWhenTheWorkbookIsRead)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    XlsxFixture fixture;
+    fixture.sheets = { { QStringLiteral("表"),
+        QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\"><f>[1]Sheet1!A1</f><v>42</v></c><c r=\"B1\"><f>1+1</f>"
+                       "<v>2</v></c></row></sheetData><drawing r:id=\"rId1\"/>") } };
+    fixture.definedNames = QStringLiteral(
+        "<definedName name=\"Other\">[1]Sheet1!$A$1</definedName><definedName name=\"Mine\">表!$A$1</definedName>");
+    auto package = OpcPackage::fromBytes(fixture.bytes(), QStringLiteral("fixture"));
+    ASSERT_TRUE(package);
+    const QString workbook = QStringLiteral("xl/workbook.xml");
+    OpcRelationships workbookRels = package->relationships(workbook);
+    const QString linkId = workbookRels.add(rel + QStringLiteral("externalLink"), QStringLiteral("externalLinks/externalLink1.xml"));
+    package->setRelationships(workbook, workbookRels);
+    package->setPart(workbook,
+        QString::fromUtf8(package->part(workbook))
+            .replace(QStringLiteral("</sheets>"),
+                QStringLiteral("</sheets><externalReferences><externalReference r:id=\"%1\"/></externalReferences>").arg(linkId))
+            .toUtf8());
+    package->setPart(QStringLiteral("xl/externalLinks/externalLink1.xml"),
+        "<externalLink xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\""
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><externalBook r:id=\"rId1\"><sheetNames>"
+        "<sheetName val=\"Sheet1\"/></sheetNames></externalBook></externalLink>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml"));
+    OpcRelationships linkRels;
+    linkRels.add(rel + QStringLiteral("externalLinkPath"), QStringLiteral("file:///C:/other.xlsx"), true);
+    package->setRelationships(QStringLiteral("xl/externalLinks/externalLink1.xml"), linkRels);
+    OpcRelationships sheetRels;
+    sheetRels.add(rel + QStringLiteral("drawing"), QStringLiteral("../drawings/drawing1.xml"));
+    package->setRelationships(QStringLiteral("xl/worksheets/sheet1.xml"), sheetRels);
+    package->setPart(QStringLiteral("xl/drawings/drawing1.xml"),
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" xmlns:a=\""
+        "http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships\"><xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff>"
+        "<xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff>"
+        "<xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:pic><xdr:blipFill><a:blip r:link=\"rId1\"/>"
+        "</xdr:blipFill></xdr:pic><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+    OpcRelationships drawingRels;
+    drawingRels.add(rel + QStringLiteral("image"), QStringLiteral("http://example.com/logo.png"), true);
+    package->setRelationships(QStringLiteral("xl/drawings/drawing1.xml"), drawingRels);
+    const QString path = m_root.filePath(QStringLiteral("linked.xlsx"));
+    ASSERT_TRUE(package->save(path));
+
+    ExcelWorkbook& book = app.Workbooks().Open(path);
+    EXPECT_EQ(app.Cells(1, 1).Value(), QStringLiteral("42"));
+    EXPECT_EQ(app.linksRemoved(), QStringList { path });
+    const QString saved = m_root.filePath(QStringLiteral("saved.xlsx"));
+    book.SaveAs(saved);
+
+    auto written = OpcPackage::open(saved);
+    ASSERT_TRUE(written);
+    const QStringList sources = written->partNames() << QString();
+    for (const QString& part : sources)
+        for (const OpcRelationship& r : written->relationships(part).items())
+            EXPECT_FALSE(r.external) << part.toStdString() << " " << r.target.toStdString();
+    EXPECT_FALSE(written->hasPart(QStringLiteral("xl/externalLinks/externalLink1.xml")));
+    const QString workbookXml = QString::fromUtf8(written->part(workbook));
+    EXPECT_FALSE(workbookXml.contains(QStringLiteral("externalReference"))) << workbookXml.toStdString();
+    EXPECT_FALSE(workbookXml.contains(QStringLiteral("[1]"))) << workbookXml.toStdString();
+    EXPECT_TRUE(workbookXml.contains(QStringLiteral("name=\"Mine\""))) << workbookXml.toStdString();
+    const QString sheetXml = QString::fromUtf8(written->part(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_FALSE(sheetXml.contains(QStringLiteral("[1]"))) << sheetXml.toStdString();
+    EXPECT_TRUE(sheetXml.contains(QStringLiteral("<v>42</v>"))) << sheetXml.toStdString();
+    EXPECT_TRUE(sheetXml.contains(QStringLiteral("<f>1+1</f>"))) << sheetXml.toStdString();
+    EXPECT_FALSE(written->part(QStringLiteral("xl/drawings/drawing1.xml")).contains("twoCellAnchor"));
+}
+
+// A relationship to a part the workbook lacks goes, with the reference to it; a sheet whose part is missing
+// still makes the workbook damaged.
+TEST_F(WorkbookTest, RelationshipsToMissingPartsGoWhenTheWorkbookIsRead)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    XlsxFixture fixture = form();
+    fixture.sheets[0].body += QStringLiteral("<drawing r:id=\"rId1\"/>");
+    auto package = OpcPackage::fromBytes(fixture.bytes(), QStringLiteral("fixture"));
+    ASSERT_TRUE(package);
+    OpcRelationships sheetRels;
+    sheetRels.add(rel + QStringLiteral("drawing"), QStringLiteral("../drawings/absent.xml"));
+    package->setRelationships(QStringLiteral("xl/worksheets/sheet1.xml"), sheetRels);
+    const QString path = m_root.filePath(QStringLiteral("dangling.xlsx"));
+    ASSERT_TRUE(package->save(path));
+    ExcelWorkbook& book = app.Workbooks().Open(path);
+    EXPECT_TRUE(app.linksRemoved().isEmpty());
+    const QString saved = m_root.filePath(QStringLiteral("saved.xlsx"));
+    book.SaveAs(saved);
+    auto written = OpcPackage::open(saved);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->relationships(QStringLiteral("xl/worksheets/sheet1.xml")).isEmpty());
+    EXPECT_FALSE(written->part(QStringLiteral("xl/worksheets/sheet1.xml")).contains("<drawing"));
+
+    auto broken = OpcPackage::fromBytes(form().bytes(), QStringLiteral("fixture"));
+    ASSERT_TRUE(broken);
+    broken->removePart(QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString brokenPath = m_root.filePath(QStringLiteral("broken.xlsx"));
+    ASSERT_TRUE(broken->save(brokenPath));
+    EXPECT_THROW(app.Workbooks().Open(brokenPath), ExcelError);
 }

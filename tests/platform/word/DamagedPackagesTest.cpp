@@ -21,7 +21,7 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault", "refused", "too-large" or "part-refused"
+    QString outcome; ///< "opens", "opens-fault", "opens-links", "refused", "too-large" or "part-refused"
     QString refusal; ///< what the error message holds, for "refused", "too-large" and "part-refused"
 };
 
@@ -84,6 +84,34 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
             { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels }, { "word/document.xml", document },
                 { "word/media/image1.png", "png" } },
             false },
+        { "a picture linked to an outside file",
+            { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels }, { "word/document.xml", document },
+                { "word/_rels/document.xml.rels",
+                    QByteArray(rootRels).replace("Target=\"word/document.xml\"",
+                        "Target=\"file://server/x.png\" TargetMode=\"External\"") } },
+            false },
+        { "a hyperlink to an outside file",
+            { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels }, { "word/document.xml", document },
+                { "word/_rels/document.xml.rels",
+                    QByteArray(rootRels)
+                        .replace("Type=\"t\"", "Type=\"x/hyperlink\"")
+                        .replace("Target=\"word/document.xml\"",
+                            "Target=\"file://server/x.png\" TargetMode=\"External\"") } },
+            true },
+        { "a field that includes a file",
+            { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels },
+                { "word/document.xml",
+                    QByteArray(document).replace("<w:t>x</w:t>", "<w:instrText>INCLUDE</w:instrText>"
+                                                                  "<w:instrText>PICTURE \"x.png\"</w:instrText>") } },
+            false },
+        { "a reference to a relationship that is not there",
+            { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels },
+                { "word/document.xml",
+                    QByteArray(document)
+                        .replace("<w:body>",
+                            "<w:body xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">")
+                        .replace("<w:t>x</w:t>", "<w:t r:id=\"rId7\">x</w:t>") } },
+            false },
         { "an entry above the package",
             { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels }, { "word/document.xml", document },
                 { "../x.xml", document } },
@@ -100,7 +128,9 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
 // (whole and by its question's bookmark) that keeps its own content and passes the package checks. A file
 // beyond the caps of inserted documents opens as a document of its own, and is refused for insertion. A question
 // whose bookmark does not hold whole paragraphs is refused alone; one inserted ends with a paragraph mark, so
-// what the paper holds next starts a paragraph of its own.
+// what the paper holds next starts a paragraph of its own. Saved as a document of its own, as a template is, a
+// file passes the package checks too: no link to an outside file, no relationship to a missing part. A file
+// whose outside links went is named for it.
 TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
 {
     const std::vector<CorpusFile> files = corpus();
@@ -113,16 +143,14 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         const bool partRefused = file.outcome == QLatin1String("part-refused");
         app.clearFaults();
 
-        // Opened as a document of its own and saved: nothing gets worse (a missing part stays missing).
+        // Opened as a document of its own and saved.
         try {
             WordDocument& doc = app.Documents().Open(path);
             EXPECT_TRUE(opens) << "opened";
             const QString saved = m_root.filePath(QStringLiteral("saved-") + file.name);
             doc.SaveAs(saved);
             doc.Close();
-            const QStringList before = packageProblems(path);
-            for (const QString& problem : packageProblems(saved))
-                EXPECT_TRUE(before.contains(problem)) << problem.toStdString();
+            EXPECT_EQ(packageProblems(saved), QStringList());
         } catch (const WordError& e) {
             EXPECT_FALSE(opens) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
@@ -163,6 +191,7 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         } else {
             EXPECT_EQ(text, QStringLiteral("試卷標題\r") + after + after + QLatin1Char('\r'));
         }
+        EXPECT_EQ(app.linksRemoved().contains(path), file.outcome == QLatin1String("opens-links"));
         const bool faulted = file.outcome == QLatin1String("opens-fault");
         EXPECT_EQ(!app.faults().isEmpty(), faulted) << app.faults().join(QLatin1Char('\n')).toStdString();
         for (const QString& fault : app.faults())

@@ -185,6 +185,43 @@ TEST_F(LibreOfficeTest, ConvertsAPaperToPdfWithItsTextInOrder)
     }
 }
 
+// Files with links to outside files or relationships to missing parts, inserted into a paper and used as a
+// template is (opened, written into and saved), open in LibreOffice with their text; fields that fetched a file
+// show what they showed.
+TEST_F(LibreOfficeTest, PapersAndTemplatesWithoutTheirOutsideLinksOpen)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+
+    QStringList documents;
+    for (const char* name : { "links-fields", "links-picture-linked-embedded", "links-ole", "links-settings",
+             "links-frames", "links-header", "links-subdoc", "links-altchunk", "rels-dangling-unused",
+             "rels-dangling-header", "rels-dangling-header-part" }) {
+        const QString file = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name) + QStringLiteral(".docx");
+        app.Documents().Add();
+        app.Selection().TypeText(QStringLiteral("PAPER\r"));
+        app.Selection().InsertFile(file);
+        documents << m_root.filePath(QStringLiteral("paper-") + QLatin1String(name) + QStringLiteral(".docx"));
+        app.ActiveDocument().SaveAs(documents.back());
+        app.Documents().Open(file);
+        app.Selection().TypeText(QStringLiteral("PAPER\r"));
+        documents << m_root.filePath(QStringLiteral("template-") + QLatin1String(name) + QStringLiteral(".docx"));
+        app.ActiveDocument().SaveAs(documents.back());
+    }
+    const QString outDir = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(documents, QStringLiteral("pdf"), outDir, &error)) << error.toStdString();
+    for (const QString& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        const QString text = LibreOffice::pdfText(LibreOffice::convertedPath(document, outDir), &error);
+        EXPECT_TRUE(text.contains(QStringLiteral("PAPER"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("QUESTION"))) << text.toStdString();
+        if (document.contains(QStringLiteral("links-fields"))) {
+            EXPECT_TRUE(LibreOffice::withoutSpaces(text).contains(QStringLiteral("shownpicture"))) << text.toStdString();
+        }
+    }
+}
+
 // Papers made from files the reader had to mend (styles in a loop, characters XML does not allow, a
 // missing picture, UTF-16, fields left open), or whose question's bookmark does not hold whole paragraphs (a field
 // from the question into the answer or explanation, a bookmark ending inside or at the end of its paragraph), open

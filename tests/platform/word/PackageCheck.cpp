@@ -1,6 +1,7 @@
 #include "PackageCheck.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -46,6 +47,61 @@ QString resolve(const QString& sourcePart, const QString& target)
         }
     }
     return segments.join(QLatin1Char('/'));
+}
+
+const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+/// Relationships to outside files other than hyperlinks, references to relationships a part lacks, and fields
+/// that fetch a file: what makes office software reach outside the package, or trip over a reference.
+QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, const std::map<QString, QString>& names)
+{
+    QStringList problems;
+    std::map<QString, std::set<QString>> ids; // lower-case source part -> relationship ids
+    for (const auto& [lower, data] : entries) {
+        if (!lower.endsWith(QLatin1String(".rels")) || !lower.contains(QLatin1String("_rels/")))
+            continue;
+        const qsizetype at = lower.lastIndexOf(QLatin1String("_rels/"));
+        std::set<QString>& ofSource = ids[lower.left(at) + lower.mid(at + 6).chopped(5)];
+        for (QXmlStreamReader reader(data); !reader.atEnd();) {
+            if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("Relationship"))
+                continue;
+            const auto attributes = reader.attributes();
+            ofSource.insert(attributes.value(QLatin1String("Id")).toString());
+            const QString type = attributes.value(QLatin1String("Type")).toString();
+            if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External")
+                && !type.endsWith(QLatin1String("/hyperlink")))
+                problems << QStringLiteral("%1: outside link %2").arg(names.at(lower), type.section(u'/', -1));
+        }
+    }
+    static const QRegularExpression fetching(
+        QStringLiteral("\\b(INCLUDEPICTURE|INCLUDETEXT|INCLUDE|IMPORT|LINK|DDE|DDEAUTO)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [lower, data] : entries) {
+        if (!lower.endsWith(QLatin1String(".xml")) || lower.contains(QLatin1String("_rels/")))
+            continue;
+        const std::set<QString>& known = ids[lower];
+        QString codes;
+        bool inCode = false;
+        for (QXmlStreamReader reader(data); !reader.atEnd();) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                inCode = reader.name() == QLatin1String("instrText");
+                for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    if (a.namespaceUri() == kRelationshipsNs && !known.count(a.value().toString()))
+                        problems << QStringLiteral("%1: reference %2 missing").arg(names.at(lower), a.value().toString());
+                    if (a.name() == QLatin1String("instr"))
+                        codes += QLatin1Char(' ') + a.value().toString() + QLatin1Char(' ');
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                inCode = false;
+            } else if (token == QXmlStreamReader::Characters && inCode) {
+                codes += reader.text();
+            }
+        }
+        if (const auto match = fetching.match(codes); match.hasMatch())
+            problems << QStringLiteral("%1: field %2").arg(names.at(lower), match.captured(1));
+    }
+    return problems;
 }
 
 } // namespace
@@ -147,7 +203,7 @@ QStringList packageProblems(const QByteArray& zipBytes)
     }
     if (!entries.count(QStringLiteral("_rels/.rels")))
         problems << QStringLiteral("no package relationships");
-    return problems;
+    return problems << outsideLinkProblems(entries, names);
 }
 
 QStringList packageProblems(const QString& path)

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+/// Tells the teacher, once for each file, that reading a question document, template or workbook dropped its
+/// links to outside files (a linked picture, an attached template, a field that fetches a file): the papers
+/// made from it no longer fetch anything when they open. "已移除外部連結:" + the file, caption "輸出試卷",
+/// flags 64.
+void ShowRemovedLinks(const QStringList& files);

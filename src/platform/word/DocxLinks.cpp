@@ -1,0 +1,208 @@
+#include "platform/word/DocxLinks.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+
+/// Fields that fetch a file (or data, or start a program) when Word opens or updates the document.
+bool fetches(const QString& code)
+{
+    static const QStringList keywords = { QStringLiteral("INCLUDEPICTURE"), QStringLiteral("INCLUDETEXT"),
+        QStringLiteral("INCLUDE"), QStringLiteral("IMPORT"), QStringLiteral("LINK"), QStringLiteral("DDE"),
+        QStringLiteral("DDEAUTO"), QStringLiteral("RD"), QStringLiteral("DATABASE") };
+    const QString keyword = code.simplified().section(QLatin1Char(' '), 0, 0);
+    return keywords.contains(keyword, Qt::CaseInsensitive);
+}
+
+/// One complex field while the run contents are walked.
+struct OpenField
+{
+    pugi::xml_node begin;
+    std::vector<pugi::xml_node> code; ///< every run content between the begin and the separator or end
+    QString instr; ///< its own code text
+    bool computed = false; ///< the code starts with a nested field: Word runs whatever that field gives
+    bool separated = false;
+    pugi::xml_node separator;
+};
+
+/// The run contents (children of w:r but their properties) in document order.
+void collectRunContents(pugi::xml_node node, std::vector<pugi::xml_node>& found)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (is(node, "w:r")) {
+            if (!is(child, "w:rPr"))
+                found.push_back(child);
+            // A run's content may hold runs of its own (a text box): those follow it.
+        }
+        collectRunContents(child, found);
+    }
+}
+
+void collectSimpleFields(pugi::xml_node node, std::vector<pugi::xml_node>& found)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (is(child, "w:fldSimple") && fetches(QString::fromUtf8(child.attribute("w:instr").value())))
+            found.push_back(child);
+        collectSimpleFields(child, found);
+    }
+}
+
+} // namespace
+
+namespace DocxLinks {
+
+const OpcLinks::ReferenceRules& rules()
+{
+    static const OpcLinks::ReferenceRules wordRules { { QStringLiteral("w:drawing"), QStringLiteral("w:pict"),
+                                                          QStringLiteral("w:object"), QStringLiteral("w:frameset"),
+                                                          QStringLiteral("w:mailMerge") },
+        { QStringLiteral("w:hyperlink") } };
+    return wordRules;
+}
+
+bool removeFetchingFields(pugi::xml_node root)
+{
+    std::vector<pugi::xml_node> contents;
+    collectRunContents(root, contents);
+
+    std::vector<OpenField> open;
+    std::vector<pugi::xml_node> doomed;
+    const auto close = [&](const OpenField& field, pugi::xml_node end) {
+        if (!field.computed && !fetches(field.instr))
+            return;
+        doomed.push_back(field.begin);
+        doomed.insert(doomed.end(), field.code.begin(), field.code.end());
+        if (field.separator)
+            doomed.push_back(field.separator);
+        if (end)
+            doomed.push_back(end);
+    };
+    for (const pugi::xml_node& node : contents) {
+        const bool fieldChar = is(node, "w:fldChar");
+        const QByteArray type = node.attribute("w:fldCharType").value();
+        // Everything up to a field's separator is its code, nested fields included.
+        const size_t owner = fieldChar && (type == "separate" || type == "end") && !open.empty() ? open.size() - 1
+                                                                                                  : open.size();
+        for (size_t i = 0; i < owner; ++i)
+            if (!open[i].separated)
+                open[i].code.push_back(node);
+        if (fieldChar && type == "begin") {
+            if (!open.empty() && !open.back().separated && open.back().instr.trimmed().isEmpty())
+                open.back().computed = true;
+            open.push_back(OpenField { node, {}, {}, false, false, {} });
+        } else if (fieldChar && type == "separate" && !open.empty() && !open.back().separated) {
+            open.back().separated = true;
+            open.back().separator = node;
+        } else if (fieldChar && type == "end" && !open.empty()) {
+            close(open.back(), node);
+            open.pop_back();
+        } else if (!open.empty() && !open.back().separated && (is(node, "w:instrText") || is(node, "w:delInstrText"))) {
+            open.back().instr += QString::fromUtf8(node.text().get());
+        }
+    }
+    // A field the part leaves open goes with what it holds so far.
+    for (const OpenField& field : open)
+        close(field, {});
+
+    std::vector<pugi::xml_node> simple;
+    collectSimpleFields(root, simple);
+    if (doomed.empty() && simple.empty())
+        return false;
+
+    // Only what goes with no part of it going before: removing an element frees what it holds.
+    const std::set<pugi::xml_node_struct*> going = [&] {
+        std::set<pugi::xml_node_struct*> all;
+        for (const pugi::xml_node& node : doomed)
+            all.insert(node.internal_object());
+        return all;
+    }();
+    std::vector<pugi::xml_node> outermost;
+    std::set<pugi::xml_node_struct*> seen;
+    for (const pugi::xml_node& node : doomed) {
+        bool inside = false;
+        for (pugi::xml_node up = node.parent(); up && !inside; up = up.parent())
+            inside = going.count(up.internal_object()) != 0;
+        if (!inside && seen.insert(node.internal_object()).second)
+            outermost.push_back(node);
+    }
+    std::set<pugi::xml_node_struct*> runs;
+    for (const pugi::xml_node& node : outermost) {
+        runs.insert(node.parent().internal_object());
+        node.parent().remove_child(node);
+    }
+    // Runs left with nothing but their properties go too.
+    for (pugi::xml_node_struct* raw : runs) {
+        pugi::xml_node run(raw);
+        bool empty = true;
+        for (pugi::xml_node child : run.children())
+            empty = empty && (child.type() != pugi::node_element || is(child, "w:rPr"));
+        if (empty && run.parent())
+            run.parent().remove_child(run);
+    }
+    // A simple field gives way to its result, innermost first, so an outer one moves what an inner one left.
+    for (auto it = simple.rbegin(); it != simple.rend(); ++it) {
+        pugi::xml_node field = *it;
+        while (pugi::xml_node child = field.first_child())
+            field.parent().insert_move_before(child, field);
+        field.parent().remove_child(field);
+    }
+    return true;
+}
+
+bool cleanTree(pugi::xml_node root, const OpcRelationships& rels, const OpcLinks::DroppedIds& dropped,
+    const std::function<void(pugi::xml_node, const QString&)>& onLost)
+{
+    const bool fields = removeFetchingFields(root);
+    return OpcLinks::removeReferences(root, rels, dropped, rules(), onLost).outside || fields;
+}
+
+Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
+{
+    Cleaning cleaning;
+    const std::map<QString, OpcLinks::DroppedIds> dropped = OpcLinks::dropRelationships(package);
+    for (const auto& [source, ids] : dropped)
+        for (const auto& [id, link] : ids)
+            cleaning.outside = cleaning.outside || link.outside;
+    if (auto main = dropped.find(mainPart); main != dropped.end())
+        cleaning.mainDropped = main->second;
+
+    // Stories other than the main one, and the settings, may hold fields and references of their own; any part
+    // that lost a relationship may refer to it.
+    static const QStringList kinds = { QStringLiteral(".header+xml"), QStringLiteral(".footer+xml"),
+        QStringLiteral(".footnotes+xml"), QStringLiteral(".endnotes+xml"), QStringLiteral(".comments+xml"),
+        QStringLiteral(".glossary+xml"), QStringLiteral(".settings+xml"), QStringLiteral(".webSettings+xml") };
+    for (const QString& part : package.partNames()) {
+        const auto lost = dropped.find(part);
+        const QString type = package.contentType(part);
+        const bool story = std::any_of(
+            kinds.begin(), kinds.end(), [&](const QString& kind) { return type.endsWith(kind, Qt::CaseInsensitive); });
+        if (part.compare(mainPart, Qt::CaseInsensitive) == 0 || (!story && lost == dropped.end()))
+            continue;
+        pugi::xml_document doc;
+        if (!OpcXml::load(doc, package.part(part)))
+            continue;
+        const OpcRelationships rels = package.relationships(part);
+        const OpcLinks::DroppedIds none;
+        const bool fields = removeFetchingFields(doc);
+        const OpcLinks::Removal removal
+            = OpcLinks::removeReferences(doc.document_element(), rels, lost == dropped.end() ? none : lost->second, rules());
+        cleaning.outside = cleaning.outside || fields || removal.outside;
+        if (fields || removal.changed)
+            package.setPart(part, OpcXml::partBytes(doc));
+    }
+    return cleaning;
+}
+
+} // namespace DocxLinks
