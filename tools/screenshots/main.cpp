@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    QTemporaryDir work;
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/quellon-screenshots-XXXXXX"));
     QString error;
     const QString installation = work.filePath(QStringLiteral("installation"));
     const QString temp = work.filePath(QStringLiteral("temp"));
@@ -112,12 +112,16 @@ int main(int argc, char* argv[])
     AppContext::setCurrent(&context);
 
     print(stdout, QStringLiteral("A first paper on the sample installation in ") + installation);
-    FirstPaperTour tour(out);
-    const bool done = tour.run();
-    for (const QString& file : tour.written())
-        print(stdout, QStringLiteral("  wrote %1 (%2 KB)").arg(file).arg(QFileInfo(file).size() / 1024));
-    for (const QString& failure : tour.failures())
-        print(stderr, QStringLiteral("quellon_screenshots: ") + failure);
+    bool done = false;
+    {
+        // The forms go before the context they were made in.
+        FirstPaperTour tour(out);
+        done = tour.run();
+        for (const QString& file : tour.written())
+            print(stdout, QStringLiteral("  wrote %1 (%2 KB)").arg(file).arg(QFileInfo(file).size() / 1024));
+        for (const QString& failure : tour.failures())
+            print(stderr, QStringLiteral("quellon_screenshots: ") + failure);
+    }
     AppContext::setCurrent(nullptr);
     return done ? 0 : 1;
 }
