@@ -71,6 +71,9 @@ struct CardPlace
     int picturesInTables = 0;
     bool pageBreakAfterCard = false;
     bool tableBeforeTitle = false;
+    /// Paragraph marks from the page break after the card to the score-range table: the break's own alone, or
+    /// page 2 begins with an empty line.
+    int paragraphsAfterBreak = -1;
 };
 
 CardPlace cardPlace(const QString& path, const QString& title)
@@ -92,6 +95,9 @@ CardPlace cardPlace(const QString& path, const QString& title)
             }
         } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && p < tableStart && p > lastPicture) {
             place.pageBreakAfterCard = lastPicture >= 0;
+            place.paragraphsAfterBreak = 0;
+        } else if (atom.kind == AtomKind::ParagraphEnd && p < tableStart && place.paragraphsAfterBreak >= 0) {
+            ++place.paragraphsAfterBreak;
         }
     }
     const QString text = reader.text();
@@ -1071,6 +1077,7 @@ TEST_F(OutputRunTest, LibreOfficeFindsTheCardsBeforeTheScoreRange)
             EXPECT_EQ(place.picturesInTables, 0);
             EXPECT_EQ(place.picturesBefore, withAnswers ? 2 : 1); // the card, and the QR code
             EXPECT_TRUE(place.pageBreakAfterCard);
+            EXPECT_EQ(place.paragraphsAfterBreak, 1);
             EXPECT_TRUE(place.tableBeforeTitle);
         }
         EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/Exe/package.nw/scp_data/") + ids[n - 1] + QStringLiteral(".csv")));
