@@ -954,8 +954,8 @@ void TFormQUES2::ImageUpSClick()
         m_ui->EditScore->setFocus();
     if (!previous)
         return;
-    previous->show();
     CopyFormPlacement(*this, *previous);
+    previous->show();
     hide();
 }
 
@@ -1205,7 +1205,8 @@ void TFormQUES2::ImageNextSClick()
     else
         review.StringGrid1Click();
     review.RefreshAnswerCounts();
-    review.show();
+    // Placed before it is shown: a window manager maximises a window that asks for it as it appears.
     CopyFormPlacement(*this, review);
+    review.show();
     hide();
 }

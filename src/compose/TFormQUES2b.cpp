@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -133,9 +134,10 @@ void TFormQUES2b::prepareGrid(StringGridView* grid)
             key = QChar();
             reject();
         } else if (key == QChar(13)) {
-            // Enter converts the value just typed at once.
+            // Enter converts the value just typed, then means 確定 as in every dialog.
             StringGridSelectCell(grid, grid->col(), grid->row());
             key = QChar();
+            Image2Click();
         } else if (key != QChar(8) && !key.isDigit()) {
             key = QChar();
         }
@@ -203,6 +205,19 @@ bool TFormQUES2b::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->EditRecCount && event->type() == QEvent::MouseButtonRelease)
         m_ui->EditRecCount->selectAll();
     return QDialog::eventFilter(watched, event);
+}
+
+void TFormQUES2b::keyPressEvent(QKeyEvent* event)
+{
+    // Enter means 確定 as in every dialog, on the total and the weightings alike; a total just typed is taken
+    // first, as leaving it would. (Escape is the dialog's own 取消; the grids say their keys themselves.)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_ui->EditRecCount->hasFocus())
+            EditRecCountExit();
+        Image2Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormQUES2b::EditRecCountExit()

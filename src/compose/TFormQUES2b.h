@@ -15,8 +15,9 @@ class TFormQUES2b;
 }
 
 /// The percentage dialog: spreads a total number of questions over chapters, difficulties or question types,
-/// by percentage or by count, and refuses OK until they make 100 % and the total. The start-up instance is
-/// never shown; it holds the weight grids of the current range for the type/score page.
+/// by percentage or by count, and refuses OK until they make 100 % and the total. Enter is OK and Escape
+/// cancel, as in every dialog. The start-up instance is never shown; it holds the weight grids of the current
+/// range for the type/score page.
 class TFormQUES2b : public QDialog
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void prepareGrid(StringGridView* grid);

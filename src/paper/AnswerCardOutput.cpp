@@ -119,8 +119,13 @@ void AnswerCardOutput::InsertAnswerCard()
         }
         sel.TypeText(QStringLiteral("\r\n"));
         sel.ParagraphFormat().Alignment(wdAlignParagraphLeft);
-        if (!m_withAnswers)
+        if (!m_withAnswers) {
+            // The paper starts on page 2. A vertical paper has the paragraph typed above after the card's: the
+            // break goes into it, as the QR code's does, so that page 2 does not begin with an empty line.
+            if (m_vertical)
+                sel.MoveRight(wdCharacter, 1);
             sel.InsertBreak(wdPageBreak);
+        }
     } catch (const std::exception& error) {
         reportPicture(picture,
             QStringLiteral("答案卡無法放入試卷:") + picture + QLatin1Char('\n') + QString::fromUtf8(error.what()));

@@ -393,6 +393,8 @@ void TFormQUES4::addLegendEntry(const QString& text, const QColor& colour)
     entry->setFocusPolicy(Qt::NoFocus);
     entry->setGeometry(15, top, 146, 28);
     entry->setStyleSheet(QStringLiteral("background: transparent;"));
+    // A text longer than the box shows its start, the lesson's number, and loses its end.
+    entry->setCursorPosition(0);
     auto* square = new QLabel(box);
     square->setObjectName(QStringLiteral("LegendSquare%1").arg(m_legendSquares.size() + 1));
     square->setGeometry(0, top + 9, 10, 10);
@@ -678,8 +680,8 @@ void TFormQUES4::Image25Click()
     QWidget* previous = isManual() ? m_links.typeScorePage : m_links.reviewPage;
     if (!previous)
         return;
-    previous->show();
     CopyFormPlacement(*this, *previous);
+    previous->show();
     if (isManual() && m_links.resumeTypeScoreEntry)
         m_links.resumeTypeScoreEntry();
     hide();

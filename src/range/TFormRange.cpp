@@ -154,6 +154,8 @@ void TFormRange::setupTopicGrid()
         return false;
     });
     m_ui->StringGrid1->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState) {
+        // The grid draws no cell itself: its own text would show beside the name and under the tick picture.
+        painter.fillRect(rect, m_ui->StringGrid1->palette().color(QPalette::Base));
         const QString text = m_ui->StringGrid1->grid().cell(col, row);
         if (col != 0) {
             painter.setFont(QFont(QStringLiteral("新細明體"), 12));

@@ -529,8 +529,8 @@ void TForm32::ImageNextSClick()
         if (types.cell(TypeGrid::ColQuesCount, row).isEmpty())
             DeleteGridRow(types, row);
     }
-    typeScore.page().show();
     CopyFormPlacement(*this, typeScore.page());
+    typeScore.page().show();
     hide();
     typeScore.typeGrid()->setFocus();
     typeScore.StringGrid1SelectCell(TypeGrid::ColAnsCount, 1);
@@ -542,9 +542,9 @@ void TForm32::leave(QWidget* to, bool copyPlacement)
 {
     m_ui->ScrollBox1->clear();
     if (to) {
-        to->show();
         if (copyPlacement)
             CopyFormPlacement(*this, *to);
+        to->show();
     }
     hide();
 }

@@ -81,7 +81,10 @@ TFormQUES3::TFormQUES3(QWidget* parent)
             drawListCell(list, painter, col, row, rect, state);
         });
     }
-    new GridClick(table, [this] { StringGrid1Click(); });
+    new GridClick(table, [this] {
+        if (!m_clearingTypes)
+            StringGrid1Click();
+    });
     auto* chosenClick = new GridClick(m_ui->StringGrid2, [this] { StringGrid2Click(); });
     chosenClick->mouseDown = [this](const QPoint& pos, int row) { listMouseDown(m_ui->StringGrid2, pos, row); };
     auto* candidateClick = new GridClick(m_ui->StringGrid3, [this] { StringGrid3Click(); });
@@ -176,6 +179,9 @@ void TFormQUES3::resetCounters()
 
 void TFormQUES3::ClearQuestionLists()
 {
+    // A row other than the first that was current moves to the empty row left: that is no choice of a type (it
+    // would ask for a new range), the hand-over chooses the first type once the table is filled.
+    const QScopedValueRollback<bool> clearing(m_clearingTypes, true);
     m_lists->clearQuestionLists();
     m_listsReady = false;
 }

@@ -73,6 +73,7 @@ public:
         bool hasMainTypes, const QString& mode) override;
 
     // Operations other pages call.
+    /// Empties the type table and both lists, loading no type meanwhile.
     void ClearQuestionLists();
     void RefreshAnswerCounts();
     /// Loads the type of the table's current row (the table's click).
@@ -147,6 +148,8 @@ private:
 
     bool m_pageShown = false;
     bool m_listsReady = false;
+    /// The type table is being emptied for a new paper: its current row moves, but no type is chosen.
+    bool m_clearingTypes = false;
     bool m_chosenActive = false;
     int m_lastScoreEdit = 1;
     ControlExits m_exits;

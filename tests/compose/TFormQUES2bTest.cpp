@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -139,4 +140,67 @@ TEST_F(TFormQUES2bTest, OkWithoutTotalKeepsTheCells)
     EXPECT_TRUE(control<QLineEdit>("EditRecCount")->hasFocus());
     EXPECT_EQ(dialog.chapterGrid()->grid().cell(TFormQUES2b::ColCount, 1), QStringLiteral("2"));
     EXPECT_EQ(percent(1), QStringLiteral("67"));
+}
+
+// Enter is 確定 wherever the focus is, as in every dialog: on the total (just typed: taken first), on a weighting,
+// and in a grid (the value just typed is converted first). Incomplete weights refuse it as the button does.
+TEST_F(TFormQUES2bTest, EnterIsOk)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lastCount; ///< typed into row 2
+        const char* totalTyped;
+        const char* focus; ///< "total", "weighting" or "grid"
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "total typed then Enter", "1", "3", "total", true },
+        { "Enter on a weighting", "1", nullptr, "weighting", true },
+        { "count typed in the grid then Enter", "1", nullptr, "grid", true },
+        { "counts short of the total", "0", nullptr, "grid", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TFormQUES2b enterDialog;
+        StringGridModel& grid = enterDialog.chapterGrid()->grid();
+        grid.setRowCount(3);
+        grid.setCell(TFormQUES2b::ColCount, 1, QStringLiteral("2"));
+        enterDialog.setTotalText(c.totalTyped ? QStringLiteral("9") : QStringLiteral("3"));
+        enterDialog.show();
+        enterDialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&enterDialog));
+        StringGridView* view = enterDialog.chapterGrid();
+        enterDialog.Rebalance(view);
+        view->setFocus();
+        ASSERT_TRUE(view->setCurrentCell(TFormQUES2b::ColCount, 2));
+        view->showEditor();
+        ASSERT_NE(view->editor(), nullptr);
+        QTest::keyClicks(view->editor(), QString::fromLatin1(c.lastCount));
+        QWidget* target = view->editor();
+        if (QLatin1String(c.focus) == "total") {
+            auto* total = findControl<QLineEdit>(enterDialog, "EditRecCount");
+            total->setFocus();
+            total->selectAll();
+            QTest::keyClicks(total, QString::fromLatin1(c.totalTyped));
+            target = total;
+        } else if (QLatin1String(c.focus) == "weighting") {
+            auto* weighting = findControl<QRadioButton>(enterDialog, "RadioButton1");
+            weighting->click(); // recounts the chosen grid
+            weighting->setFocus();
+            target = weighting;
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+            EXPECT_EQ(enterDialog.result(), QDialog::Accepted);
+            EXPECT_FALSE(enterDialog.isVisible());
+            EXPECT_EQ(grid.cell(TFormQUES2b::ColPercent, 2), QStringLiteral("33"));
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, QStringLiteral("您並非輸入 100%，請修正"));
+            EXPECT_TRUE(enterDialog.isVisible());
+        }
+    }
 }

@@ -75,6 +75,9 @@ struct CardPlace
     int breaksInTables = 0;
     bool pageBreakAfterCard = false;
     bool tableBeforeTitle = false;
+    /// Paragraph marks from the page break after the card to the score-range table: the break's own alone, or
+    /// page 2 begins with an empty line.
+    int paragraphsAfterBreak = -1;
 };
 
 CardPlace cardPlace(const QString& path, const QString& title)
@@ -98,6 +101,9 @@ CardPlace cardPlace(const QString& path, const QString& title)
             ++place.breaksInTables;
         } else if (atom.kind == AtomKind::Break && atom.ch == 0x0C && p < tableStart && p > lastPicture) {
             place.pageBreakAfterCard = lastPicture >= 0;
+            place.paragraphsAfterBreak = 0;
+        } else if (atom.kind == AtomKind::ParagraphEnd && p < tableStart && place.paragraphsAfterBreak >= 0) {
+            ++place.paragraphsAfterBreak;
         }
     }
     const QString text = reader.text();
@@ -1153,6 +1159,8 @@ TEST_F(OutputRunTest, CardsStandBeforeTheScoreRange)
             EXPECT_EQ(place.breaksInTables, 0);
             EXPECT_EQ(place.picturesBefore, int(card) + int(withAnswers)); // the card, and the QR code
             EXPECT_EQ(place.pageBreakAfterCard, card || withAnswers);
+            if (place.pageBreakAfterCard)
+                EXPECT_EQ(place.paragraphsAfterBreak, 1);
             EXPECT_TRUE(place.tableBeforeTitle);
         }
         QStringList said;

@@ -1,9 +1,12 @@
 #include "LayoutFixture.h"
 
+#include "common/Database.h"
 #include "common/PaperTypeTable.h"
 #include "paper/AnalysisFigures.h"
 #include "paper/TFormQUES4.h"
 #include "paper/TitleLine.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/ui/PieChartView.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -334,6 +338,33 @@ TEST_F(TFormQUES4Test, AnalysisGridsOfTheSelection)
         EXPECT_EQ(grid(name).cell(0, 1), QString()) << name;
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A legend text longer than its box shows its start, the lesson's number, as the shorter ones do: what the box
+// shows is what a box wide enough for the whole text shows on its left.
+TEST_F(TFormQUES4Test, LegendTextsShowTheirStart)
+{
+    {
+        db::Connection connection(DatabasePath());
+        connection.open();
+        db::Query(connection,
+            QStringLiteral("UPDATE CodeChapter SET LESN_DESC = '01.認識10000以內的數' WHERE LESN_NUM = '01'"))
+            .execSql();
+    }
+    handOver();
+    const QList<QLineEdit*> entries = { control<QLineEdit>("LegendText1"), control<QLineEdit>("LegendText2") };
+    ASSERT_EQ(entries[0]->text(), QStringLiteral("01.認識10000以內的數 80%"));
+    EXPECT_GT(QFontMetrics(entries[0]->font()).horizontalAdvance(entries[0]->text()), entries[0]->width());
+    for (QLineEdit* entry : entries) {
+        SCOPED_TRACE(entry->text().toStdString());
+        const QSize box = entry->size();
+        const QRect left(0, 0, box.width() / 2, box.height());
+        const QImage shown = entry->grab().toImage().copy(left);
+        entry->resize(1000, box.height());
+        const QImage whole = entry->grab().toImage().copy(left);
+        entry->resize(box);
+        EXPECT_TRUE(shown == whole);
+    }
 }
 
 TEST_F(TFormQUES4Test, ViewsSwitchBetweenGridsAndChart)

@@ -607,6 +607,32 @@ TEST_F(TFormRangeTest, TopicGridTicks)
     EXPECT_TRUE(shown(form.get(), grid));
 }
 
+// The topic grid shows a tick picture and a name in each row and nothing of its own: the tick column looks the same
+// whatever marks the topic as ticked, and the name the same whatever the grid's own font.
+TEST_F(TFormRangeTest, TopicGridDrawsTheTickPictureAndTheNameOnly)
+{
+    open("4");
+    pickMathBook();
+    StringGridView* grid = control<StringGridView>("StringGrid1");
+    ASSERT_TRUE(shown(form.get(), grid));
+    ASSERT_EQ(grid->grid().cell(1, 2), "解題與應用");
+    const QRect tick = grid->cellRect(0, 2);
+    const QRect name = grid->cellRect(1, 2);
+
+    grid->grid().setCell(0, 2, "v");
+    const QImage ticked = grid->grab(tick).toImage();
+    grid->grid().setCell(0, 2, "  ");
+    EXPECT_TRUE(grid->grab(tick).toImage() == ticked);
+    grid->grid().setCell(0, 2, "");
+    EXPECT_FALSE(grid->grab(tick).toImage() == ticked);
+
+    const QImage named = grid->grab(name).toImage();
+    const QFont font = grid->font();
+    grid->setFont(QFont(font.family(), 9));
+    EXPECT_TRUE(grid->grab(name).toImage() == named);
+    grid->setFont(font);
+}
+
 TEST_F(TFormRangeTest, NextChecksInOrder)
 {
     open("2");

@@ -306,6 +306,11 @@ TEST_F(WorkRoundTripTest, ReviewPageComesBackInEveryMode)
         const QStringList rangeBefore = rangeState();
         const QStringList typeScoreBefore = typeScoreState();
         const QStringList before = reviewState();
+        // The teacher last looks at another type: the page comes back on the first, asking for no new range.
+        if (review->paperTypeTable().rowCount() > 2) {
+            review->typeTable()->setRow(2);
+            ASSERT_TRUE(messages.shown.isEmpty());
+        }
         resetWizard();
         ASSERT_NE(reviewState(), before);
 

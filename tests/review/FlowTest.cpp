@@ -32,6 +32,23 @@ namespace P = PaperTypeTable;
 
 namespace {
 
+/// The window state a page has each time it is shown: a window manager maximises a window that asks for it as it
+/// appears, not one that asks later.
+class ShownStates : public QObject
+{
+public:
+    explicit ShownStates(QWidget* page) { page->installEventFilter(this); }
+    QList<Qt::WindowStates> states;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            states << static_cast<QWidget*>(watched)->windowState();
+        return false;
+    }
+};
+
 /// The wizard from the main menu to the layout page, with the program's own forms joined as at start-up.
 class FlowTest : public SampleBankTest
 {
@@ -152,6 +169,7 @@ protected:
 
 TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
 {
+    const ShownStates reviewShown(review);
     chooseRange(QStringLiteral("2"));
     ASSERT_TRUE(typeScore->isVisible());
     EXPECT_TRUE(typeScore->range().LessonList.contains(QStringLiteral("'03010201'")));
@@ -170,6 +188,10 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
     ASSERT_TRUE(review->isVisible()) << messages.shown.size();
     EXPECT_FALSE(typeScore->isVisible());
     EXPECT_TRUE(messages.shown.isEmpty());
+    // Maximised as the page before it, from its first showing on.
+    EXPECT_TRUE(typeScore->windowState() & Qt::WindowMaximized);
+    ASSERT_EQ(reviewShown.states.size(), 1);
+    EXPECT_TRUE(reviewShown.states[0] & Qt::WindowMaximized);
 
     // The review page shows the first type with its two drawn questions.
     StringGridView* chosen = list(review, "StringGrid2");
@@ -229,6 +251,7 @@ TEST_F(FlowTest, DrawnPaperReviewedAndHandedToTheLayoutPage)
 
 TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
 {
+    const ShownStates typeScoreShown(typeScore);
     chooseRange(QStringLiteral("3"));
     ASSERT_TRUE(handPick->isVisible());
     EXPECT_FALSE(rangePage->isVisible());
@@ -248,6 +271,9 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     click(handPick, "ImageNextS");
     ASSERT_TRUE(typeScore->isVisible());
     EXPECT_FALSE(handPick->isVisible());
+    EXPECT_TRUE(handPick->windowState() & Qt::WindowMaximized);
+    ASSERT_EQ(typeScoreShown.states.size(), 1);
+    EXPECT_TRUE(typeScoreShown.states[0] & Qt::WindowMaximized);
     ASSERT_EQ(typeScore->typeGrid()->grid().rowCount(), 3);
 
     // Manual composition takes only the scores: 25 for each multiple-choice question, 50 for the other.
@@ -276,4 +302,30 @@ TEST_F(FlowTest, HandPickedPaperScoredAndHandedToTheLayoutPage)
     click(typeScore, "ImageUpS");
     EXPECT_TRUE(handPick->isVisible());
     EXPECT_EQ(handPick->selectionLines().size(), 3);
+}
+
+// A review page left on another type than the first (back to the type/score page, or to the menu and resuming saved
+// work) comes back on the first type at the next hand-over, without asking for a new range: every row has its counts.
+TEST_F(FlowTest, AReviewLeftOnAnotherTypeComesBackOnTheFirstWithoutAWarning)
+{
+    chooseRange(QStringLiteral("2"));
+    ASSERT_TRUE(typeScore->isVisible());
+    typeInto(TypeGrid::ColQuesCount, typeRow("38"), QStringLiteral("2"));
+    typeInto(TypeGrid::ColScorePerQues, typeRow("38"), QStringLiteral("30"));
+    typeInto(TypeGrid::ColQuesCount, typeRow("37"), QStringLiteral("1"));
+    typeInto(TypeGrid::ColScorePerQues, typeRow("37"), QStringLiteral("40"));
+    click(typeScore, "ImageNextS");
+    ASSERT_TRUE(review->isVisible());
+    StringGridView* types = list(review, "StringGrid1");
+    clickCell(types, P::ColQuesCount, 2);
+    ASSERT_EQ(review->typeTable()->row(), 2);
+    ASSERT_EQ(list(review, "StringGrid2")->grid().rowCount(), 2); // the true/false question
+    click(review, "ImageUpS");
+    ASSERT_TRUE(typeScore->isVisible());
+
+    click(typeScore, "ImageNextS");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
+    ASSERT_TRUE(review->isVisible());
+    EXPECT_EQ(review->typeTable()->row(), 1);
+    EXPECT_EQ(list(review, "StringGrid2")->grid().rowCount(), 3); // the two multiple-choice questions
 }

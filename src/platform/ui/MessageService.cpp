@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -60,10 +62,72 @@ void holdCaption(QMessageBox& box)
         std::max(1, grid->columnCount()));
 }
 
+/// The windows shown now that stay on top of all others (the progress window of an output run), but `box`.
+QList<QWidget*> stayOnTopWindows(const QWidget& box)
+{
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &box && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            windows << window;
+    }
+    return windows;
+}
+
+/// Room between a box and a window it stands clear of.
+constexpr int kClearance = 8;
+
+/// A box shown while a window that stays on top is up (a notice during an output run) stays on top as well and
+/// stands clear of that window, below it or, where the screen ends, above it: none of it, its buttons least of
+/// all, lies under that window.
+class SystemBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    /// Call before showing the box.
+    void keepAboveStayOnTopWindows()
+    {
+        if (!stayOnTopWindows(*this).isEmpty())
+            setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box has its final size here, and is not on the screen yet.
+        QMessageBox::showEvent(event);
+        standClear();
+    }
+
+private:
+    void standClear()
+    {
+        QRect box = geometry();
+        const QRect area = screen() ? screen()->availableGeometry() : QRect();
+        for (const QWidget* window : stayOnTopWindows(*this)) {
+            const QRect frame = window->frameGeometry();
+            // The box's own title bar and border are not known before it is shown: the other window's stand in.
+            const int above = window->geometry().top() - frame.top();
+            const int beneath = frame.bottom() - window->geometry().bottom();
+            const int sides = window->geometry().left() - frame.left();
+            if (!box.adjusted(-sides, -above, sides, beneath).intersects(frame))
+                continue;
+            const int belowTop = frame.bottom() + 1 + kClearance + above;
+            if (area.isEmpty() || belowTop + box.height() + beneath <= area.bottom() + 1)
+                box.moveTop(belowTop);
+            else
+                box.moveTop(frame.top() - kClearance - beneath - box.height());
+        }
+        if (box != geometry())
+            setGeometry(box);
+    }
+};
+
 /// Shows the box modally once it is complete; wide enough for its caption.
-void execBox(QMessageBox& box)
+void execBox(SystemBox& box)
 {
     holdCaption(box);
+    box.keepAboveStayOnTopWindows();
     box.exec();
 }
 } // namespace
@@ -111,7 +175,7 @@ void MessageService::setCurrent(MessageService* service)
 
 int WidgetMessageService::show(const MessageRequest& request)
 {
-    QMessageBox box(ownerWindow());
+    SystemBox box(ownerWindow());
     box.setWindowModality(Qt::ApplicationModal);
     // Error texts may hold "<": never read them as markup.
     box.setTextFormat(Qt::PlainText);

@@ -254,3 +254,38 @@ TEST(TestScreen, IsFixedAt1280By1024And96Dpi)
     EXPECT_EQ(screen->logicalDotsPerInch(), 96.0);
     EXPECT_EQ(screen->devicePixelRatio(), 1.0);
 }
+
+static std::string rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A notice during an output run, while the progress window (which stays on top of every window, in the middle of
+// the screen) is up: the box stays on top as well and none of it, its 確定 least of all, lies under that window.
+TEST(MessageService, BoxesStandClearOfAWindowThatStaysOnTop)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect progressBounds : { QRect(area.center() - QPoint(200, 30), QSize(400, 60)),
+             QRect(area.left() + 100, area.bottom() - 100, 400, 60) }) {
+        SCOPED_TRACE(progressBounds.y());
+        QWidget progress(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        progress.setGeometry(progressBounds);
+        progress.show();
+        for (QWidget* owner : { static_cast<QWidget*>(nullptr), &progress }) {
+            if (owner)
+                owner->activateWindow();
+            lookAtWidgetBox([] { ShowMsgBox(QStringLiteral("注意"), QStringLiteral("檔案遺失:C:/題庫/1MA0001.doc"), 64); },
+                [&](QMessageBox& box) {
+                    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                    EXPECT_FALSE(box.frameGeometry().intersects(progress.frameGeometry()))
+                        << rectText(box.frameGeometry()) << rectText(progress.frameGeometry());
+                    EXPECT_TRUE(area.contains(box.frameGeometry())) << rectText(box.frameGeometry());
+                    const QAbstractButton* ok = box.button(QMessageBox::Ok);
+                    EXPECT_FALSE(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()).intersects(progress.frameGeometry()));
+                });
+        }
+    }
+    // With no such window the box is an ordinary one.
+    lookAtWidgetBox([] { ShowMsgBox(QStringLiteral("注意"), QStringLiteral("好!"), 64); },
+        [](QMessageBox& box) { EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); });
+}
