@@ -1,3 +1,5 @@
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
@@ -15,8 +17,8 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault", "refused" or "too-large"
-    QString refusal; ///< what the error message holds, for "refused" and "too-large"
+    QString outcome; ///< "opens", "opens-fault", "refused", "too-large" or "template-too-large"
+    QString refusal; ///< what the error message holds, for "refused", "too-large" and "template-too-large"
 };
 
 /// The corpus of damaged and hostile packages and what each must give (see its make_corpus.py).
@@ -92,7 +94,8 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
 
 // Every file of the corpus is either refused with an error naming it, or opened, and inserted into a paper
 // (whole and by its question's bookmark) that keeps its own content and passes the package checks. A file
-// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion.
+// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion; one
+// beyond the caps of a template is also refused when read as a template, and every other file that opens is not.
 TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
 {
     const std::vector<CorpusFile> files = corpus();
@@ -101,8 +104,17 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         SCOPED_TRACE(file.name.toStdString());
         const QString path = corpusPath(file.name);
         const bool opens = file.outcome != QLatin1String("refused");
-        const bool inserts = opens && file.outcome != QLatin1String("too-large");
+        const bool beyondTemplate = file.outcome == QLatin1String("template-too-large");
+        const bool inserts = opens && file.outcome != QLatin1String("too-large") && !beyondTemplate;
         app.clearFaults();
+
+        QString templateError;
+        const bool template_ = DocxReader::read(path, &templateError, DocxLimits::forTemplate()) != nullptr;
+        EXPECT_EQ(template_, opens && !beyondTemplate) << templateError.toStdString();
+        if (!template_) {
+            EXPECT_TRUE(templateError.contains(path)) << templateError.toStdString();
+            EXPECT_TRUE(templateError.contains(file.refusal)) << templateError.toStdString();
+        }
 
         // Opened as a document of its own and saved: nothing gets worse (a missing part stays missing).
         try {
@@ -135,8 +147,9 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
                 const bool noQuestion = inserts && e.reason() == WordError::Reason::BookmarkMissing;
                 EXPECT_TRUE(!inserts || noQuestion) << e.message().toStdString();
                 if (!noQuestion) {
+                    // Beyond a template's caps is beyond a question's too, whichever cap speaks first.
                     EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-                    EXPECT_TRUE(e.message().contains(file.refusal)) << e.message().toStdString();
+                    EXPECT_TRUE(beyondTemplate || e.message().contains(file.refusal)) << e.message().toStdString();
                 }
             }
             sel.EndKey(6);
