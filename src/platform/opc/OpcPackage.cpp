@@ -306,7 +306,8 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             return damaged(QStringLiteral("項目過大: ") + name);
         total += size;
         if (total > limits.maxTotalBytes)
-            return damaged(QStringLiteral("內容總量過大"));
+            return tooLarge(QStringLiteral("內容總量過大: 超過 %1")
+                                .arg(QLocale::c().formattedDataSize(limits.maxTotalBytes, 0)));
         if (size > limits.ratioFromBytes && zip_uint64_t(size) / std::max<zip_uint64_t>(st.comp_size, 1)
                 >= zip_uint64_t(limits.maxRatio))
             return damaged(QStringLiteral("壓縮比例異常: ") + name);

@@ -493,7 +493,7 @@ DocxLimits DocxLimits::forTemplate()
     DocxLimits limits;
     limits.package = OpcLimits::forTemplate();
     limits.maxFields = 20'000;
-    limits.maxPositions = 2'000'000;
+    limits.maxPositions = 500'000;
     return limits;
 }
 
