@@ -304,13 +304,14 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         const qint64 size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
         if (size > limits.maxPartBytes)
             return damaged(QStringLiteral("項目過大: ") + name);
+        // A size out of all proportion to the compressed bytes is a bomb or a lie, whatever the caps.
+        if (size > limits.ratioFromBytes && zip_uint64_t(size) / std::max<zip_uint64_t>(st.comp_size, 1)
+                >= zip_uint64_t(limits.maxRatio))
+            return damaged(QStringLiteral("壓縮比例異常: ") + name);
         total += size;
         if (total > limits.maxTotalBytes)
             return tooLarge(QStringLiteral("內容總量過大: 超過 %1")
                                 .arg(QLocale::c().formattedDataSize(limits.maxTotalBytes, 0)));
-        if (size > limits.ratioFromBytes && zip_uint64_t(size) / std::max<zip_uint64_t>(st.comp_size, 1)
-                >= zip_uint64_t(limits.maxRatio))
-            return damaged(QStringLiteral("壓縮比例異常: ") + name);
         entries.push_back(Entry { name, zip_uint64_t(i), size, st.crc });
     }
 
