@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -67,15 +68,18 @@ QByteArray documentXml(const DocxLimits& caps, Shape* shape)
             content += field;
         paragraph(content, 2 + 10 * 10, 8 + 10 * fieldCharacters);
     }
-    // Text up to the caps: the elements left and the bytes left, spread over as many paragraphs. Each run
-    // has a format of its own, whose font name takes the bytes that the cap on characters leaves.
+    // Text up to the caps: the elements left and the bytes left, spread over as many paragraphs (each of one
+    // character at least, and a mark). Each run has a format of its own, whose font name takes the bytes that
+    // the cap on characters leaves. Where the caps on characters and elements cannot both be reached (a
+    // template's), the characters bound the paragraphs.
     const int tail = 12; // the answer, the explanation and the closing elements
-    // The relationships parts hold 4 elements.
-    const int paragraphs = (caps.package.maxElements - elements - tail - 4 - 10) / 5; // w:p, w:r, w:rPr, w:rFonts, w:t
+    const qint64 charactersLeft = caps.maxPositions - characters - 64;
+    // The relationships parts hold 4 elements; a paragraph holds w:p, w:r, w:rPr, w:rFonts, w:t.
+    const int paragraphs = int(std::min<qint64>((caps.package.maxElements - elements - tail - 4 - 10) / 5, charactersLeft / 2));
     const qint64 bytesLeft = caps.package.maxXmlPartBytes - xml.size() - 600;
     const QByteArray frame = "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"\"/></w:rPr><w:t></w:t></w:r></w:p>";
     const qint64 perParagraph = bytesLeft / paragraphs - frame.size();
-    const qint64 textPerParagraph = (caps.maxPositions - characters - 64) / paragraphs - 1;
+    const qint64 textPerParagraph = std::min(charactersLeft / paragraphs - 1, perParagraph);
     const qint64 fontPerParagraph = perParagraph - textPerParagraph;
     // Letters drawn at random (the same on every run): text that compresses as text does, not as a bomb.
     quint32 seed = 1;
