@@ -3,7 +3,10 @@
 #include "paper/PaperPreamble.h"
 #include "platform/excel/ExcelApplication.h"
 #include "platform/excel/ExcelWorkbook.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/os/FileWriting.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
 
 #include <QDir>
@@ -38,6 +41,14 @@ bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
 {
     QString reason;
     m_template = templatePath;
+    const bool readable = templatePath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+        ? OpcPackage::open(templatePath, &reason, OpcLimits::forTemplate()) != nullptr
+        : DocxReader::read(templatePath, &reason, DocxLimits::forTemplate()) != nullptr;
+    if (!readable) {
+        if (error)
+            *error = QStringLiteral("範本檔無法使用:") + reason;
+        return false;
+    }
     if (FileWriting::copyFile(templatePath, m_path, &reason))
         return true;
     if (error)

@@ -28,8 +28,12 @@ public:
     QString path() const { return m_path; }
     QString finalPath() const { return m_finalPath; }
 
-    /// Copies the template to the working file, replacing one that a stopped run left. False when the copy
-    /// cannot be made; *error then says it for the teacher: "無法寫入檔案:" + the final name + the reason.
+    /// Copies the template to the working file, replacing one that a stopped run left. The template (a Word
+    /// document, or an Excel workbook by its ".xlsx") is read first under the caps of a template
+    /// (DocxLimits::forTemplate, OpcLimits::forTemplate): a file anyone can put beside the program must not cost
+    /// a run its time or memory. False when it is beyond them or cannot be read, or when the copy cannot be made;
+    /// *error then says it for the teacher: "範本檔無法使用:" + why, naming the template, or "無法寫入檔案:" + the
+    /// final name + the reason.
     bool copyTemplate(const QString& templatePath, QString* error);
 
     /// Opens the working file in the run's Word with the paper preamble (PaperPreamble::OpenPaperInWord); it

@@ -8,6 +8,7 @@
 #include "paper/TFormQUES4.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/media/Picture.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/os/FileWriting.h"
@@ -908,6 +909,73 @@ TEST_F(OutputRunTest, MissingCardTemplate)
         { QStringLiteral("注意"), QStringLiteral("找不到答案卡範本:") + cardTemplate, 64 }, kFinal });
     EXPECT_EQ(opened(), QStringList { temp(QStringLiteral("1MA000001題目卷.docx")) });
     EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("40題空白答案卡.docx"))));
+    expectClosedCleanly();
+}
+
+// Templates are files anyone can replace beside the program. One beyond the caps of a template (a main part
+// of 17 MB, a picture of 17 MB, a worksheet of 17 MB) is said once, naming it and why, before it is copied or
+// read whole; its output is not made and not opened, and the run's other outputs are.
+TEST_F(OutputRunTest, TemplatesBeyondTheirCapsAreSaidAndNotUsed)
+{
+    // Letters with a random one every 600: below the compression ratio that marks a bomb.
+    const auto letters = [](qint64 size) {
+        QByteArray out(size, 'x');
+        quint32 seed = 7;
+        for (qint64 at = 0; at < size; at += 600) {
+            seed = seed * 1664525u + 1013904223u;
+            out[at] = char('a' + (seed >> 24) % 26);
+        }
+        return out;
+    };
+    const qint64 size = qint64(17) << 20;
+    const auto replace = [](const QString& path, const std::function<void(OpcPackage&)>& change) {
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        change(*package);
+        ASSERT_TRUE(package->save(path));
+    };
+    const QString questionTemplate = app + QStringLiteral("/Exe/橫書_排版.docx");
+    const QString answerTemplate = app + QStringLiteral("/Exe/橫書_簡答卷.docx");
+    const QString workbook = app + QStringLiteral("/Exe/試題分析表.xlsx");
+    replace(questionTemplate, [&](OpcPackage& p) {
+        p.setPart(QStringLiteral("word/document.xml"), "<w:document><w:body><w:p><w:r><w:t>" + letters(size)
+                + "</w:t></w:r></w:p></w:body></w:document>");
+    });
+    replace(answerTemplate, [&](OpcPackage& p) {
+        p.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+        p.setPart(QStringLiteral("word/media/large.png"), QByteArray("\x89PNG\r\n\x1a\n") + letters(size));
+    });
+    replace(workbook, [&](OpcPackage& p) {
+        const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+        ASSERT_TRUE(p.hasPart(sheet));
+        p.setPart(sheet, p.part(sheet).replace("</worksheet>", "<!--" + letters(size) + "--></worksheet>"));
+    });
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ7" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    QStringList said;
+    for (const MessageRequest& m : messages.shown)
+        if (m.text.contains(QStringLiteral("範本檔無法使用:")))
+            said << m.text;
+    ASSERT_EQ(said.size(), 3) << said.join(u'\n').toStdString();
+    const std::pair<QString, const char*> expected[] = { { questionTemplate, "XML 超過 16 MiB: word/document.xml" },
+        { answerTemplate, "圖片或內嵌物件超過 16 MiB: word/media/large.png" },
+        { workbook, "XML 超過 16 MiB: xl/worksheets/sheet1.xml" } };
+    for (const auto& [path, why] : expected) {
+        const QStringList about = said.filter(QFileInfo(path).fileName());
+        ASSERT_EQ(about.size(), 1) << path.toStdString();
+        EXPECT_TRUE(about[0].contains(QString::fromUtf8(why))) << about[0].toStdString();
+    }
+    // Only the question-and-answer paper, whose template is sound, is made and opened.
+    EXPECT_EQ(opened().filter(QStringLiteral(".docx")), QStringList { temp(QStringLiteral("1MA000001題目答案卷.docx")) });
+    QStringList made;
+    for (QDirIterator it(context().tempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        made << it.next();
+    for (const char* absent : { "題目卷", "簡答卷", "試題分析表", ".part" })
+        EXPECT_TRUE(made.filter(QString::fromUtf8(absent)).isEmpty()) << absent << made.join(u' ').toStdString();
     expectClosedCleanly();
 }
 

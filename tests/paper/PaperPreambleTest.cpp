@@ -17,13 +17,19 @@ namespace {
 class PaperPreambleTest : public TestContext
 {
 protected:
-    QString file(const QString& name, const QByteArray& bytes = "template")
+    /// A blank document saved as `name`: a template is read before it is copied.
+    QString file(const QString& name)
     {
         const QString path = m_root.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        WordDocument& blank = word.Documents().Add();
+        blank.SaveAs(path);
+        blank.Close();
         return path;
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     WordApplication word;
 };
@@ -99,9 +105,7 @@ TEST_F(PaperPreambleTest, CopiesTheTemplateToTheWorkingFileAndSaysWhatFails)
         {
             WorkingCopy copy(paper);
             ASSERT_TRUE(PaperPreamble::CopyPaperTemplate(source, copy, verify));
-            QFile made(copy.path());
-            ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-            EXPECT_EQ(made.readAll(), "template");
+            EXPECT_EQ(bytesOf(copy.path()), bytesOf(source));
             EXPECT_FALSE(QFileInfo::exists(paper));
         }
         // Never put in place: nothing is left of it.

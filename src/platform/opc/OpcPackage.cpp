@@ -58,6 +58,15 @@ bool fitsRelationship(const QString& type, const QString& contentType)
     return true;
 }
 
+/// True for a relationship of a kind whose target is read as XML (the kinds above), whatever the target's name or
+/// declared content type.
+bool namesXml(const QString& type)
+{
+    const QString relationKind = type.section(QLatin1Char('/'), -1);
+    return std::any_of(std::begin(kPartKinds), std::end(kPartKinds),
+        [&](const auto& k) { return relationKind == QLatin1String(k.first); });
+}
+
 /// The part whose relationships `relsName` holds ("word/_rels/document.xml.rels" -> "word/document.xml";
 /// "_rels/.rels" -> the package, empty).
 QString sourceOfRelationships(const QString& relsName)
@@ -241,12 +250,14 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             *error = text;
         return nullptr;
     };
-    auto damaged = [&](const QString& reason) {
-        return fail(QStringLiteral("檔案已損毀，無法讀取（%1）:%2").arg(reason, nameForErrors));
+    auto damagedText = [&](const QString& reason) {
+        return QStringLiteral("檔案已損毀，無法讀取（%1）:%2").arg(reason, nameForErrors);
     };
-    auto tooLarge = [&](const QString& reason) {
-        return fail(QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(reason, nameForErrors));
+    auto tooLargeText = [&](const QString& reason) {
+        return QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2").arg(reason, nameForErrors);
     };
+    auto damaged = [&](const QString& reason) { return fail(damagedText(reason)); };
+    auto tooLarge = [&](const QString& reason) { return fail(tooLargeText(reason)); };
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
     if (!bytes.startsWith("PK"))
@@ -293,12 +304,14 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         const qint64 size = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(limits.maxTotalBytes) + 1));
         if (size > limits.maxPartBytes)
             return damaged(QStringLiteral("項目過大: ") + name);
-        total += size;
-        if (total > limits.maxTotalBytes)
-            return damaged(QStringLiteral("內容總量過大"));
+        // A size out of all proportion to the compressed bytes is a bomb or a lie, whatever the caps.
         if (size > limits.ratioFromBytes && zip_uint64_t(size) / std::max<zip_uint64_t>(st.comp_size, 1)
                 >= zip_uint64_t(limits.maxRatio))
             return damaged(QStringLiteral("壓縮比例異常: ") + name);
+        total += size;
+        if (total > limits.maxTotalBytes)
+            return tooLarge(QStringLiteral("內容總量過大: 超過 %1")
+                                .arg(QLocale::c().formattedDataSize(limits.maxTotalBytes, 0)));
         entries.push_back(Entry { name, zip_uint64_t(i), size, st.crc });
     }
 
@@ -315,32 +328,79 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     if (typesXml.isEmpty() || !package->readContentTypes(typesXml))
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
 
-    // Every entry is decompressed once to check it; XML parts are kept only when reading changed them.
+    // An XML part is checked against the caps by its declared size before it is decompressed (and the reading
+    // stops where that size ends), then its elements are counted. Its bytes are kept only when reading changed them.
     qint64 elements = 0;
+    struct XmlRead
+    {
+        QByteArray bytes;
+        bool changed = false;
+    };
+    const auto readXml = [&](const Entry& e, XmlRead* read) -> QString {
+        if (e.size > limits.maxXmlPartBytes)
+            return tooLargeText(QStringLiteral("XML 超過 %1: %2")
+                                    .arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
+        QByteArray data;
+        if (!reader.read(e.index, e.size, e.crc, &data))
+            return damagedText(QStringLiteral("檢查碼不符: ") + e.name);
+        int partElements = 0;
+        read->bytes = OpcXml::normalized(data, &reason, &partElements);
+        if (read->bytes.isEmpty())
+            return damagedText(reason + QStringLiteral(": ") + e.name);
+        elements += partElements;
+        if (elements > limits.maxElements)
+            return tooLargeText(QStringLiteral("XML 元素超過 %1 個").arg(limits.maxElements));
+        read->changed = read->bytes != data;
+        return {};
+    };
+
+    // The relationships first: a part that a relationship of a kind read as XML names (styles, the main
+    // document) is an XML part whatever its name or declared type.
+    std::map<quint64, XmlRead> relationshipParts; ///< by entry
+    std::set<QString> xmlTargets; ///< part names in lower case
+    for (const Entry& e : entries) {
+        if (!isRelationshipsPart(e.name))
+            continue;
+        XmlRead& read = relationshipParts[e.index];
+        if (const QString why = readXml(e, &read); !why.isEmpty())
+            return fail(why);
+        pugi::xml_document rels;
+        OpcXml::load(rels, read.bytes);
+        const QString source = sourceOfRelationships(e.name);
+        for (pugi::xml_node r : rels.document_element().children("Relationship")) {
+            const QString type = QString::fromUtf8(r.attribute("Type").value());
+            const QString target = resolveTarget(source, QString::fromUtf8(r.attribute("Target").value()));
+            // A target of another kind (a picture named as styles) is refused below, as the relationship says.
+            if (QByteArray(r.attribute("TargetMode").value()) != "External" && namesXml(type)
+                && fitsRelationship(type, package->contentType(target)))
+                xmlTargets.insert(target.toLower());
+        }
+    }
+
+    // Every other entry is decompressed once to check it; any part not read as XML (a picture, an embedded
+    // object) is held to a cap of its own before that.
     for (const Entry& e : entries) {
         if (&e == &*types)
             continue;
         Part part { e.name, QByteArray(), false, e.index, e.size };
-        const bool xml = isRelationshipsPart(e.name) || extensionOf(e.name) == QLatin1String("xml")
-            || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive);
-        if (xml && e.size > limits.maxXmlPartBytes)
-            return tooLarge(QStringLiteral("XML 超過 %1: %2")
-                                .arg(QLocale::c().formattedDataSize(limits.maxXmlPartBytes, 0), e.name));
-        QByteArray data;
-        if (!reader.read(e.index, e.size, e.crc, xml ? &data : nullptr))
-            return damaged(QStringLiteral("檢查碼不符: ") + e.name);
-        if (xml) {
-            int partElements = 0;
-            const QByteArray kept = OpcXml::normalized(data, &reason, &partElements);
-            if (kept.isEmpty())
-                return damaged(reason + QStringLiteral(": ") + e.name);
-            elements += partElements;
-            if (elements > limits.maxElements)
-                return tooLarge(QStringLiteral("XML 元素超過 %1 個").arg(limits.maxElements));
-            if (kept != data) {
-                part.data = kept;
-                part.inMemory = true;
-            }
+        XmlRead read;
+        if (isRelationshipsPart(e.name)) {
+            read = std::move(relationshipParts[e.index]);
+        } else if (extensionOf(e.name) == QLatin1String("xml")
+            || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive)
+            || xmlTargets.count(e.name.toLower())) {
+            if (const QString why = readXml(e, &read); !why.isEmpty())
+                return fail(why);
+        } else {
+            if (e.size > limits.maxMediaBytes)
+                return tooLarge(QStringLiteral("圖片或內嵌物件超過 %1: %2")
+                                    .arg(QLocale::c().formattedDataSize(limits.maxMediaBytes, 0), e.name));
+            if (!reader.read(e.index, e.size, e.crc, nullptr))
+                return damaged(QStringLiteral("檢查碼不符: ") + e.name);
+        }
+        if (read.changed) {
+            part.data = read.bytes;
+            part.inMemory = true;
         }
         if (!isRelationshipsPart(e.name) && package->contentType(e.name).isEmpty())
             return damaged(QStringLiteral("缺少內容類型: ") + e.name);
@@ -389,6 +449,16 @@ bool OpcPackage::readContentTypes(const QByteArray& xml)
         m_types.overrides[part] = QString::fromUtf8(o.attribute("ContentType").value());
     }
     return true;
+}
+
+OpcLimits OpcLimits::forTemplate()
+{
+    OpcLimits limits;
+    limits.maxTotalBytes = qint64(64) << 20;
+    limits.maxXmlPartBytes = qint64(16) << 20;
+    limits.maxMediaBytes = qint64(16) << 20;
+    limits.maxElements = 1'000'000;
+    return limits;
 }
 
 QByteArray OpcPackage::contentTypesXml() const

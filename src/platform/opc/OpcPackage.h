@@ -47,8 +47,15 @@ struct OpcLimits
     qint64 maxRatio = 200; ///< uncompressed to compressed size of one part ...
     qint64 ratioFromBytes = qint64(1) << 20; ///< ... once the part is larger than this
     int maxEntries = 10000;
-    qint64 maxXmlPartBytes = qint64(256) << 20; ///< one XML part, uncompressed
+    /// One part read as XML, uncompressed: a relationships part, a part named or typed as XML, or a part that
+    /// a relationship of a kind read as XML names (the main document, styles, a worksheet), whatever its name.
+    qint64 maxXmlPartBytes = qint64(256) << 20;
     int maxElements = 50'000'000; ///< the elements of every XML part together
+    qint64 maxMediaBytes = qint64(256) << 20; ///< one other part (a picture, an embedded object), uncompressed
+
+    /// The caps of a template (a Word document or an Excel workbook that a run copies and fills): many times
+    /// what a template holds, far below what costs a run its time or memory.
+    static OpcLimits forTemplate();
 };
 
 /// An Office Open XML package: parts by name, their content types and relationships.

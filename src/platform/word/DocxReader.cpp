@@ -500,6 +500,17 @@ DocxLimits DocxLimits::forInsertion()
     limits.package.maxElements = 50'000;
     limits.maxFields = 2'000;
     limits.maxPositions = 300'000;
+    limits.package.maxMediaBytes = qint64(16) << 20;
+    limits.package.maxTotalBytes = qint64(64) << 20;
+    return limits;
+}
+
+DocxLimits DocxLimits::forTemplate()
+{
+    DocxLimits limits;
+    limits.package = OpcLimits::forTemplate();
+    limits.maxFields = 20'000;
+    limits.maxPositions = 500'000;
     return limits;
 }
 

@@ -20,6 +20,9 @@ struct DocxLimits
     /// document holds a few KB; one far beyond that (built to exhaust time or memory) is refused before
     /// it costs either.
     static DocxLimits forInsertion();
+    /// The caps of a template that a run copies and fills (OpcLimits::forTemplate for its package): many times
+    /// what a template holds, so that one built to exhaust time or memory is refused before it costs either.
+    static DocxLimits forTemplate();
 };
 
 /// Loads a .docx into the document model. Hyperlinks, content controls, smart tags and custom XML

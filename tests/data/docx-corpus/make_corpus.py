@@ -15,6 +15,9 @@ manifest.tsv: file, expected outcome, what the file holds. Outcomes:
                  inserting the question fails with a WordError whose message holds TEXT
   opens-links    opens and inserts; reading drops links to outside files (or fields that fetch one) and
                  names the file once; neither the saved document nor the paper holds any
+  template-too-large TEXT
+                 opens as a document of its own, but holds more than a template may (and so more than a
+                 question): reading it as a template fails with a message holding TEXT, inserting it fails
 
 Python 3 standard library only; the output is the same on every run (fixed timestamps, sorted order).
 Run it again after changing it and commit the files it writes.
@@ -442,6 +445,56 @@ def corpus():
     add("caps-positions.docx", package(**{"word/document.xml": document(question_body(
         "<w:r><w:t>QUESTION " + "x" * 300000 + "</w:t></w:r>"))}), "too-large 文字超過",
         "a question of 300,000 characters")
+
+    # Caps by what a part holds, not by its name: a part read as XML is one whatever it is called or declared
+    # as, and every other part (a picture) has a cap of its own. Each large part is letters with a random one
+    # every 600, which stays below the compression ratio that marks a bomb and keeps the file small.
+    def letters(count, seed):
+        draw = random.Random(seed)
+        out = bytearray(b"x" * count)
+        for at in range(0, count, 600):
+            out[at] = ord(draw.choice(string.ascii_lowercase))
+        return out.decode()
+
+    def filled_styles(size, seed):
+        head = STYLES[:-len("</w:styles>")] + '<w:style w:type="paragraph" w:styleId="F"><w:name w:val="'
+        return head + letters(size - len(head) - 30, seed) + '"/></w:style></w:styles>'
+
+    bin_type = [("bin", "application/octet-stream")]
+    add("caps-styles-bin.docx", package(**{
+        "CT": content_types(bin_type), "word/styles.xml": None, "word/styles.bin": filled_styles(17 << 20, 35),
+        "word/_rels/document.xml.rels": main_rels(styles_target="styles.bin")}),
+        "template-too-large XML 超過", "styles of 17 MB named styles.bin and declared application/octet-stream")
+    fonts = letters(5 << 20, 36)
+    add("caps-main-bin.docx", package(**{
+        "CT": content_types(bin_type), "_rels/.rels": relationships([("rId1", "officeDocument", "word/document.bin",
+                                                                      False)]),
+        "word/document.xml": None, "word/_rels/document.xml.rels": None,
+        "word/document.bin": document(question_body() + "".join(
+            filler % fonts[at:at + 2500] for at in range(0, len(fonts), 2500))),
+        "word/_rels/document.bin.rels": main_rels()}),
+        "too-large XML 超過", "a main part of 5 MB named document.bin and declared application/octet-stream")
+    add("caps-picture.docx", package(**{"word/media/image1.png": png_1x1() + letters(17 << 20, 37).encode()}),
+        "template-too-large 圖片或內嵌物件超過", "a picture of 17 MB")
+    add("caps-fields-simple.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION</w:t></w:r>" + '<w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple>'
+        * 2001))}), "too-large 功能變數超過", "2,001 simple fields")
+    files.append(("size-declared-small.docx", patch_sizes(zip_bytes(package(**{
+        "CT": content_types(bin_type), "word/media/zeros.bin": bytes(16 << 20)})), "word/media/zeros.bin", 1024),
+        "refused 檢查碼不符", "a part of 16 MB of zeros that claims 1 KB"))
+
+    # Caps of a template: far above a question's, each crossed by a document that is small when compressed.
+    draw = random.Random(38)
+    add("template-elements.docx", package(**{"word/document.xml": document(question_body() + "".join(
+        "<w:p/>" * 100 + "<w:p><w:r><w:t>%s</w:t></w:r></w:p>" % draw.choice(string.ascii_lowercase)
+        for _ in range(10000)))}), "template-too-large XML 元素超過", "1,040,000 elements and more")
+    add("template-positions.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION " + letters(2_000_000, 39) + "</w:t></w:r>"))}), "template-too-large 文字超過",
+        "a question of 2,000,000 characters")
+    add("template-fields.docx", package(**{"word/document.xml": document(question_body(
+        "<w:r><w:t>QUESTION</w:t></w:r>" + "".join((begin + end) * 6 + "<w:r><w:t>%s</w:t></w:r>" %
+                                                   draw.choice(string.ascii_lowercase) for _ in range(3400))))}),
+        "template-too-large 功能變數超過", "20,400 fields")
 
     # Question ranges that do not hold whole paragraphs.
     question_end = '<w:bookmarkEnd w:id="0"/>'

@@ -230,6 +230,79 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
     }
 }
 
+// A part is held to the XML caps when it is read as XML, whatever its name or declared type: styles named
+// "styles.bin" and declared application/octet-stream, a main document named "document.bin". Every other part
+// (a picture, an embedded object) is held to a cap of its own. Each cap is checked against the size the
+// package declares, before the part is decompressed.
+TEST(OpcPackage, CapsGoByHowAPartIsReadNotByItsName)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray styles = "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        + QByteArray("<w:style/>").repeated(60) + "</w:styles>";
+    const auto withStyles = [&](const QString& name) {
+        OpcPackage package = samplePackage();
+        package.setDefaultContentType(QStringLiteral("bin"), QStringLiteral("application/octet-stream"));
+        package.setPart(name, styles);
+        OpcRelationships rels;
+        rels.add(rel + QStringLiteral("styles"), name.mid(5));
+        package.setRelationships(QStringLiteral("word/document.xml"), rels);
+        return package.toBytes();
+    };
+    QByteArray mainBin;
+    {
+        OpcPackage package;
+        package.setDefaultContentType(QStringLiteral("bin"), QStringLiteral("application/octet-stream"));
+        package.addMainPart(QStringLiteral("word/document.bin"),
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                + QByteArray("<w:p/>").repeated(150) + "</w:body></w:document>",
+            QString());
+        mainBin = package.toBytes();
+    }
+    QByteArray picture;
+    {
+        OpcPackage package = samplePackage();
+        package.setPart(QStringLiteral("word/media/image1.png"), QByteArray(900, 'p'));
+        picture = package.toBytes();
+    }
+    const auto limits = [](qint64 xmlPart, int elements, qint64 media) {
+        OpcLimits l;
+        l.maxXmlPartBytes = xmlPart;
+        l.maxElements = elements;
+        l.maxMediaBytes = media;
+        return l;
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        OpcLimits limits;
+        const char* reason; ///< empty: opens
+    };
+    const Case cases[] = {
+        { "styles named .bin within the caps", withStyles(QStringLiteral("word/styles.bin")),
+            limits(1000, 80, 10), "" },
+        { "styles named .bin, too large as XML", withStyles(QStringLiteral("word/styles.bin")),
+            limits(500, 80, 100000), "XML 超過 500 bytes: word/styles.bin" },
+        { "styles named .bin, their elements counted", withStyles(QStringLiteral("word/styles.bin")),
+            limits(1000, 50, 100000), "XML 元素超過 50 個" },
+        { "styles without an extension", withStyles(QStringLiteral("word/styles")), limits(500, 80, 100000),
+            "XML 超過 500 bytes: word/styles" },
+        { "a main document named .bin", mainBin, limits(500, 1000, 100000), "XML 超過 500 bytes: word/document.bin" },
+        { "a picture within its cap", picture, limits(1000, 100, 900), "" },
+        { "a picture beyond its cap", picture, limits(1000, 100, 899),
+            "圖片或內嵌物件超過 899 bytes: word/media/image1.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto opened = OpcPackage::fromBytes(c.bytes, QStringLiteral("q.docx"), &error, c.limits);
+        EXPECT_EQ(bool(opened), !*c.reason) << error.toStdString();
+        if (*c.reason) {
+            EXPECT_EQ(error, QStringLiteral("檔案內容超過上限，無法讀取（%1）:q.docx").arg(QString::fromUtf8(c.reason)));
+        }
+    }
+}
+
 // A relationship names a part of its own kind: a picture relationship that names the main document (which an
 // insertion would copy as a second main document) or styles that are a picture are refused; a picture of a
 // type not checked, or named by a relationship of a kind not checked, is not.

@@ -21,8 +21,10 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault", "opens-links", "refused", "too-large" or "part-refused"
-    QString refusal; ///< what the error message holds, for "refused", "too-large" and "part-refused"
+    QString outcome; ///< "opens", "opens-fault", "opens-links", "refused", "too-large", "template-too-large" or
+                     ///< "part-refused"
+    QString refusal; ///< what the error message holds, for "refused", "too-large", "template-too-large" and
+                     ///< "part-refused"
 };
 
 /// The corpus of damaged and hostile packages and what each must give (see its make_corpus.py).
@@ -126,10 +128,11 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
 
 // Every file of the corpus is either refused with an error naming it, or opened, and inserted into a paper
 // (whole and by its question's bookmark) that keeps its own content and passes the package checks. A file
-// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion. A question
-// whose bookmark does not hold whole paragraphs is refused alone; one inserted ends with a paragraph mark, so
-// what the paper holds next starts a paragraph of its own. Saved as a document of its own, as a template is, a
-// file passes the package checks too: no link to an outside file, no relationship to a missing part. A file
+// beyond the caps of inserted documents opens as a document of its own, and is refused for insertion; one
+// beyond the caps of a template is also refused when read as a template, and every other file that opens is not.
+// A question whose bookmark does not hold whole paragraphs is refused alone; one inserted ends with a paragraph
+// mark, so what the paper holds next starts a paragraph of its own. Saved as a document of its own, as a template
+// is, a file passes the package checks too: no link to an outside file, no relationship to a missing part. A file
 // whose outside links went is named for it.
 TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
 {
@@ -139,9 +142,18 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
         SCOPED_TRACE(file.name.toStdString());
         const QString path = corpusPath(file.name);
         const bool opens = file.outcome != QLatin1String("refused");
-        const bool inserts = opens && file.outcome != QLatin1String("too-large");
+        const bool beyondTemplate = file.outcome == QLatin1String("template-too-large");
+        const bool inserts = opens && file.outcome != QLatin1String("too-large") && !beyondTemplate;
         const bool partRefused = file.outcome == QLatin1String("part-refused");
         app.clearFaults();
+
+        QString templateError;
+        const bool template_ = DocxReader::read(path, &templateError, DocxLimits::forTemplate()) != nullptr;
+        EXPECT_EQ(template_, opens && !beyondTemplate) << templateError.toStdString();
+        if (!template_) {
+            EXPECT_TRUE(templateError.contains(path)) << templateError.toStdString();
+            EXPECT_TRUE(templateError.contains(file.refusal)) << templateError.toStdString();
+        }
 
         // Opened as a document of its own and saved.
         try {
@@ -175,8 +187,9 @@ TEST_F(DamagedPackagesTest, EachFileIsRefusedCleanlyOrReadIntoASoundPaper)
                 const bool noQuestion = inserts && e.reason() == WordError::Reason::BookmarkMissing;
                 EXPECT_TRUE(refused || noQuestion) << e.message().toStdString();
                 if (!noQuestion) {
+                    // Beyond a template's caps is beyond a question's too, whichever cap speaks first.
                     EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-                    EXPECT_TRUE(e.message().contains(file.refusal)) << e.message().toStdString();
+                    EXPECT_TRUE(beyondTemplate || e.message().contains(file.refusal)) << e.message().toStdString();
                 }
             }
             sel.EndKey(6);
