@@ -180,7 +180,8 @@ std::optional<AnswerPaperFrame::Question> AnswerPaperFrame::questionOf(const QSt
     const auto path
         = QuestionInsertion::resolvedDocumentPath(folder, question.record.classTerm, question.record.lesnNum, no);
     if (!path || !QFileInfo(*path).isFile()) {
-        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+        ShowMsgBox(kCaption, QuestionInsertion::unusableDocumentNotice(folder, question.record.classTerm,
+            question.record.lesnNum, no), 64);
         m_result.leftOut << no;
         return std::nullopt;
     }

@@ -270,7 +270,10 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const Prepared&
     const QString shownPath
         = QuestionInsertion::documentPath(m_request.range.QuesDocPath, record.classTerm, record.lesnNum, quesNo);
     if (!question.path) {
-        ShowMsgBox(kCaption, QStringLiteral("檔案遺失:") + shownPath, 64);
+        ShowMsgBox(kCaption,
+            QuestionInsertion::unusableDocumentNotice(
+                m_request.range.QuesDocPath, record.classTerm, record.lesnNum, quesNo),
+            64);
         return false;
     }
     const QString& path = *question.path;
