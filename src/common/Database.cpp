@@ -10,6 +10,29 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace {
+
+/// The connection failures said while a ConnectionFailuresSaidOnce lives.
+struct SaidFailures
+{
+    bool once = false;
+    QStringList texts;
+};
+
+SaidFailures& saidFailures()
+{
+    static SaidFailures said;
+    return said;
+}
+
+/// SQLite's message, or the teacher's words for a bank that cannot be written.
+QString failureText(const db::DbError& failure)
+{
+    return failure.isReadOnly() ? UnwritableInstallationText() : failure.message();
+}
+
+} // namespace
+
 QString DatabasePath() { return AppContext::current().appDir() + QStringLiteral("/database/Examine.db"); }
 
 QString SchemaSql()
@@ -52,10 +75,27 @@ bool ConnectDatabase(db::Connection& connection)
         }
     } catch (const db::DbError& failure) {
         connection.close();
-        ShowMsgBox(QStringLiteral("資料庫連接失敗"), failure.message(), 16);
+        const QString text = failureText(failure);
+        SaidFailures& said = saidFailures();
+        if (said.once && said.texts.contains(text))
+            return false;
+        if (said.once)
+            said.texts << text;
+        ShowMsgBox(QStringLiteral("資料庫連接失敗"), text, 16);
         return false;
     }
     return true;
+}
+
+ConnectionFailuresSaidOnce::ConnectionFailuresSaidOnce() { saidFailures() = { true, {} }; }
+
+ConnectionFailuresSaidOnce::~ConnectionFailuresSaidOnce() { saidFailures() = {}; }
+
+QString UnwritableInstallationText()
+{
+    return QStringLiteral("無法寫入安裝資料夾：%1\n題庫 %2 無法寫入。本程式必須能寫入安裝資料夾及其中的檔案，"
+                          "請將安裝資料夾設為目前的使用者可以寫入，再開啟本程式。")
+        .arg(AppContext::current().appDir(), DatabasePath());
 }
 
 bool OpenQuery(db::Query& query)
@@ -71,7 +111,7 @@ bool OpenQuery(db::Query& query)
 
 void ShowQueryFailure(const db::DbError& failure)
 {
-    ShowMsgBox(QStringLiteral("資料處理失敗"), failure.message(), 16);
+    ShowMsgBox(QStringLiteral("資料處理失敗"), failureText(failure), 16);
 }
 
 void SqlFragment::bindTo(db::Query& query) const
