@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 DbError::DbError(const QString& message, int code)
@@ -8,5 +10,7 @@ DbError::DbError(const QString& message, int code)
     , m_code(code)
 {
 }
+
+bool DbError::isReadOnly() const { return (m_code & 0xff) == SQLITE_READONLY; }
 
 } // namespace db
