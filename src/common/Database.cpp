@@ -1,5 +1,6 @@
 #include "common/Database.h"
 
+#include "common/ConnectionFailures.h"
 #include "common/SchemaMigration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -9,29 +10,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-
-namespace {
-
-/// The connection failures said while a ConnectionFailuresSaidOnce lives.
-struct SaidFailures
-{
-    bool once = false;
-    QStringList texts;
-};
-
-SaidFailures& saidFailures()
-{
-    static SaidFailures said;
-    return said;
-}
-
-/// SQLite's message, or the teacher's words for a bank that cannot be written.
-QString failureText(const db::DbError& failure)
-{
-    return failure.isReadOnly() ? UnwritableInstallationText() : failure.message();
-}
-
-} // namespace
 
 QString DatabasePath() { return AppContext::current().appDir() + QStringLiteral("/database/Examine.db"); }
 
@@ -75,27 +53,13 @@ bool ConnectDatabase(db::Connection& connection)
         }
     } catch (const db::DbError& failure) {
         connection.close();
-        const QString text = failureText(failure);
-        SaidFailures& said = saidFailures();
-        if (said.once && said.texts.contains(text))
-            return false;
-        if (said.once)
-            said.texts << text;
-        ShowMsgBox(QStringLiteral("資料庫連接失敗"), text, 16);
+        // While the start-up runs, each failure is said once (ConnectionFailuresSaidOnce).
+        const QString text = DatabaseFailureText(failure);
+        if (IsConnectionFailureToSay(text))
+            ShowMsgBox(QStringLiteral("資料庫連接失敗"), text, 16);
         return false;
     }
     return true;
-}
-
-ConnectionFailuresSaidOnce::ConnectionFailuresSaidOnce() { saidFailures() = { true, {} }; }
-
-ConnectionFailuresSaidOnce::~ConnectionFailuresSaidOnce() { saidFailures() = {}; }
-
-QString UnwritableInstallationText()
-{
-    return QStringLiteral("無法寫入安裝資料夾：%1\n題庫 %2 無法寫入。本程式必須能寫入安裝資料夾及其中的檔案，"
-                          "請將安裝資料夾設為目前的使用者可以寫入，再開啟本程式。")
-        .arg(AppContext::current().appDir(), DatabasePath());
 }
 
 bool OpenQuery(db::Query& query)
@@ -111,7 +75,7 @@ bool OpenQuery(db::Query& query)
 
 void ShowQueryFailure(const db::DbError& failure)
 {
-    ShowMsgBox(QStringLiteral("資料處理失敗"), failureText(failure), 16);
+    ShowMsgBox(QStringLiteral("資料處理失敗"), DatabaseFailureText(failure), 16);
 }
 
 void SqlFragment::bindTo(db::Query& query) const

@@ -29,28 +29,12 @@ bool CheckSchemaVersion(db::Connection& connection, QString* error = nullptr);
 
 /// Opens the connection unless it is connected already, and checks its schema version, upgrading a bank of an
 /// earlier version (UpgradeSchema). On failure shows "資料庫連接失敗" with SQLite's message (or the version
-/// sentence; for a bank that cannot be written, UnwritableInstallationText), flags 16, and returns false.
+/// sentence), flags 16, and returns false.
 bool ConnectDatabase(db::Connection& connection);
-
-/// While it lives, ConnectDatabase says each failure once: the forms made at start-up open connections of their
-/// own to the one bank, and a bank that does not open would say the same at each of them.
-class ConnectionFailuresSaidOnce
-{
-public:
-    ConnectionFailuresSaidOnce();
-    ~ConnectionFailuresSaidOnce();
-    ConnectionFailuresSaidOnce(const ConnectionFailuresSaidOnce&) = delete;
-    ConnectionFailuresSaidOnce& operator=(const ConnectionFailuresSaidOnce&) = delete;
-};
-
-/// What the teacher is told when the bank cannot be written (the installation is read-only for the user): the
-/// installation folder must be writable, named with the bank's file.
-QString UnwritableInstallationText();
 /// Opens the query (its SQL and values set by the caller). On failure shows "資料處理失敗" with SQLite's
 /// message, flags 16, and returns false. Errors other than database errors pass on.
 bool OpenQuery(db::Query& query);
-/// Shows the "資料處理失敗" box of a failed statement: SQLite's message (UnwritableInstallationText for a write the
-/// bank refused as read-only), flags 16. For callers that run
+/// Shows the "資料處理失敗" box of a failed statement: SQLite's message, flags 16. For callers that run
 /// their statements through named query functions rather than OpenQuery.
 void ShowQueryFailure(const db::DbError& failure);
 

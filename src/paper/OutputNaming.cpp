@@ -155,6 +155,11 @@ QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions)
         seventyQuestions ? QStringLiteral("70題空白答案卡.docx") : QStringLiteral("40題空白答案卡.docx"));
 }
 
+// Beyond the characters and names a file system refuses, a leading "." is refused (the files would be hidden), and so
+// is any character that shows nothing yet changes the name: every format character (Unicode category Cf: the byte
+// order mark, the word joiner, the Arabic letter mark, zero-width and direction marks, embeddings, overrides and
+// isolates, tag characters, ...) and the line and paragraph separators. Blank-looking letters (the Hangul fillers,
+// the blank braille pattern, ...) count as blanks: a name of only them shows nothing.
 bool isValidPaperName(const QString& name)
 {
     if (name.isEmpty())

@@ -3,7 +3,7 @@
 #include "browsers/FolderBrowser.h"
 #include "browsers/TForm54.h"
 #include "browsers/TForm55.h"
-#include "common/Database.h"
+#include "common/ConnectionFailures.h"
 #include "common/TFormOutForm.h"
 #include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"

@@ -1,5 +1,7 @@
 #include "common/Database.h"
 
+#include "common/ConnectionFailures.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

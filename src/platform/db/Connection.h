@@ -37,8 +37,7 @@ public:
 
     bool isConnected() const { return m_db != nullptr; }
     /// Opens the file when not connected yet; does nothing when connected. Throws DbError with SQLite's
-    /// message when the file cannot be opened or is no database, and, unless the connection is read-only, when
-    /// it cannot be written (SQLITE_READONLY, as the first write would).
+    /// message when the file cannot be opened or is no database.
     void open();
     /// Closes the connection; a later query opens it again. Does nothing when not connected.
     void close();

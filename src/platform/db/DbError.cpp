@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include "platform/db/ReadOnlyRefusal.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -11,6 +13,6 @@ DbError::DbError(const QString& message, int code)
 {
 }
 
-bool DbError::isReadOnly() const { return (m_code & 0xff) == SQLITE_READONLY; }
+bool isReadOnlyRefusal(const DbError& failure) { return (failure.code() & 0xff) == SQLITE_READONLY; }
 
 } // namespace db

@@ -16,9 +16,6 @@ public:
     QString message() const { return m_message; }
     /// The SQLite result code (extended when SQLite gives one).
     int code() const { return m_code; }
-    /// Whether SQLite refused to write: the database, its folder or its journal cannot be written (SQLITE_READONLY
-    /// and its extended codes).
-    bool isReadOnly() const;
     const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
