@@ -69,13 +69,13 @@ bool hasForbiddenCharacter(const QString& name)
 
 bool hasHidingCharacter(const QString& name)
 {
-    const QList<char32_t> characters = name.toUcs4();
+    const QList<uint> characters = name.toUcs4();
     return std::any_of(characters.begin(), characters.end(), isHidingCharacter);
 }
 
 bool hasVisibleCharacter(const QString& name)
 {
-    const QList<char32_t> characters = name.toUcs4();
+    const QList<uint> characters = name.toUcs4();
     return std::any_of(characters.begin(), characters.end(), isVisible);
 }
 

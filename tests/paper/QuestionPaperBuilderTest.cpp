@@ -306,10 +306,12 @@ TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
     const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
-    ASSERT_GE(choice.size(), 5);
+    ASSERT_GE(choice.size(), 4);
+    const QString missing = ofTypes(chosen, { QStringLiteral("37") }).first();
+    const QStringList refused = choice.mid(0, 4) + QStringList { missing };
     const QString outside = m_root.filePath(QStringLiteral("outside.docx"));
     ASSERT_TRUE(QFile::copy(documentOf(chosen, choice[0]), outside));
-    for (const QString& no : choice.mid(0, 5))
+    for (const QString& no : refused)
         ASSERT_TRUE(QFile::remove(documentOf(chosen, no)));
     ASSERT_TRUE(QFile::link(outside, documentOf(chosen, choice[0])));
     ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("nothing.docx")), documentOf(chosen, choice[1])));
@@ -320,7 +322,7 @@ TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
     r.range.QuesDocPath = m_folder;
     const QuestionPaperResult result = build(r);
 
-    EXPECT_EQ(result.leftOut, choice.mid(0, 5));
+    EXPECT_EQ(result.leftOut, refused);
     QStringList said;
     for (const MessageRequest& m : messages.shown)
         said << m.text;
@@ -328,7 +330,7 @@ TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
     for (const QString& no : choice.mid(0, 4))
         expected << QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, no)
                 + QStringLiteral("\n不是一般檔案(連結、管線、裝置或資料夾)");
-    expected << QStringLiteral("檔案遺失:") + documentOf(chosen, choice[4]);
+    expected << QStringLiteral("檔案遺失:") + documentOf(chosen, missing);
     EXPECT_EQ(said, expected);
 }
 
