@@ -1,6 +1,6 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
 //                  [--variants N] [--replace PERCENT] [--score-range] [--kind K] [--practice] [--unsaved]
-//                  [--outputs LIST]
+//                  [--outputs LIST] [--name TEXT]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
 // paper of a mobile-marking composition on the sample installation: the question paper, the question-and-answer
@@ -17,7 +17,8 @@
 // paper of kind K alone in place of kinds 1 and 2 (3 and 4 with the answer card), the strengthening-practice paper,
 // only the outputs LIST names (comma-separated: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway;
 // "paper" stands for the question papers above). Such a paper is named and saved under 試卷管理 unless --unsaved;
-// it runs once unless --runs says otherwise.
+// it runs once unless --runs says otherwise. --name gives the paper its name (輸出測試 by default); a name the
+// layout page refuses is said, exit status 1.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -99,7 +100,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption outputsOption(QStringLiteral("outputs"),
         QStringLiteral("Only these outputs: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway."),
         QStringLiteral("list"));
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), QStringLiteral("The chosen paper's name (輸出測試 by default)."), QStringLiteral("text"));
     parser.addHelpOption();
+    parser.addOption(nameOption);
     parser.addOptions({ bankOption, outOption, runsOption, variantsOption, replaceOption, scoreRangeOption, kindOption,
         practiceOption, unsavedOption, outputsOption });
     parser.process(app);
@@ -117,7 +121,7 @@ int main(int argc, char* argv[])
     // One chosen run, or the two timed set-ups.
     bool chosen = false;
     for (const QCommandLineOption* option : { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption,
-             &practiceOption, &unsavedOption, &outputsOption })
+             &practiceOption, &unsavedOption, &outputsOption, &nameOption })
         chosen = chosen || parser.isSet(*option);
     const int chosenVariants = parser.isSet(variantsOption) ? parser.value(variantsOption).toInt() : 1;
     const int keptPercent = parser.isSet(replaceOption) ? parser.value(replaceOption).toInt() : -1;
@@ -140,6 +144,8 @@ int main(int argc, char* argv[])
         return refuse(
             QStringLiteral("--outputs takes paper, brief, detailed, sheet, blankcard, csv, analysis or twoway,"
                            " separated by commas"));
+    if (parser.isSet(nameOption) && !saved)
+        return refuse(QStringLiteral("an unsaved paper has no name: --name goes without --unsaved"));
 
     QTemporaryDir scratch;
     QString error;
@@ -260,7 +266,8 @@ int main(int argc, char* argv[])
     tick("CheckBoxTRange", parser.isSet(scoreRangeOption));
     tick("CheckBoxQ10", practice);
     if (saved)
-        page.findChild<QLineEdit*>(QStringLiteral("EditFileName"))->setText(QStringLiteral("輸出測試"));
+        page.findChild<QLineEdit*>(QStringLiteral("EditFileName"))
+            ->setText(parser.isSet(nameOption) ? parser.value(nameOption) : QStringLiteral("輸出測試"));
 
     const int runs = std::max(1, chosen && !parser.isSet(runsOption) ? 1 : parser.value(runsOption).toInt());
     const QString papers = kind > 0 ? QStringLiteral("question paper of kind %1").arg(kind)

@@ -1,5 +1,6 @@
 #include "common/Database.h"
 
+#include "common/ConnectionFailures.h"
 #include "common/SchemaMigration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -52,7 +53,10 @@ bool ConnectDatabase(db::Connection& connection)
         }
     } catch (const db::DbError& failure) {
         connection.close();
-        ShowMsgBox(QStringLiteral("資料庫連接失敗"), failure.message(), 16);
+        // While the start-up runs, each failure is said once (ConnectionFailuresSaidOnce).
+        const QString text = DatabaseFailureText(failure);
+        if (IsConnectionFailureToSay(text))
+            ShowMsgBox(QStringLiteral("資料庫連接失敗"), text, 16);
         return false;
     }
     return true;
@@ -71,7 +75,7 @@ bool OpenQuery(db::Query& query)
 
 void ShowQueryFailure(const db::DbError& failure)
 {
-    ShowMsgBox(QStringLiteral("資料處理失敗"), failure.message(), 16);
+    ShowMsgBox(QStringLiteral("資料處理失敗"), DatabaseFailureText(failure), 16);
 }
 
 void SqlFragment::bindTo(db::Query& query) const

@@ -29,7 +29,7 @@ bool CheckSchemaVersion(db::Connection& connection, QString* error = nullptr);
 
 /// Opens the connection unless it is connected already, and checks its schema version, upgrading a bank of an
 /// earlier version (UpgradeSchema). On failure shows "資料庫連接失敗" with SQLite's message (or the version
-/// sentence), flags 16, and returns false.
+/// sentence; DatabaseFailureText for a bank that cannot be written), flags 16, and returns false.
 bool ConnectDatabase(db::Connection& connection);
 /// Opens the query (its SQL and values set by the caller). On failure shows "資料處理失敗" with SQLite's
 /// message, flags 16, and returns false. Errors other than database errors pass on.

@@ -21,16 +21,33 @@ bool isForbiddenCharacter(QChar c)
     return c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(c);
 }
 
-/// The zero-width and direction marks, embeddings, overrides and isolates: they hide text or turn its order.
-bool isHidingCharacter(QChar c)
+/// Characters that show nothing and yet change the name: format characters (zero-width spaces and joiners, the
+/// byte order mark, direction marks, embeddings, overrides and isolates, ...) and the line and paragraph
+/// separators. They hide text or turn its order, and make two names that look alike differ.
+bool isHidingCharacter(char32_t c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 0x200B && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool isVisible(QChar c)
+/// Letters and marks that are drawn as nothing: the Hangul fillers, the blank braille pattern, the combining
+/// grapheme joiner, the Khmer inherent vowels and the variation selectors.
+bool isBlankLooking(char32_t c)
 {
-    switch (c.category()) {
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800 || c == 0x034F || c == 0x17B4
+        || c == 0x17B5 || (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F)
+        || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+bool isVisible(char32_t c)
+{
+    switch (QChar::category(c)) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
@@ -38,14 +55,28 @@ bool isVisible(QChar c)
     case QChar::Other_Format:
         return false;
     default:
-        return !c.isSpace();
+        return !QChar::isSpace(c) && !isBlankLooking(c);
     }
 }
 
+/// A name that cannot be a file name here: a character Windows refuses in names or a control character, a broken
+/// UTF-16 sequence, or a leading "." (the files would be hidden; "." and ".." name folders).
 bool hasForbiddenCharacter(const QString& name)
 {
-    return name == QLatin1String(".") || name == QLatin1String("..")
+    return name.startsWith(QLatin1Char('.')) || !name.isValidUtf16()
         || std::any_of(name.begin(), name.end(), isForbiddenCharacter);
+}
+
+bool hasHidingCharacter(const QString& name)
+{
+    const QList<uint> characters = name.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), isHidingCharacter);
+}
+
+bool hasVisibleCharacter(const QString& name)
+{
+    const QList<uint> characters = name.toUcs4();
+    return std::any_of(characters.begin(), characters.end(), isVisible);
 }
 
 } // namespace
@@ -124,19 +155,23 @@ QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions)
         seventyQuestions ? QStringLiteral("70題空白答案卡.docx") : QStringLiteral("40題空白答案卡.docx"));
 }
 
+// Beyond the characters and names a file system refuses, a leading "." is refused (the files would be hidden), and so
+// is any character that shows nothing yet changes the name: every format character (Unicode category Cf: the byte
+// order mark, the word joiner, the Arabic letter mark, zero-width and direction marks, embeddings, overrides and
+// isolates, tag characters, ...) and the line and paragraph separators. Blank-looking letters (the Hangul fillers,
+// the blank braille pattern, ...) count as blanks: a name of only them shows nothing.
 bool isValidPaperName(const QString& name)
 {
     if (name.isEmpty())
         return true;
-    return !hasForbiddenCharacter(name) && std::none_of(name.begin(), name.end(), isHidingCharacter)
-        && std::any_of(name.begin(), name.end(), isVisible);
+    return !hasForbiddenCharacter(name) && !hasHidingCharacter(name) && hasVisibleCharacter(name);
 }
 
 QString invalidPaperNameMessage(const QString& name)
 {
     if (hasForbiddenCharacter(name))
         return QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
-    if (std::any_of(name.begin(), name.end(), isHidingCharacter))
+    if (hasHidingCharacter(name))
         return QStringLiteral("試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!");
     return QStringLiteral("試卷名稱必須包含看得見的文字!");
 }

@@ -53,10 +53,10 @@ QString makeUniqueOutputName(const QStringList& runFiles, const QString& base, c
 QString blankAnswerCardPath(const QString& tempDir, bool seventyQuestions);
 
 /// Whether a paper name can become part of a file name and be read as it is shown: none of \ / : * ? " < > |,
-/// no control character, not "." or ".."; at least one visible character (not only blanks or invisible
-/// characters), and none of the invisible characters that hide or turn text: the zero-width and direction marks
-/// U+200B to U+200F, the direction embeddings and overrides U+202A to U+202E and the direction isolates U+2066 to
-/// U+2069. An empty name passes (the run asks whether to save).
+/// no control character, no leading "." (hidden files; also "." and ".."); at least one visible character (not
+/// only blanks, invisible characters or letters drawn as nothing, such as the Hangul filler U+3164 or the blank
+/// braille pattern U+2800), and no character that shows nothing yet hides or turns text: no format character
+/// (Unicode category Cf) and no line or paragraph separator. An empty name passes (the run asks whether to save).
 bool isValidPaperName(const QString& name);
 /// The message that refuses the paper name `name` (one isValidPaperName refuses), by what is wrong with it.
 QString invalidPaperNameMessage(const QString& name);

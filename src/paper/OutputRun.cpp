@@ -13,6 +13,7 @@
 #include "paper/QuestionCheck.h"
 #include "paper/RemovedLinks.h"
 #include "paper/TitleLine.h"
+#include "paper/WorkingCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/excel/ExcelApplication.h"
 #include "platform/os/AppContext.h"
@@ -96,6 +97,12 @@ void TFormQUES4::Image28Click()
         ShowMsgBox(kNotice, QStringLiteral("請先選擇出卷方式！"), 0);
         return;
     }
+
+    // What a killed run left in the folders this run writes to: the working copies and temporary files that no
+    // running run holds.
+    WorkingCopy::removeLeftovers(app.tempDir());
+    if (savePaper)
+        WorkingCopy::removeLeftovers(app.appPath(QStringLiteral("試卷管理")));
 
     // The run works on its own copy of the paper type table: a variant's recount is the variant's, and the review
     // page's counters, which only the teacher's moves change, are as they were when the run ends.
@@ -302,6 +309,7 @@ void TFormQUES4::Image28Click()
                     if (!QDir().mkpath(practiceFolder) || !QDir().mkpath(examIndex))
                         throw BuildError(QStringLiteral("無法建立資料夾 ") + practiceFolder);
                     folder = practiceFolder;
+                    WorkingCopy::removeLeftovers(practiceFolder);
                     LastOutputFile.clear();
                     if (paper(PaperSize, LayoutCode, *word, QStringLiteral("1"), addScoreRange))
                         papers.documentMade();

@@ -12,7 +12,7 @@ namespace QuestionCheck {
 QString Question::notice() const
 {
     if (!path)
-        return QStringLiteral("檔案遺失:") + shownPath;
+        return absentNotice;
     return problem ? problem->message(shownPath) : QStringLiteral("題目檔案無法讀取:") + shownPath;
 }
 
@@ -37,6 +37,8 @@ Result check(db::Connection& connection, const QString& quesDocPath, const std::
             question.path = QuestionInsertion::resolvedDocumentPath(quesDocPath, term, lesson, quesNo);
             if (question.path && !QFileInfo(*question.path).isFile())
                 question.path.reset();
+            if (!question.path)
+                question.absentNotice = QuestionInsertion::unusableDocumentNotice(quesDocPath, term, lesson, quesNo);
             // Every part of the question, whatever the output: a paper without answers prints only the
             // question, but a question one output leaves out is left out of all of them.
             if (question.path)

@@ -24,13 +24,14 @@ struct Question
 {
     PaperQueries::QuestionRecord record;
     QString shownPath; ///< its document as the teacher is told of it
+    QString absentNotice; ///< what is said when the document is no plain file of the question folder
     std::optional<QString> path; ///< its document, nullopt when it is missing
     /// Why the document cannot be inserted, nullopt when it can: the Word stand-in's verdict on reading it, on
     /// its "Q" and "A" bookmarks and on the ranges of its parts, which every output of a run asks for.
     std::optional<QuestionInsertion::DocumentProblem> problem;
 
     bool printable() const { return path && !problem; }
-    /// What the teacher is told of a question left out: "檔案遺失:" and its document, or "題目檔案無法讀取:" /
+    /// What the teacher is told of a question left out: absentNotice, or "題目檔案無法讀取:" /
     /// "題目檔案不完整:", its document and why.
     QString notice() const;
 };

@@ -1,6 +1,7 @@
 #include "paper/QuestionInsertion.h"
 
 #include "platform/os/PathResolver.h"
+#include "platform/os/RegularFile.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordFormat.h"
@@ -21,6 +22,17 @@ std::optional<QString> resolvedDocumentPath(const QString& quesDocPath, const QS
         return std::nullopt;
     return PathResolver::resolveInside(
         quesDocPath, classTerm + lesnNum + QLatin1Char('/') + quesNo + QStringLiteral(".docx"));
+}
+
+QString unusableDocumentNotice(const QString& quesDocPath, const QString& classTerm, const QString& lesnNum,
+    const QString& quesNo)
+{
+    const QString shown = documentPath(quesDocPath, classTerm, lesnNum, quesNo);
+    const QString here
+        = PathResolver::resolve(quesDocPath, classTerm + lesnNum + QLatin1Char('/') + quesNo + QStringLiteral(".docx"));
+    if (PathResolver::isInside(quesDocPath, here) && RegularFile::isOtherThanRegular(here))
+        return QStringLiteral("題目檔案無法讀取:") + shown + QStringLiteral("\n不是一般檔案(連結、管線、裝置或資料夾)");
+    return QStringLiteral("檔案遺失:") + shown;
 }
 
 QString DocumentProblem::message(const QString& shownPath) const

@@ -22,6 +22,12 @@ QString documentPath(const QString& quesDocPath, const QString& classTerm, const
 std::optional<QString> resolvedDocumentPath(const QString& quesDocPath, const QString& classTerm,
     const QString& lesnNum, const QString& quesNo);
 
+/// The notice for a question whose document is no plain file of the question folder: "檔案遺失:" + the document's
+/// path when nothing bears its name; when something else does (a link, also one that leads out of the folder, a
+/// FIFO, a device, a folder), "題目檔案無法讀取:" + the path + a line that says it is not a plain file.
+QString unusableDocumentNotice(const QString& quesDocPath, const QString& classTerm, const QString& lesnNum,
+    const QString& quesNo);
+
 /// Why a question's document cannot be inserted for a paper.
 struct DocumentProblem
 {

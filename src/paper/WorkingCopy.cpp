@@ -5,6 +5,7 @@
 #include "platform/excel/ExcelWorkbook.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/os/FileWriting.h"
+#include "platform/os/HeldFiles.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 
 WorkingCopy::WorkingCopy(const QString& finalPath)
     : m_finalPath(finalPath)
@@ -37,6 +40,18 @@ QString WorkingCopy::pathFor(const QString& finalPath)
     return target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
 }
 
+bool WorkingCopy::isWorkingName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(docx|xlsx)\\.part$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QStringList WorkingCopy::removeLeftovers(const QString& folder)
+{
+    return HeldFiles::removeUnheld(
+        folder, [](const QString& name) { return isWorkingName(name) || FileWriting::isTemporaryName(name); });
+}
+
 bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
 {
     QString reason;
@@ -49,7 +64,13 @@ bool WorkingCopy::copyTemplate(const QString& templatePath, QString* error)
             *error = QStringLiteral("範本檔無法使用:") + reason;
         return false;
     }
-    if (FileWriting::copyFile(templatePath, m_path, &reason))
+    if (!m_hold) {
+        // Another run clearing its folders holds the file for a moment only.
+        HeldFiles::Refusal refusal;
+        m_hold = HeldFiles::hold(m_path, 2000, &refusal);
+        reason = refusal.reason;
+    }
+    if (m_hold && FileWriting::copyFile(templatePath, m_path, &reason))
         return true;
     if (error)
         *error = FileWriting::failureText(m_finalPath, reason);
@@ -101,7 +122,13 @@ bool WorkingCopy::putInPlace(QString* error)
     }
     m_close = {};
     removeWorkingFile();
+    m_hold.reset();
     return true;
 }
 
-void WorkingCopy::removeWorkingFile() const { QFile::remove(m_path); }
+void WorkingCopy::removeWorkingFile() const
+{
+    // A working file this run never held is another run's.
+    if (m_hold)
+        QFile::remove(m_path);
+}

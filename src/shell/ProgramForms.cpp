@@ -3,6 +3,7 @@
 #include "browsers/FolderBrowser.h"
 #include "browsers/TForm54.h"
 #include "browsers/TForm55.h"
+#include "common/ConnectionFailures.h"
 #include "common/TFormOutForm.h"
 #include "common/TypeGridColumns.h"
 #include "compose/TFormQUES2.h"
@@ -247,6 +248,19 @@ std::vector<FormStep> ProgramFormSteps(PageLinks& links)
     };
 }
 
+bool StartProgram(PageLinks& links, FormSet& forms)
+{
+    // Every form of the start-up opens the one bank: a bank that does not open is said once.
+    const ConnectionFailuresSaidOnce once;
+    if (!CreateForms(ProgramFormSteps(links), forms))
+        return false;
+    links.rangePage->CommandLineArg = AppContext::current().commandLineArg();
+    // Only closing the main menu ends the program.
+    QObject::connect(Forms().menu, &TFormMenu2::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    Forms().menu->show();
+    return true;
+}
+
 int RunProgram()
 {
     PageLinks links;
@@ -256,14 +270,10 @@ int RunProgram()
         while (!forms.empty())
             forms.pop_back();
     };
-    if (!CreateForms(ProgramFormSteps(links), forms)) {
+    if (!StartProgram(links, forms)) {
         release();
         return 0;
     }
-    links.rangePage->CommandLineArg = AppContext::current().commandLineArg();
-    // Only closing the main menu ends the program.
-    QObject::connect(Forms().menu, &TFormMenu2::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    Forms().menu->show();
     QApplication::exec();
     release();
     return 0;

@@ -52,6 +52,10 @@ struct PageLinks
 /// places when they are built), each registered in Forms() and joined to the pages it hands over to as it is created.
 std::vector<FormStep> ProgramFormSteps(PageLinks& links);
 
+/// Creates the forms, hands the command-line argument to the range page and shows the main menu; a connection
+/// failure is said once however many forms meet it. False when the start-up ended early.
+bool StartProgram(PageLinks& links, FormSet& forms);
+
 /// Starts the program: creates the forms, hands the command-line argument to the range page, shows the main
 /// menu and runs the event loop until the menu is closed. Returns the exit code (0, also when the start-up
 /// ended early).

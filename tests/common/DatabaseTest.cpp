@@ -1,5 +1,7 @@
 #include "common/Database.h"
 
+#include "common/ConnectionFailures.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -9,6 +11,41 @@
 #include <QDir>
 
 #include <set>
+
+#include <sqlite3.h>
+
+namespace {
+
+/// SQLite's file system with every database file opened for reading only, as SQLite opens a file that the user
+/// may not write: the tests may run as root, whom no permission stops.
+class ReadOnlyFiles
+{
+public:
+    ReadOnlyFiles()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "quellon-test-readonly";
+        m_vfs.xOpen = &openReadOnly;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~ReadOnlyFiles() { sqlite3_vfs_unregister(&m_vfs); }
+    ReadOnlyFiles(const ReadOnlyFiles&) = delete;
+    ReadOnlyFiles& operator=(const ReadOnlyFiles&) = delete;
+
+private:
+    static int openReadOnly(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if (flags & SQLITE_OPEN_MAIN_DB)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        return s_real->xOpen(s_real, name, file, flags, outFlags);
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    sqlite3_vfs m_vfs {};
+};
+
+} // namespace
 
 class DatabaseTest : public TestContext
 {
@@ -79,6 +116,29 @@ TEST_F(DatabaseTest, ConnectDatabaseReportsOtherSchemaVersion)
     db::Connection connection(DatabasePath());
     EXPECT_EQ(connectFailureText(connection),
         QStringLiteral("資料庫版本不符：%1 的版本為 0，本程式需要版本 %2。").arg(DatabasePath()).arg(kSchemaVersion));
+}
+
+// A bank the user cannot write (an installation that is read-only for them): the teacher hears that the
+// installation folder must be writable, and which folder, where SQLite would say "attempt to write a readonly
+// database"; a failed write says the same. A connection that only reads still opens.
+TEST_F(DatabaseTest, ABankThatCannotBeWrittenSaysTheInstallationMustBeWritable)
+{
+    createBank();
+    const QString words = QStringLiteral("無法寫入安裝資料夾：") + appDir() + QStringLiteral("\n題庫 ") + DatabasePath()
+        + QStringLiteral(" 無法寫入。本程式必須能寫入安裝資料夾及其中的檔案，請將安裝資料夾設為目前的使用者可以寫入，再開啟本程式。");
+    EXPECT_EQ(UnwritableInstallationText(), words);
+    const ReadOnlyFiles readOnly;
+    db::Connection connection(DatabasePath());
+    EXPECT_EQ(connectFailureText(connection), words);
+
+    messages.clear();
+    ShowQueryFailure(db::DbError(QStringLiteral("attempt to write a readonly database"), SQLITE_READONLY_DIRECTORY));
+    EXPECT_EQ(onlyBox().caption, QStringLiteral("資料處理失敗"));
+    EXPECT_EQ(onlyBox().text, words);
+
+    db::Connection reader(DatabasePath());
+    reader.setReadOnly(true);
+    EXPECT_NO_THROW(reader.open());
 }
 
 /// A bank as the first schema version made it: the saved-work details did not follow their master row.

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -385,6 +386,26 @@ TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumber
             }
         }
     }
+}
+
+// A question whose document is a FIFO is said to be no plain file by the answer papers too, and left out.
+TEST_F(AnswerPapersTest, ADocumentThatIsNoPlainFileIsSaidToBeSo)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2);
+    const QString folder = ownDocuments(QStringLiteral("MA"));
+    const QString fifo = ofTypes(chosen, { QStringLiteral("38") })[1];
+    const QString path = documentOf(fifo, folder);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), { path }), 0);
+    AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
+    r.range.QuesDocPath = folder;
+
+    const AnswerPaperResult result = buildAnswers<BriefAnswerPaper>(r);
+
+    EXPECT_EQ(result.leftOut, QStringList { fifo });
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+        QStringLiteral("題目檔案無法讀取:") + path + QStringLiteral("\n不是一般檔案(連結、管線、裝置或資料夾)"));
 }
 
 // A question the question paper left out for its own reason is left out here too, and said.

@@ -99,7 +99,8 @@ TEST_F(OutputNamingFiles, RunNamesAreNeverReusedAndClosedFilesOfEarlierRunsAreRe
 
 TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
 {
-    for (const char* name : { "期中考", "", "三年二班 數學 (上)", "A.B", "...", "期中考.", "第1次-小考", " 期中考　" })
+    for (const char* name : { "期中考", "", "三年二班 數學 (上)", "A.B", "期中考.", "第1次-小考", " 期中考　", " .期中考",
+             "期中ㅤ考", "한글 시험", "👍🏽期中考", "葛\U000E0100" })
         EXPECT_TRUE(isValidPaperName(QString::fromUtf8(name))) << name;
     const QString forbidden = QStringLiteral("試卷名稱不可包含下列字元: \\ / : * ? \" < > |");
     const QString hiding = QStringLiteral("試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!");
@@ -116,6 +117,10 @@ TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
         { QStringLiteral("a|b"), forbidden },
         { QStringLiteral("."), forbidden },
         { QStringLiteral(".."), forbidden },
+        // A leading "." hides the files.
+        { QStringLiteral("..."), forbidden },
+        { QStringLiteral(".期中考"), forbidden },
+        { QStringLiteral("期中\xD800考"), forbidden },
         { QStringLiteral("a\tb"), forbidden },
         { QStringLiteral("a\nb"), forbidden },
         { QStringLiteral("a\x7f"
@@ -129,10 +134,26 @@ TEST(OutputNaming, PaperNamesThatCannotBeFileNames)
         { QStringLiteral("期中考\u2066"), hiding },
         { QStringLiteral("期中考\u2069"), hiding },
         { QStringLiteral("\u200B"), hiding },
+        // Every format character and the line and paragraph separators, not only the marks above.
+        { QStringLiteral("期中\uFEFF考"), hiding },
+        { QStringLiteral("\uFEFF期中考"), hiding },
+        { QStringLiteral("期中\u2060考"), hiding },
+        { QStringLiteral("期中\u061C考"), hiding },
+        { QStringLiteral("期中\u2028考"), hiding },
+        { QStringLiteral("期中\u2029考"), hiding },
+        { QStringLiteral("期中\u00AD考"), hiding },
+        { QStringLiteral("期中考\U000E0041"), hiding },
+        { QStringLiteral(" \u2060 "), hiding },
         // Nothing to see.
         { QStringLiteral("   "), blank },
         { QStringLiteral("　　"), blank },
-        { QStringLiteral(" \u2060 "), blank },
+        // Letters and marks drawn as nothing.
+        { QStringLiteral("\u3164"), blank },
+        { QStringLiteral("\u3164\u3164 "), blank },
+        { QStringLiteral("\u2800"), blank },
+        { QStringLiteral("\u115F\u1160"), blank },
+        { QStringLiteral("\uFFA0"), blank },
+        { QStringLiteral("\uFE0F\u034F"), blank },
     };
     for (const auto& [name, message] : refused) {
         SCOPED_TRACE(name.toStdString());

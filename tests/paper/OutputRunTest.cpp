@@ -17,6 +17,7 @@
 #include "platform/word/WordError.h"
 #include "support/FileTree.h"
 #include "support/FindControl.h"
+#include "support/ForeignLocks.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -468,6 +470,12 @@ TEST_F(OutputRunTest, ChecksBeforeTheRun)
         { "no practice folder", named, { "CheckBoxQ10" }, {}, { notice(u"練習成卷路徑不存在!") }, {}, 0, "練習成卷" },
         { "no paper folder", named, { "CheckBoxQ1" }, {}, { notice(u"儲存試卷路徑不存在!") }, {}, 0, "試卷管理" },
         { "name not fit for a file", QStringLiteral("期中/考"), { "CheckBoxQ1" }, {},
+            { notice(u"試卷名稱不可包含下列字元: \\ / : * ? \" < > |") }, {} },
+        { "name of a Hangul filler", QStringLiteral("\u3164"), { "CheckBoxQ1" }, {},
+            { notice(u"試卷名稱必須包含看得見的文字!") }, {} },
+        { "name with a byte order mark", QStringLiteral("期中\uFEFF考"), { "CheckBoxQ1" }, {},
+            { notice(u"試卷名稱不可包含看不見的字元(零寬字元或文字方向控制字元)!") }, {} },
+        { "practice paper of hidden files", QStringLiteral(".練習"), { "CheckBoxQ10" }, {},
             { notice(u"試卷名稱不可包含下列字元: \\ / : * ? \" < > |") }, {} },
         { "no-install edition", {}, { "CheckBoxQ1" }, {}, { kFinal }, { QStringLiteral("題目卷1||") }, 0, nullptr,
             true },
@@ -1127,6 +1135,61 @@ TEST_F(OutputRunTest, APaperSavedIncompleteKeepsItsRecord)
     EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/試卷管理/1MA000001題目卷.docx")));
     EXPECT_EQ(rows(), (QStringList { QStringLiteral("1MA000001|期中考|,(0301),(0302)|數學,三上,三下") }));
     expectClosedCleanly();
+}
+
+// Working copies and temporary files that killed runs left in the folders a run writes to (the saved papers', the
+// practice folder, the temporary folder) go with the next run; those of a run still going in another instance of
+// the program stay, and so does every file of the teacher's that only looks alike.
+TEST_F(OutputRunTest, TheNextRunRemovesWhatKilledRunsLeftAndNothingElse)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
+    const QString saved = app + QStringLiteral("/試卷管理");
+    const QString practice = app + QStringLiteral("/練習成卷/數學");
+    ASSERT_TRUE(QDir().mkpath(practice));
+    const auto make = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("left") == 4;
+    };
+    const qint64 ended = ForeignLocks::endedProcessId();
+    const ForeignLocks::LiveProcess other;
+    const QStringList killed = { QStringLiteral(".1MA000007題目卷.docx.part"),
+        QStringLiteral(".1MA000007題目卷.docx.part.lock"), QStringLiteral(".1MA000007簡答卷.docx.k2j4x.tmp"),
+        QStringLiteral("..1MA000007題目答案卷.docx.part.5fz.tmp"), QStringLiteral(".1MA000008試題分析表.xlsx.part"),
+        QStringLiteral(".1MA000009題目卷.docx.part.lock") };
+    const QStringList running = { QStringLiteral(".1MA000010題目卷.docx.part"),
+        QStringLiteral(".1MA000010題目卷.docx.part.lock"), QStringLiteral(".1MA000010.csv.ab12.tmp"),
+        QStringLiteral(".1MA000010.csv.ab12.tmp.lock") };
+    const QStringList teachers = { QStringLiteral(".筆記.txt"), QStringLiteral("備份.docx.part"),
+        QStringLiteral(".舊.docx.part.bak"), QStringLiteral(".說明.part"), QStringLiteral("1MA000005題目卷.docx") };
+    for (const QString& name : killed + running + teachers) {
+        const QString path = saved + QLatin1Char('/') + name;
+        if (!name.endsWith(QStringLiteral(".lock")))
+            ASSERT_TRUE(make(path)) << name.toStdString();
+        else if (running.contains(name))
+            ASSERT_TRUE(ForeignLocks::writeLock(path, other.pid(), ForeignLocks::LiveProcess::program()));
+        else
+            ASSERT_TRUE(ForeignLocks::writeLock(path, ended, QStringLiteral("quellon")));
+    }
+    ASSERT_TRUE(make(practice + QStringLiteral("/.舊練習題目卷.docx.part")));
+    ASSERT_TRUE(make(temp(QStringLiteral(".1MA000001題目卷.docx.part"))));
+    ASSERT_TRUE(make(temp(QStringLiteral(".1MA000001題目卷.docx.q1.tmp"))));
+    setName(QStringLiteral("加法練習"));
+    tick({ "CheckBoxQ1", "CheckBoxQ10" });
+
+    page->Image28Click();
+
+    expectClosedCleanly();
+    const auto hidden = [](const QString& folder) {
+        return QDir(folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    QStringList kept = running + teachers.filter(QRegularExpression(QStringLiteral("^\\.")));
+    kept.sort();
+    EXPECT_EQ(hidden(saved), kept);
+    EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/備份.docx.part")));
+    EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/1MA000005題目卷.docx")));
+    EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/1MA000001題目卷.docx")));
+    EXPECT_EQ(hidden(practice), QStringList());
+    EXPECT_EQ(hidden(context().tempDir()), QStringList());
 }
 
 // A practice paper whose folder cannot be made: neither of its papers is made, and its record goes.

@@ -310,6 +310,41 @@ protected:
 
 } // namespace
 
+// Question documents that something other than a plain file stands in for (a link out of the folder, a link to
+// nothing, a FIFO, a folder) are refused as before, and said to be no plain file; a document that is not there
+// at all is said to be missing.
+TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
+    ASSERT_GE(choice.size(), 4);
+    const QString missing = ofTypes(chosen, { QStringLiteral("37") }).first();
+    const QStringList refused = choice.mid(0, 4) + QStringList { missing };
+    const QString outside = m_root.filePath(QStringLiteral("outside.docx"));
+    ASSERT_TRUE(QFile::copy(documentOf(chosen, choice[0]), outside));
+    for (const QString& no : refused)
+        ASSERT_TRUE(QFile::remove(documentOf(chosen, no)));
+    ASSERT_TRUE(QFile::link(outside, documentOf(chosen, choice[0])));
+    ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("nothing.docx")), documentOf(chosen, choice[1])));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), { documentOf(chosen, choice[2]) }), 0);
+    ASSERT_TRUE(QDir().mkdir(documentOf(chosen, choice[3])));
+
+    QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
+    r.range.QuesDocPath = m_folder;
+    const QuestionPaperResult result = build(r);
+
+    EXPECT_EQ(result.leftOut, refused);
+    QStringList said;
+    for (const MessageRequest& m : messages.shown)
+        said << m.text;
+    QStringList expected;
+    for (const QString& no : choice.mid(0, 4))
+        expected << QStringLiteral("題目檔案無法讀取:") + documentOf(chosen, no)
+                + QStringLiteral("\n不是一般檔案(連結、管線、裝置或資料夾)");
+    expected << QStringLiteral("檔案遺失:") + documentOf(chosen, missing);
+    EXPECT_EQ(said, expected);
+}
+
 // A missing document, one without its "Q" bookmark, one without its "A" bookmark (left out of a paper without
 // answers too, as the answer papers leave it out) and one that is not a Word package: each is reported, left out
 // of the paper, of its numbers, of its section heading's total and of what the answer card counts; the rest of the

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -168,6 +169,27 @@ TEST_F(ProgramFormsTest, RefusedInstallationPathCreatesNothingAfterTheMenu)
     EXPECT_EQ(Forms().range, nullptr);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, MessageKind::Plain);
+}
+
+// A bank that is no database: the start-up says so once, not once for each form that opens it.
+TEST_F(ProgramFormsTest, ABankThatIsNoDatabaseIsSaidOnceAtStartUp)
+{
+    QFile bank(DatabasePath());
+    ASSERT_TRUE(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bank.write(QByteArray("這不是題庫。").repeated(100));
+    bank.close();
+
+    ASSERT_TRUE(StartProgram(links, forms));
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("資料庫連接失敗"));
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("file is not a database")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(Forms().menu->isVisible());
+
+    // Once the program runs, each connection that fails says so.
+    EXPECT_FALSE(ConnectDatabase(links.rangePage->connection()));
+    EXPECT_EQ(messages.shown.size(), 2);
 }
 
 TEST_F(ProgramFormsTest, RemedialFileCannotBeUsedYet)

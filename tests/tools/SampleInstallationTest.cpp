@@ -602,6 +602,26 @@ TEST(SampleInstallation, AMoveStoppedMidwayIsReportedAndMendedByTheNextRun)
         QStringList { QStringLiteral("安裝") });
 }
 
+// The first run into a new folder stopped while it moved the installation in: the check says so, beside the
+// database that is not there yet.
+TEST(SampleInstallation, AFirstRunStoppedBeforeTheDatabaseIsReportedAsStopped)
+{
+    QTemporaryDir parent;
+    const QString root = parent.path() + QStringLiteral("/安裝");
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile blocker(root + QStringLiteral("/輔助說明")); // a file where a folder of the installation belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto good = plan(QStringLiteral("aconly"));
+    QString error;
+    ASSERT_TRUE(good);
+    ASSERT_FALSE(SampleInstallation::generate(*good, root, &error));
+
+    EXPECT_EQ(SampleInstallation::check(root),
+        (QStringList { QStringLiteral("安裝未完成: 移入 /輔助說明 時中斷 (") + root + QStringLiteral("/.samplebank-moving)"),
+            QStringLiteral("資料庫不存在: ") + root + QStringLiteral("/database/Examine.db") }));
+}
+
 TEST(SampleInstallation, CheckPassesOnEveryTestProfile)
 {
     for (const char* profile : { "noinstall", "aconly", "english", "level2", "nosubject" }) {

@@ -359,8 +359,10 @@ QStringList check(const QString& root)
     if (const auto moving = movingFolder(root))
         problems << *moving;
     const QString path = root + kDatabase;
-    if (!QFileInfo::exists(path))
-        return { QStringLiteral("資料庫不存在: ") + path };
+    if (!QFileInfo::exists(path)) {
+        problems << QStringLiteral("資料庫不存在: ") + path;
+        return problems;
+    }
     try {
         // The check only reads: the bank keeps its bytes and gets no journal files.
         db::Connection connection(path);

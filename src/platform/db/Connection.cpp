@@ -41,6 +41,12 @@ void Connection::open()
         sqlite3_close_v2(db);
         throw DbError(message + u'\n' + m_path, rc);
     }
+    // A file this process may not write opens for reading only: a connection meant to write refuses it now with
+    // SQLITE_READONLY, as its first write would.
+    if (!m_readOnly && sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)) + u'\n' + m_path, SQLITE_READONLY);
+    }
     m_db = db;
     try {
         sqlite3_extended_result_codes(m_db, 1);

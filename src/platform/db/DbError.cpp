@@ -1,5 +1,9 @@
 #include "platform/db/DbError.h"
 
+#include "platform/db/ReadOnlyRefusal.h"
+
+#include <sqlite3.h>
+
 namespace db {
 
 DbError::DbError(const QString& message, int code)
@@ -8,5 +12,7 @@ DbError::DbError(const QString& message, int code)
     , m_code(code)
 {
 }
+
+bool isReadOnlyRefusal(const DbError& failure) { return (failure.code() & 0xff) == SQLITE_READONLY; }
 
 } // namespace db

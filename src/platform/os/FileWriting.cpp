@@ -1,8 +1,12 @@
 #include "platform/os/FileWriting.h"
 
+#include "platform/os/HeldFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -29,17 +33,31 @@ bool fail(QString* reason, const QString& why)
     return false;
 }
 
-/// Creates a new hidden file beside `path` for writing; -1 with errno set when none can be made.
-int createTemporary(const QString& path, QByteArray* name)
+/// Creates a new hidden file beside `path` for writing, held (HeldFiles) until *hold is let go: a run that is killed
+/// while it writes leaves an unheld file, which the next run removes. -1 with *reason set when none can be made.
+int createTemporary(const QString& path, QByteArray* name, std::unique_ptr<QLockFile>* hold, QString* reason)
 {
     const QFileInfo target(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        *name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp"));
+        const QString candidate = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        HeldFiles::Refusal refusal;
+        *hold = HeldFiles::hold(candidate, 0, &refusal);
+        if (!*hold) {
+            if (refusal.heldElsewhere)
+                continue;
+            *reason = refusal.reason;
+            return -1;
+        }
+        *name = QFile::encodeName(candidate);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        if (errno != EEXIST)
+            break;
     }
+    *reason = systemReason(errno);
+    hold->reset();
     return -1;
 }
 
@@ -70,9 +88,11 @@ bool writeThrough(const QString& path, const QByteArray& bytes, bool sync, QStri
             return fail(reason, why);
     }
     QByteArray temporary;
-    const int fd = createTemporary(path, &temporary);
+    std::unique_ptr<QLockFile> hold;
+    QString why;
+    const int fd = createTemporary(path, &temporary, &hold, &why);
     if (fd < 0)
-        return fail(reason, systemReason(errno));
+        return fail(reason, why);
     // A stop at any point leaves the old file or the new one, and with `sync` so does a power cut.
     if (!writeAll(fd, bytes) || (sync && ::fsync(fd) != 0)) {
         const int error = errno;
@@ -110,6 +130,14 @@ QString failureText(const QString& path, const QString& reason)
 {
     return QStringLiteral("無法寫入檔案:") + path + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
+
+bool isTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-z]{1,7}\\.tmp$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QStringList removeLeftovers(const QString& folder) { return HeldFiles::removeUnheld(folder, isTemporaryName); }
 
 void setWriteFault(WriteFault fault) { writeFault() = std::move(fault); }
 

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 /// Writing the files the system makes so that a failure never leaves half a file: the bytes go to a hidden
 /// temporary file beside the target, which is flushed to the disk and then renamed over the target. A failed
-/// write leaves the target as it was and tells the system's reason (a full disk, a folder that refuses).
+/// write leaves the target as it was and tells the system's reason (a full disk, a folder that refuses). The
+/// temporary file is held (HeldFiles) while it is written, so the one a killed run leaves can be told from the one
+/// another run is writing.
 namespace FileWriting {
 
 /// Writes `bytes` to `path`, replacing a file of that name only once every byte is on the disk. False, with
@@ -18,6 +21,13 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* reas
 /// waiting for the disk: copies are working files, made again when lost. False, with the reason, when `from`
 /// cannot be read or `to` cannot be written.
 bool copyFile(const QString& from, const QString& to, QString* reason = nullptr);
+
+/// Whether `fileName` is the name of a temporary file of this module: "." + the target's name + "." + a random
+/// tag + ".tmp".
+bool isTemporaryName(const QString& fileName);
+/// Removes from `folder` the temporary files that writes stopped midway left (a killed run): those no running
+/// write holds. Returns the names removed.
+QStringList removeLeftovers(const QString& folder);
 
 /// The teacher's sentence for a write that failed: "無法寫入檔案:" + path + " (" + reason + ")".
 QString failureText(const QString& path, const QString& reason);

@@ -53,4 +53,10 @@ std::optional<QByteArray> read(const QString& path, QString* reason)
     return bytes;
 }
 
+bool isOtherThanRegular(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 } // namespace RegularFile

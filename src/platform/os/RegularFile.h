@@ -14,4 +14,8 @@ namespace RegularFile {
 /// when it cannot be read.
 std::optional<QByteArray> read(const QString& path, QString* reason = nullptr);
 
+/// Whether something other than a regular file bears the name `path`, links not followed: a symbolic link (also
+/// one that leads nowhere or out of its folder), a FIFO, a device, a socket or a folder. False when nothing does.
+bool isOtherThanRegular(const QString& path);
+
 } // namespace RegularFile

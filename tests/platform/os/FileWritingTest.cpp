@@ -1,10 +1,13 @@
 #include "platform/os/FileWriting.h"
 
+#include "platform/os/HeldFiles.h"
+
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,4 +164,28 @@ TEST(FileWriting, AFailureAfterTheTemporaryFileIsMadeLeavesNothingBeside)
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(contents(path), "old");
     EXPECT_EQ(everything(dir.path()), before);
+}
+
+// The temporary files of writes are known by their names; those that no write under way holds (a killed run's)
+// are removed, the rest of the folder is left.
+TEST(FileWriting, LeftoverTemporaryFilesAreKnownByNameAndRemovedUnlessHeld)
+{
+    for (const char* name : { ".試卷.docx.1a2b3c.tmp", "..試卷.docx.part.zz.tmp", ".1MA000001.csv.0.tmp" })
+        EXPECT_TRUE(FileWriting::isTemporaryName(QString::fromUtf8(name))) << name;
+    for (const char* name : { "試卷.docx.1a2b.tmp", ".a.tmp", ".a.docx.ABC.tmp", ".a.docx.12345678.tmp",
+             ".a.docx.1a2b.tmp.bak", ".a.docx.1a2b.tmp.lock" })
+        EXPECT_FALSE(FileWriting::isTemporaryName(QString::fromUtf8(name))) << name;
+
+    QTemporaryDir dir;
+    const QString killed = dir.filePath(QStringLiteral(".試卷.docx.1a2b3c.tmp"));
+    const QString writing = dir.filePath(QStringLiteral(".b.csv.x1.tmp"));
+    for (const QString& path : { killed, writing, dir.filePath(QStringLiteral("note.tmp")) }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::unique_ptr<QLockFile> held = HeldFiles::hold(writing);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(FileWriting::removeLeftovers(dir.path()), QStringList { QStringLiteral(".試卷.docx.1a2b3c.tmp") });
+    EXPECT_EQ(everything(dir.path()),
+        (QStringList { QStringLiteral(".b.csv.x1.tmp"), QStringLiteral(".b.csv.x1.tmp.lock"), QStringLiteral("note.tmp") }));
 }
