@@ -1290,8 +1290,9 @@ TEST_F(OutputRunTest, CardsStandBeforeTheScoreRange)
             EXPECT_EQ(place.breaksInTables, 0);
             EXPECT_EQ(place.picturesBefore, int(card) + int(withAnswers)); // the card, and the QR code
             EXPECT_EQ(place.pageBreakAfterCard, card || withAnswers);
-            if (place.pageBreakAfterCard)
+            if (place.pageBreakAfterCard) {
                 EXPECT_EQ(place.paragraphsAfterBreak, 1);
+            }
             EXPECT_TRUE(place.tableBeforeTitle);
         }
         QStringList said;

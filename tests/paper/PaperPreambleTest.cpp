@@ -129,8 +129,8 @@ TEST_F(PaperPreambleTest, CopiesTheTemplateToTheWorkingFileAndSaysWhatFails)
     }
 }
 
-// A working copy that cannot be opened (its template is no Word package) passes the error on and leaves Word as it
-// was: the run's paper already open stays open and active, and nothing of the working copy is left.
+// A working copy that cannot be opened (it was spoiled after its template was copied) passes the error on and leaves
+// Word as it was: the run's paper already open stays open and active, and nothing of the working copy is left.
 TEST_F(PaperPreambleTest, AWorkingCopyThatCannotBeOpenedLeavesTheOtherPapersOpen)
 {
     WordDocument& other = word.Documents().Add();
@@ -139,7 +139,11 @@ TEST_F(PaperPreambleTest, AWorkingCopyThatCannotBeOpenedLeavesTheOtherPapersOpen
     const QString paper = m_root.filePath(QStringLiteral("paper.docx"));
     {
         WorkingCopy copy(paper);
-        ASSERT_TRUE(copy.copyTemplate(file(QStringLiteral("bad.docx"), "not a package"), nullptr));
+        ASSERT_TRUE(copy.copyTemplate(file(QStringLiteral("template.docx")), nullptr));
+        QFile spoiled(copy.path());
+        ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoiled.write("not a package");
+        spoiled.close();
         EXPECT_THROW(copy.openInWord(word, QStringLiteral("Quellon題庫")), WordError);
     }
     ASSERT_EQ(word.Documents().Count(), 1);
