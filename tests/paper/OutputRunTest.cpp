@@ -1802,7 +1802,8 @@ TEST_F(OutputRunTest, OutsideLinksLeaveEveryOutputAndEachFileIsNamedOnce)
             ASSERT_TRUE(package);
             const QStringList sources = package->partNames() << QString();
             for (const QString& part : sources) {
-                for (const OpcRelationship& r : package->relationships(part).items())
+                const auto relationships = package->relationships(part);
+                for (const OpcRelationship& r : relationships.items())
                     EXPECT_TRUE(!r.external || r.type.endsWith(QStringLiteral("/hyperlink"))) << r.target.toStdString();
                 EXPECT_FALSE(package->part(part).contains("INCLUDEPICTURE")) << part.toStdString();
             }

@@ -312,9 +312,11 @@ TEST_F(WorkbookTest, LinksToOutsideFilesGoWhenTheWorkbookIsRead)
     auto written = OpcPackage::open(saved);
     ASSERT_TRUE(written);
     const QStringList sources = written->partNames() << QString();
-    for (const QString& part : sources)
-        for (const OpcRelationship& r : written->relationships(part).items())
+    for (const QString& part : sources) {
+        const auto relationships = written->relationships(part);
+        for (const OpcRelationship& r : relationships.items())
             EXPECT_FALSE(r.external) << part.toStdString() << " " << r.target.toStdString();
+    }
     EXPECT_FALSE(written->hasPart(QStringLiteral("xl/externalLinks/externalLink1.xml")));
     const QString workbookXml = QString::fromUtf8(written->part(workbook));
     EXPECT_FALSE(workbookXml.contains(QStringLiteral("externalReference"))) << workbookXml.toStdString();
