@@ -50,6 +50,9 @@ int main(int argc, char* argv[])
         print(QStringLiteral("large bank of %1 questions written in %2 ms")
                   .arg(bank->questions)
                   .arg(qint64(bank->writeMs)));
+    } else if (QString error; !BenchBanks::holdsBank(root, &error)) {
+        print(QStringLiteral("compose_bench: ") + error);
+        return 1;
     }
     context->setAppDir(root);
 

@@ -11,6 +11,7 @@
 #include "SampleInstallation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -37,11 +38,20 @@ QString quotedList(db::Connection& bank, const QString& sql, const QString& grad
 
 namespace BenchBanks {
 
+bool holdsBank(const QString& root, QString* error)
+{
+    const QString database = QDir(root).filePath(QStringLiteral("database/Examine.db"));
+    if (QFileInfo(database).isFile())
+        return true;
+    *error = QStringLiteral("no question bank in %1 (%2 is not a file)").arg(root, database);
+    return false;
+}
+
 std::optional<QString> installation(
     const QString& given, const QString& profile, int questions, const QString& folder, QString* error)
 {
     if (!given.isEmpty())
-        return given;
+        return holdsBank(given, error) ? std::optional<QString>(given) : std::nullopt;
     const auto made = plan(profile, questions, error);
     if (!made || !SampleInstallation::generate(*made, folder, error))
         return std::nullopt;

@@ -13,9 +13,13 @@ class Connection;
 /// The question banks the benchmarks work on, written by the sample-bank generator.
 namespace BenchBanks {
 
-/// The installation a benchmark works on: `given` when it names one; otherwise an installation of `profile`
-/// ("sample", or "large" of `questions` questions, with their documents) written into `folder`. Nothing when it
-/// could not be written, with `error` said.
+/// True when the installation folder `root` holds a question bank (database/Examine.db); otherwise false, with
+/// `error` said.
+bool holdsBank(const QString& root, QString* error);
+
+/// The installation a benchmark works on: `given` when it names one that holds a question bank; otherwise an
+/// installation of `profile` ("sample", or "large" of `questions` questions, with their documents) written into
+/// `folder`. Nothing when `given` holds no bank or the installation could not be written, with `error` said.
 std::optional<QString> installation(
     const QString& given, const QString& profile, int questions, const QString& folder, QString* error);
 

@@ -1,5 +1,7 @@
 #include "platform/excel/CellFormats.h"
 
+#include "platform/opc/OpcXml.h"
+
 #include <QStringList>
 
 #include <pugixml.hpp>
@@ -18,7 +20,7 @@ CellFormats CellFormats::parse(const QByteArray& stylesXml)
 {
     CellFormats formats;
     pugi::xml_document doc;
-    if (stylesXml.isEmpty() || !doc.load_buffer(stylesXml.constData(), size_t(stylesXml.size()), pugi::parse_default))
+    if (stylesXml.isEmpty() || !OpcXml::load(doc, stylesXml))
         return formats;
     const pugi::xml_node root = doc.document_element();
     std::vector<double> fontSizes;

@@ -34,7 +34,7 @@ QString relKind(const QString& type) { return type.mid(type.lastIndexOf(QLatin1C
 
 bool parseXml(pugi::xml_document& doc, const QByteArray& bytes)
 {
-    return doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    return OpcXml::load(doc, bytes, pugi::parse_default | pugi::parse_ws_pcdata_single);
 }
 
 /// The text of every item of the shared-string table, rich-text runs joined, phonetic guides left out.

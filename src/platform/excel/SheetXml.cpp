@@ -81,10 +81,9 @@ QString shiftedList(const QString& references, const RowShift& edit)
 std::unique_ptr<SheetXml> SheetXml::parse(const QByteArray& bytes, QString* error)
 {
     std::unique_ptr<SheetXml> sheet(new SheetXml);
-    const pugi::xml_parse_result result = sheet->m_doc.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const bool parsed = OpcXml::load(sheet->m_doc, bytes, pugi::parse_default | pugi::parse_ws_pcdata_single);
     pugi::xml_node root = sheet->m_doc.document_element();
-    if (!result || std::strcmp(root.name(), "worksheet") != 0) {
+    if (!parsed || std::strcmp(root.name(), "worksheet") != 0) {
         *error = QStringLiteral("不是工作表");
         return nullptr;
     }

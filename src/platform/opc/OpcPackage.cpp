@@ -83,7 +83,7 @@ OpcRelationships OpcRelationships::parse(const QByteArray& xml)
 {
     OpcRelationships rels;
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.constData(), size_t(xml.size())))
+    if (!OpcXml::load(doc, xml))
         return rels;
     for (pugi::xml_node r : doc.document_element().children("Relationship")) {
         OpcRelationship rel;
@@ -354,41 +354,60 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         return {};
     };
 
-    // The relationships first: a part that a relationship of a kind read as XML names (styles, the main
-    // document) is an XML part whatever its name or declared type.
+    // Only what relationships reach from the package's root is read, each relationships part once its source is
+    // reached. A part that nothing reaches is checked as any picture is (its cap and checksum) and left out of the
+    // package, unread, with its relationships. A part that a relationship of a kind read as XML names (styles, the
+    // main document) is an XML part whatever its name or declared type.
+    std::map<QString, const Entry*> byName; ///< lower case
+    for (const Entry& e : entries)
+        byName.emplace(e.name.toLower(), &e);
     std::map<quint64, XmlRead> relationshipParts; ///< by entry
+    std::set<QString> reached; ///< part names in lower case
     std::set<QString> xmlTargets; ///< part names in lower case
-    for (const Entry& e : entries) {
-        if (!isRelationshipsPart(e.name))
+    std::vector<QString> sources { QString() }; ///< reached and not yet followed; empty: the package
+    while (!sources.empty()) {
+        const QString source = sources.back();
+        sources.pop_back();
+        const auto relsEntry = byName.find(relationshipsPartName(source).toLower());
+        if (relsEntry == byName.end())
             continue;
+        const Entry& e = *relsEntry->second;
         XmlRead& read = relationshipParts[e.index];
         if (const QString why = readXml(e, &read); !why.isEmpty())
             return fail(why);
         pugi::xml_document rels;
         OpcXml::load(rels, read.bytes);
-        const QString source = sourceOfRelationships(e.name);
         for (pugi::xml_node r : rels.document_element().children("Relationship")) {
+            if (QByteArray(r.attribute("TargetMode").value()) == "External")
+                continue;
             const QString type = QString::fromUtf8(r.attribute("Type").value());
             const QString target = resolveTarget(source, QString::fromUtf8(r.attribute("Target").value()));
             // A target of another kind (a picture named as styles) is refused below, as the relationship says.
-            if (QByteArray(r.attribute("TargetMode").value()) != "External" && namesXml(type)
-                && fitsRelationship(type, package->contentType(target)))
+            if (namesXml(type) && fitsRelationship(type, package->contentType(target)))
                 xmlTargets.insert(target.toLower());
+            const auto part = byName.find(target.toLower());
+            if (!target.isEmpty() && part != byName.end() && !isRelationshipsPart(target)
+                && reached.insert(target.toLower()).second)
+                sources.push_back(part->second->name);
         }
     }
 
-    // Every other entry is decompressed once to check it; any part not read as XML (a picture, an embedded
-    // object) is held to a cap of its own before that.
+    // Every other entry is decompressed once to check it; any part not read as XML (a picture, an embedded object,
+    // whatever nothing reaches) is held to a cap of its own before that.
     for (const Entry& e : entries) {
         if (&e == &*types)
             continue;
         Part part { e.name, QByteArray(), false, e.index, e.size };
         XmlRead read;
-        if (isRelationshipsPart(e.name)) {
-            read = std::move(relationshipParts[e.index]);
-        } else if (extensionOf(e.name) == QLatin1String("xml")
-            || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive)
-            || xmlTargets.count(e.name.toLower())) {
+        const auto followed = relationshipParts.find(e.index);
+        const bool kept
+            = isRelationshipsPart(e.name) ? followed != relationshipParts.end() : reached.count(e.name.toLower()) != 0;
+        if (kept && isRelationshipsPart(e.name)) {
+            read = std::move(followed->second);
+        } else if (kept
+            && (extensionOf(e.name) == QLatin1String("xml")
+                || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive)
+                || xmlTargets.count(e.name.toLower()))) {
             if (const QString why = readXml(e, &read); !why.isEmpty())
                 return fail(why);
         } else {
@@ -404,7 +423,8 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         }
         if (!isRelationshipsPart(e.name) && package->contentType(e.name).isEmpty())
             return damaged(QStringLiteral("缺少內容類型: ") + e.name);
-        package->m_parts.push_back(std::move(part));
+        if (kept)
+            package->m_parts.push_back(std::move(part));
     }
 
     // Relationship targets must stay inside the package and name parts, not the root or package files.
@@ -434,7 +454,7 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
 bool OpcPackage::readContentTypes(const QByteArray& xml)
 {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.constData(), size_t(xml.size())))
+    if (!OpcXml::load(doc, xml))
         return false;
     pugi::xml_node root = doc.document_element();
     if (QString::fromUtf8(root.name()) != QLatin1String("Types"))

@@ -223,7 +223,7 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
         case QXmlStreamReader::StartElement:
             ++count;
             if (++depth > kMaxDepth) {
-                *reason = QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth);
+                *reason = tooDeepReason();
                 return {};
             }
             break;
@@ -246,9 +246,46 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
     return utf8;
 }
 
-bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options)
+QString tooDeepReason() { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth); }
+
+bool nestsTooDeeply(const pugi::xml_node& node)
 {
-    return bool(doc.load_buffer(bytes.constData(), size_t(bytes.size()), options));
+    int depth = 1;
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        if (at.type() == pugi::node_element && depth > kMaxDepth)
+            return true;
+        if (at.first_child()) {
+            at = at.first_child();
+            ++depth;
+            continue;
+        }
+        while (!at.next_sibling()) {
+            at = at.parent();
+            --depth;
+            if (at == node)
+                return false;
+        }
+        at = at.next_sibling();
+    }
+    return false;
+}
+
+bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, QString* reason)
+{
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), options)) {
+        doc.reset();
+        if (reason)
+            *reason = QStringLiteral("XML 格式錯誤");
+        return false;
+    }
+    if (nestsTooDeeply(doc)) {
+        doc.reset();
+        if (reason)
+            *reason = tooDeepReason();
+        return false;
+    }
+    return true;
 }
 
 } // namespace OpcXml

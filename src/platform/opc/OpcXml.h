@@ -10,8 +10,12 @@ namespace OpcXml
 {
 
 /// How deeply elements of a part may nest. Office documents stay far below it; deeper input is refused
-/// (nothing that walks an element tree has to fear for its stack).
+/// (nothing that walks an element tree has to fear for its stack). Every part read from a file is held to it,
+/// whether the package's reading checks it (normalized()) or a later reading parses it (load()).
 constexpr int kMaxDepth = 256;
+
+/// The reason given for a part nested deeper than kMaxDepth.
+QString tooDeepReason();
 
 /// The document as the bytes of a part: UTF-8 without indentation, after the standalone declaration
 /// that Office writes. Characters that XML 1.0 does not allow are left out.
@@ -29,7 +33,14 @@ QByteArray withLegalCharacters(const QByteArray& xml);
 /// already so), or empty bytes and sets *reason. With `elements`, counts the elements.
 QByteArray normalized(const QByteArray& xml, QString* reason, int* elements = nullptr);
 
-/// Parses a part's bytes (as normalized() keeps them) into `doc`.
-bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default);
+/// Parses a part's bytes into `doc`. False, with `doc` empty and the reason in *reason when given, when the
+/// bytes are no well-formed XML or their elements nest deeper than kMaxDepth: a part that the package's
+/// reading did not take for XML (a picture, an object) is held to the same cap as the XML parts.
+bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default,
+    QString* reason = nullptr);
+
+/// True when elements under `node` nest deeper than kMaxDepth (its child elements counting as level 1). Counted
+/// without recursion, so any tree may be asked.
+bool nestsTooDeeply(const pugi::xml_node& node);
 
 } // namespace OpcXml

@@ -1,5 +1,6 @@
 #include "platform/preview/ContentBuilder.h"
 
+#include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/word/DocModel.h"
@@ -217,7 +218,7 @@ private:
             return;
         const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
         pugi::xml_document settings;
-        if (!settings.load_buffer(xml.constData(), size_t(xml.size())))
+        if (!OpcXml::load(settings, xml))
             return;
         const double tab = settings.document_element().child("w:defaultTabStop").attribute("w:val").as_double(0);
         if (tab > 0)

@@ -1,5 +1,7 @@
 #include "platform/word/DocModel.h"
 
+#include "platform/opc/OpcXml.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -801,8 +803,7 @@ void loadRelatedXml(pugi::xml_document& doc, const OpcPackage& package, const QS
     const OpcRelationship* rel, const char* root)
 {
     const QByteArray bytes = rel ? package.part(OpcPackage::resolveTarget(mainPart, rel->target)) : QByteArray();
-    if (bytes.isEmpty() || !doc.load_buffer(bytes.constData(), size_t(bytes.size()))
-        || std::strcmp(doc.document_element().name(), root) != 0) {
+    if (bytes.isEmpty() || !OpcXml::load(doc, bytes) || std::strcmp(doc.document_element().name(), root) != 0) {
         doc.reset();
         doc.append_child(root).append_attribute("xmlns:w")
             = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -887,7 +888,7 @@ QString DocModel::themeFontName(const QString& themeValue) const
         return {};
     const QByteArray bytes = m_package->part(OpcPackage::resolveTarget(m_mainPart, rel->target));
     pugi::xml_document theme;
-    if (!theme.load_buffer(bytes.constData(), size_t(bytes.size())))
+    if (!OpcXml::load(theme, bytes))
         return {};
     const bool major = themeValue.startsWith(QLatin1String("major"));
     const pugi::xml_node font = theme.document_element()

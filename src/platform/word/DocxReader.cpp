@@ -1,6 +1,7 @@
 #include "platform/word/DocxReader.h"
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxLinks.h"
 
@@ -530,9 +531,8 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     const QByteArray bytes = mainPart.isEmpty() ? QByteArray() : package->part(mainPart);
     auto model = std::make_unique<DocModel>();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = bytes.isEmpty()
-        ? pugi::xml_parse_result()
-        : doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const bool parsed
+        = !bytes.isEmpty() && OpcXml::load(doc, bytes, pugi::parse_default | pugi::parse_ws_pcdata_single);
     pugi::xml_node body = doc.document_element().child("w:body");
     if (!parsed || !body) {
         if (error)

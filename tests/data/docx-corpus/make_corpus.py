@@ -516,6 +516,7 @@ def corpus():
         "<w:p>" + question_end, "<w:p>", 1))}), "opens",
         "a question bookmark that ends just before its paragraph's mark")
     files += link_cases()
+    files += nesting_cases()
     return files
 
 
@@ -629,6 +630,42 @@ def link_cases():
         "word/document.xml": document(question_body()).replace(
             "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>')}), "opens",
         "a header reference whose header part is missing")
+    return files
+
+
+def nesting_cases():
+    """XML nested far deeper than any document, where the package's reading meets it and where it does not:
+    (file name, bytes, outcome, what it holds)."""
+    files = []
+
+    def add(name, entries, outcome, what):
+        files.append((name, zip_bytes(entries), outcome, what))
+
+    depth = 50000
+    bomb = DECLARATION + nested("<a>", "</a>", depth, "x")
+    bin_type = [("bin", "application/octet-stream")]
+    header_type = ('<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+                   'wordprocessingml.header+xml"/></Types>')
+    outside = relationships([("rId1", "image", "file:///etc/passwd", True)])
+    add("nesting-bomb-main.docx", package(**{"word/document.xml": document(question_body() + nested(
+        "<w:customXml w:element=\"x\">", "</w:customXml>", depth, "<w:p/>"))}),
+        "refused 巢狀層次", "a main part whose custom XML nests 50,000 deep")
+    add("nesting-bomb-header.docx", package(**{
+        "CT": content_types().replace("</Types>", header_type),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+        "word/document.xml": document(question_body()).replace(
+            "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>'),
+        "word/header1.xml": DECLARATION + "<w:hdr " + NAMESPACES + ">" + nested(
+            "<w:tbl><w:tr><w:tc>", "</w:tc></w:tr></w:tbl>", depth // 3, "<w:p/>") + "<w:p/></w:hdr>"}),
+        "refused 巢狀層次", "a header of tables nested 16,666 deep")
+    add("nesting-bomb-unreferenced.docx", package(**{
+        "CT": content_types(bin_type), "word/media/deep.bin": bomb, "word/media/_rels/deep.bin.rels": outside}),
+        "opens", "a part that nothing refers to, declared application/octet-stream, of XML nested 50,000 deep, "
+        "with an outside link in its relationships (left unread)")
+    add("nesting-bomb-picture-part.docx", package(**{
+        "CT": content_types(bin_type), "word/media/deep.bin": bomb, "word/media/_rels/deep.bin.rels": outside,
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId6", "image", "media/deep.bin", False)])}),
+        "opens-links", "the same part reached by a picture relationship the document does not use")
     return files
 
 

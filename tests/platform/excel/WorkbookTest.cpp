@@ -359,3 +359,60 @@ TEST_F(WorkbookTest, RelationshipsToMissingPartsGoWhenTheWorkbookIsRead)
     ASSERT_TRUE(broken->save(brokenPath));
     EXPECT_THROW(app.Workbooks().Open(brokenPath), ExcelError);
 }
+
+// XML nested far past any workbook: in a sheet it makes the workbook damaged; in a part that nothing refers to it is
+// never read, nor is the outside link beside it; in a part that only a relationship nobody uses reaches, its outside
+// link goes and the part is not walked.
+TEST_F(WorkbookTest, NestingBombsAreRefusedOrLeftUnread)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray deep = QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000);
+    const auto withBomb = [&](bool reached) {
+        auto package = OpcPackage::fromBytes(form().bytes(), QStringLiteral("fixture"));
+        package->setPart(QStringLiteral("xl/media/deep.bin"), deep, QStringLiteral("application/octet-stream"));
+        OpcRelationships outside;
+        outside.add(rel + QStringLiteral("image"), QStringLiteral("file:///etc/passwd"), true);
+        package->setRelationships(QStringLiteral("xl/media/deep.bin"), outside);
+        if (reached) {
+            OpcRelationships rels = package->relationships(QStringLiteral("xl/workbook.xml"));
+            rels.add(rel + QStringLiteral("image"), QStringLiteral("media/deep.bin"));
+            package->setRelationships(QStringLiteral("xl/workbook.xml"), rels);
+        }
+        return package->toBytes();
+    };
+    XlsxFixture deepSheet = form();
+    deepSheet.sheets[1].body += QString::fromLatin1(deep);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool opens;
+        bool linksRemoved;
+    };
+    const Case cases[] = {
+        { "sheet.xlsx", deepSheet.bytes(), false, false },
+        { "unreferenced.xlsx", withBomb(false), true, false },
+        { "reached.xlsx", withBomb(true), true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_root.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        try {
+            ExcelWorkbook& book = app.Workbooks().Open(path);
+            EXPECT_TRUE(c.opens) << "opened";
+            EXPECT_EQ(app.Cells(1, 1).Value(), QStringLiteral("雙向細目表"));
+            EXPECT_EQ(app.linksRemoved().contains(path), c.linksRemoved);
+            const QString saved = m_root.filePath(QStringLiteral("saved-") + QString::fromLatin1(c.name));
+            book.SaveAs(saved);
+            book.Close();
+            auto written = OpcPackage::open(saved);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->hasPart(QStringLiteral("xl/media/deep.bin")), c.linksRemoved);
+            EXPECT_TRUE(written->relationships(QStringLiteral("xl/media/deep.bin")).isEmpty());
+        } catch (const ExcelError& error) {
+            EXPECT_FALSE(c.opens) << error.message().toStdString();
+            EXPECT_EQ(error.message(), QStringLiteral("活頁簿已損毀，無法讀取:") + path);
+        }
+    }
+}

@@ -19,6 +19,10 @@ OpcPackage samplePackage()
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     package.setPart(QStringLiteral("word/media/image1.png"), QByteArray("\x89PNG\r\n", 6));
     package.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+    OpcRelationships rels;
+    rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
+        QStringLiteral("media/image1.png"));
+    package.setRelationships(QStringLiteral("word/document.xml"), rels);
     return package;
 }
 
@@ -211,12 +215,12 @@ TEST(OpcPackage, RefusesPackagesBeyondItsLimits)
         { "all parts together too large", limits(4000, 5000, 1000, 10), "內容總量過大" },
         { "compressed too well", limits(4000, 10000, 20, 10), "壓縮比例異常" },
         { "too many entries", limits(4000, 10000, 1000, 3), "項目超過 3 個" },
-        // The XML parts: the main part (1 element) and the package's relationships (2).
+        // The XML parts: the main part (1 element), the package's relationships (2) and the main part's (2).
         { "an XML part too large", limits(4000, 10000, 1000, 10, 100),
             "檔案內容超過上限，無法讀取（XML 超過 100 bytes: " },
-        { "as many elements as allowed", limits(4000, 10000, 1000, 10, 4000, 3), "" },
-        { "one element too many", limits(4000, 10000, 1000, 10, 4000, 2),
-            "檔案內容超過上限，無法讀取（XML 元素超過 2 個）" },
+        { "as many elements as allowed", limits(4000, 10000, 1000, 10, 4000, 5), "" },
+        { "one element too many", limits(4000, 10000, 1000, 10, 4000, 4),
+            "檔案內容超過上限，無法讀取（XML 元素超過 4 個）" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,4 +367,54 @@ TEST(OpcPackage, ReadsPartsOnDemandAndKeepsWhatItMended)
     EXPECT_EQ(back->part(QStringLiteral("word/media/image1.png")), QByteArray("\x89PNG\r\n", 6));
     const OpcPackage copy(*back);
     EXPECT_EQ(copy.toBytes(), back->toBytes());
+}
+
+// Only what relationships reach from the package's root is read. A part that nothing reaches is not parsed, nor are
+// its relationships (nor what only they reach): it is checked as a picture is, by its cap and checksum, and left
+// out of the package. XML nested past any cap or not well-formed there costs nothing and refuses nothing.
+TEST(OpcPackage, PartsThatNothingReachesAreLeftOutUnread)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray deep = QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000);
+    const auto withOrphans = [&](const QByteArray& orphan) {
+        OpcPackage package = samplePackage();
+        package.setDefaultContentType(QStringLiteral("bin"), QStringLiteral("application/octet-stream"));
+        package.setPart(QStringLiteral("word/media/deep.bin"), deep);
+        OpcRelationships outside;
+        outside.add(rel + QStringLiteral("image"), QStringLiteral("file:///etc/passwd"), true);
+        outside.add(rel + QStringLiteral("image"), QStringLiteral("only.png"));
+        package.setRelationships(QStringLiteral("word/media/deep.bin"), outside);
+        package.setPart(QStringLiteral("word/media/only.png"), QByteArray("\x89PNG\r\n", 6));
+        package.setPart(QStringLiteral("word/orphan.xml"), orphan);
+        package.setPart(QStringLiteral("word/_rels/nothing.xml.rels"), "<Relationships");
+        return package.toBytes();
+    };
+    OpcLimits small;
+    small.maxMediaBytes = deep.size() - 1;
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        OpcLimits limits;
+        const char* reason; ///< empty: opens
+    };
+    const Case cases[] = {
+        { "deep XML, XML that is not well-formed, relationships of no part", withOrphans("<a><b></a>"), OpcLimits(),
+            "" },
+        { "an unread part is still held to the cap of pictures", withOrphans("<a/>"), small, "圖片或內嵌物件超過" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto opened = OpcPackage::fromBytes(c.bytes, QStringLiteral("q.docx"), &error, c.limits);
+        ASSERT_EQ(bool(opened), !*c.reason) << error.toStdString();
+        if (!opened) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(opened->partNames(), samplePackage().partNames());
+        for (const char* gone : { "word/media/deep.bin", "word/media/_rels/deep.bin.rels", "word/media/only.png",
+                 "word/orphan.xml", "word/_rels/nothing.xml.rels" })
+            EXPECT_FALSE(opened->hasPart(QString::fromLatin1(gone))) << gone;
+    }
 }

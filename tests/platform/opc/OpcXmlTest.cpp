@@ -95,3 +95,43 @@ TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
     OpcXml::normalized("<a><b/><c><d/></c></a>", &reason, &elements);
     EXPECT_EQ(elements, 4);
 }
+
+// Whatever parses a part later (a part the package's reading took for a picture) meets the same cap as the XML
+// parts: a tree nested past it is never built, so no walk over it can exhaust the stack.
+TEST(OpcXml, LoadRefusesWhatNestsPastTheCap)
+{
+    const auto nested
+        = [](int depth) { return QByteArray("<a x=\"1\">t").repeated(depth) + QByteArray("</a>").repeated(depth); };
+    struct Case
+    {
+        const char* what;
+        QByteArray in;
+        const char* reason; ///< empty: loaded
+    };
+    const Case cases[] = {
+        { "as deep as allowed", nested(OpcXml::kMaxDepth), "" },
+        { "one level deeper", nested(OpcXml::kMaxDepth + 1), "巢狀層次" },
+        { "a nesting bomb", nested(50000), "巢狀層次" },
+        { "deep, then shallow again", "<r>" + nested(OpcXml::kMaxDepth - 1) + "<b/></r>", "" },
+        { "siblings, each as deep as allowed", "<r>" + nested(OpcXml::kMaxDepth - 1).repeated(3) + "</r>", "" },
+        { "not well-formed", "<a><b></a>", "XML 格式錯誤" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pugi::xml_document doc;
+        QString reason;
+        EXPECT_EQ(OpcXml::load(doc, c.in, pugi::parse_default, &reason), !*c.reason) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        EXPECT_EQ(bool(doc.document_element()), !*c.reason);
+    }
+
+    // A tree built in memory is measured without recursion, however deep.
+    pugi::xml_document built;
+    pugi::xml_node at = built.append_child("a");
+    for (int depth = 1; depth < OpcXml::kMaxDepth; ++depth)
+        at = at.append_child("a");
+    EXPECT_FALSE(OpcXml::nestsTooDeeply(built));
+    for (int depth = OpcXml::kMaxDepth; depth < 200000; ++depth)
+        at = at.append_child("a");
+    EXPECT_TRUE(OpcXml::nestsTooDeeply(built));
+}
