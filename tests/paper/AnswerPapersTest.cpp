@@ -15,13 +15,13 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/XmlElement.h"
+#include "support/Fifo.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -396,7 +396,8 @@ TEST_F(AnswerPapersTest, ADocumentThatIsNoPlainFileIsSaidToBeSo)
     const QString fifo = ofTypes(chosen, { QStringLiteral("38") })[1];
     const QString path = documentOf(fifo, folder);
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), { path }), 0);
+    const Fifo pipe(path);
+    ASSERT_TRUE(pipe.made());
     AnswerPaperRequest r = answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("1"));
     r.range.QuesDocPath = folder;
 

@@ -1700,6 +1700,26 @@ TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
 }
 
 // The blank answer card for more than 40 questions, its caption and picture, prints on one page.
+// The blank card is sized by the questions the paper prints, not by those chosen: 41 chosen, 39 of which cannot be
+// printed (copies of one question whose document is missing), take the 40-question card.
+TEST_F(OutputRunTest, TheBlankCardIsSizedByThePrintedQuestions)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));
+    tick({ "CheckBoxM3" });
+    const QString line = page->MemoQuestion.first();
+    while (page->MemoQuestion.size() < 41)
+        page->MemoQuestion.prepend(line);
+    ASSERT_TRUE(QFile::remove(QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx")));
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, QStringList { line.section(u',', 1, 1) });
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("40題空白答案卡.docx"))));
+    EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("70題空白答案卡.docx"))));
+    expectClosedCleanly();
+}
+
 TEST_F(OutputRunTest, LibreOfficePrintsTheSeventyQuestionBlankCardOnOnePage)
 {
     compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } }, QStringLiteral("8"));

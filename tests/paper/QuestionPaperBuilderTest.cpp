@@ -13,6 +13,7 @@
 #include "platform/word/DocModel.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/WordFormat.h"
+#include "support/Fifo.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
@@ -326,7 +327,8 @@ TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
         ASSERT_TRUE(QFile::remove(documentOf(chosen, no)));
     ASSERT_TRUE(QFile::link(outside, documentOf(chosen, choice[0])));
     ASSERT_TRUE(QFile::link(m_root.filePath(QStringLiteral("nothing.docx")), documentOf(chosen, choice[1])));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), { documentOf(chosen, choice[2]) }), 0);
+    const Fifo pipe(documentOf(chosen, choice[2]));
+    ASSERT_TRUE(pipe.made());
     ASSERT_TRUE(QDir().mkdir(documentOf(chosen, choice[3])));
 
     QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
