@@ -1,5 +1,6 @@
 #include "paper/QuestionInsertion.h"
 
+#include "platform/opc/OpcPackage.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
@@ -99,4 +100,55 @@ TEST_F(QuestionDocumentTest, PathsStayInTheQuestionFolder)
     file.write("not a package");
     file.close();
     EXPECT_TRUE(QuestionInsertion::documentProblem(junk, QStringLiteral("1")).has_value());
+}
+
+// Each of the question's three parts must stand as whole paragraphs, the explanation ("R") as much as the question and
+// the answer: a field that runs out of any of them makes the document incomplete; one that stays inside does not.
+TEST_F(QuestionDocumentTest, AFieldRunningOutOfAnyPartMakesTheDocumentIncomplete)
+{
+    const QByteArray begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                             " QUOTE </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                             "<w:r><w:t>甲</w:t></w:r>";
+    const QByteArray end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const QByteArray question = "<w:t>(1)甲 (2)乙</w:t></w:r>";
+    const QByteArray answer = "<w:t>ANSWER 答案</w:t></w:r>";
+    const QByteArray explanation = "<w:t>解析</w:t></w:r>";
+    const QByteArray afterExplanation = "<w:bookmarkEnd w:id=\"2\"/>";
+    struct Case
+    {
+        const char* what;
+        QByteArray from; ///< the field begins after this
+        QByteArray to; ///< and ends after this
+        bool incomplete;
+    };
+    const Case cases[] = {
+        { "a field inside the explanation", explanation, explanation, false },
+        { "from the question into the answer", question, answer, true },
+        { "from the answer into the explanation", answer, explanation, true },
+        { "from the explanation past its end", explanation, afterExplanation, true },
+    };
+    const QString good = QStringLiteral(TEST_DATA_DIR "/docx-corpus/good.docx");
+    ASSERT_FALSE(QuestionInsertion::documentProblem(good, QStringLiteral("1")).has_value());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto package = OpcPackage::open(good);
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        ASSERT_TRUE(xml.contains(c.from) && xml.contains(c.to));
+        const qsizetype to = xml.indexOf(c.to) + c.to.size();
+        xml.insert(to, c.to == c.from ? begin + end : end);
+        if (c.to != c.from)
+            xml.insert(xml.indexOf(c.from) + c.from.size(), begin);
+        package->setPart(QStringLiteral("word/document.xml"), xml);
+        const QString path = appDir() + QStringLiteral("/field%1.docx").arg(++n);
+        ASSERT_TRUE(package->save(path));
+
+        const auto problem = QuestionInsertion::documentProblem(path, QStringLiteral("1"));
+        ASSERT_EQ(problem.has_value(), c.incomplete);
+        if (problem) {
+            EXPECT_TRUE(problem->incomplete);
+            EXPECT_TRUE(problem->reason.contains(QStringLiteral("功能變數"))) << problem->reason.toStdString();
+        }
+    }
 }

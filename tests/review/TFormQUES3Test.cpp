@@ -11,11 +11,15 @@
 #include "review/TFormQUES3.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
+#include "platform/preview/PreviewCache.h"
+#include "support/FileTree.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -91,6 +95,49 @@ TEST_F(TFormQUES3Test, ShowsTheFirstTypeWithItsCountsAndPreviewsTheFirstCandidat
     EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000033" }));
     EXPECT_EQ(page->typeSelector()->currentText(), QStringLiteral("填充題"));
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A candidate whose document holds XML nested 50,000 deep is previewed as the page opens, on the path a click takes.
+// In a part that nothing refers to (with an outside link beside it) or that only a relationship nobody uses reaches,
+// the question shows; in a header or the main part the document is damaged, the preview's reading says so in the
+// words of the package's reading, and the page goes on.
+TEST_F(TFormQUES3Test, ACandidateNestedFarTooDeepPreviewsWithoutBringingThePageDown)
+{
+    struct Case
+    {
+        const char* corpusFile;
+        bool shows;
+    };
+    const Case cases[] = { { "nesting-bomb-unreferenced.docx", true }, { "nesting-bomb-picture-part.docx", true },
+        { "nesting-bomb-header.docx", false }, { "nesting-bomb-main.docx", false } };
+    RangeBlock range = MathRange();
+    range.QuesDocPath = appDir() + QStringLiteral("/quesdoc1MA/Single/");
+    ASSERT_TRUE(copyTree(MathRange().QuesDocPath, range.QuesDocPath));
+    const QString document = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    ASSERT_TRUE(QFile::exists(document));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corpusFile);
+        ASSERT_TRUE(QFile::remove(document));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.corpusFile),
+            document));
+        PreviewCache::shared().clear();
+
+        open(kTypes, kSelection, range);
+
+        ASSERT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
+        EXPECT_EQ(preview()->hasDocument(), c.shows);
+        QString error;
+        const auto layout = PreviewCache::shared().layout(document, {}, &error);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(error.isEmpty(), c.shows) << error.toStdString();
+        if (!c.shows) {
+            EXPECT_TRUE(error.contains(QStringLiteral("檔案已損毀，無法讀取（XML 巢狀層次超過 256 層")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(document)) << error.toStdString();
+        }
+        page->typeTable()->setRow(2);
+        EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000033" }));
+    }
 }
 
 TEST_F(TFormQUES3Test, ATypeRowWithoutAnswerCountAsksForANewRange)

@@ -517,6 +517,7 @@ def corpus():
         "a question bookmark that ends just before its paragraph's mark")
     files += link_cases()
     files += nesting_cases()
+    files += overflow_cases()
     return files
 
 
@@ -667,6 +668,25 @@ def nesting_cases():
         "word/_rels/document.xml.rels": main_rels(extra=[("rId6", "image", "media/deep.bin", False)])}),
         "opens-links", "the same part reached by a picture relationship the document does not use")
     return files
+
+
+def overflow_cases():
+    """A part that holds more than its entry declares, with the checksum of what it declares: only reading past the
+    declared size shows it. (file name, bytes, outcome, what it holds)"""
+    picture_bytes = png_1x1()
+    name = "word/media/image1.png"
+    data = bytearray(zip_bytes(package(**{name: picture_bytes + bytes(64 << 10)})))
+    encoded = name.encode()
+    crc = zlib.crc32(picture_bytes)
+    for signature, name_at, length_at, crc_at in ((b"PK\x03\x04", 30, 26, 14), (b"PK\x01\x02", 46, 28, 16)):
+        at = data.find(signature)
+        while at >= 0:
+            length = struct.unpack_from("<H", data, at + length_at)[0]
+            if bytes(data[at + name_at:at + name_at + length]) == encoded:
+                struct.pack_into("<I", data, at + crc_at, crc)
+            at = data.find(signature, at + 4)
+    return [("size-declared-prefix.docx", patch_sizes(bytes(data), name, len(picture_bytes)), "refused 檢查碼不符",
+             "a picture followed by 64 KB its entry does not declare, with the checksum of the declared bytes")]
 
 
 def main():
