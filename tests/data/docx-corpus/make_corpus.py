@@ -648,9 +648,10 @@ def nesting_cases():
     header_type = ('<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.'
                    'wordprocessingml.header+xml"/></Types>')
     outside = relationships([("rId1", "image", "file:///etc/passwd", True)])
+    # Short names keep the part below the size from which the compression ratio marks a bomb.
     add("nesting-bomb-main.docx", package(**{"word/document.xml": document(question_body() + nested(
-        "<w:customXml w:element=\"x\">", "</w:customXml>", depth, "<w:p/>"))}),
-        "refused 巢狀層次", "a main part whose custom XML nests 50,000 deep")
+        "<w:ins>", "</w:ins>", depth, "<w:p/>"))}),
+        "refused 巢狀層次", "a main part whose insertions nest 50,000 deep")
     add("nesting-bomb-header.docx", package(**{
         "CT": content_types().replace("</Types>", header_type),
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
