@@ -18,7 +18,7 @@
 // only the outputs LIST names (comma-separated: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway;
 // "paper" stands for the question papers above). Such a paper is named and saved under 試卷管理 unless --unsaved;
 // it runs once unless --runs says otherwise. --name gives the paper its name (輸出測試 by default); a name the
-// layout page refuses is said, exit status 1.
+// layout page refuses is said, exit status 1, as is a --bank folder that holds no database/Examine.db.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
