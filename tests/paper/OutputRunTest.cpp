@@ -1699,6 +1699,169 @@ TEST_F(OutputRunTest, PracticeVariantsEachHaveTheirOwnCode)
     expectClosedCleanly();
 }
 
+// Question documents as a teacher leaves them: tracked changes not yet accepted (as LibreOffice writes them) and
+// field begins inside alternate content or a ruby's base text. Every output prints the question as its changes
+// accepted: no deleted or moved-away text, inserted and moved-here text plain, nothing shown as a change, the
+// parts found where a deletion holds their bookmark's end; the fields of every output balance, so each question
+// and its number print, in LibreOffice too.
+TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString& line = page->MemoQuestion[1];
+    const QString quesNo = line.section(u',', 1, 1);
+    const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
+    const QString fixtures = QStringLiteral(TEST_DATA_DIR "/word-processor-docs/");
+    const QByteArray fieldRest = "<w:r><w:instrText xml:space=\"preserve\"> QUOTE \"y\" </w:instrText></w:r><w:r>"
+                                 "<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>y</w:t></w:r><w:r>"
+                                 "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const auto atQuestionStart = [](QByteArray& xml, const QByteArray& content) {
+        const qsizetype at = xml.indexOf("w:name=\"Q1MA0000002\"/>");
+        ASSERT_GT(at, 0);
+        xml.insert(at + qstrlen("w:name=\"Q1MA0000002\"/>"), content);
+    };
+    struct Case
+    {
+        const char* what;
+        const char* fixture;
+        std::function<void(QByteArray&)> change; ///< of the fixture's main part
+        QString question; ///< on every paper
+        QString answer; ///< on the question-and-answer paper
+        QString analysis; ///< on the detailed answer paper
+        QStringList never; ///< on no output
+    };
+    const std::vector<Case> cases = {
+        { "an insertion, a deletion and a format change mid-part; the analysis ends inside a deletion",
+            "changes-insert-delete.docx", nullptr, QStringLiteral("盒子裡有十二顆糖果，平分給三個人，每人幾顆？"),
+            QStringLiteral("每人四顆"), QStringLiteral("十二除以三等於四。"),
+            { QStringLiteral("刪去八顆"), QStringLiteral("這句解析已刪除") } },
+        { "a deleted answer ends the question; its paragraph mark deleted; the answer inserted",
+            "changes-deleted-answer.docx", nullptr, QStringLiteral("小明有幾個蘋果？"), QStringLiteral("十二個蘋果"),
+            QStringLiteral("三乘以四等於十二。"), { QStringLiteral("答案是") } },
+        { "the answer moved from the question into the answer part", "changes-deleted-answer.docx",
+            [](QByteArray& xml) {
+                const qsizetype from = xml.indexOf("<w:del w:id=\"0\"");
+                ASSERT_GT(from, 0);
+                xml.replace(from, qstrlen("<w:del"), "<w:moveFrom");
+                xml.replace("<w:delText>", "<w:t>");
+                xml.replace("</w:delText></w:r></w:del>", "</w:t></w:r></w:moveFrom>");
+                xml.replace("<w:ins ", "<w:moveTo ");
+                xml.replace("</w:ins>", "</w:moveTo>");
+                ASSERT_FALSE(xml.contains("delText"));
+            },
+            QStringLiteral("小明有幾個蘋果？"), QStringLiteral("十二個蘋果"), QStringLiteral("三乘以四等於十二。"),
+            { QStringLiteral("答案是") } },
+        { "a field begin inside alternate content", "changes-insert-delete.docx",
+            [&](QByteArray& xml) {
+                atQuestionStart(xml,
+                    "<w:r><mc:AlternateContent><mc:Choice Requires=\"w14\"><w:fldChar w:fldCharType=\"begin\"/>"
+                    "</mc:Choice><mc:Fallback/></mc:AlternateContent></w:r>"
+                        + fieldRest);
+            },
+            QStringLiteral("y盒子裡有十二顆糖果"), QStringLiteral("每人四顆"), QStringLiteral("十二除以三等於四。"),
+            { QStringLiteral("QUOTE") } },
+        { "a field begin inside a ruby's base text", "changes-insert-delete.docx",
+            [&](QByteArray& xml) {
+                atQuestionStart(xml,
+                    "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/><w:hps w:val=\"10\"/><w:hpsRaise "
+                    "w:val=\"18\"/><w:hpsBaseText w:val=\"21\"/><w:lid w:val=\"zh-TW\"/></w:rubyPr><w:rt><w:r>"
+                    "<w:t>ㄏㄜˊ</w:t></w:r></w:rt><w:rubyBase><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+                    "<w:t>盒</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+                        + fieldRest);
+            },
+            QStringLiteral("盒子裡有十二顆糖果"), QStringLiteral("每人四顆"), QStringLiteral("十二除以三等於四。"), {} },
+    };
+    const QStringList kinds { QStringLiteral("題目卷"), QStringLiteral("題目答案卷"), QStringLiteral("詳解卷") };
+    QStringList papers; // three for each case, in the order of the kinds
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        auto package = OpcPackage::open(fixtures + QString::fromUtf8(c.fixture));
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        if (c.change)
+            c.change(xml);
+        xml.replace("1MA0000002", quesNo.toLatin1());
+        package->setPart(QStringLiteral("word/document.xml"), xml);
+        ASSERT_TRUE(package->save(document));
+
+        messages.clear();
+        launcher->calls.clear();
+        progressClosed = 0;
+        setName(QStringLiteral("改稿%1").arg(i + 1));
+        tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
+        page->Image28Click();
+
+        expectClosedCleanly();
+        EXPECT_TRUE(page->LeftOutQuestions.isEmpty()) << page->LeftOutQuestions.join(u' ').toStdString();
+        for (const MessageRequest& m : messages.shown)
+            EXPECT_FALSE(m.text.contains(QStringLiteral("書籤")) || m.text.contains(QStringLiteral("不完整")))
+                << m.text.toStdString();
+        const QStringList made = opened().filter(QStringLiteral(".docx"));
+        ASSERT_EQ(made.size(), kinds.size()) << made.join(u' ').toStdString();
+        for (int k = 0; k < kinds.size(); ++k) {
+            ASSERT_TRUE(made[k].endsWith(kinds[k] + QStringLiteral(".docx"))) << made[k].toStdString();
+            SCOPED_TRACE(made[k].toStdString());
+            const auto output = OpcPackage::open(made[k]);
+            ASSERT_TRUE(output);
+            const QString body = QString::fromUtf8(output->part(output->mainPartName()));
+            for (const char* change : { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:delText" })
+                EXPECT_FALSE(body.contains(QString::fromUtf8(change))) << change;
+            // Field characters balance for a reader of the first alternatives, as Word and LibreOffice read them.
+            int open = 0;
+            bool stray = false;
+            const QString read = QString(body).remove(QRegularExpression(QStringLiteral("<mc:Fallback>.*?</mc:Fallback>")));
+            for (const QRegularExpressionMatch& m :
+                QRegularExpression(QStringLiteral("w:fldCharType=\"(\\w+)\"")).globalMatch(read)) {
+                if (m.captured(1) == QLatin1String("begin"))
+                    ++open;
+                else if (m.captured(1) == QLatin1String("end") && --open < 0)
+                    stray = true;
+            }
+            EXPECT_TRUE(open == 0 && !stray) << open;
+            // Each printed question a numbered paragraph of its own, numbered on without a gap in its section.
+            PaperReader paper(made[k]);
+            QStringList numbers;
+            for (const QString& each : page->MemoQuestion) {
+                const int at = paper.paragraphOf(QStringLiteral("Q") + each.section(u',', 1, 1));
+                ASSERT_GE(at, 0) << each.toStdString();
+                numbers << QString(paper.paragraphs()[size_t(at)].number)
+                               .remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+            }
+            EXPECT_EQ(numbers, QStringLiteral("1. 2. 3. 1. 2.").split(u' '));
+            papers << made[k];
+        }
+    }
+    ASSERT_EQ(papers.size(), qsizetype(cases.size()) * kinds.size());
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    // The last question of the paper, as its own document holds it, prints after the changed one.
+    const QString last = page->MemoQuestion.last().section(u',', 1, 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        for (int k = 0; k < kinds.size(); ++k) {
+            const QString& paper = papers[int(i) * kinds.size() + k];
+            SCOPED_TRACE(paper.toStdString());
+            const QString text = LibreOffice::withoutSpaces(
+                LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error));
+            ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(text.contains(c.question)) << text.toStdString();
+            EXPECT_EQ(text.contains(c.answer), k == 1) << text.toStdString();
+            EXPECT_EQ(text.contains(c.analysis), k == 2) << text.toStdString();
+            for (const QString& gone : c.never)
+                EXPECT_FALSE(text.contains(gone)) << gone.toStdString() << "\n" << text.toStdString();
+            const QString lastText = LibreOffice::withoutSpaces(PaperReader(paper).bookmarkText(QStringLiteral("Q") + last));
+            ASSERT_FALSE(lastText.isEmpty());
+            EXPECT_TRUE(text.contains(lastText.left(8))) << lastText.toStdString() << "\n" << text.toStdString();
+        }
+    }
+}
+
 // The blank answer card for more than 40 questions, its caption and picture, prints on one page.
 // The blank card is sized by the questions the paper prints, not by those chosen: 41 chosen, 39 of which cannot be
 // printed (copies of one question whose document is missing), take the 40-question card.

@@ -4,6 +4,7 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxLinks.h"
+#include "platform/word/TrackedChanges.h"
 
 #include <QHash>
 
@@ -11,10 +12,95 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace {
 
 bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+
+/// The alternative of alternate content that is read as content of the story, or null when the element is
+/// kept whole: the one Word 2016 reads for its symbol extensions (a field written for Word and, as its
+/// fallback, its result for readers without the extensions), and the first alternative when its own runs
+/// hold field characters, which then balance with the fields around them. Either is the only alternative
+/// the document keeps, so every reader of it finds the same fields.
+pugi::xml_node readAlternative(const pugi::xml_node& node, bool inRun)
+{
+    if (!is(node, "mc:AlternateContent"))
+        return {};
+    if (pugi::xml_node symbols = node.find_child_by_attribute("mc:Choice", "Requires", "w16se"))
+        return symbols;
+    pugi::xml_node first = node.child("mc:Choice");
+    if (!first)
+        first = node.child("mc:Fallback");
+    for (pugi::xml_node c : first.children())
+        if (inRun ? is(c, "w:fldChar") : is(c, "w:r") && c.child("w:fldChar"))
+            return first;
+    return {};
+}
+
+/// Where the fields of an element kept as XML end at the latest: a paragraph (of a text box, a nested table),
+/// a ruby's base text or guide, a simple field's result, an alternative.
+bool isFieldScope(const pugi::xml_node& node)
+{
+    return is(node, "w:p") || is(node, "w:rubyBase") || is(node, "w:rt") || is(node, "w:fldSimple")
+        || is(node, "mc:Choice") || is(node, "mc:Fallback");
+}
+
+/// Balances the field characters of an element kept as XML within each of its scopes (and the element itself
+/// outside them), as the story's own are: a separator or end without its field goes, and a field left open
+/// ends where its scope ends. Nothing inside the element can open or close a field around it. Returns how
+/// many mends were made.
+int balanceFieldsWithin(const pugi::xml_node& element)
+{
+    // The field characters of each scope, in document order.
+    std::vector<std::pair<pugi::xml_node, std::vector<pugi::xml_node>>> scopes;
+    std::map<pugi::xml_node_struct*, size_t> scopeIndex;
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (is(node, "w:fldChar")) {
+            pugi::xml_node scope = node.parent();
+            while (scope != element && !isFieldScope(scope))
+                scope = scope.parent();
+            const auto [at, added] = scopeIndex.try_emplace(scope.internal_object(), scopes.size());
+            if (added)
+                scopes.push_back({ scope, {} });
+            scopes[at->second].second.push_back(node);
+        }
+        pugi::xml_node following = node.first_child();
+        for (pugi::xml_node up = node; !following && up && up != element; up = up.parent())
+            following = up.next_sibling();
+        node = following;
+    }
+    int mends = 0;
+    for (auto& [scope, chars] : scopes) {
+        std::vector<std::pair<pugi::xml_node, bool>> open; // begin, separated
+        for (const pugi::xml_node& c : chars) {
+            const std::string_view type = c.attribute("w:fldCharType").value();
+            if (type == "begin") {
+                open.emplace_back(c, false);
+            } else if (type == "separate" && !open.empty() && !open.back().second) {
+                open.back().second = true;
+            } else if (type == "end" && !open.empty()) {
+                open.pop_back();
+            } else {
+                c.parent().remove_child(c);
+                ++mends;
+            }
+        }
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            const pugi::xml_node begin = it->first;
+            pugi::xml_node holder = scope;
+            if (begin.parent() != scope) {
+                holder = scope.append_child("w:r");
+                if (pugi::xml_node rPr = begin.parent().child("w:rPr"); rPr && is(begin.parent(), "w:r"))
+                    holder.append_copy(rPr);
+            }
+            holder.append_child("w:fldChar").append_attribute("w:fldCharType") = "end";
+            ++mends;
+        }
+    }
+    return mends;
+}
 
 /// Walks the body of the main part and appends atoms to the model.
 class BodyReader
@@ -32,12 +118,15 @@ public:
     /// `closeEarly`: the fields (by the order of their begins) that the document leaves open, as a first
     /// reading found them; each ends with its paragraph as soon as no field inside it is open. `runLosses`:
     /// the pictures and objects cleaning left out of runs (DocxLinks), noted where their run starts.
+    /// `mendedWhole`: the elements kept as XML whose fields were balanced, which a second reading finds
+    /// balanced already.
     BodyReader(std::vector<Atom>& atoms, const DocxLimits& limits, const std::set<int>& closeEarly,
-        const RunLosses& runLosses)
+        const RunLosses& runLosses, std::set<const void*>& mendedWhole)
         : m_atoms(atoms)
         , m_limits(limits)
         , m_closeEarly(closeEarly)
         , m_runLosses(runLosses)
+        , m_mendedWhole(mendedWhole)
     {
     }
 
@@ -65,6 +154,8 @@ private:
     /// Ends the innermost open fields while they are ones to close early.
     void closeEarlyFields();
     bool readRangeMarker(const pugi::xml_node& node);
+    /// Balances the fields of an element about to be kept as XML, noting a mend where it stands.
+    void keepWhole(const pugi::xml_node& node);
     void addBlock(const pugi::xml_node& node);
     PropsPtr runProps(const pugi::xml_node& rPr);
     void push(Atom atom);
@@ -89,6 +180,7 @@ private:
     const DocxLimits& m_limits;
     const std::set<int>& m_closeEarly;
     const RunLosses& m_runLosses;
+    std::set<const void*>& m_mendedWhole;
     /// The fields open in the cell, simple field or story being read, innermost last. Each of those
     /// starts with none: a field closes where it opened.
     std::vector<OpenField> m_fields;
@@ -169,8 +261,17 @@ bool BodyReader::readRangeMarker(const pugi::xml_node& node)
     return false;
 }
 
+void BodyReader::keepWhole(const pugi::xml_node& node)
+{
+    if (balanceFieldsWithin(node) > 0)
+        m_mendedWhole.insert(node.internal_object());
+    if (m_mendedWhole.count(node.internal_object()))
+        repairs.push_back(pos());
+}
+
 void BodyReader::addBlock(const pugi::xml_node& node)
 {
+    keepWhole(node);
     Atom a;
     a.kind = AtomKind::Block;
     a.ch = u'\r';
@@ -190,7 +291,7 @@ void BodyReader::readBlocks(const pugi::xml_node& parent, bool inCell)
             readTable(node);
         else if (is(node, "w:sdt"))
             readBlocks(node.child("w:sdtContent"), inCell);
-        else if (is(node, "w:customXml") || is(node, "w:ins") || is(node, "w:moveTo"))
+        else if (is(node, "w:customXml"))
             readBlocks(node, inCell);
         else if (is(node, "w:sectPr") || is(node, "w:tcPr") || is(node, "w:sdtPr") || is(node, "w:sdtEndPr"))
             continue;
@@ -225,14 +326,17 @@ void BodyReader::readParagraphContent(const pugi::xml_node& parent)
             continue;
         if (is(node, "w:r")) {
             readRun(node);
-        } else if (is(node, "w:hyperlink") || is(node, "w:smartTag") || is(node, "w:customXml") || is(node, "w:ins")
-            || is(node, "w:moveTo") || is(node, "w:dir") || is(node, "w:bdo")) {
+        } else if (is(node, "w:hyperlink") || is(node, "w:smartTag") || is(node, "w:customXml") || is(node, "w:dir")
+            || is(node, "w:bdo")) {
             readParagraphContent(node);
+        } else if (const pugi::xml_node alternative = readAlternative(node, false)) {
+            readParagraphContent(alternative);
         } else if (is(node, "w:sdt")) {
             readParagraphContent(node.child("w:sdtContent"));
         } else if (is(node, "w:fldSimple")) {
             readSimpleField(node);
         } else if (!readRangeMarker(node)) {
+            keepWhole(node);
             Atom a;
             a.kind = AtomKind::ParagraphObject;
             a.ch = 0x01;
@@ -289,13 +393,8 @@ void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp
     for (pugi::xml_node node : parent.children()) {
         if (node.type() != pugi::node_element || is(node, "w:rPr") || is(node, "w:lastRenderedPageBreak"))
             continue;
-        // The alternative that Word 2016 reads (symbol extensions: a field written for Word and, as its
-        // fallback, its result for readers without the extensions) is the run's content.
-        const pugi::xml_node choice = is(node, "mc:AlternateContent")
-            ? node.find_child_by_attribute("mc:Choice", "Requires", "w16se")
-            : pugi::xml_node();
-        if (choice) {
-            readRunContent(choice, rp);
+        if (const pugi::xml_node alternative = readAlternative(node, true)) {
+            readRunContent(alternative, rp);
         } else if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
             for (QChar c : QString::fromUtf8(node.text().get()))
                 push(Atom::character(c.unicode(), rp));
@@ -315,6 +414,7 @@ void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp
         } else if (is(node, "w:fldChar")) {
             readFieldChar(node, rp);
         } else {
+            keepWhole(node);
             Atom a = Atom::object(XmlElement::fromNode(node), rp);
             if (is(node, "w:noBreakHyphen"))
                 a.ch = 0x1E;
@@ -540,6 +640,9 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
         return nullptr;
     }
 
+    // The document is read as it prints, its tracked changes accepted.
+    TrackedChanges::accept(doc.document_element());
+
     // Links to outside files and to missing parts go before anything is read; pictures and objects that
     // go for a missing part are noted where they stood.
     BodyReader::RunLosses runLosses;
@@ -556,13 +659,14 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
 
     std::vector<Atom> atoms;
     std::set<int> closeEarly;
+    std::set<const void*> mendedWhole;
     std::optional<BodyReader> reader;
     try {
         // Fields the document leaves open end with their paragraph where they can, as other office software
         // keeps no paragraph inside a field's code; a second reading knows which they are.
         for (;;) {
             atoms.clear();
-            reader.emplace(atoms, limits, closeEarly, runLosses);
+            reader.emplace(atoms, limits, closeEarly, runLosses, mendedWhole);
             reader->readBlocks(body, false);
             reader->finish(body.child("w:sectPr"));
             if (reader->unclosed.empty() || !closeEarly.empty())

@@ -25,12 +25,15 @@ struct DocxLimits
     static DocxLimits forTemplate();
 };
 
-/// Loads a .docx into the document model. Hyperlinks, content controls, smart tags and custom XML
-/// wrappers are flattened to their content, simple fields become complex ones, proofing marks and
-/// last-rendered page breaks are dropped; everything else the model does not interpret is kept as XML.
-/// Fields come out balanced: a separator or end without its field is dropped, and a field the document
-/// leaves open is closed with its paragraph (once no field inside it is open), else where its table cell,
-/// simple field or story ends; each mend is noted in the model (DocModel::repairedIn).
+/// Loads a .docx into the document model, as the document prints: its tracked changes accepted
+/// (TrackedChanges). Hyperlinks, content controls, smart tags and custom XML wrappers are flattened to their
+/// content, simple fields become complex ones, proofing marks and last-rendered page breaks are dropped;
+/// alternate content is kept whole unless its alternative's runs hold field characters (or Word's symbol
+/// extensions), when that alternative alone is read; everything else the model does not interpret is kept
+/// as XML. Fields come out balanced: a separator or end without its field is dropped, and a field the
+/// document leaves open is closed with its paragraph (once no field inside it is open), else where its table
+/// cell, simple field or story ends; inside an element kept as XML (a ruby, a text box) fields balance within
+/// its paragraphs, ruby texts and alternatives. Each mend is noted in the model (DocModel::repairedIn).
 class DocxReader
 {
 public:

@@ -395,6 +395,18 @@ def corpus():
     add("field-begin-without-end.docx", package(**{"word/document.xml": document(question_body(
         '<w:r><w:t>QUESTION </w:t></w:r>' + begin + '<w:r><w:instrText> QUOTE "x" </w:instrText></w:r>'))}),
         "opens-fault", "a field that begins and never ends")
+    add("field-begin-in-alternate-content.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r><w:r><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/'
+        'markup-compatibility/2006"><mc:Choice Requires="w14"><w:fldChar w:fldCharType="begin"/></mc:Choice>'
+        '<mc:Fallback/></mc:AlternateContent></w:r><w:r><w:instrText> QUOTE "y" </w:instrText></w:r>' + separate +
+        '<w:r><w:t>y</w:t></w:r>' + end))}), "opens",
+        "a field whose begin lies in the first alternative of alternate content, the rest after it")
+    add("field-begin-in-ruby.docx", package(**{"word/document.xml": document(question_body(
+        '<w:r><w:t>QUESTION </w:t></w:r><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val="center"/><w:hps w:val="10"/>'
+        '<w:hpsRaise w:val="18"/><w:hpsBaseText w:val="21"/><w:lid w:val="zh-TW"/></w:rubyPr><w:rt><w:r>'
+        '<w:t>ㄗˋ</w:t></w:r></w:rt><w:rubyBase>' + begin + '<w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby></w:r>'
+        '<w:r><w:instrText> QUOTE "y" </w:instrText></w:r>' + separate + '<w:r><w:t>y</w:t></w:r>' + end))}),
+        "opens-fault", "a field whose begin lies in a ruby's base text, the rest after the ruby")
     add("fields-inner-unclosed.docx", package(**{"word/document.xml": document(question_body(
         '<w:r><w:t>QUESTION </w:t></w:r>' + begin + '<w:r><w:instrText> IF 1 = 1 </w:instrText></w:r>' + begin +
         '<w:r><w:instrText> QUOTE </w:instrText></w:r>' + begin + '<w:r><w:instrText> PAGE </w:instrText></w:r>' +

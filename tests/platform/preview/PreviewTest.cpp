@@ -280,6 +280,22 @@ TEST_F(PreviewTest, EqFieldPieces)
     }
 }
 
+// A field whose begin lies inside alternate content shows its result only, as the paper prints it: its code
+// beside the choices would be a question the paper does not print. The choices on the next line show too.
+TEST_F(PreviewTest, AFieldBeginningInAlternateContentShowsItsResultOnly)
+{
+    DocxFixture doc;
+    doc.body = QStringLiteral(
+                   "<w:p><w:r><w:t xml:space=\"preserve\">(A)甲 </w:t></w:r><w:r><mc:AlternateContent "
+                   "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice Requires=\"w14\">"
+                   "<w:fldChar w:fldCharType=\"begin\"/></mc:Choice><mc:Fallback/></mc:AlternateContent></w:r>"
+                   "<w:r><w:instrText xml:space=\"preserve\"> QUOTE \"y\" </w:instrText></w:r>"
+                   "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>y</w:t></w:r>"
+                   "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\"> (B)乙</w:t></w:r></w:p>")
+        + paragraph(QStringLiteral("(C)丙")) + sectPr();
+    EXPECT_EQ(texts(*load(doc)), (QStringList { QStringLiteral("(A)甲 y (B)乙"), QStringLiteral("(C)丙") }));
+}
+
 TEST_F(PreviewTest, VerticalSectionsAndCellsRunTopToBottomFromTheRight)
 {
     DocxFixture doc;

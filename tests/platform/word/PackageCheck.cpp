@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,52 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
         }
         if (const auto match = fetching.match(codes); match.hasMatch())
             problems << QStringLiteral("%1: field %2").arg(names.at(lower), match.captured(1));
+    }
+    return problems;
+}
+
+/// Field characters that do not balance in a part, for a reader that takes the first alternative of alternate
+/// content (as Word does): a separator or end without its field, a field left open. Office software takes
+/// whatever follows an open field as its code, so that the rest of the story does not show.
+QStringList fieldProblems(const std::map<QString, QByteArray>& entries, const std::map<QString, QString>& names)
+{
+    QStringList problems;
+    for (const auto& [lower, data] : entries) {
+        if (!lower.endsWith(QLatin1String(".xml")) || lower.contains(QLatin1String("_rels/")))
+            continue;
+        int open = 0;
+        std::vector<bool> separators; // of the open fields, innermost last: whether each has its separator
+        int fallback = 0; // depth inside an alternative a reader of the first one skips
+        bool stray = false;
+        for (QXmlStreamReader reader(data); !reader.atEnd();) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement && fallback > 0)
+                --fallback;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (fallback > 0 || reader.qualifiedName() == QLatin1String("mc:Fallback")) {
+                ++fallback;
+                continue;
+            }
+            if (reader.name() != QLatin1String("fldChar"))
+                continue;
+            const auto type = reader.attributes().value(QLatin1String("w:fldCharType"));
+            if (type == QLatin1String("begin")) {
+                ++open;
+                separators.push_back(false);
+            } else if (type == QLatin1String("separate") && open > 0 && !separators.back()) {
+                separators.back() = true;
+            } else if (type == QLatin1String("end") && open > 0) {
+                --open;
+                separators.pop_back();
+            } else {
+                stray = true;
+            }
+        }
+        if (stray)
+            problems << QStringLiteral("%1: field character without its field").arg(names.at(lower));
+        if (open > 0)
+            problems << QStringLiteral("%1: %2 fields left open").arg(names.at(lower)).arg(open);
     }
     return problems;
 }
@@ -203,7 +250,7 @@ QStringList packageProblems(const QByteArray& zipBytes)
     }
     if (!entries.count(QStringLiteral("_rels/.rels")))
         problems << QStringLiteral("no package relationships");
-    return problems << outsideLinkProblems(entries, names);
+    return problems << outsideLinkProblems(entries, names) << fieldProblems(entries, names);
 }
 
 QStringList packageProblems(const QString& path)
