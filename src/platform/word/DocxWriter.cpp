@@ -333,7 +333,8 @@ private:
             element.name = QStringLiteral("w:fldChar");
             if (std::string_view(type) != "begin")
                 element = XmlElement(QStringLiteral("w:fldChar"));
-            element.attributes.insert(element.attributes.begin(), { QStringLiteral("w:fldCharType"), QString::fromLatin1(type) });
+            element.attributes.insert(
+                element.attributes.begin(), { QStringLiteral("w:fldCharType"), QString::fromLatin1(type) });
             element.appendTo(parent);
         };
         pugi::xml_node alternatives = run.append_child("mc:AlternateContent");
@@ -435,6 +436,16 @@ void DocxWriter::updatePackage(DocModel& model)
         package.setPart(partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
             OpcXml::partBytes(*model.m_numbering),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
+    for (const NoteKind kind : { NoteKind::Footnote, NoteKind::Endnote }) {
+        if (!model.m_notesChanged[size_t(kind)])
+            continue;
+        const NotesPart& notes = *model.m_notes[size_t(kind)];
+        package.setPart(notes.name, OpcXml::partBytes(notes.xml),
+            kind == NoteKind::Footnote
+                ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml")
+                : QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml"));
+        package.setRelationships(notes.name, notes.rels);
+    }
 }
 
 bool DocxWriter::save(DocModel& model, const QString& path, QString* error)
