@@ -333,8 +333,7 @@ private:
             element.name = QStringLiteral("w:fldChar");
             if (std::string_view(type) != "begin")
                 element = XmlElement(QStringLiteral("w:fldChar"));
-            element.attributes.insert(
-                element.attributes.begin(), { QStringLiteral("w:fldCharType"), QString::fromLatin1(type) });
+            element.attributes.insert(element.attributes.begin(), { QStringLiteral("w:fldCharType"), QString::fromLatin1(type) });
             element.appendTo(parent);
         };
         pugi::xml_node alternatives = run.append_child("mc:AlternateContent");
