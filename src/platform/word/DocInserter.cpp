@@ -1,6 +1,7 @@
 #include "platform/word/DocInserter.h"
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 #include "platform/word/WordError.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,49 @@ int maxAttribute(const pugi::xml_node& root, const char* element, const char* at
     return largest;
 }
 
+/// Elements that a teacher's comments leave in a story; none reaches another document.
+bool isComment(const XmlElement& element)
+{
+    return element.name == QLatin1String("w:commentReference") || element.name == QLatin1String("w:commentRangeStart")
+        || element.name == QLatin1String("w:commentRangeEnd") || element.name == QLatin1String("w:annotationRef");
+}
+
+/// The note numbering properties (position, format, first number, restart) of that kind that `props` holds
+/// (settings' or a section's w:footnotePr or w:endnotePr), as section properties hold them.
+XmlElement noteNumbering(const XmlElement* props, NoteKind kind)
+{
+    XmlElement numbering(kind == NoteKind::Footnote ? QStringLiteral("w:footnotePr") : QStringLiteral("w:endnotePr"));
+    if (props)
+        for (const XmlElement& c : props->children)
+            if (c.name == QLatin1String("w:pos") || c.name == QLatin1String("w:numFmt")
+                || c.name == QLatin1String("w:numStart") || c.name == QLatin1String("w:numRestart"))
+                numbering.children.push_back(c);
+    return numbering;
+}
+
+/// The note numbering properties of that kind that `model`'s settings give.
+XmlElement settingsNoteNumbering(const DocModel& model, NoteKind kind)
+{
+    const char* const name = kind == NoteKind::Footnote ? "w:footnotePr" : "w:endnotePr";
+    const OpcRelationship* rel = model.relationships().findByType(
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings"));
+    pugi::xml_document settings;
+    if (!rel || rel->external
+        || !OpcXml::load(settings, model.package().part(OpcPackage::resolveTarget(model.mainPart(), rel->target))))
+        return noteNumbering(nullptr, kind);
+    const pugi::xml_node props = settings.document_element().child(name);
+    const XmlElement element = props ? XmlElement::fromNode(props) : XmlElement();
+    return noteNumbering(props ? &element : nullptr, kind);
+}
+
+/// What became of an element mapped to the target.
+enum class Fix
+{
+    Kept,
+    LeftOut, ///< it does not go (a comment, a reference to a note the source lacks)
+    Missing, ///< a part behind it is missing: the picture or object around it goes
+};
+
 /// One insertion: maps of what was already brought over.
 class Transfer
 {
@@ -44,6 +89,7 @@ public:
         , m_target(target)
         , m_sourceName(sourceName)
         , m_faults(faults)
+        , m_mainLinks { source.mainPart(), &source.relationships(), target.mainPart(), &target.relationships(), {} }
     {
     }
 
@@ -56,9 +102,22 @@ public:
     void mergeNamespaces();
 
 private:
+    /// The relationships of one part of the source and of the part of the target that its content goes into.
+    struct Links
+    {
+        QString sourcePart;
+        const OpcRelationships* sourceRels;
+        QString targetPart;
+        OpcRelationships* targetRels;
+        std::map<QString, std::optional<QString>> ids; ///< nullopt: the relationship's part is missing
+    };
+
     void fixRunProps(XmlElement& rPr);
+    void fixFonts(XmlElement& fonts);
     void fixParagraphProps(XmlElement& pPr);
-    bool fixXml(XmlElement& element);
+    Fix fixXml(XmlElement& element);
+    QString note(NoteKind kind, const QString& id);
+    void carryNoteNumbering(NoteKind kind);
     void fixStyleNode(pugi::xml_node style);
     QString style(const QString& id);
     QString numbering(const QString& numId);
@@ -68,6 +127,7 @@ private:
     QString copyPart(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
+    static void mergeNamespaces(pugi::xml_node from, pugi::xml_node to);
 
     DocModel& m_source;
     DocModel& m_target;
@@ -81,7 +141,13 @@ private:
     std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
     std::map<QString, QString> m_styles;
     std::map<QString, QString> m_numbering;
-    std::map<QString, std::optional<QString>> m_rels; ///< nullopt: the relationship's part is missing
+    Links m_mainLinks;
+    Links* m_links = &m_mainLinks; ///< the part being carried: the main story, or a notes part
+    bool m_inNote = false;
+    std::optional<Links> m_noteLinks[2]; ///< by NoteKind
+    std::map<QString, QString> m_noteIds[2]; ///< source id -> target id (empty: left out), by NoteKind
+    int m_nextNoteId[2] = { 0, 0 }; ///< 0 until the target's notes were counted
+    bool m_noteNumberingCarried[2] = { false, false };
     std::map<QString, QString> m_parts;
     std::map<QString, QString> m_themeFonts;
     std::map<QString, QString> m_shapeIds;
@@ -107,18 +173,22 @@ void Transfer::fixRunProps(XmlElement& rPr)
 {
     if (XmlElement* rStyle = rPr.child(u"w:rStyle"))
         rStyle->setAttribute(QStringLiteral("w:val"), style(rStyle->attribute(u"w:val")));
-    if (XmlElement* fonts = rPr.child(u"w:rFonts")) {
-        const std::pair<const char*, const char*> fontSlots[] = { { "w:asciiTheme", "w:ascii" },
-            { "w:hAnsiTheme", "w:hAnsi" }, { "w:eastAsiaTheme", "w:eastAsia" }, { "w:cstheme", "w:cs" } };
-        for (const auto& [themeAttr, nameAttr] : fontSlots) {
-            const QString theme = fonts->attribute(QString::fromLatin1(themeAttr));
-            if (theme.isEmpty())
-                continue;
-            const QString name = themeFont(theme);
-            if (!name.isEmpty())
-                fonts->setAttribute(QLatin1String(nameAttr), name);
-            fonts->removeAttribute(QString::fromLatin1(themeAttr));
-        }
+    if (XmlElement* fonts = rPr.child(u"w:rFonts"))
+        fixFonts(*fonts);
+}
+
+void Transfer::fixFonts(XmlElement& fonts)
+{
+    const std::pair<const char*, const char*> fontSlots[] = { { "w:asciiTheme", "w:ascii" },
+        { "w:hAnsiTheme", "w:hAnsi" }, { "w:eastAsiaTheme", "w:eastAsia" }, { "w:cstheme", "w:cs" } };
+    for (const auto& [themeAttr, nameAttr] : fontSlots) {
+        const QString theme = fonts.attribute(QString::fromLatin1(themeAttr));
+        if (theme.isEmpty())
+            continue;
+        const QString name = themeFont(theme);
+        if (!name.isEmpty())
+            fonts.setAttribute(QLatin1String(nameAttr), name);
+        fonts.removeAttribute(QString::fromLatin1(themeAttr));
     }
 }
 
@@ -186,8 +256,21 @@ bool isPictureOrObject(const XmlElement& element)
         || element.name == QLatin1String("w:object");
 }
 
-bool Transfer::fixXml(XmlElement& element)
+Fix Transfer::fixXml(XmlElement& element)
 {
+    // Bookmarks inside notes would share their ids with the main story's.
+    if (isComment(element)
+        || (m_inNote
+            && (element.name == QLatin1String("w:bookmarkStart") || element.name == QLatin1String("w:bookmarkEnd"))))
+        return Fix::LeftOut;
+    if (element.name == QLatin1String("w:footnoteReference") || element.name == QLatin1String("w:endnoteReference")) {
+        const NoteKind kind
+            = element.name == QLatin1String("w:footnoteReference") ? NoteKind::Footnote : NoteKind::Endnote;
+        const QString id = note(kind, element.attribute(u"w:id"));
+        if (id.isEmpty())
+            return Fix::LeftOut;
+        element.setAttribute(QStringLiteral("w:id"), id);
+    }
     bool missing = false;
     for (auto& [name, value] : element.attributes) {
         if (!name.startsWith(QLatin1String("r:")) && name != QLatin1String("o:relid"))
@@ -198,7 +281,7 @@ bool Transfer::fixXml(XmlElement& element)
             missing = true;
     }
     if (missing)
-        return false;
+        return Fix::Missing;
     if (element.name == QLatin1String("wp:docPr"))
         element.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
     // VML shapes (OLE objects such as equations) get fresh ids too; the OLE object names its shape.
@@ -206,18 +289,99 @@ bool Transfer::fixXml(XmlElement& element)
         element.setAttribute(QStringLiteral("id"), shapeId(element.attribute(u"id")));
     if (element.name == QLatin1String("o:OLEObject") && element.hasAttribute(u"ShapeID"))
         element.setAttribute(QStringLiteral("ShapeID"), shapeId(element.attribute(u"ShapeID")));
-    if (element.name == QLatin1String("w:rPr"))
-        fixRunProps(element);
+    // Paragraphs kept as XML (text boxes, nested tables, notes) name styles and numbering as run properties do.
+    if (element.name == QLatin1String("w:pStyle") || element.name == QLatin1String("w:rStyle")
+        || element.name == QLatin1String("w:tblStyle"))
+        element.setAttribute(QStringLiteral("w:val"), style(element.attribute(u"w:val")));
+    else if (element.name == QLatin1String("w:numId"))
+        element.setAttribute(QStringLiteral("w:val"), numbering(element.attribute(u"w:val")));
+    else if (element.name == QLatin1String("w:rFonts"))
+        fixFonts(element);
     for (auto it = element.children.begin(); it != element.children.end();) {
-        if (it->isText() || fixXml(*it)) {
+        const Fix fixed = it->isText() ? Fix::Kept : fixXml(*it);
+        if (fixed == Fix::Kept)
             ++it;
-        } else if (isPictureOrObject(*it)) {
+        else if (fixed == Fix::LeftOut || isPictureOrObject(*it))
             it = element.children.erase(it);
-        } else {
-            return false; // the loss reaches up to the picture or object around it
-        }
+        else
+            return Fix::Missing; // the loss reaches up to the picture or object around it
     }
-    return true;
+    return Fix::Kept;
+}
+
+QString Transfer::note(NoteKind kind, const QString& id)
+{
+    const size_t k = size_t(kind);
+    const auto known = m_noteIds[k].find(id);
+    if (known != m_noteIds[k].end())
+        return known->second;
+    m_noteIds[k][id] = QString();
+    const bool footnote = kind == NoteKind::Footnote;
+    const char* const element = footnote ? "w:footnote" : "w:endnote";
+    NotesPart* source = m_source.notes(kind);
+    const pugi::xml_node sourceNote
+        = source ? findByAttribute(source->xml.document_element(), element, "w:id", id) : pugi::xml_node();
+    if (!sourceNote || sourceNote.attribute("w:type")) {
+        m_faults << (footnote ? QStringLiteral("%1 缺少註腳 %2，該註腳未插入")
+                              : QStringLiteral("%1 缺少尾註 %2，該尾註未插入"))
+                        .arg(m_sourceName, id);
+        return {};
+    }
+
+    NotesPart& target = m_target.notesForWriting(kind);
+    pugi::xml_node targetRoot = target.xml.document_element();
+    if (m_nextNoteId[k] == 0)
+        m_nextNoteId[k] = std::max(1, maxAttribute(targetRoot, element, "w:id") + 1);
+    if (!m_noteLinks[k])
+        m_noteLinks[k] = Links { source->name, &source->rels, target.name, &target.rels, {} };
+    XmlElement copy = XmlElement::fromNode(sourceNote);
+    Links* const outer = std::exchange(m_links, &*m_noteLinks[k]);
+    m_inNote = true;
+    const Fix fixed = fixXml(copy);
+    m_inNote = false;
+    m_links = outer;
+    if (fixed != Fix::Kept)
+        return {};
+    const QString newId = QString::number(m_nextNoteId[k]++);
+    copy.setAttribute(QStringLiteral("w:id"), newId);
+    copy.appendTo(targetRoot);
+    mergeNamespaces(source->xml.document_element(), targetRoot);
+    m_noteIds[k][id] = newId;
+    if (!m_noteNumberingCarried[k]) {
+        m_noteNumberingCarried[k] = true;
+        carryNoteNumbering(kind);
+    }
+    return newId;
+}
+
+/// Notes are numbered as the source numbers them (format, first number, restart, position) when the target
+/// numbers no notes of that kind its own way; the first source to bring notes decides for the whole target.
+void Transfer::carryNoteNumbering(NoteKind kind)
+{
+    XmlElement numbering = settingsNoteNumbering(m_source, kind);
+    if (numbering.children.empty()) {
+        const Atom& last = m_source.atom(m_source.storyEnd());
+        if (last.mark && last.mark->sectPr)
+            numbering = noteNumbering(last.mark->sectPr->child(numbering.name), kind);
+    }
+    if (numbering.children.empty() || !settingsNoteNumbering(m_target, kind).children.empty())
+        return;
+    std::vector<int> sections;
+    for (int p = 0; p < m_target.size(); ++p) {
+        const Atom& a = m_target.atom(p);
+        if (!a.isMark() || !a.mark->sectPr)
+            continue;
+        if (!noteNumbering(a.mark->sectPr->child(numbering.name), kind).children.empty())
+            return;
+        sections.push_back(p);
+    }
+    for (const int p : sections) {
+        auto mark = std::make_shared<MarkInfo>(*m_target.atom(p).mark);
+        XmlElement sectPr = *mark->sectPr;
+        Props::set(sectPr, numbering);
+        mark->sectPr = std::make_shared<const XmlElement>(std::move(sectPr));
+        m_target.setMark(p, std::move(mark));
+    }
 }
 
 PropsPtr Transfer::xml(const PropsPtr& element)
@@ -226,7 +390,7 @@ PropsPtr Transfer::xml(const PropsPtr& element)
     if (it != m_xml.end())
         return it->second;
     XmlElement copy = *element;
-    PropsPtr mapped = fixXml(copy) ? std::make_shared<const XmlElement>(std::move(copy)) : nullptr;
+    PropsPtr mapped = fixXml(copy) == Fix::Kept ? std::make_shared<const XmlElement>(std::move(copy)) : nullptr;
     m_xml.emplace(element.get(), mapped);
     return mapped;
 }
@@ -367,26 +531,26 @@ bool Transfer::complete(const QString& sourcePart, std::set<QString>& seen) cons
 
 std::optional<QString> Transfer::relationship(const QString& id)
 {
-    auto known = m_rels.find(id);
-    if (known != m_rels.end())
+    auto known = m_links->ids.find(id);
+    if (known != m_links->ids.end())
         return known->second;
-    const OpcRelationship* rel = m_source.relationships().find(id);
+    const OpcRelationship* rel = m_links->sourceRels->find(id);
     std::optional<QString> newId;
     if (rel && rel->external) {
-        newId = m_target.relationships().add(rel->type, rel->target, true);
+        newId = m_links->targetRels->add(rel->type, rel->target, true);
     } else if (rel) {
-        const QString sourcePart = internalTarget(*rel, m_source.mainPart());
+        const QString sourcePart = internalTarget(*rel, m_links->sourcePart);
         std::set<QString> seen;
         if (complete(sourcePart, seen)) {
             const QString part = copyPart(sourcePart);
-            newId = m_target.relationships().add(rel->type, OpcPackage::relativeTarget(m_target.mainPart(), part));
+            newId = m_links->targetRels->add(rel->type, OpcPackage::relativeTarget(m_links->targetPart, part));
         } else {
             m_faults << QStringLiteral("%1 缺少 %2，該圖片或物件未插入").arg(m_sourceName, sourcePart);
         }
     } else {
         m_faults << QStringLiteral("%1 缺少關聯 %2，該圖片或物件未插入").arg(m_sourceName, id);
     }
-    m_rels[id] = newId;
+    m_links->ids[id] = newId;
     return newId;
 }
 
@@ -438,8 +602,11 @@ QString Transfer::copyPart(const QString& sourcePart)
 
 void Transfer::mergeNamespaces()
 {
-    pugi::xml_node from = m_source.documentSkeleton().document_element();
-    pugi::xml_node to = m_target.documentSkeleton().document_element();
+    mergeNamespaces(m_source.documentSkeleton().document_element(), m_target.documentSkeleton().document_element());
+}
+
+void Transfer::mergeNamespaces(pugi::xml_node from, pugi::xml_node to)
+{
     if (!from || !to)
         return;
     for (pugi::xml_attribute a : from.attributes()) {

@@ -797,6 +797,24 @@ const char* const kRelNumbering = "http://schemas.openxmlformats.org/officeDocum
 const char* const kRelTheme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const char* const kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
+/// What tells the two kinds of notes apart in a package and in their parts.
+struct NoteNames
+{
+    const char* relationship;
+    const char* root;
+    const char* note;
+    const char* file;
+};
+
+const NoteNames& noteNames(NoteKind kind)
+{
+    static const NoteNames footnotes { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes",
+        "w:footnotes", "w:footnote", "footnotes.xml" };
+    static const NoteNames endnotes { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes",
+        "w:endnotes", "w:endnote", "endnotes.xml" };
+    return kind == NoteKind::Footnote ? footnotes : endnotes;
+}
+
 /// Reads the part that `rel` names (relative to `mainPart`) into `doc`; without `rel`, or when the part is
 /// empty or does not parse, `doc` holds an empty `root` element in the WordprocessingML namespace.
 void loadRelatedXml(pugi::xml_document& doc, const OpcPackage& package, const QString& mainPart,
@@ -879,6 +897,64 @@ pugi::xml_document& DocModel::numbering()
         }
     }
     return *m_numbering;
+}
+
+NotesPart* DocModel::notes(NoteKind kind)
+{
+    const size_t k = size_t(kind);
+    if (!m_notesRead[k]) {
+        m_notesRead[k] = true;
+        const NoteNames& names = noteNames(kind);
+        if (const OpcRelationship* rel = m_rels.findByType(QLatin1String(names.relationship)); rel && !rel->external) {
+            auto notes = std::make_unique<NotesPart>();
+            notes->name = OpcPackage::resolveTarget(m_mainPart, rel->target);
+            if (!notes->name.isEmpty() && OpcXml::load(notes->xml, m_package->part(notes->name))
+                && std::strcmp(notes->xml.document_element().name(), names.root) == 0) {
+                notes->rels = m_package->relationships(notes->name);
+                m_notes[k] = std::move(notes);
+            }
+        }
+    }
+    return m_notes[k].get();
+}
+
+NotesPart& DocModel::notesForWriting(NoteKind kind)
+{
+    const size_t k = size_t(kind);
+    m_notesChanged[k] = true;
+    if (NotesPart* own = notes(kind))
+        return *own;
+    const NoteNames& names = noteNames(kind);
+    auto notes = std::make_unique<NotesPart>();
+    if (const OpcRelationship* rel = m_rels.findByType(QLatin1String(names.relationship)))
+        m_rels.remove(rel->id); // a part that is not a notes part, or none: a new one stands for it
+    QString name = OpcPackage::resolveTarget(m_mainPart, QString::fromLatin1(names.file));
+    for (int n = 1; m_package->hasPart(name); ++n)
+        name = OpcPackage::resolveTarget(
+            m_mainPart, QString::fromLatin1(names.file).replace(u'.', QString::number(n) + u'.'));
+    notes->name = name;
+    m_rels.add(QLatin1String(names.relationship), OpcPackage::relativeTarget(m_mainPart, name));
+    // Word's separator notes: the short line above the notes of a page and the long one above notes
+    // continued from the page before.
+    pugi::xml_node root = notes->xml.append_child(names.root);
+    root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    root.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::pair<const char*, const char*> separators[]
+        = { { "separator", "w:separator" }, { "continuationSeparator", "w:continuationSeparator" } };
+    int id = -1;
+    for (const auto& [type, mark] : separators) {
+        pugi::xml_node note = root.append_child(names.note);
+        note.append_attribute("w:type") = type;
+        note.append_attribute("w:id") = id++;
+        pugi::xml_node p = note.append_child("w:p");
+        pugi::xml_node spacing = p.append_child("w:pPr").append_child("w:spacing");
+        spacing.append_attribute("w:after") = "0";
+        spacing.append_attribute("w:line") = "240";
+        spacing.append_attribute("w:lineRule") = "auto";
+        p.append_child("w:r").append_child(mark);
+    }
+    m_notes[k] = std::move(notes);
+    return *m_notes[k];
 }
 
 QString DocModel::themeFontName(const QString& themeValue) const

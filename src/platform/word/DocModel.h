@@ -148,6 +148,21 @@ struct StoryText
     std::vector<int> positions;
 };
 
+/// The notes a document may hold besides its main story.
+enum class NoteKind : quint8
+{
+    Footnote,
+    Endnote,
+};
+
+/// A footnotes or endnotes part: its name in the package, its XML and its relationships.
+struct NotesPart
+{
+    QString name;
+    pugi::xml_document xml;
+    OpcRelationships rels;
+};
+
 /// A Word document: the main story as a flat sequence of atoms plus the side structures (styles,
 /// numbering, relationships, media and every other part of the package, kept as read).
 ///
@@ -277,6 +292,12 @@ public:
     /// The numbering part (parsed on first use; created with its relationship when missing).
     pugi::xml_document& numbering();
     bool hasNumbering() const;
+    /// The footnotes or endnotes part (parsed on first use); null when the document has none, or when its part
+    /// is not one.
+    NotesPart* notes(NoteKind kind);
+    /// The notes part that notes are added to, written on save: the document's own, else a new one holding only
+    /// the separator and continuation-separator notes, with its relationship.
+    NotesPart& notesForWriting(NoteKind kind);
     /// The font name a theme font attribute value ("minorEastAsia", ...) stands for, from the theme part.
     QString themeFontName(const QString& themeValue) const;
     /// Stores a media part (word/media/imageN.ext, with its default content type) and returns the id of
@@ -327,4 +348,7 @@ private:
     std::optional<pugi::xml_document> m_styles;
     std::optional<pugi::xml_document> m_numbering;
     int m_maxDrawingId = 0;
+    std::unique_ptr<NotesPart> m_notes[2]; ///< by NoteKind, once read
+    bool m_notesRead[2] = {};
+    bool m_notesChanged[2] = {}; ///< handed out for writing: the writer puts them back into the package
 };

@@ -435,6 +435,16 @@ void DocxWriter::updatePackage(DocModel& model)
         package.setPart(partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
             OpcXml::partBytes(*model.m_numbering),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
+    for (const NoteKind kind : { NoteKind::Footnote, NoteKind::Endnote }) {
+        if (!model.m_notesChanged[size_t(kind)])
+            continue;
+        const NotesPart& notes = *model.m_notes[size_t(kind)];
+        package.setPart(notes.name, OpcXml::partBytes(notes.xml),
+            kind == NoteKind::Footnote
+                ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml")
+                : QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml"));
+        package.setRelationships(notes.name, notes.rels);
+    }
 }
 
 bool DocxWriter::save(DocModel& model, const QString& path, QString* error)
