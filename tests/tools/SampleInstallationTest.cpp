@@ -16,6 +16,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -561,6 +562,80 @@ TEST(SampleInstallation, FailedInstallationLeavesTheTargetAsItWas)
     EXPECT_EQ(SampleInstallation::check(root), QStringList());
     EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("安裝") });
+}
+
+// Laying the sample out again starts the paper numbers again: the papers written on the earlier bank (with their
+// CSVs, reports and folders) are moved into a folder of the installation named for the time, whole, and the run
+// says which; the paper folder is left empty for the new numbers. A run into a folder without papers moves nothing.
+TEST(SampleInstallation, ResetMovesTheEarlierPapersAsideAndSaysWhere)
+{
+    QTemporaryDir parent;
+    const QString root = parent.path() + QStringLiteral("/安裝");
+    const auto good = plan(QStringLiteral("aconly"));
+    QString error;
+    QString aside = QStringLiteral("not cleared");
+    ASSERT_TRUE(good && SampleInstallation::generate(*good, root, &error, &aside)) << error.toStdString();
+    EXPECT_EQ(aside, QString());
+    const QString papers = root + QStringLiteral("/試卷管理");
+    const std::vector<std::pair<QString, QByteArray>> earlier = {
+        { QStringLiteral("1MA000001題目卷.docx"), "paper" },
+        { QStringLiteral("1MA000001.csv"), "csv" },
+        { QStringLiteral("1MA000001試題分析表.xlsx"), "report" },
+        { QStringLiteral("舊資料/筆記.txt"), "note" },
+    };
+    for (const auto& [name, bytes] : earlier) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(papers + QLatin1Char('/') + name).absolutePath()));
+        QFile file(papers + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(SampleInstallation::generate(*good, root, &error, &aside)) << error.toStdString();
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    EXPECT_EQ(QFileInfo(aside).absolutePath(), root);
+    const QString prefix = QStringLiteral("試卷管理-重設前-");
+    ASSERT_TRUE(QFileInfo(aside).fileName().startsWith(prefix)) << aside.toStdString();
+    const QDateTime stamp
+        = QDateTime::fromString(QFileInfo(aside).fileName().mid(prefix.size()), QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_TRUE(stamp >= before && stamp <= after) << aside.toStdString();
+    for (const auto& [name, bytes] : earlier) {
+        QFile moved(aside + QLatin1Char('/') + name);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(moved.readAll(), bytes);
+    }
+    EXPECT_TRUE(QDir(papers).exists());
+    EXPECT_TRUE(QDir(papers).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(SampleInstallation::check(root), QStringList());
+
+    // Nothing left to move: no folder.
+    ASSERT_TRUE(SampleInstallation::generate(*good, root, &error, &aside)) << error.toStdString();
+    EXPECT_EQ(aside, QString());
+    EXPECT_EQ(QDir(root).entryList({ prefix + QLatin1Char('*') }, QDir::Dirs).size(), 1);
+}
+
+// The command line says where the earlier papers went.
+TEST(SampleInstallation, CommandLineSaysWhereTheEarlierPapersWent)
+{
+    QTemporaryDir dir;
+    const auto run = [&dir] {
+        QProcess process;
+        process.start(QStringLiteral(SAMPLEBANK_EXE),
+            { QStringLiteral("--profile"), QStringLiteral("aconly"), QStringLiteral("--out"), dir.path() });
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    run();
+    QFile paper(dir.path() + QStringLiteral("/試卷管理/1MA000001題目卷.docx"));
+    ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    paper.close();
+    const QString said = run();
+    const QStringList moved = QDir(dir.path()).entryList({ QStringLiteral("試卷管理-重設前-*") }, QDir::Dirs);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_TRUE(said.contains(dir.path() + QLatin1Char('/') + moved.first())) << said.toStdString();
+    EXPECT_TRUE(
+        QFileInfo::exists(dir.path() + QLatin1Char('/') + moved.first() + QStringLiteral("/1MA000001題目卷.docx")));
 }
 
 // A run stopped while it moves the installation in (here at a folder it cannot make) leaves a marker naming the

@@ -16,6 +16,7 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -215,6 +216,50 @@ QString topFolder(const QString& file)
     return slash < 0 ? QStringLiteral("/") : file.left(slash);
 }
 
+/// The folder saved papers are written into. Their names come from the paper numbers of the database's records,
+/// which a new bank starts again at 1.
+const QString kPaperFolder = QStringLiteral("/試卷管理");
+
+/// Moves whatever the paper folder of `to` holds that `from` does not lay out into a new folder of `to` named for
+/// `time`, so that the papers a new bank numbers afresh do not overwrite them. *aside names that folder, empty when
+/// there was nothing to move. The marker names the paper folder meanwhile.
+bool moveOldPapersAside(const QString& from, const QString& to, const QDateTime& time, QString* aside, QString* error)
+{
+    aside->clear();
+    const QDir papers(to + kPaperFolder);
+    QStringList entries;
+    for (const QFileInfo& entry :
+        papers.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFileInfo(from + kPaperFolder + QLatin1Char('/') + entry.fileName()).isFile())
+            entries << entry.fileName();
+    }
+    if (entries.isEmpty())
+        return true;
+    const QString base
+        = to + kPaperFolder + QStringLiteral("-重設前-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString folder = base;
+    for (int n = 2; QFileInfo::exists(folder) || QFileInfo(folder).isSymLink(); ++n)
+        folder = base + QStringLiteral("-%1").arg(n);
+    if (!markMoving(to, kPaperFolder, error))
+        return false;
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("無法建立資料夾:") + folder;
+        return false;
+    }
+    for (const QString& name : entries) {
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path(papers.filePath(name).toStdU16String()),
+            std::filesystem::path((folder + QLatin1Char('/') + name).toStdU16String()), failure);
+        if (failure) {
+            *error = QStringLiteral("無法移開舊的試卷:") + papers.filePath(name) + QStringLiteral(" (")
+                + QString::fromLocal8Bit(failure.message()) + QLatin1Char(')');
+            return false;
+        }
+    }
+    *aside = folder;
+    return true;
+}
+
 /// Moves every file of `from` to the same place under `to`, replacing a file of the same name and leaving
 /// every other file of `to` alone. The files go one folder of the top level at a time, the marker naming the
 /// folder under way; the database's folder goes last, so a bank is in place only with all the rest, and the
@@ -282,8 +327,11 @@ bool moveInto(const QString& from, const QString& to, QString* error)
 
 namespace SampleInstallation {
 
-bool generate(const BankPlan& plan, const QString& root, QString* error)
+bool generate(const BankPlan& plan, const QString& root, QString* error, QString* movedAside)
 {
+    QString aside;
+    if (movedAside)
+        movedAside->clear();
     const QString target = QDir::cleanPath(QDir(root).absolutePath());
     const QString parent = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(parent)) {
@@ -320,6 +368,10 @@ bool generate(const BankPlan& plan, const QString& root, QString* error)
         *error = e.message();
         return false;
     }
+    if (!moveOldPapersAside(built, target, QDateTime::currentDateTime(), &aside, error))
+        return false;
+    if (movedAside)
+        *movedAside = aside;
     return moveInto(built, target, error);
 }
 

@@ -15,7 +15,11 @@ namespace SampleInstallation {
 /// folder of the top level at a time, the database's last, under a marker in `root` that names the folder under
 /// way: a run stopped while it moves leaves the marker, which check() reports, and the next run lays the
 /// installation out whole. A staging folder that a stopped run left beside `root` is removed first.
-bool generate(const BankPlan& plan, const QString& root, QString* error);
+/// The new bank numbers its papers from the first again: before the installation is moved in, the files of the
+/// paper folder 試卷管理 that the sample does not lay out (papers written on the earlier bank, their CSVs and
+/// reports) are moved into a new folder of `root`, "試卷管理-重設前-" + the time, which *movedAside names (empty
+/// when nothing was moved), so that no later paper overwrites them.
+bool generate(const BankPlan& plan, const QString& root, QString* error, QString* movedAside = nullptr);
 
 /// Whether the database in `root` is one to keep rather than lay a new sample over: it opens (read only) with
 /// the schema version of this program and holds subjects and questions, and no move into `root` was stopped

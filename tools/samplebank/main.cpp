@@ -95,10 +95,16 @@ int main(int argc, char* argv[])
     }
     QElapsedTimer timer;
     timer.start();
-    if (!SampleInstallation::generate(*plan, out, &error)) {
+    QString movedAside;
+    if (!SampleInstallation::generate(*plan, out, &error, &movedAside)) {
         print(stderr, QStringLiteral("samplebank: ") + error);
         return 1;
     }
+    if (!movedAside.isEmpty())
+        print(stdout,
+            QStringLiteral("samplebank: the papers already in %1/試卷管理 were moved to %2: the new bank numbers its "
+                           "papers from 1 again")
+                .arg(out, movedAside));
     print(stdout,
         QStringLiteral("samplebank: profile %1, %2 questions written to %3 in %4 s (the folder now holds %5 MB)")
             .arg(plan->profile)
