@@ -22,6 +22,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -39,6 +41,22 @@ constexpr int ColLessonName = 4;
 
 /// The width of every grid's first column at a page width: the rest of the page right of the options.
 int contentWidth(int pageWidth) { return pageWidth - 610; }
+
+/// A legend entry's text as its box shows it whole: the content, a space and the share; when that is too wide, the
+/// content shortened in its middle with "…", the share kept.
+QString fittedLegendText(const QString& content, const QString& share, const QLineEdit& entry)
+{
+    const QFontMetrics metrics(entry.font());
+    // A line edit shows its text unscrolled within its contents less its text margins, two pixels a side, a pixel
+    // for the cursor and the font's overhangs.
+    const int room = entry.contentsRect().marginsRemoved(entry.textMargins()).width() - 5
+        - std::max(0, -metrics.minLeftBearing()) - std::max(0, -metrics.minRightBearing());
+    const QString tail = QLatin1Char(' ') + share;
+    const QString whole = content + tail;
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    return metrics.elidedText(content, Qt::ElideMiddle, std::max(0, room - metrics.horizontalAdvance(tail))) + tail;
+}
 
 void fillAnalysisGrid(StringGridModel& grid, const QList<AnalysisFigures::Row>& rows)
 {
@@ -375,25 +393,29 @@ void TFormQUES4::ShowAnalysisChart()
         return;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QColor colour = AnalysisFigures::sliceQColor(r);
-        addLegendEntry(
-            AnalysisFigures::unescapeAmpersands(grid.cell(ColContent, r) + QLatin1Char(' ') + grid.cell(ColShare, r)),
-            colour);
+        addLegendEntry(AnalysisFigures::unescapeAmpersands(grid.cell(ColContent, r)), grid.cell(ColShare, r), colour);
         m_ui->Chart1->addSlice(grid.cell(ColCount, r).toInt(), colour);
     }
 }
 
-void TFormQUES4::addLegendEntry(const QString& text, const QColor& colour)
+void TFormQUES4::addLegendEntry(const QString& content, const QString& share, const QColor& colour)
 {
     QWidget* box = m_ui->ScrollBox1->widget();
     const int top = m_legendTexts.empty() ? 10 : m_legendTexts.back()->y() + 30;
-    auto* entry = new QLineEdit(text, box);
+    const QString text = content + QLatin1Char(' ') + share;
+    auto* entry = new QLineEdit(box);
     entry->setObjectName(QStringLiteral("LegendText%1").arg(m_legendTexts.size() + 1));
     entry->setFrame(false);
     entry->setReadOnly(true);
     entry->setFocusPolicy(Qt::NoFocus);
     entry->setGeometry(15, top, 146, 28);
     entry->setStyleSheet(QStringLiteral("background: transparent;"));
-    // A text longer than the box shows its start, the lesson's number, and loses its end.
+    // A text longer than the box keeps its start (the lesson's number) and its whole percentage: the name loses
+    // its middle, and the whole text is the tooltip.
+    const QString shown = fittedLegendText(content, share, *entry);
+    entry->setText(shown);
+    if (shown != text)
+        entry->setToolTip(text);
     entry->setCursorPosition(0);
     auto* square = new QLabel(box);
     square->setObjectName(QStringLiteral("LegendSquare%1").arg(m_legendSquares.size() + 1));

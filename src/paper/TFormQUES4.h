@@ -259,7 +259,8 @@ private:
     void setupAnalysisGrids();
     void setLayoutCode(const QString& code);
     QString layoutCode() const;
-    void addLegendEntry(const QString& text, const QColor& colour);
+    /// A legend line of `content` and its `share` (its whole percentage) beside a square of `colour`.
+    void addLegendEntry(const QString& content, const QString& share, const QColor& colour);
     void clearLegend();
     void showAnalysisGrid(int which);
     static void drawAnalysisCell(const StringGridView& view, QPainter& painter, int col, int row, const QRect& rect);

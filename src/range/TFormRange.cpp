@@ -153,8 +153,10 @@ void TFormRange::setupTopicGrid()
         m_ui->StringGrid1->setCurrentCell(m_ui->StringGrid1->col() == 1 ? 0 : m_ui->StringGrid1->col(), row);
         return false;
     });
+    // The grid draws no cell itself: its own text would show beside the name and under the tick picture, and its
+    // current cell's colours would hide the picture.
+    m_ui->StringGrid1->setDefaultDrawing(false);
     m_ui->StringGrid1->setDrawCellHandler([this](QPainter& painter, int col, int row, const QRect& rect, GridDrawState) {
-        // The grid draws no cell itself: its own text would show beside the name and under the tick picture.
         painter.fillRect(rect, m_ui->StringGrid1->palette().color(QPalette::Base));
         const QString text = m_ui->StringGrid1->grid().cell(col, row);
         if (col != 0) {

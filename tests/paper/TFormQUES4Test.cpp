@@ -353,8 +353,8 @@ TEST_F(TFormQUES4Test, LegendTextsShowTheirStart)
     }
     handOver();
     const QList<QLineEdit*> entries = { control<QLineEdit>("LegendText1"), control<QLineEdit>("LegendText2") };
-    ASSERT_EQ(entries[0]->text(), QStringLiteral("01.認識10000以內的數 80%"));
-    EXPECT_GT(QFontMetrics(entries[0]->font()).horizontalAdvance(entries[0]->text()), entries[0]->width());
+    ASSERT_EQ(entries[0]->toolTip(), QStringLiteral("01.認識10000以內的數 80%"));
+    EXPECT_GT(QFontMetrics(entries[0]->font()).horizontalAdvance(entries[0]->toolTip()), entries[0]->width());
     for (QLineEdit* entry : entries) {
         SCOPED_TRACE(entry->text().toStdString());
         const QSize box = entry->size();
@@ -365,6 +365,89 @@ TEST_F(TFormQUES4Test, LegendTextsShowTheirStart)
         entry->resize(box);
         EXPECT_TRUE(shown == whole);
     }
+}
+
+// Every legend entry shows its lesson's number and its whole percentage, in each composition mode: a name too long
+// for the box loses its middle ("…"), and the whole text is the entry's tooltip. What the box shows is all of its text:
+// a box wide enough for the whole of it draws the same and nothing beyond.
+TEST_F(TFormQUES4Test, LegendEntriesKeepTheNumberAndTheWholePercentage)
+{
+    const QString first = QStringLiteral("01-01認識10000以內的數");
+    const QString second = QStringLiteral("01-02四位數的加法與減法");
+    {
+        db::Connection connection(DatabasePath());
+        connection.open();
+        db::Query(connection,
+            QStringLiteral("UPDATE CodeChapter SET LESN_NAME = CASE LESN_NUM WHEN '01' THEN '%1' ELSE '%2' END"
+                           " WHERE LESN_NUM IN ('01', '02')")
+                .arg(first, second))
+            .execSql();
+    }
+    // The first lines of lessons 01 (Q001 .. Q012) and 02 (Q013 .. Q018).
+    const auto lines = [](int ofFirst, int ofSecond) {
+        QStringList out;
+        for (int n = 1; n <= ofFirst; ++n)
+            out << QStringLiteral("0%1,1MA%2,110101,A,02").arg((n - 1) % 3 + 1).arg(n, 3, 10, QLatin1Char('0'));
+        for (int n = 13; n < 13 + ofSecond; ++n)
+            out << QStringLiteral("0%1,1MA%2,110102,A,02").arg((n - 1) % 3 + 1).arg(n, 3, 10, QLatin1Char('0'));
+        return out;
+    };
+    struct Case
+    {
+        const char* mode;
+        int ofFirst;
+        int ofSecond;
+        QStringList expected; ///< the whole texts, in order
+    };
+    const Case cases[] = {
+        { "2", 9, 2, { first + " 82%", second + " 18%" } }, // computer
+        { "4", 9, 1, { first + " 90%", second + " 10%" } }, // topic
+        { "3", 1, 1, { first + " 50%", second + " 50%" } }, // hand-picked
+        { "2", 12, 0, { first + " 100%" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode + ", " + c.expected.join(" / ").toStdString());
+        page->hide();
+        handOver(QString::fromLatin1(c.mode), lines(c.ofFirst, c.ofSecond));
+        const QList<QLineEdit*> entries
+            = page->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^LegendText")));
+        ASSERT_EQ(entries.size(), c.expected.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            QLineEdit* entry = control<QLineEdit>(QStringLiteral("LegendText%1").arg(i + 1).toLatin1().constData());
+            const QString whole = c.expected[i];
+            const QString number = whole.left(5);
+            const QString share = whole.mid(whole.lastIndexOf(QLatin1Char(' ')));
+            const QString text = entry->text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text.startsWith(number));
+            EXPECT_TRUE(text.endsWith(share));
+            if (text != whole) {
+                EXPECT_EQ(entry->toolTip(), whole);
+                const QString name = whole.chopped(share.size());
+                const qsizetype dots = text.indexOf(QChar(0x2026));
+                ASSERT_GT(dots, 0);
+                EXPECT_TRUE(name.startsWith(text.left(dots)));
+                EXPECT_TRUE(name.endsWith(text.mid(dots + 1).chopped(share.size())));
+                EXPECT_GT(text.size() - dots - 1, share.size()); // the name's end is kept as well
+            }
+
+            const QSize box = entry->size();
+            const QImage shown = entry->grab().toImage();
+            entry->resize(1000, box.height());
+            const QImage wide = entry->grab().toImage();
+            entry->resize(box);
+            EXPECT_TRUE(shown == wide.copy(0, 0, box.width(), box.height()));
+            const QRgb ground = wide.pixel(wide.width() - 1, 0);
+            bool inkBeyond = false;
+            for (int y = 0; y < wide.height(); ++y) {
+                for (int x = box.width(); x < wide.width(); ++x)
+                    inkBeyond = inkBeyond || wide.pixel(x, y) != ground;
+            }
+            EXPECT_FALSE(inkBeyond);
+        }
+    }
+    // The long names of the fixture do not fit the box whole.
+    EXPECT_FALSE(control<QLineEdit>("LegendText1")->toolTip().isEmpty());
 }
 
 TEST_F(TFormQUES4Test, ViewsSwitchBetweenGridsAndChart)

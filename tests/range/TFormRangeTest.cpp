@@ -2,7 +2,9 @@
 
 #include "SampleBank.h"
 #include "compose/TFormQUES2.h"
+#include "common/SavedWork.h"
 #include "common/TreeGridHelpers.h"
+#include "common/WorkRange.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/opc/OpcPackage.h"
@@ -631,6 +633,80 @@ TEST_F(TFormRangeTest, TopicGridDrawsTheTickPictureAndTheNameOnly)
     grid->setFont(QFont(font.family(), 9));
     EXPECT_TRUE(grid->grab(name).toImage() == named);
     grid->setFont(font);
+}
+
+/// A saved topic composition as resuming reads it: its topic codes and nothing more.
+class SavedTopics : public SavedWork
+{
+public:
+    explicit SavedTopics(QStringList codes)
+        : m_codes(std::move(codes))
+    {
+    }
+    std::optional<QStringList> lessons() override { return m_codes; }
+    bool variables(RangeBlock&) override { return false; }
+    std::optional<QStringList> selectionLines(QChar) override { return std::nullopt; }
+    std::optional<QList<QPair<QString, QString>>> filters() override { return std::nullopt; }
+    std::optional<QList<QStringList>> typeGridRows() override { return std::nullopt; }
+    std::optional<QList<QStringList>> paperTypeRows() override { return std::nullopt; }
+    std::optional<QList<QStringList>> weightRows(QChar) override { return std::nullopt; }
+    std::optional<std::vector<QuestionPart>> question(const QString&) override { return std::nullopt; }
+
+private:
+    QStringList m_codes;
+};
+
+// Every row of the topic grid shows the picture of its tick, the current row's too, on a resumed topic composition
+// and after a click on another topic: the current cell's colours never paint over the picture.
+TEST_F(TFormRangeTest, TopicGridShowsEveryTickPictureTheCurrentRowsToo)
+{
+    open("4");
+    pickMathBook();
+    const WorkRange::Summary summary = WorkRange::summarize(form->subjectTree(), form->sourceTree());
+    QStringList codes;
+    for (int row = 0; row < control<StringGridView>("StringGrid1")->grid().rowCount(); ++row)
+        codes << control<StringGridView>("StringGrid1")->grid().cell(2, row);
+    ASSERT_EQ(codes.size(), 3);
+    form->hide();
+    makeForm();
+    SavedTopics saved({ codes[0], codes[2] });
+    form->restoreRange(saved, summary.subjectList, summary.sourceList, false, QStringLiteral("4"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    StringGridView* grid = control<StringGridView>("StringGrid1");
+    ASSERT_TRUE(shown(form.get(), grid));
+    ASSERT_EQ(grid->grid().cell(0, 0) + "|" + grid->grid().cell(0, 1) + "|" + grid->grid().cell(0, 2), "v||v");
+    const auto tickCell = [grid](int row) { return grid->grab(grid->cellRect(0, row)).toImage(); };
+
+    // The pictures as rows that are not the current one show them; the first row is the current one.
+    ASSERT_EQ(grid->row(), 0);
+    const QImage ticked = tickCell(2);
+    const QImage unticked = tickCell(1);
+    QImage blank(ticked.size(), ticked.format());
+    blank.fill(grid->palette().color(QPalette::Base));
+    ASSERT_FALSE(ticked == blank);
+    ASSERT_FALSE(unticked == blank);
+    ASSERT_FALSE(ticked == unticked);
+    const auto expectPictures = [&] {
+        for (int row = 0; row < 3; ++row) {
+            const bool on = !grid->grid().cell(0, row).isEmpty();
+            EXPECT_TRUE(tickCell(row) == (on ? ticked : unticked))
+                << "row " << row << (row == grid->row() ? ", the current one" : "");
+        }
+    };
+    {
+        SCOPED_TRACE("resumed");
+        expectPictures();
+    }
+
+    const QRect second = grid->cellRect(1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, second.center()));
+    ASSERT_EQ(grid->grid().cell(0, 1), "v");
+    ASSERT_EQ(grid->row(), 1);
+    {
+        SCOPED_TRACE("after a click on the second topic");
+        expectPictures();
+    }
 }
 
 TEST_F(TFormRangeTest, NextChecksInOrder)

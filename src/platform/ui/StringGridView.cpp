@@ -215,6 +215,13 @@ void StringGridView::setColSizing(bool on)
     m_header->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
+void StringGridView::setDefaultDrawing(bool on)
+{
+    m_defaultDrawing = on;
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
 int StringGridView::col() const
 {
     return currentIndex().isValid() ? currentIndex().column() : 0;
@@ -458,22 +465,24 @@ void StringGridView::paintCell(QPainter& painter, const QRect& sectionRect, int 
         && (hasFocus() || (m_editor && m_editor->hasFocus()));
 
     const QPalette& colors = palette();
-    QColor background = colors.color(QPalette::Base);
     QColor text = colors.color(QPalette::Text);
-    if (state.fixed) {
-        background = colors.color(QPalette::Button);
-        text = colors.color(QPalette::ButtonText);
-    } else if (state.selected && !(state.focused && m_editing)) {
-        background = colors.color(QPalette::Highlight);
-        text = colors.color(QPalette::HighlightedText);
+    if (m_defaultDrawing) {
+        QColor background = colors.color(QPalette::Base);
+        if (state.fixed) {
+            background = colors.color(QPalette::Button);
+            text = colors.color(QPalette::ButtonText);
+        } else if (state.selected && !(state.focused && m_editing)) {
+            background = colors.color(QPalette::Highlight);
+            text = colors.color(QPalette::HighlightedText);
+        }
+        painter.save();
+        painter.fillRect(rect, background);
+        painter.setFont(font());
+        painter.setPen(text);
+        painter.drawText(
+            rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_grid->cell(col, row));
+        painter.restore();
     }
-    painter.save();
-    painter.fillRect(rect, background);
-    painter.setFont(font());
-    painter.setPen(text);
-    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        m_grid->cell(col, row));
-    painter.restore();
     if (m_drawCell) {
         painter.save();
         painter.setFont(font());

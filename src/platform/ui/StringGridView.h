@@ -62,6 +62,10 @@ public:
     void setRowSelect(bool on);
     /// Lets the teacher drag column widths (written back to the model).
     void setColSizing(bool on);
+    /// Whether the grid paints each cell's background and text before the page's drawing (the original's
+    /// DefaultDrawing, on by default). Off, the page's drawing alone paints the cell, with the grid's text colour
+    /// and font whatever the cell's state.
+    void setDefaultDrawing(bool on);
 
     void setSelectCellHandler(SelectCellHandler handler) { m_selectCell = std::move(handler); }
     void setDrawCellHandler(DrawCellHandler handler) { m_drawCell = std::move(handler); }
@@ -142,6 +146,7 @@ private:
     bool m_editing = false;
     bool m_alwaysShowEditor = false;
     bool m_rowSelect = false;
+    bool m_defaultDrawing = true;
     bool m_syncingWidths = false;
     ControlExits m_exits;
 };
