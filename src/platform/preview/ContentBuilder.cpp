@@ -421,6 +421,16 @@ private:
             paragraph.tabs.insert(at, { position, 0 });
     }
 
+    /// Whether the run's font draws symbols by code (asked once per font in a row of characters).
+    bool isSymbolFont(const QString& family)
+    {
+        if (family != m_fontAsked) {
+            m_fontAsked = family;
+            m_fontIsSymbol = PreviewSymbols::isSymbolFont(family);
+        }
+        return m_fontIsSymbol;
+    }
+
     /// Text of a symbol font as the characters it shows.
     static QString symbolText(const QString& font, const QString& codes)
     {
@@ -515,7 +525,7 @@ private:
             return;
         switch (atom.kind) {
         case AtomKind::Char:
-            if (PreviewSymbols::isSymbolFont(style.latinFamily) && !QChar::isSurrogate(atom.ch)) {
+            if (isSymbolFont(style.latinFamily) && !QChar::isSurrogate(atom.ch)) {
                 RunStyle shown = style;
                 shown.latinFamily = RunStyle().latinFamily;
                 addText(paragraph, PreviewSymbols::character(style.latinFamily, atom.ch), shown);
@@ -1009,6 +1019,8 @@ private:
     int m_endnoteCount = 0;
     QString m_footnoteFormat;
     QString m_endnoteFormat;
+    QString m_fontAsked;
+    bool m_fontIsSymbol = false;
     std::vector<TableLayout> m_tables;
     double m_defaultTab = 24;
     std::vector<OpenField> m_fields;
