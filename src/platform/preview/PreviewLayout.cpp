@@ -635,7 +635,7 @@ PreviewLayout::PreviewLayout(const PreviewContent& content)
     }
     if (!m_sections.empty()) {
         m_size = QSize(int(std::ceil(width)) + 2 * kMargin, int(std::ceil(top)) + kMargin);
-        m_fitWidth = std::min(m_fitWidth + 2 * kMargin, double(m_size.width()));
+        m_fitWidth = std::min(std::ceil(m_fitWidth) + 2 * kMargin, double(m_size.width()));
     }
 }
 
