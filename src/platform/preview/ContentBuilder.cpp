@@ -2,7 +2,9 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewStyles.h"
+#include "platform/preview/PreviewSymbols.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 
@@ -151,11 +153,14 @@ double vmlLength(const QString& style, const QString& property)
 class Builder
 {
 public:
-    /// `depth` counts the text boxes around the model's story.
-    explicit Builder(DocModel& model, int depth = 0)
+    /// `depth` counts the text boxes and notes around the model's story; `noteMark` is the number a note's
+    /// own reference mark (w:footnoteRef, w:endnoteRef) shows when the story is a note.
+    explicit Builder(DocModel& model, int depth = 0, const QString& noteMark = {})
         : m_model(model)
         , m_depth(depth)
+        , m_noteMark(noteMark)
         , m_styles(model)
+        , m_numbering(model)
         , m_tables(model.tables())
     {
         readDefaultTab();
@@ -197,6 +202,7 @@ public:
             applySection(section, marks.empty() ? PropsPtr() : m_model.atom(marks.front()).mark->sectPr);
             content.sections.push_back(std::move(section));
         }
+        addNotes(content);
         return content;
     }
 
@@ -297,6 +303,11 @@ private:
         const XmlElement& pPr = end.mark ? end.mark->pPr : noProps;
         PreviewParagraph paragraph = paragraphFormat(pPr);
         paragraph.markStyle = runStyle(pPr, end.rp ? end.rp : DocModel::emptyRunProps(), nullptr);
+        addListLabel(paragraph, pPr);
+        // A hanging indent is a tab stop of its own: after a number (or a note's mark) and a tab, the text of the
+        // first line starts where the other lines do (the layout measures tab stops from the first line's start).
+        if (paragraph.firstLineIndent < 0)
+            addTabStop(paragraph, -paragraph.firstLineIndent);
         for (int p = from; p < to; ++p)
             addAtom(paragraph, pPr, m_model.atom(p));
         return paragraph;
@@ -365,6 +376,69 @@ private:
         }
         m_paragraphFormats.emplace(&pPr, paragraph);
         return paragraph;
+    }
+
+    /// The number or bullet of a paragraph of a list, and the indents of its level where the paragraph sets
+    /// none of its own.
+    void addListLabel(PreviewParagraph& paragraph, const XmlElement& pPr)
+    {
+        auto cached = m_listLevels.find(&pPr);
+        if (cached == m_listLevels.end()) {
+            const XmlElement props = m_styles.paragraphProps(pPr);
+            const XmlElement* numPr = props.child(u"w:numPr");
+            const QString numId = val(child(numPr, u"w:numId"));
+            cached = m_listLevels.emplace(&pPr, std::make_pair(numId, val(child(numPr, u"w:ilvl")).toInt())).first;
+        }
+        const auto& [numId, level] = cached->second;
+        if (numId.isEmpty())
+            return;
+        const std::optional<PreviewNumbering::Label> label = m_numbering.next(numId, level);
+        if (!label)
+            return;
+        if (!pPr.child(u"w:ind")) {
+            if (label->left)
+                paragraph.leftIndent = *label->left;
+            if (label->firstLine)
+                paragraph.firstLineIndent = *label->firstLine;
+        }
+        RunStyle style = paragraph.markStyle;
+        QString text = label->text;
+        if (PreviewSymbols::isSymbolFont(label->font)) {
+            text = symbolText(label->font, text);
+            style.latinFamily = RunStyle().latinFamily;
+        }
+        addText(paragraph, text, style);
+        if (label->suffix == 1)
+            addText(paragraph, QStringLiteral(" "), style);
+        else if (label->suffix == 0)
+            paragraph.inlines.push_back(PreviewInline::mark(PreviewInline::Kind::Tab, style));
+    }
+
+    static void addTabStop(PreviewParagraph& paragraph, double position)
+    {
+        const auto at = std::lower_bound(paragraph.tabs.begin(), paragraph.tabs.end(), position,
+            [](const PreviewTabStop& stop, double p) { return stop.position < p; });
+        if (at == paragraph.tabs.end() || at->position != position)
+            paragraph.tabs.insert(at, { position, 0 });
+    }
+
+    /// Whether the run's font draws symbols by code (asked once per font in a row of characters).
+    bool isSymbolFont(const QString& family)
+    {
+        if (family != m_fontAsked) {
+            m_fontAsked = family;
+            m_fontIsSymbol = PreviewSymbols::isSymbolFont(family);
+        }
+        return m_fontIsSymbol;
+    }
+
+    /// Text of a symbol font as the characters it shows.
+    static QString symbolText(const QString& font, const QString& codes)
+    {
+        QString text;
+        for (const QChar c : codes)
+            text += PreviewSymbols::character(font, c.unicode());
+        return text;
     }
 
     void addText(PreviewParagraph& paragraph, const QString& text, const RunStyle& style)
@@ -452,7 +526,13 @@ private:
             return;
         switch (atom.kind) {
         case AtomKind::Char:
-            addText(paragraph, QString(QChar(atom.ch)), style);
+            if (isSymbolFont(style.latinFamily) && !QChar::isSurrogate(atom.ch)) {
+                RunStyle shown = style;
+                shown.latinFamily = RunStyle().latinFamily;
+                addText(paragraph, PreviewSymbols::character(style.latinFamily, atom.ch), shown);
+            } else {
+                addText(paragraph, QString(QChar(atom.ch)), style);
+            }
             break;
         case AtomKind::Tab:
             paragraph.inlines.push_back(PreviewInline::mark(PreviewInline::Kind::Tab, style));
@@ -484,16 +564,34 @@ private:
     {
         if (xml.name == QLatin1String("w:sym")) {
             bool ok = false;
-            uint code = xml.attribute(u"w:char").toUInt(&ok, 16);
+            const uint code = xml.attribute(u"w:char").toUInt(&ok, 16);
             if (!ok)
                 return;
-            if (code >= 0xF000)
-                code -= 0xF000;
-            RunStyle symbol = style;
             const QString font = xml.attribute(u"w:font");
+            RunStyle symbol = style;
+            if (PreviewSymbols::isSymbolFont(font) || (code >= 0xF000 && code <= 0xF0FF) || code > 0xFFFF) {
+                // A font whose codes are pictures: what the code shows, an empty box for one not known.
+                symbol.latinFamily = RunStyle().latinFamily;
+                addText(paragraph, PreviewSymbols::character(font, code), symbol);
+                return;
+            }
             if (!font.isEmpty())
                 symbol.latinFamily = font;
             addText(paragraph, QString(QChar(char16_t(code))), symbol);
+            return;
+        }
+        if (xml.name == QLatin1String("w:ruby")) {
+            addRuby(paragraph, xml, style);
+            return;
+        }
+        if (xml.name == QLatin1String("w:footnoteReference") || xml.name == QLatin1String("w:endnoteReference")) {
+            addNoteReference(paragraph, xml, style);
+            return;
+        }
+        if (xml.name == QLatin1String("w:footnoteRef") || xml.name == QLatin1String("w:endnoteRef")) {
+            RunStyle mark = style;
+            mark.verticalAlign = 1;
+            addText(paragraph, m_noteMark, mark);
             return;
         }
         QString relId;
@@ -550,9 +648,141 @@ private:
         paragraph.inlines.push_back(std::move(picture));
     }
 
+    /// Ruby (w:ruby, kept as XML): the base text with its guide, each in its own run format.
+    void addRuby(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
+    {
+        const XmlElement* guide = xml.child(u"w:rt");
+        const XmlElement* base = xml.child(u"w:rubyBase");
+        PreviewInline ruby;
+        ruby.kind = PreviewInline::Kind::Ruby;
+        ruby.style = style;
+        ruby.guideStyle = style;
+        bool ok = false;
+        const double guideHalfPoints = val(child(xml.child(u"w:rubyPr"), u"w:hps")).toDouble(&ok);
+        ruby.guideStyle.pointSize = ok && guideHalfPoints > 0 ? guideHalfPoints / 2 : style.pointSize / 2;
+        ruby.text = storyText(base, &ruby.style);
+        RunStyle guideRun = ruby.guideStyle;
+        ruby.guide = storyText(guide, &guideRun);
+        ruby.guideStyle.color = guideRun.color;
+        if (ruby.text.isEmpty() && ruby.guide.isEmpty())
+            return;
+        paragraph.inlines.push_back(std::move(ruby));
+    }
+
+    /// The text of the runs of a ruby part (field codes left out, results kept); *style takes the format of its
+    /// first run.
+    QString storyText(const XmlElement* part, RunStyle* style)
+    {
+        if (!part)
+            return {};
+        QString text;
+        bool first = true;
+        std::vector<bool> inCode; ///< per open field: whether its code is being read
+        part->forEach([&](const XmlElement& e) {
+            if (e.name == QLatin1String("w:fldChar")) {
+                const QString type = e.attribute(u"w:fldCharType");
+                if (type == QLatin1String("begin")) {
+                    inCode.push_back(true);
+                } else if (type == QLatin1String("separate") && !inCode.empty()) {
+                    inCode.back() = false;
+                } else if (type == QLatin1String("end") && !inCode.empty()) {
+                    inCode.pop_back();
+                }
+                return;
+            }
+            if (e.name != QLatin1String("w:r"))
+                return;
+            if (std::find(inCode.begin(), inCode.end(), true) != inCode.end())
+                return;
+            QString runText;
+            for (const XmlElement& c : e.children) {
+                if (c.name == QLatin1String("w:t"))
+                    runText += c.innerText();
+                else if (c.name == QLatin1String("w:tab"))
+                    runText += QLatin1Char(' ');
+            }
+            if (runText.isEmpty())
+                return;
+            if (first && style) {
+                if (const XmlElement* rPr = e.child(u"w:rPr")) {
+                    const double size = style->pointSize;
+                    const XmlElement props = m_styles.runProps(m_noProps, *rPr);
+                    *style = toRunStyle(props);
+                    if (!props.child(u"w:sz"))
+                        style->pointSize = size;
+                }
+            }
+            first = false;
+            text += runText;
+        });
+        return text;
+    }
+
+    /// The mark of a footnote or endnote: its number, raised; the note goes below the content.
+    void addNoteReference(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
+    {
+        const bool endnote = xml.name == QLatin1String("w:endnoteReference");
+        int& count = endnote ? m_endnoteCount : m_footnoteCount;
+        const QString mark = PreviewNumbering::format(++count, noteFormat(endnote));
+        RunStyle raised = style;
+        raised.verticalAlign = 1;
+        addText(paragraph, mark, raised);
+        m_notes.push_back({ endnote, xml.attribute(u"w:id"), mark });
+    }
+
+    /// The number format of the document's footnotes or endnotes (decimal, lower Roman by default).
+    QString noteFormat(bool endnote)
+    {
+        QString& format = endnote ? m_endnoteFormat : m_footnoteFormat;
+        if (!format.isEmpty())
+            return format;
+        format = endnote ? QStringLiteral("lowerRoman") : QStringLiteral("decimal");
+        const Atom& last = m_model.atom(m_model.storyEnd());
+        if (last.kind == AtomKind::ParagraphEnd && last.mark && last.mark->sectPr) {
+            const XmlElement* props = last.mark->sectPr->child(endnote ? u"w:endnotePr" : u"w:footnotePr");
+            const QString given = val(child(props, u"w:numFmt"));
+            if (!given.isEmpty())
+                format = given;
+        }
+        return format;
+    }
+
+    /// The notes whose marks the content shows, below it: footnotes, then endnotes, each with its number.
+    void addNotes(PreviewContent& content)
+    {
+        if (m_notes.empty() || content.sections.empty())
+            return;
+        std::vector<PreviewBlock>& blocks = content.sections.back().blocks;
+        for (const bool endnote : { false, true }) {
+            const OpcRelationship* rel = m_model.relationships().findByType(endnote
+                    ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes")
+                    : QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"));
+            if (!rel || rel->external)
+                continue;
+            const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
+            pugi::xml_document part;
+            if (xml.isEmpty() || !part.load_buffer(xml.constData(), size_t(xml.size())))
+                continue;
+            for (const Note& note : m_notes) {
+                if (note.endnote != endnote)
+                    continue;
+                const pugi::xml_node found = part.document_element().find_child_by_attribute(
+                    endnote ? "w:endnote" : "w:footnote", "w:id", note.id.toUtf8().constData());
+                if (!found)
+                    continue;
+                for (PreviewBlock& block : storyBlocks(XmlElement::fromNode(found), note.mark))
+                    blocks.push_back(std::move(block));
+            }
+        }
+    }
+
     /// The blocks of a text box: its content read as the story of a document of the same package, so that its
     /// styles and pictures resolve as the document's own.
-    std::vector<PreviewBlock> textBoxBlocks(const XmlElement& content)
+    std::vector<PreviewBlock> textBoxBlocks(const XmlElement& content) { return storyBlocks(content, {}); }
+
+    /// The blocks of a story of the document (a text box's content, a note) read as a document of the same
+    /// package; `noteMark` is what a note's own mark shows.
+    std::vector<PreviewBlock> storyBlocks(const XmlElement& content, const QString& noteMark)
     {
         if (m_depth >= 3)
             return {};
@@ -577,7 +807,7 @@ private:
         if (!story)
             return {};
         std::vector<PreviewBlock> blocks;
-        for (PreviewSection& section : Builder(*story, m_depth + 1).build(0, story->size()).sections) {
+        for (PreviewSection& section : Builder(*story, m_depth + 1, noteMark).build(0, story->size()).sections) {
             for (PreviewBlock& block : section.blocks)
                 blocks.push_back(std::move(block));
         }
@@ -772,9 +1002,26 @@ private:
         QString code;
     };
 
+    struct Note
+    {
+        bool endnote = false;
+        QString id;
+        QString mark;
+    };
+
     DocModel& m_model;
     int m_depth = 0;
+    QString m_noteMark;
     PreviewStyles m_styles;
+    PreviewNumbering m_numbering;
+    std::map<const XmlElement*, std::pair<QString, int>> m_listLevels;
+    std::vector<Note> m_notes;
+    int m_footnoteCount = 0;
+    int m_endnoteCount = 0;
+    QString m_footnoteFormat;
+    QString m_endnoteFormat;
+    QString m_fontAsked;
+    bool m_fontIsSymbol = false;
     std::vector<TableLayout> m_tables;
     double m_defaultTab = 24;
     std::vector<OpenField> m_fields;

@@ -28,12 +28,15 @@ DocumentPreview::~DocumentPreview() = default;
 
 bool DocumentPreview::showFile(const QString& path, const QString& bookmark)
 {
-    m_view->setDocument(PreviewCache::shared().layout(path, bookmark));
+    QString error;
+    std::shared_ptr<const PreviewLayout> document = PreviewCache::shared().layout(path, bookmark, &error);
+    const bool shows = !document->isEmpty();
+    m_view->setDocument(shows || error.isEmpty() ? document : PreviewCache::shared().shown(path, bookmark));
     applyScale();
     m_view->setVisible(m_view->hasDocument());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    return m_view->hasDocument();
+    return shows;
 }
 
 void DocumentPreview::clear()
@@ -66,10 +69,11 @@ void DocumentPreview::applyScale()
         const int frame = 2 * frameWidth();
         const int width = this->width() - frame;
         const int height = this->height() - frame;
-        scale = double(width) / natural.width();
+        const double fit = document->fitWidth();
+        scale = width / fit;
         // Taller than the box: the vertical scroll bar takes its share of the width.
         if (natural.height() * scale > height)
-            scale = double(width - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / natural.width();
+            scale = (width - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / fit;
         scale = std::max(scale, 0.05);
     }
     m_view->setScale(scale);

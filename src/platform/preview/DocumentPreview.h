@@ -15,7 +15,7 @@ public:
     ~DocumentPreview() override;
 
     /// Shows the document; a file that is missing, unreadable or no Word package (a legacy binary document)
-    /// shows an empty page. Returns whether a document shows.
+    /// shows a page that says it cannot be read, and why. Returns whether the document shows.
     bool showFile(const QString& path, const QString& bookmark = {});
     /// Releases the document: the preview is empty.
     void clear();

@@ -48,7 +48,7 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
         } else if (const std::shared_ptr<LiveRange> range = model->bookmark(bookmark)) {
             content = PreviewBuilder::build(*model, range->start, range->end);
         } else {
-            entry.error = QStringLiteral("文件中沒有書籤 ") + bookmark + QStringLiteral(":") + absolute;
+            entry.error = QStringLiteral("缺少書籤 ") + bookmark;
         }
         entry.layout = std::make_shared<const PreviewLayout>(content);
     } else {
@@ -60,6 +60,15 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
     while (int(m_entries.size()) > m_capacity)
         m_entries.pop_back();
     return m_entries.front().layout;
+}
+
+std::shared_ptr<const PreviewLayout> PreviewCache::shown(const QString& path, const QString& bookmark)
+{
+    QString error;
+    std::shared_ptr<const PreviewLayout> document = layout(path, bookmark, &error);
+    if (document->isEmpty() && !error.isEmpty())
+        return PreviewLayout::notice(QStringLiteral("題目檔案無法讀取:") + path + QLatin1Char('\n') + error);
+    return document;
 }
 
 void PreviewCache::clear()

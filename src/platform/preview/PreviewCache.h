@@ -24,6 +24,10 @@ public:
     std::shared_ptr<const PreviewLayout> layout(const QString& path, const QString& bookmark = {},
         QString* error = nullptr);
 
+    /// What a preview shows of the file: its layout, or, when it cannot be read, a page that says so in the
+    /// words the paper outputs use: "題目檔案無法讀取:", the path, and why on a line of its own.
+    std::shared_ptr<const PreviewLayout> shown(const QString& path, const QString& bookmark = {});
+
     void clear();
     /// How many times a file was read (for checks that moving between rows reads nothing again).
     int reads() const { return m_reads; }

@@ -45,6 +45,7 @@ struct PreviewInline
         Picture, ///< `picture` at `size`; a null picture is a placeholder box (a format no reader knows)
         Fraction, ///< `numerator` over `denominator`, as an EQ field draws it
         TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`), grown to its text when `fitToText`
+        Ruby, ///< `text` with its guide `guide` (in `guideStyle`) above it, beside it in vertical text
     };
     Kind kind = Kind::Text;
     QString text;
@@ -56,6 +57,8 @@ struct PreviewInline
     std::shared_ptr<const std::vector<PreviewBlock>> box;
     QMarginsF boxInset;
     bool fitToText = false;
+    QString guide;
+    RunStyle guideStyle;
 
     /// A piece without content of its own (a tab, a line break) in the run's format.
     static PreviewInline mark(Kind kind, const RunStyle& style)

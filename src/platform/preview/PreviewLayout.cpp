@@ -5,6 +5,7 @@
 #include "platform/preview/VerticalText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -233,6 +234,9 @@ private:
             case PreviewInline::Kind::TextBox:
                 writeBox(cursor, piece);
                 break;
+            case PreviewInline::Kind::Ruby:
+                writeRuby(cursor, piece);
+                break;
             case PreviewInline::Kind::Fraction: {
                 QTextCharFormat format = charFormat(piece.style, false);
                 format.setObjectType(PreviewObjects::kFraction);
@@ -313,6 +317,43 @@ private:
         QTextCharFormat format = charFormat(piece.style, false);
         format.setObjectType(PreviewObjects::kBox);
         format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    /// Ruby: the base text on the line's baseline, its guide centred above it.
+    void writeRuby(QTextCursor& cursor, const PreviewInline& piece)
+    {
+        const bool eastAsian = !piece.text.isEmpty() && PreviewFonts::isEastAsian(piece.text.toUcs4().constFirst());
+        const QFont baseFont = PreviewFonts::font(piece.style, eastAsian);
+        const QFont guideFont = PreviewFonts::font(piece.guideStyle, true);
+        const QFontMetricsF base(baseFont, previewLayoutDevice());
+        const QFontMetricsF guide(guideFont, previewLayoutDevice());
+        const double baseWidth = base.horizontalAdvance(piece.text);
+        const double guideWidth = guide.horizontalAdvance(piece.guide);
+        const QSizeF size(std::max(baseWidth, guideWidth), guide.height() + base.ascent());
+        const QColor baseColor = piece.style.color.isValid() ? piece.style.color : QColor(Qt::black);
+        const QColor guideColor = piece.guideStyle.color.isValid() ? piece.guideStyle.color : QColor(Qt::black);
+        PreviewObjects::Box box;
+        box.size = size;
+        box.paint = [=, text = piece.text, guideText = piece.guide](QPainter& painter, const QPointF& at) {
+            painter.save();
+            painter.setFont(guideFont);
+            painter.setPen(guideColor);
+            painter.drawText(QPointF(at.x() + (size.width() - guideWidth) / 2, at.y() + guide.ascent()), guideText);
+            painter.setFont(baseFont);
+            painter.setPen(baseColor);
+            painter.drawText(QPointF(at.x() + (size.width() - baseWidth) / 2, at.y() + size.height()), text);
+            painter.restore();
+        };
+        box.lines = [=, guideText = piece.guide](const QPointF& at, std::vector<PreviewTextLine>& lines) {
+            if (!guideText.isEmpty())
+                lines.push_back({ guideText,
+                    QRectF(at.x() + (size.width() - guideWidth) / 2, at.y(), guideWidth, guide.height()) });
+        };
+        QTextCharFormat format = charFormat(piece.style, eastAsian);
+        format.setObjectType(PreviewObjects::kBox);
+        format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
+        format.setProperty(PreviewObjects::kBoxText, piece.text);
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
@@ -500,6 +541,8 @@ QString lineText(const QTextBlock& block, int from, int length)
             if (c == QChar::ObjectReplacementCharacter && format.objectType() == PreviewObjects::kFraction)
                 text += format.stringProperty(PreviewObjects::kNumerator) + QLatin1Char('/')
                     + format.stringProperty(PreviewObjects::kDenominator);
+            else if (c == QChar::ObjectReplacementCharacter && format.hasProperty(PreviewObjects::kBoxText))
+                text += format.stringProperty(PreviewObjects::kBoxText);
             else
                 text += c;
         }
@@ -583,13 +626,37 @@ PreviewLayout::PreviewLayout(const PreviewContent& content)
             FlowBuilder builder(*m_objects, section.defaultTab, px(section.textHeight));
             flow = builder.build(section.blocks, px(section.textWidth));
         }
+        const double page = px(section.textWidth);
+        m_fitWidth = m_sections.empty() ? page : std::min(m_fitWidth, page);
         m_tops.push_back(top);
         top += flow->height;
         width = std::max(width, flow->width);
         m_sections.push_back(std::move(flow));
     }
-    if (!m_sections.empty())
+    if (!m_sections.empty()) {
         m_size = QSize(int(std::ceil(width)) + 2 * kMargin, int(std::ceil(top)) + kMargin);
+        m_fitWidth = std::min(std::ceil(m_fitWidth) + 2 * kMargin, double(m_size.width()));
+    }
+}
+
+std::shared_ptr<const PreviewLayout> PreviewLayout::notice(const QString& text)
+{
+    PreviewContent content;
+    PreviewSection section;
+    RunStyle style;
+    style.color = QColor(Qt::red);
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        PreviewParagraph paragraph;
+        paragraph.markStyle = style;
+        PreviewInline piece;
+        piece.text = line;
+        piece.style = style;
+        if (!line.isEmpty())
+            paragraph.inlines.push_back(std::move(piece));
+        section.blocks.push_back({ std::move(paragraph) });
+    }
+    content.sections.push_back(std::move(section));
+    return std::make_shared<const PreviewLayout>(content);
 }
 
 PreviewLayout::~PreviewLayout() = default;

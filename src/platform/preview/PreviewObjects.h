@@ -23,6 +23,8 @@ public:
     static constexpr int kNumerator = QTextFormat::UserProperty + 1;
     static constexpr int kDenominator = QTextFormat::UserProperty + 2;
     static constexpr int kBoxIndex = QTextFormat::UserProperty + 3;
+    /// The text a box stands for in its line (the base of ruby), where it has one.
+    static constexpr int kBoxText = QTextFormat::UserProperty + 4;
 
     /// A text box: its size, and how to paint it and list its lines with its top left corner at a point.
     struct Box

@@ -129,6 +129,35 @@ private:
             place(std::move(item));
             break;
         }
+        case PreviewInline::Kind::Ruby: {
+            const size_t column = m_columns.size();
+            const size_t index = m_columns.empty() ? 0 : m_columns.back().second.items.size();
+            addText(piece.text, piece.style);
+            if (piece.guide.isEmpty())
+                break;
+            // The guide stands at the right of the base, down the column the base starts in.
+            Item guide;
+            guide.kind = Item::Kind::Guide;
+            guide.text = guide.shown = piece.guide;
+            guide.font = PreviewFonts::font(piece.guideStyle, true);
+            guide.color = textColor(piece.guideStyle);
+            const QFontMetricsF metrics(guide.font, previewLayoutDevice());
+            for (const QChar c : piece.guide)
+                guide.breadth = std::max(guide.breadth, metrics.horizontalAdvance(c));
+            guide.length = metrics.height() * piece.guide.size();
+            Column& target = m_columns[column == 0 ? 0 : column - 1].second;
+            double baseBreadth = 0;
+            guide.top = m_position;
+            if (index < target.items.size()) {
+                guide.top = target.items[index].top;
+                for (size_t i = index; i < target.items.size(); ++i)
+                    baseBreadth = std::max(baseBreadth, target.items[i].breadth);
+            }
+            guide.offset = baseBreadth / 2 + 1;
+            target.width = std::max(target.width, baseBreadth + 2 * guide.breadth + 2);
+            target.items.push_back(std::move(guide));
+            break;
+        }
         case PreviewInline::Kind::Fraction: {
             Item item;
             item.kind = Item::Kind::Fraction;
@@ -291,6 +320,18 @@ void VerticalText::paint(QPainter& painter, const QPointF& origin) const
                 paintFraction(painter, QRectF(centre - item.breadth / 2, top, item.breadth, item.length), item.font,
                     item.color, item.numerator, item.denominator);
                 break;
+            case Item::Kind::Guide: {
+                painter.setFont(item.font);
+                painter.setPen(item.color);
+                const QFontMetricsF metrics(item.font, painter.device());
+                const double x = centre + item.offset;
+                double y = top + metrics.ascent();
+                for (const QChar c : item.shown) {
+                    painter.drawText(QPointF(x, y), QString(c));
+                    y += metrics.height();
+                }
+                break;
+            }
             }
         }
     }
@@ -301,14 +342,22 @@ std::vector<PreviewTextLine> VerticalText::textLines(const QPointF& origin) cons
     std::vector<PreviewTextLine> lines;
     for (const Column& column : m_columns) {
         PreviewTextLine line;
+        std::vector<PreviewTextLine> guides;
         double bottom = 0;
+        const double left = origin.x() + m_size.width() - column.right - column.width;
         for (const Item& item : column.items) {
+            if (item.kind == Item::Kind::Guide) {
+                const double x = left + column.width / 2 + item.offset;
+                guides.push_back({ item.text, QRectF(x, origin.y() + item.top, item.breadth, item.length) });
+                continue;
+            }
             line.text += item.text;
             bottom = std::max(bottom, item.top + item.length);
         }
-        const double left = origin.x() + m_size.width() - column.right - column.width;
         line.rect = QRectF(left, origin.y(), column.width, bottom);
         lines.push_back(std::move(line));
+        for (PreviewTextLine& guide : guides)
+            lines.push_back(std::move(guide));
     }
     return lines;
 }

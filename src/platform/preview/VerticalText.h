@@ -36,6 +36,7 @@ public:
             Turned, ///< a run of text turned a quarter clockwise
             Picture,
             Fraction,
+            Guide, ///< a ruby guide, set down the column beside its base (which begins at `top`)
         };
         Kind kind = Kind::Upright;
         QString text; ///< as the document holds it
@@ -49,6 +50,7 @@ public:
         QImage picture;
         QString numerator;
         QString denominator;
+        double offset = 0; ///< a guide: its distance right of the column's centre
     };
     struct Column
     {

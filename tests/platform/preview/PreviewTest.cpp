@@ -1,8 +1,14 @@
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PreviewNumbering.h"
+#include "platform/preview/PreviewSymbols.h"
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 
 #include "../word/DocxFixture.h"
 #include "support/QtPrinters.h"
@@ -76,6 +82,15 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
 }
 
 bool dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+/// Ink of small or thin type, drawn with its edges smoothed.
+bool inked(QColor c) { return c.lightness() < 180; }
+
+/// A question document as a word processor writes it.
+QString wordProcessorDoc(const char* name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/word-processor-docs/") + QLatin1String(name) + QStringLiteral(".docx");
+}
 
 } // namespace
 
@@ -346,13 +361,25 @@ TEST_F(PreviewTest, ABookmarkShowsOnlyItsPart)
     EXPECT_EQ(texts(*load(doc)).size(), 3);
 }
 
-TEST_F(PreviewTest, WhatCannotBeReadShowsAnEmptyPage)
+TEST_F(PreviewTest, WhatCannotBeReadSaysSoInThePreview)
 {
     const QString legacy = m_root.filePath(QStringLiteral("legacy.doc"));
     QFile file(legacy);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(512, '\0'));
     file.close();
+    const QString empty = m_root.filePath(QStringLiteral("empty.docx"));
+    QFile emptyFile(empty);
+    ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+    emptyFile.close();
+    // A document as a word processor writes it, whose main part was emptied.
+    const QString hollow = m_root.filePath(QStringLiteral("hollow.docx"));
+    {
+        const auto package = OpcPackage::open(wordProcessorDoc("preview-ruby"));
+        ASSERT_TRUE(package);
+        package->setPart(package->mainPartName(), QByteArray());
+        ASSERT_TRUE(package->save(hollow));
+    }
     DocxFixture noBookmark;
     noBookmark.body = paragraph(QStringLiteral("x")) + sectPr();
     const QString withoutMark = noBookmark.write(m_root.filePath(QStringLiteral("plain.docx")));
@@ -363,17 +390,28 @@ TEST_F(PreviewTest, WhatCannotBeReadShowsAnEmptyPage)
     };
     // A question document beyond what one may hold is refused before it costs time or memory.
     const QString oversized = QStringLiteral(TEST_DATA_DIR "/docx-corpus/caps-positions.docx");
-    for (const Case& c : { Case { m_root.filePath(QStringLiteral("missing.docx")), {} }, Case { legacy, {} },
-             Case { withoutMark, QStringLiteral("Q9") }, Case { oversized, {} } }) {
+    for (const Case& c :
+        { Case { m_root.filePath(QStringLiteral("missing.docx")), {} }, Case { legacy, {} }, Case { empty, {} },
+            Case { hollow, {} }, Case { withoutMark, QStringLiteral("Q9") }, Case { oversized, {} } }) {
         SCOPED_TRACE(c.path.toStdString());
         QString error;
         const auto layout = cache.layout(c.path, c.bookmark, &error);
         ASSERT_TRUE(layout);
         EXPECT_TRUE(layout->isEmpty());
-        EXPECT_FALSE(error.isEmpty());
+        // Why, as the paper outputs tell it: what reading the document as they do says.
+        QString reason = QStringLiteral("缺少書籤 Q9");
+        if (c.bookmark.isEmpty()) {
+            EXPECT_FALSE(DocxReader::read(c.path, &reason, DocxLimits::forInsertion()));
+        }
+        EXPECT_EQ(error, reason);
         DocumentPreview preview;
         EXPECT_FALSE(preview.showFile(c.path, c.bookmark));
-        EXPECT_FALSE(preview.view()->isVisibleTo(&preview));
+        ASSERT_TRUE(preview.view()->isVisibleTo(&preview));
+        ASSERT_TRUE(preview.view()->document());
+        EXPECT_EQ(
+            texts(*preview.view()->document()).join(QString()), QStringLiteral("題目檔案無法讀取:") + c.path + reason);
+        const QImage image = render(*preview.view()->document());
+        EXPECT_GT(countPixels(image, image.rect(), [](QColor p) { return p.red() > 200 && p.green() < 80; }), 50);
     }
 }
 
@@ -412,4 +450,202 @@ TEST_F(PreviewTest, FitToWidthScalesThePageToTheBox)
     EXPECT_GE(preview.view()->width(), 790);
     preview.clear();
     EXPECT_FALSE(preview.hasDocument());
+}
+
+namespace {
+
+const PreviewTextLine* findLine(const std::vector<PreviewTextLine>& lines, const QString& text)
+{
+    for (const PreviewTextLine& line : lines) {
+        if (line.text == text)
+            return &line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PreviewTest, RubyShowsItsBaseWithTheGuideAboveItOrBesideIt)
+{
+    const auto layout = cache.layout(wordProcessorDoc("preview-ruby"));
+    const auto lines = layout->textLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("小明有蘋果三個，吃了一個，還剩多少?"));
+    const PreviewTextLine& guide = lines[1];
+    EXPECT_EQ(guide.text, QStringLiteral("ㄆㄧㄥˊ ㄍㄨㄛˇ"));
+    EXPECT_EQ(lines[2].text, QStringLiteral("兩個"));
+    // The guide stands over the base: after the three characters before it, in the upper half of the line.
+    EXPECT_GT(guide.rect.left(), lines[0].rect.left() + 40);
+    EXPECT_LT(guide.rect.right(), lines[0].rect.right());
+    EXPECT_LT(guide.rect.bottom(), lines[0].rect.center().y());
+    const QImage image = render(*layout);
+    EXPECT_GT(countPixels(image, guide.rect.toRect(), inked), 20);
+
+    // On a vertical page the guide goes down beside its base, at its right.
+    const auto vertical = cache.layout(wordProcessorDoc("preview-ruby-vertical"));
+    const auto columns = vertical->textLines();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].text, QStringLiteral("春天來了"));
+    EXPECT_EQ(columns[1].text, QStringLiteral("ㄌㄞˊ"));
+    EXPECT_GT(columns[1].rect.left(), columns[0].rect.center().x());
+    EXPECT_GT(columns[1].rect.height(), columns[1].rect.width());
+    EXPECT_GT(countPixels(render(*vertical), columns[1].rect.toRect(), inked), 10);
+}
+
+TEST_F(PreviewTest, ListsShowTheirNumbersAndIndents)
+{
+    const auto layout = cache.layout(wordProcessorDoc("preview-lists"));
+    const QStringList expected { QStringLiteral("下列敘述："), QStringLiteral("1.\t蘋果"), QStringLiteral("2.\t香蕉"),
+        QStringLiteral("3.\t橘子"), QStringLiteral("(1)\t甲班"), QStringLiteral("(2)\t乙班"),
+        QStringLiteral("一、選擇題"), QStringLiteral("二、填充題"), QStringLiteral("甲、第一組"),
+        QStringLiteral("乙、第二組"), QStringLiteral("•\t紅色"), QStringLiteral("•\t藍色"),
+        QStringLiteral("3.\t第三項"), QStringLiteral("(1)\t子項"), QStringLiteral("4.\t第四項") };
+    EXPECT_EQ(texts(*layout), expected);
+
+    // Where the number and the text stand: the page's margin is at 12 px; 18 pt is 24 px.
+    const QImage image = render(*layout);
+    const auto lines = layout->textLines();
+    struct Case
+    {
+        QString line;
+        int number; ///< where the number starts
+        int text; ///< where the text starts, after the tab to the hanging indent
+        bool gap; ///< the number ends well before the text
+    };
+    for (const Case& c :
+        { Case { QStringLiteral("1.\t蘋果"), 36, 60, true }, Case { QStringLiteral("(1)\t子項"), 60, 84, false },
+            Case { QStringLiteral("一、選擇題"), 12, 0, false } }) {
+        SCOPED_TRACE(c.line.toStdString());
+        const PreviewTextLine* line = findLine(lines, c.line);
+        ASSERT_TRUE(line);
+        const int top = int(line->rect.top()) + 2;
+        const int height = int(line->rect.height()) - 4;
+        EXPECT_EQ(countPixels(image, QRect(0, top, c.number - 1, height), dark), 0);
+        EXPECT_GT(countPixels(image, QRect(c.number, top, 8, height), dark), 0);
+        if (c.gap) {
+            EXPECT_EQ(countPixels(image, QRect(c.text - 8, top, 7, height), dark), 0);
+        }
+        if (c.text > 0) {
+            EXPECT_GT(countPixels(image, QRect(c.text, top, 12, height), dark), 0);
+        }
+    }
+}
+
+TEST_F(PreviewTest, ListNumberFormats)
+{
+    struct Case
+    {
+        const char* format;
+        int n;
+        QString shown;
+    };
+    for (const Case& c : { Case { "decimal", 12, QStringLiteral("12") },
+             Case { "taiwaneseCountingThousand", 11, QStringLiteral("十一") },
+             Case { "taiwaneseCountingThousand", 20, QStringLiteral("二十") },
+             Case { "chineseCounting", 105, QStringLiteral("一百零五") },
+             Case { "chineseCountingThousand", 110, QStringLiteral("一百一十") },
+             Case { "taiwaneseCounting", 1234, QStringLiteral("一千二百三十四") },
+             Case { "ideographDigital", 10, QStringLiteral("一〇") },
+             Case { "ideographTraditional", 3, QStringLiteral("丙") },
+             Case { "ideographTraditional", 11, QStringLiteral("甲") },
+             Case { "ideographZodiac", 2, QStringLiteral("丑") }, Case { "upperLetter", 28, QStringLiteral("BB") },
+             Case { "lowerRoman", 14, QStringLiteral("xiv") }, Case { "decimalEnclosedCircle", 3, QStringLiteral("③") },
+             Case { "decimalZero", 7, QStringLiteral("07") }, Case { "decimalFullWidth", 25, QStringLiteral("２５") },
+             Case { "none", 4, QString() } }) {
+        EXPECT_EQ(PreviewNumbering::format(c.n, QLatin1String(c.format)), c.shown) << c.format << " " << c.n;
+    }
+}
+
+TEST_F(PreviewTest, SymbolFontsShowTheCharactersTheyDraw)
+{
+    // Runs in symbol fonts, as a word processor writes them (private-use codes in the run's font).
+    const auto layout = cache.layout(wordProcessorDoc("preview-symbols"));
+    EXPECT_EQ(texts(*layout),
+        (QStringList { QStringLiteral("對的打✔，錯的打✗。"), QStringLiteral("圈選✓與□；角度α+β=90°"),
+            QStringLiteral("天氣□；鉛筆✏。") }));
+
+    // w:sym, in the private-use form and the plain one; what the table does not know is an empty box.
+    struct Case
+    {
+        QString font;
+        QString code;
+        QString shown;
+    };
+    const Case cases[] = { { QStringLiteral("Wingdings"), QStringLiteral("F0FC"), QStringLiteral("✔") },
+        { QStringLiteral("Wingdings"), QStringLiteral("FC"), QStringLiteral("✔") },
+        { QStringLiteral("Wingdings"), QStringLiteral("F08C"), QStringLiteral("❶") },
+        { QStringLiteral("Wingdings 2"), QStringLiteral("F052"), QStringLiteral("☑") },
+        { QStringLiteral("Symbol"), QStringLiteral("F0B4"), QStringLiteral("×") },
+        { QStringLiteral("Symbol"), QStringLiteral("70"), QStringLiteral("π") },
+        { QStringLiteral("Webdings"), QStringLiteral("F061"), QStringLiteral("✓") },
+        { QStringLiteral("Webdings"), QStringLiteral("F0FB"), QStringLiteral("□") },
+        { QStringLiteral("Marlett"), QStringLiteral("F061"), QStringLiteral("□") },
+        { QStringLiteral("PMingLiU"), QStringLiteral("25CB"), QStringLiteral("○") } };
+    DocxFixture doc;
+    for (const Case& c : cases) {
+        doc.body
+            += QStringLiteral("<w:p><w:r><w:t>%1:</w:t></w:r><w:r><w:sym w:font=\"%1\" w:char=\"%2\"/></w:r></w:p>")
+                   .arg(c.font, c.code);
+    }
+    doc.body += sectPr();
+    const QStringList shown = texts(*load(doc));
+    ASSERT_EQ(shown.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[qsizetype(i)], cases[i].font + QLatin1Char(':') + cases[i].shown)
+            << cases[i].code.toStdString();
+
+    // No code of a symbol font shows as a Latin letter.
+    for (const char* font : { "Symbol", "Wingdings", "Wingdings 2", "Webdings" }) {
+        for (uint code = 0xF020; code <= 0xF0FF; ++code) {
+            const QString c = PreviewSymbols::character(QLatin1String(font), code);
+            ASSERT_EQ(c.size(), 1);
+            EXPECT_FALSE((c[0] >= u'A' && c[0] <= u'Z') || (c[0] >= u'a' && c[0] <= u'z') || c[0].unicode() >= 0xF000)
+                << font << " " << std::hex << code;
+        }
+    }
+}
+
+TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
+{
+    const auto layout = cache.layout(wordProcessorDoc("preview-notes"));
+    const auto lines = layout->textLines();
+    EXPECT_EQ(texts(*layout),
+        (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("玉山2"),
+            QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("2\t又名新高山。"),
+            QStringLiteral("i\t參考課本第十頁。") }));
+    // The marks are raised above the text's baseline: the mark's ink ends higher than the characters' ink.
+    const QImage image = render(*layout);
+    ASSERT_EQ(lines.size(), 5u);
+    const QRect second = lines[1].rect.toRect();
+    const auto lowestInk = [&](int left, int right) {
+        for (int y = second.bottom(); y >= second.top(); --y) {
+            if (countPixels(image, QRect(left, y, right - left, 1), dark) > 0)
+                return y;
+        }
+        return -1;
+    };
+    const int characters = lowestInk(second.left(), second.left() + 30);
+    const int mark = lowestInk(second.left() + 33, int(second.right()) + 2);
+    ASSERT_GT(mark, 0);
+    EXPECT_LT(mark, characters - 3);
+
+    // Only the notes of the part shown follow it, numbered from 1.
+    EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"))),
+        (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
+}
+
+TEST_F(PreviewTest, ZoomingALandscapeQuestionEnlargesItsText)
+{
+    DocumentPreview preview;
+    preview.resize(800, 600);
+    preview.show();
+    ASSERT_TRUE(preview.showFile(wordProcessorDoc("preview-landscape")));
+    EXPECT_DOUBLE_EQ(preview.view()->scale(), 1.0);
+    EXPECT_GT(preview.view()->document()->size().width(), 900);
+    preview.setFitToWidth(true);
+    // The portrait page fills the box; the landscape part is as much larger and scrolls sideways.
+    EXPECT_GT(preview.view()->scale(), 1.1);
+    const auto lines = preview.view()->document()->textLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, QStringLiteral("橫向頁面上的答案。"));
 }
