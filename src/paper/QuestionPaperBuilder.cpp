@@ -157,7 +157,7 @@ void QuestionPaperBuilder::writeRows()
     for (size_t r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
         const QStringList& above = rows[r - 1];
-        m_rowFirstQuestion.clear();
+        m_rowQuestions.clear();
         m_webMark.clear();
         if (SectionHeading::rowSkipped(row))
             continue;
@@ -281,10 +281,9 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
     // Every printed question has its place in the score list: one under a heading without a score counts 0.
     m_card.questionScoreList += (m_headingScored ? m_headingScore : QStringLiteral("0")) + QLatin1Char(',');
     ++m_sectionQuestionCounter;
-    if (m_rowFirstQuestion.isEmpty()) {
-        m_rowFirstQuestion = quesNo;
+    if (m_rowQuestions.isEmpty())
         m_rowFirstNumber = m_questionCounter + 1;
-    }
+    m_rowQuestions << quesNo;
     m_card.cardAnswers += NormalizeAnswer(record.quesAnsw);
     ++m_card.cardAnswerCount;
     ++m_card.printedQuestions;
@@ -370,13 +369,17 @@ void QuestionPaperBuilder::endRow()
                     true, QString(), wdReplaceAll);
                 s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
             }
-        } else if (!m_rowFirstQuestion.isEmpty()) {
+        } else if (!m_rowQuestions.isEmpty()) {
             // The row's list starts at its first question's number, so a second type row under the same
-            // heading goes on counting instead of starting again at 1.
+            // heading goes on counting instead of starting again at 1. Each question is numbered once, at its
+            // first paragraph, as the papers with answers number it: the paragraphs after it (a passage, the
+            // items of its own list, the cells of its table) are its text.
             numbers.ListLevels(1).StartAt(m_rowFirstNumber);
-            s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + m_rowFirstQuestion);
-            s.EndKey(wdStory, wdExtend);
-            s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
+            for (qsizetype i = 0; i < m_rowQuestions.size(); ++i) {
+                s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + m_rowQuestions[i]);
+                s.Collapse(wdCollapseStart);
+                s.Range().ListFormat().ApplyListTemplate(numbers, i > 0, 1);
+            }
         }
     }
     s.EndKey(wdStory);

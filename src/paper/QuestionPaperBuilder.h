@@ -137,7 +137,7 @@ private:
     int m_sectionQuestionCounter = 0;
     int m_questionRunningNumber = 0;
     bool m_bracketedRow = false;
-    QString m_rowFirstQuestion;
+    QStringList m_rowQuestions; ///< the questions of the current row on the paper, in order
     int m_rowFirstNumber = 0;
     QString m_headingScore;
     bool m_headingScored = false; ///< the current heading carries a score

@@ -1579,6 +1579,135 @@ TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOu
     expectClosedCleanly();
 }
 
+// Question documents in the shapes a word processor writes, through a whole mobile-marking run read back from
+// LibreOffice's PDFs: a question whose part is marked twice (LibreOffice's bookmark around an anchored shape, a
+// second question bookmark around the answer) or whose answer lies inside it is named incomplete and left out of
+// every output alike; a question of several paragraphs (its own list, a table, a passage) is numbered once. Every
+// paper, the card's QR code, the CSV and the remedial list number the same printed questions, and no answer
+// reaches a students' paper.
+TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
+{
+    compose({ { QStringLiteral("38"), 8, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    struct Case
+    {
+        const char* fixture; ///< under tests/data
+        const char* from; ///< the question number its parts are named after
+        const char* reason; ///< why it is incomplete, empty when it prints
+    };
+    const Case cases[] = {
+        { "word-processor-docs/parts-shape.docx", "1MA0000002", "重複出現" },
+        { "docx-corpus/parts-question-twice.docx", "1", "重複出現" },
+        { "word-processor-docs/parts-list.docx", "1MA0000002", "" },
+        { "docx-corpus/parts-answer-nested.docx", "1", "重疊" },
+        { "word-processor-docs/parts-table.docx", "1MA0000002", "" },
+        { "docx-corpus/parts-answer-in-question-paragraph.docx", "1", "重疊" },
+        { "word-processor-docs/parts-passage.docx", "1MA0000002", "" },
+    };
+    const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
+    QStringList damaged;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString& line = page->MemoQuestion[int(i)];
+        const QString quesNo = line.section(u',', 1, 1);
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + QString::fromLatin1(c.fixture));
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(
+                QByteArray("w:name=\"") + part + c.from + '"', QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+        package->setPart(main, xml);
+        const QString document
+            = folder + line.section(u',', 2, 2) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
+        ASSERT_TRUE(package->save(document));
+        if (*c.reason)
+            damaged << quesNo;
+    }
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM1", "CheckBoxM2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ6" });
+    const QString lists = app + QStringLiteral("/Exe/package.nw/scp_data");
+    ASSERT_TRUE(QDir(lists).removeRecursively());
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, damaged);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (!*cases[i].reason)
+            continue;
+        const QString quesNo = page->MemoQuestion[int(i)].section(u',', 1, 1);
+        const QString reason = QString::fromUtf8(cases[i].reason);
+        const bool said = std::any_of(messages.shown.begin(), messages.shown.end(), [&](const auto& box) {
+            return box.text.startsWith(QStringLiteral("題目檔案不完整:"))
+                && box.text.contains(quesNo + QStringLiteral(".docx\n")) && box.text.contains(reason);
+        });
+        EXPECT_TRUE(said) << quesNo.toStdString();
+    }
+    expectClosedCleanly();
+
+    // Four choice questions print (the list, the table, the passage and the last one), then three true/false ones.
+    const int printed = 7;
+    const QList<QStringList> quiz
+        = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
+    ASSERT_EQ(quiz.size(), 1 + printed);
+    for (const QStringList& row : quiz.mid(1))
+        EXPECT_FALSE(row.value(3).isEmpty()) << row.join(u',').toStdString();
+    QFile list(QDir(lists).entryInfoList({ QStringLiteral("*.csv") }, QDir::Files).value(0).filePath());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(list.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), printed);
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (!zbarimg.isEmpty()) {
+        QProcess reader;
+        reader.start(zbarimg, { QStringLiteral("--raw"), QStringLiteral("-q"), temp(QStringLiteral("QRCode.png")) });
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().endsWith(u",1:4-4,5:7-0"));
+    }
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    const QStringList students { temp(QStringLiteral("1MA000001題目卷.docx")),
+        temp(QStringLiteral("1MA000001題目卷_答案卡.docx")) };
+    const QStringList withAnswers { temp(QStringLiteral("1MA000001題目答案卷.docx")),
+        temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx")) };
+    const QString brief = temp(QStringLiteral("1MA000001簡答卷.docx"));
+    const QString detailed = temp(QStringLiteral("1MA000001詳解卷.docx"));
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(
+        students + withAnswers + QStringList { brief, detailed }, QStringLiteral("pdf"), out.path(), &error))
+        << error.toStdString();
+    const auto read = [&](const QString& document) {
+        return LibreOffice::withoutSpaces(
+            LibreOffice::pdfText(LibreOffice::convertedPath(document, out.path()), &error));
+    };
+    // The question numbers as printed, with their answer brackets: 1 to 4, then 1 to 3.
+    const QList<int> expected { 1, 2, 3, 4, 1, 2, 3 };
+    static const QRegularExpression numbered(QStringLiteral("（[\\s\\x{3000}]*）(\\d+)\\."));
+    const QStringList gone { QStringLiteral("QUESTION"), QStringLiteral("ANSWER"), QStringLiteral("下圖是一個長方形"),
+        QStringLiteral("圖形下一段"), QStringLiteral("長方形的長是6公分") };
+    for (const QString& paper : students + withAnswers) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString text = read(paper);
+        QList<int> numbers;
+        for (const QRegularExpressionMatch& m : numbered.globalMatch(text))
+            numbers << m.captured(1).toInt();
+        EXPECT_EQ(numbers, expected) << text.toStdString();
+        for (const QString& left : gone)
+            EXPECT_FALSE(text.contains(left)) << left.toStdString();
+        for (const char* shown : { "(1)甲數是十二", "(2)乙數是十五", "(3)丙數是二十", "長方形的寬", "四公分",
+                 "小華送給他兩顆蘋果。", "剩下的蘋果平分給兩個朋友。" })
+            EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+        EXPECT_EQ(text.count(QStringLiteral("《答案》")), students.contains(paper) ? 0 : printed);
+    }
+    const QString detailedText = read(detailed);
+    EXPECT_EQ(detailedText.count(QStringLiteral("《解析》")), printed) << detailedText.toStdString();
+    for (const QString& left : gone)
+        EXPECT_FALSE(detailedText.contains(left)) << left.toStdString();
+    const QString briefText = read(brief);
+    for (const QString& left : gone)
+        EXPECT_FALSE(briefText.contains(left)) << left.toStdString();
+}
+
 // With only the answer papers ticked, a true/false question whose document is missing is left out of every output
 // alike: each heading totals the printed questions, the sheet has a box for each printed answer and no more, the
 // brief paper's answers run five a line as numbered, and the CSV leaves the question out too.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(QuestionInsertion, AbilityLineFromRemk)
 {
     const QChar sp(0x3000);
@@ -150,5 +152,48 @@ TEST_F(QuestionDocumentTest, AFieldRunningOutOfAnyPartMakesTheDocumentIncomplete
             EXPECT_TRUE(problem->incomplete);
             EXPECT_TRUE(problem->reason.contains(QStringLiteral("功能變數"))) << problem->reason.toStdString();
         }
+    }
+}
+
+// A question document whose parts do not each stand alone once is named incomplete, with the part and why: a part
+// started twice (LibreOffice writes the question bookmark twice around an anchored shape: once unended at the
+// part's start, once around its last paragraph), a part never ended, a part sharing a paragraph with another (the
+// answer inside the question). Documents as a word processor writes them, whose question holds a list, a table or
+// a passage of several paragraphs, are sound.
+TEST(QuestionInsertion, PartsMarkedTwiceUnendedOrInsideEachOtherAreIncomplete)
+{
+    struct Case
+    {
+        QString path;
+        QString quesNo;
+        QString reason; ///< empty for a sound document
+    };
+    std::vector<Case> cases;
+    QFile manifest(QStringLiteral(TEST_DATA_DIR "/docx-corpus/manifest.tsv"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.value(1).startsWith(QStringLiteral("parts-damaged ")))
+            cases.push_back({ QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + fields[0], QStringLiteral("1"),
+                fields[1].section(u' ', 1) });
+    }
+    ASSERT_GE(cases.size(), 6u);
+    const QString written = QStringLiteral(TEST_DATA_DIR "/word-processor-docs/");
+    const QString sample = QStringLiteral("1MA0000002");
+    cases.push_back({ QStringLiteral(TEST_DATA_DIR "/docx-corpus/good.docx"), QStringLiteral("1"), QString() });
+    cases.push_back(
+        { written + QStringLiteral("parts-shape.docx"), sample, QStringLiteral("書籤 Q1MA0000002 重複出現") });
+    for (const char* sound : { "parts-list.docx", "parts-table.docx", "parts-passage.docx" })
+        cases.push_back({ written + QString::fromLatin1(sound), sample, QString() });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto problem = QuestionInsertion::documentProblem(c.path, c.quesNo);
+        if (c.reason.isEmpty()) {
+            EXPECT_FALSE(problem) << problem->reason.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->message(c.path), QStringLiteral("題目檔案不完整:") + c.path + u'\n' + c.reason);
     }
 }

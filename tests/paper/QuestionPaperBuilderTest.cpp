@@ -455,6 +455,61 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
     }
 }
 
+// Questions of several paragraphs, as a word processor writes them (a list of their own, a table, a passage), are
+// numbered once, at their first paragraph, on every kind of horizontal paper: the numbers of every question stay
+// those of a paper of one-paragraph questions, and the question's own list keeps its own numbers.
+TEST_F(DamagedDocumentsTest, AQuestionOfSeveralParagraphsIsNumberedOnce)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"), kMathFeatures);
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
+    ASSERT_GE(choice.size(), 3);
+    const char* const fixtures[] = { "parts-list.docx", "parts-table.docx", "parts-passage.docx" };
+    for (int i = 0; i < 3; ++i) {
+        // The fixture stands in for the question: its parts renamed after it.
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/word-processor-docs/") + fixtures[i]);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        package->setPart(main, package->part(main).replace("1MA0000002", choice[i].toUtf8()));
+        ASSERT_TRUE(package->save(documentOf(chosen, choice[i])));
+    }
+    const auto numbers = numbersPerSection(chosen, false);
+    static const QRegularExpression questionNumber(QStringLiteral("^(（　　）)?(\\d+)\\.(（　　）)?$"));
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        for (const char* layout : { "1", "2" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            const QuestionPaperResult result = build(r);
+            ASSERT_TRUE(result.complete);
+            PaperReader paper(result.PaperFile);
+            const std::vector<PaperReader::Paragraph>& paragraphs = paper.paragraphs();
+            std::vector<int> shown;
+            for (const PaperReader::Paragraph& p : paragraphs)
+                if (const QRegularExpressionMatch m = questionNumber.match(p.number); m.hasMatch())
+                    shown.push_back(m.captured(2).toInt());
+            std::vector<int> expected;
+            for (const QString& no : chosen.order) {
+                expected.push_back(numbers.at(no));
+                const int at = paper.paragraphOf(QStringLiteral("Q") + no);
+                ASSERT_GE(at, 0) << no.toStdString();
+                EXPECT_EQ(questionNumber.match(paragraphs[size_t(at)].number).captured(2).toInt(), numbers.at(no))
+                    << no.toStdString();
+            }
+            EXPECT_EQ(shown, expected);
+            const QStringList items { QStringLiteral("甲數是十二"), QStringLiteral("乙數是十五"),
+                QStringLiteral("丙數是二十") };
+            for (int i = 0; i < items.size(); ++i) {
+                const auto item = std::find_if(paragraphs.begin(), paragraphs.end(),
+                    [&](const PaperReader::Paragraph& p) { return p.text == items[i]; });
+                ASSERT_NE(item, paragraphs.end()) << items[i].toStdString();
+                EXPECT_EQ(item->number, QStringLiteral("(%1)").arg(i + 1));
+            }
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 // An error inside the body is said once; the paper is still finished and saved, and reported incomplete.
 TEST_F(QuestionPaperTest, AnErrorInTheBodyIsSaidAndThePaperStillSaved)
 {

@@ -113,6 +113,14 @@ struct Bookmark
     std::shared_ptr<LiveRange> range;
 };
 
+/// What reading found wrong with the bookmarks of one name.
+enum class BookmarkFault
+{
+    None,
+    StartedTwice, ///< the name is started more than once (another start of it, ended or not, was read)
+    NotEnded, ///< the name is started once and never ended
+};
+
 /// A table of the story as positions: each row lists the positions of its cell ends, then its row end.
 struct TableLayout
 {
@@ -275,6 +283,12 @@ public:
     /// Adds a bookmark, replacing one of the same name.
     void addBookmark(const QString& name, int start, int end);
     void removeBookmark(const QString& name);
+    /// What reading found wrong with the bookmarks named `name` (case-insensitive, as Word's names): a name
+    /// started twice keeps only its last ended range, one never ended has none. As read; edits do not change it.
+    BookmarkFault bookmarkFaultOnReading(const QString& name) const
+    {
+        return m_bookmarkFaults.value(name.toCaseFolded(), BookmarkFault::None);
+    }
 
     // ----- side structures
     /// The package as read; the main part, styles, numbering and main relationships are rewritten on save.
@@ -340,6 +354,7 @@ private:
     size_t m_pruneAt = 64;
     std::vector<Bookmark> m_bookmarks;
     QHash<QString, size_t> m_bookmarkIndex; ///< case-folded name -> position in m_bookmarks
+    QHash<QString, BookmarkFault> m_bookmarkFaults; ///< case-folded name -> what reading found wrong
 
     std::unique_ptr<OpcPackage> m_package;
     QString m_mainPart = QStringLiteral("word/document.xml");

@@ -7,6 +7,7 @@
 #include "platform/word/TrackedChanges.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstring>
 #include <map>
@@ -135,6 +136,8 @@ public:
     int maxDrawingId() const { return m_maxDrawingId; }
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
+    /// Names started more than once, or started and never ended, by case-folded name (complete after finish()).
+    QHash<QString, BookmarkFault> bookmarkFaults;
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
     std::vector<std::pair<int, QString>> losses; ///< where pictures and objects were left out, and what is missing
     std::set<int> unclosed; ///< fields closed where their cell, simple field or story ends (by order of begin)
@@ -186,6 +189,7 @@ private:
     std::vector<OpenField> m_fields;
     int m_fieldCount = 0;
     std::map<QString, PendingBookmark> m_openBookmarks; ///< by w:id
+    QSet<QString> m_startedBookmarks; ///< case-folded names
     QHash<QByteArray, PropsPtr> m_propsCache; ///< equal w:rPr XML shares one PropsPtr
     int m_maxDrawingId = 0;
 };
@@ -239,8 +243,20 @@ void BodyReader::noteDrawingIds(const XmlElement& element)
 bool BodyReader::readRangeMarker(const pugi::xml_node& node)
 {
     if (is(node, "w:bookmarkStart")) {
-        m_openBookmarks[QString::fromUtf8(node.attribute("w:id").value())]
-            = PendingBookmark { QString::fromUtf8(node.attribute("w:name").value()), pos() };
+        const PendingBookmark started { QString::fromUtf8(node.attribute("w:name").value()), pos() };
+        const QString folded = started.name.toCaseFolded();
+        if (m_startedBookmarks.contains(folded))
+            bookmarkFaults.insert(folded, BookmarkFault::StartedTwice);
+        m_startedBookmarks.insert(folded);
+        const auto [it, fresh]
+            = m_openBookmarks.try_emplace(QString::fromUtf8(node.attribute("w:id").value()), started);
+        if (!fresh) {
+            // A start with the id of one still open: that one can end no more.
+            const QString before = it->second.name.toCaseFolded();
+            if (!bookmarkFaults.contains(before))
+                bookmarkFaults.insert(before, BookmarkFault::NotEnded);
+            it->second = started;
+        }
         return true;
     }
     if (is(node, "w:bookmarkEnd")) {
@@ -580,6 +596,11 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
 
 void BodyReader::finish(const pugi::xml_node& bodySectPr)
 {
+    for (const auto& [id, pending] : m_openBookmarks) {
+        const QString folded = pending.name.toCaseFolded();
+        if (!bookmarkFaults.contains(folded))
+            bookmarkFaults.insert(folded, BookmarkFault::NotEnded);
+    }
     // Fields left open end with the story's text.
     const bool endsWithMark = !m_atoms.empty() && m_atoms.back().kind == AtomKind::ParagraphEnd;
     closeOpenFields(endsWithMark ? m_atoms.size() - 1 : m_atoms.size());
@@ -682,6 +703,7 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     model->m_maxDrawingId = reader->maxDrawingId();
     for (const auto& [name, span] : reader->bookmarks)
         model->addBookmark(name, span.first, span.second);
+    model->m_bookmarkFaults = reader->bookmarkFaults;
     for (const int position : reader->repairs)
         model->noteRepair(position);
     for (const auto& [position, what] : reader->losses)

@@ -24,6 +24,12 @@ enum WdGoToItem
     wdGoToBookmark = -1,
 };
 
+enum WdCollapseDirection
+{
+    wdCollapseEnd = 0,
+    wdCollapseStart = 1,
+};
+
 enum WdBreakType
 {
     wdSectionBreakContinuous = 3,

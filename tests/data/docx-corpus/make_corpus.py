@@ -15,6 +15,9 @@ manifest.tsv: file, expected outcome, what the file holds. Outcomes:
                  inserting the question fails with a WordError whose message holds TEXT
   opens-links    opens and inserts; reading drops links to outside files (or fields that fetch one) and
                  names the file once; neither the saved document nor the paper holds any
+  parts-damaged TEXT  opens and inserts, but its parts ("Q1", "A1", "R1") do not each stand alone once: a part
+                 started twice or never ended, or two parts sharing a paragraph. The question check names the
+                 file incomplete with TEXT, and every output leaves the question out
   template-too-large TEXT
                  opens as a document of its own, but holds more than a template may (and so more than a
                  question): reading it as a template fails with a message holding TEXT, inserting it fails
@@ -527,9 +530,46 @@ def corpus():
         "<w:r><w:t>QUESTION 題目一</w:t><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>" + question_end).replace(
         "<w:p>" + question_end, "<w:p>", 1))}), "opens",
         "a question bookmark that ends just before its paragraph's mark")
+    files += part_cases()
     files += link_cases()
     files += nesting_cases()
     files += overflow_cases()
+    return files
+
+
+def part_cases():
+    """Question documents whose parts are marked twice, never ended, or inside one another."""
+    files = []
+    body = question_body("<w:r><w:t>QUESTION 題目一</w:t><w:br/><w:t>(1)甲 (2)乙</w:t></w:r>")
+    question_end = '<w:bookmarkEnd w:id="0"/>'
+    answer = "<w:r><w:t>ANSWER 答案</w:t></w:r>"
+
+    def add(name, changed, outcome, what):
+        assert changed != body, name
+        files.append((name, zip_bytes(package(**{"word/document.xml": document(changed)})), outcome, what))
+
+    add("parts-question-twice.docx", body.replace(answer, '<w:bookmarkStart w:id="5" w:name="Q1"/>' + answer +
+        '<w:bookmarkEnd w:id="5"/>'), "parts-damaged 書籤 Q1 重複出現",
+        "a second question bookmark, of its own id, around the answer's text")
+    add("parts-question-twice-same-id.docx", body.replace(
+        "<w:t>QUESTION 題目一</w:t><w:br/>", '<w:t>QUESTION 題目一</w:t><w:br/></w:r>'
+        '<w:bookmarkStart w:id="0" w:name="Q1"/><w:r>'), "parts-damaged 書籤 Q1 重複出現",
+        "the question bookmark started again with the same id before its end")
+    add("parts-question-not-ended.docx", body.replace(question_end, "", 1), "parts-damaged 書籤 Q1 沒有結束",
+        "a question bookmark that is never ended")
+    add("parts-answer-nested.docx", body.replace(
+        "</w:p><w:p>" + question_end, '<w:bookmarkStart w:id="7" w:name="A1"/><w:r><w:br/><w:t>《答案》(2)</w:t></w:r>'
+        '<w:bookmarkEnd w:id="7"/></w:p><w:p><w:r><w:t>題目的下一段</w:t></w:r>' + question_end + "</w:p><w:p>", 1)
+        .replace('<w:bookmarkStart w:id="1" w:name="A1"/>', "").replace('<w:bookmarkEnd w:id="1"/>', ""),
+        "parts-damaged 書籤 Q1 與書籤 A1 重疊", "the answer bookmark nested inside the question's")
+    add("parts-answer-in-question-paragraph.docx", body.replace(
+        "</w:p><w:p>" + question_end + '<w:bookmarkStart w:id="1" w:name="A1"/>',
+        '<w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>' + question_end + "</w:p><w:p>", 1),
+        "parts-damaged 書籤 Q1 與書籤 A1 重疊", "the answer bookmark starting inside the question's last paragraph")
+    add("parts-explanation-overlaps-answer.docx", body.replace(
+        answer + "</w:p><w:p>" + '<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/>',
+        answer + '<w:bookmarkStart w:id="2" w:name="R1"/></w:p><w:p><w:bookmarkEnd w:id="1"/>', 1),
+        "parts-damaged 書籤 A1 與書籤 R1 重疊", "the explanation bookmark starting inside the answer's paragraph")
     return files
 
 

@@ -21,8 +21,8 @@ namespace {
 struct CorpusFile
 {
     QString name;
-    QString outcome; ///< "opens", "opens-fault", "opens-links", "refused", "too-large", "template-too-large" or
-                     ///< "part-refused"
+    QString outcome; ///< "opens", "opens-fault", "opens-links", "refused", "too-large", "template-too-large",
+                     ///< "part-refused" or "parts-damaged" (read here as "opens": the question check refuses it)
     QString refusal; ///< what the error message holds, for "refused", "too-large", "template-too-large" and
                      ///< "part-refused"
 };
