@@ -11,6 +11,8 @@
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
 #include "platform/ui/StringGridModel.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/ui/StringGridView.h"
 #include "review/TFormQUES3.h"
 #include "review/TFormQUES3Prev.h"
@@ -18,6 +20,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -210,6 +213,52 @@ TEST_F(TFormQUES3PrevTest, PagesOfTwentyWithHeadingsAndNumbersOfTheWholePaper)
     EXPECT_EQ(preview->MemoDelQuestion.mid(1), QStringList({ "11,1MA0000003,03010201,A,01", "11,1MA0000001,03010201,A,01" }));
     EXPECT_EQ(numbers().front(), QStringLiteral("1."));
     EXPECT_EQ(preview->MemoQuestion.front(), QStringLiteral("11,1MA0000002,03010201,A,01"));
+    preview->reject();
+}
+
+TEST_F(TFormQUES3PrevTest, AQuestionWhoseFileCannotBeReadSaysSoOnThePage)
+{
+    // A question folder of its own: question 1 as the bank has it, question 2 an empty file.
+    const QString bank = MathRange().QuesDocPath;
+    const QString folder = m_root.filePath(QStringLiteral("docs")) + QLatin1Char('/');
+    QString unreadable;
+    for (const QString& name : { QStringLiteral("1MA0000001.docx"), QStringLiteral("1MA0000002.docx") }) {
+        QDirIterator it(bank, { name }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext()) << name.toStdString();
+        const QString relative = QDir(bank).relativeFilePath(it.next());
+        const QString copy = folder + relative;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+        if (unreadable.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(bank + relative, copy));
+            unreadable = copy; // the next one
+            continue;
+        }
+        QFile empty(copy);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        unreadable = copy;
+    }
+    preview->QuesDocPath = folder;
+    preview->MemoList = { QStringLiteral("11,選擇題,基本題") };
+    preview->MemoQuestion = { QStringLiteral("11,1MA0000001,03010201,A,01"), QStringLiteral("11,1MA0000002,03010201,A,01") };
+    preview->MemoDelQuestion.clear();
+    preview->setPages(1, 1);
+    preview->OwnerForm = page.get();
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    ASSERT_EQ(numbers(), QStringList({ "1.", "2." }));
+
+    // The second question's place says why it is not shown, in the words of the paper outputs.
+    const QList<DocumentView*> views = preview->findChildren<DocumentView*>();
+    ASSERT_EQ(views.size(), 2);
+    QString reason;
+    EXPECT_FALSE(DocxReader::read(unreadable, &reason, DocxLimits::forInsertion()));
+    ASSERT_TRUE(views[1]->hasDocument());
+    QStringList lines;
+    for (const PreviewTextLine& line : views[1]->document()->textLines())
+        lines << line.text;
+    EXPECT_EQ(lines.join(QString()), QStringLiteral("題目檔案無法讀取:") + unreadable + reason);
+    EXPECT_GT(views[1]->height(), 30);
+    EXPECT_GT(views[1]->width(), 300);
     preview->reject();
 }
 
