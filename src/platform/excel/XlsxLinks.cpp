@@ -71,15 +71,17 @@ bool cleanPackage(OpcPackage& package, const QString& workbookPart)
         const auto lost = dropped.find(part);
         const bool sheet = package.contentType(part).contains(QLatin1String("worksheet"), Qt::CaseInsensitive);
         const bool workbook = part.compare(workbookPart, Qt::CaseInsensitive) == 0;
-        if (lost == dropped.end() && !(otherWorkbooks && (sheet || workbook)))
+        const OpcRelationships rels = package.relationships(part);
+        if (lost == dropped.end() && !(otherWorkbooks && (sheet || workbook)) && !OpcLinks::holdsOutside(rels))
             continue;
         pugi::xml_document doc;
         if (!OpcXml::load(doc, package.part(part)))
             continue;
         pugi::xml_node root = doc.document_element();
-        bool changed = OpcLinks::removeReferences(
-            root, package.relationships(part), lost == dropped.end() ? none : lost->second, rules)
-                           .changed;
+        const OpcLinks::Removal removal
+            = OpcLinks::removeReferences(root, rels, lost == dropped.end() ? none : lost->second, rules);
+        outside = outside || removal.outside;
+        bool changed = removal.changed;
         if (otherWorkbooks && sheet)
             changed = dropExternalFormulas(root) || changed;
         if (otherWorkbooks && workbook) {

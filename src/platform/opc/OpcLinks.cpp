@@ -45,6 +45,16 @@ QByteArray localNameOf(const char* name)
     return qualified.mid(qualified.indexOf(':') + 1);
 }
 
+/// True for a reference a reader follows by clicking: a hyperlink's (w:hyperlink, a spreadsheet's hyperlink,
+/// DrawingML's a:hlinkClick and a:hlinkHover) and the target of a clickable VML shape (r:href).
+bool clicked(const Reference& ref)
+{
+    const QByteArray attribute = localNameOf(ref.attribute.name());
+    const QByteArray element = localNameOf(ref.element.name());
+    return attribute == "href"
+        || (attribute == "id" && (element == "hyperlink" || element == "hlinkClick" || element == "hlinkHover"));
+}
+
 void collectReferences(pugi::xml_node node, Prefixes prefixes, std::vector<Reference>& found)
 {
     for (pugi::xml_attribute a : node.attributes()) {
@@ -89,16 +99,25 @@ std::map<QString, DroppedIds> dropRelationships(
             continue;
         const OpcRelationships rels = package.relationships(source);
         OpcRelationships kept;
-        for (const OpcRelationship& rel : rels.items()) {
+        bool renamed = false;
+        for (OpcRelationship rel : rels.items()) {
             const bool outside = (rel.external && !isHyperlink(rel)) || (outsideToo && outsideToo(rel));
             const QString part = rel.external ? QString() : OpcPackage::resolveTarget(source, rel.target);
-            const bool missing = !outside && !rel.external && !package.hasPart(part);
-            if (outside || missing)
+            const QString named = part.isEmpty() ? QString() : package.partName(part);
+            const bool missing = !outside && !rel.external && named.isEmpty();
+            if (outside || missing) {
                 dropped[source][rel.id] = Dropped { missing ? part : rel.target, outside };
-            else
-                kept.append(rel);
+                continue;
+            }
+            // A target written in another case or percent-encoded is written as the part's own name, which is how
+            // stricter readers look it up.
+            if (!rel.external && (part != named || rel.target.contains(QLatin1Char('%')))) {
+                rel.target = OpcPackage::relativeTarget(source, named);
+                renamed = true;
+            }
+            kept.append(rel);
         }
-        if (dropped.count(source))
+        if (renamed || dropped.count(source))
             package.setRelationships(source, kept);
     }
     return dropped;
@@ -119,17 +138,22 @@ Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, cons
     };
     for (const Reference& ref : references) {
         const QString id = QString::fromUtf8(ref.attribute.value());
-        if (rels.find(id))
+        const OpcRelationship* rel = rels.find(id);
+        // An outside relationship (a hyperlink's, once reading dropped the others) serves only what a reader
+        // clicks: a picture, a template or a frame that names one would be fetched.
+        const bool fetched = rel && rel->external && !clicked(ref);
+        if (rel && !fetched)
             continue;
         const auto why = dropped.find(id);
-        const bool outside = why != dropped.end() && why->second.outside;
+        const bool outside = fetched || (why != dropped.end() && why->second.outside);
         removal.changed = true;
         removal.outside = removal.outside || outside;
         // A linked picture that is embedded too keeps the embedded copy.
         const bool embedded = localNameOf(ref.attribute.name()) == "link"
             && std::any_of(references.begin(), references.end(), [&](const Reference& other) {
-                   return other.element == ref.element && localNameOf(other.attribute.name()) == "embed"
-                       && rels.find(QString::fromUtf8(other.attribute.value()));
+                   const OpcRelationship* copy = rels.find(QString::fromUtf8(other.attribute.value()));
+                   return other.element == ref.element && localNameOf(other.attribute.name()) == "embed" && copy
+                       && !copy->external;
                });
         if (embedded || ruled(rules.keepers, ref.element) || ref.element == root) {
             strayAttributes.push_back(ref);
@@ -171,6 +195,12 @@ Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, cons
         node.parent().remove_child(node);
     }
     return removal;
+}
+
+bool holdsOutside(const OpcRelationships& rels)
+{
+    return std::any_of(
+        rels.items().begin(), rels.items().end(), [](const OpcRelationship& rel) { return rel.external; });
 }
 
 namespace {

@@ -27,8 +27,9 @@ struct Dropped
 using DroppedIds = std::map<QString, Dropped>;
 
 /// Drops from the relationships of every part (and of the package) those that point outside the package
-/// (TargetMode="External"), except hyperlinks a reader clicks; the internal ones whose part is missing; and
-/// those `outsideToo` picks (counted as outside). Returns them by source part.
+/// (TargetMode="External"), except those of the hyperlink type; the internal ones whose part is missing; and
+/// those `outsideToo` picks (counted as outside). Returns them by source part. An internal target that names
+/// its part in another case or percent-encoded is written as the part's own name.
 std::map<QString, DroppedIds> dropRelationships(
     OpcPackage& package, const std::function<bool(const OpcRelationship&)>& outsideToo = {});
 
@@ -47,14 +48,19 @@ struct Removal
 };
 
 /// Removes from the tree under `root` each reference to a relationship that `rels` (the part's relationships
-/// as they stay) does not hold: relationship-id attributes (whatever prefix the file binds the namespace to)
-/// and VML's o:relid. The element holding one goes, or the outermost of `rules.wholes` around it, or only the
-/// attribute for `rules.keepers`; a picture linked and embedded at once keeps its embedded copy. `dropped`
-/// says why an id is gone; an id in neither leads nowhere. `onLost` hears of each element that goes for a
-/// reference leading nowhere, just before it goes, with what is missing ("缺少 word/media/image1.png",
-/// "缺少關聯 rId9").
+/// as they stay) does not hold, and each reference to an outside relationship but a hyperlink's a reader clicks
+/// (w:hyperlink, a:hlinkClick, a:hlinkHover, a VML shape's r:href), which counts as outside: relationship-id
+/// attributes (whatever prefix the file binds the namespace to) and VML's o:relid. The element holding one goes, or the
+/// outermost of `rules.wholes` around it, or only the attribute for `rules.keepers`; a picture linked and embedded at
+/// once keeps its embedded copy. `dropped` says why an id is gone; an id in neither leads nowhere. `onLost` hears of
+/// each element that goes for a reference leading nowhere, just before it goes, with what is missing ("缺少
+/// word/media/image1.png", "缺少關聯 rId9").
 Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, const DroppedIds& dropped,
     const ReferenceRules& rules, const std::function<void(pugi::xml_node, const QString&)>& onLost = {});
+
+/// True when `rels` holds a relationship that points outside the package: the part's references must be
+/// cleaned with removeReferences() even when it lost no relationship.
+bool holdsOutside(const OpcRelationships& rels);
 
 /// The files an application dropped outside links from, each once, in the order met. A working copy is named
 /// as the file it was copied from: to the teacher, a paper's working copy is its template.

@@ -33,7 +33,21 @@ bool isRelationshipsPart(const QString& name)
     return name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive) && name.contains(QLatin1String("_rels/"));
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+/// A part name as the package rules compare it: percent-encoded characters decoded, case folded. "Media/IMAGE%31.PNG"
+/// and "media/image1.png" name one part.
+QString nameKey(const QString& name)
+{
+    const QString decoded
+        = name.contains(QLatin1Char('%')) ? QString::fromUtf8(QByteArray::fromPercentEncoding(name.toUtf8())) : name;
+    return decoded.toCaseFolded();
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    if (!a.contains(QLatin1Char('%')) && !b.contains(QLatin1Char('%')))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    return nameKey(a) == nameKey(b);
+}
 
 /// The kinds of part that relationships and content types both name, by the content type's ending.
 const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "main+xml" }, { "styles", "styles+xml" },
@@ -292,7 +306,7 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         if (zip_stat_index(reader.zip(), zip_uint64_t(i), 0, &st) != 0 || (st.valid & needed) != needed)
             return damaged(QStringLiteral("壓縮檔目錄不完整"));
         const QString name = QString::fromUtf8(st.name);
-        if (!seen.insert(name.toLower()).second)
+        if (!seen.insert(nameKey(name)).second)
             return damaged(QStringLiteral("項目名稱重複: ") + name);
         const bool folder = name.endsWith(QLatin1Char('/'));
         if (!isPartName(folder ? name.chopped(1) : name))
@@ -358,17 +372,17 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     // reached. A part that nothing reaches is checked as any picture is (its cap and checksum) and left out of the
     // package, unread, with its relationships. A part that a relationship of a kind read as XML names (styles, the
     // main document) is an XML part whatever its name or declared type.
-    std::map<QString, const Entry*> byName; ///< lower case
+    std::map<QString, const Entry*> byName; ///< by nameKey
     for (const Entry& e : entries)
-        byName.emplace(e.name.toLower(), &e);
+        byName.emplace(nameKey(e.name), &e);
     std::map<quint64, XmlRead> relationshipParts; ///< by entry
-    std::set<QString> reached; ///< part names in lower case
-    std::set<QString> xmlTargets; ///< part names in lower case
+    std::set<QString> reached; ///< part names as compared (nameKey)
+    std::set<QString> xmlTargets; ///< part names as compared (nameKey)
     std::vector<QString> sources { QString() }; ///< reached and not yet followed; empty: the package
     while (!sources.empty()) {
         const QString source = sources.back();
         sources.pop_back();
-        const auto relsEntry = byName.find(relationshipsPartName(source).toLower());
+        const auto relsEntry = byName.find(nameKey(relationshipsPartName(source)));
         if (relsEntry == byName.end())
             continue;
         const Entry& e = *relsEntry->second;
@@ -384,10 +398,10 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             const QString target = resolveTarget(source, QString::fromUtf8(r.attribute("Target").value()));
             // A target of another kind (a picture named as styles) is refused below, as the relationship says.
             if (namesXml(type) && fitsRelationship(type, package->contentType(target)))
-                xmlTargets.insert(target.toLower());
-            const auto part = byName.find(target.toLower());
+                xmlTargets.insert(nameKey(target));
+            const auto part = byName.find(nameKey(target));
             if (!target.isEmpty() && part != byName.end() && !isRelationshipsPart(target)
-                && reached.insert(target.toLower()).second)
+                && reached.insert(nameKey(target)).second)
                 sources.push_back(part->second->name);
         }
     }
@@ -401,13 +415,13 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         XmlRead read;
         const auto followed = relationshipParts.find(e.index);
         const bool kept
-            = isRelationshipsPart(e.name) ? followed != relationshipParts.end() : reached.count(e.name.toLower()) != 0;
+            = isRelationshipsPart(e.name) ? followed != relationshipParts.end() : reached.count(nameKey(e.name)) != 0;
         if (kept && isRelationshipsPart(e.name)) {
             read = std::move(followed->second);
         } else if (kept
             && (extensionOf(e.name) == QLatin1String("xml")
                 || package->contentType(e.name).endsWith(QLatin1String("xml"), Qt::CaseInsensitive)
-                || xmlTargets.count(e.name.toLower()))) {
+                || xmlTargets.count(nameKey(e.name)))) {
             if (const QString why = readXml(e, &read); !why.isEmpty())
                 return fail(why);
         } else {
@@ -494,11 +508,15 @@ QByteArray OpcPackage::contentTypesXml() const
         d.append_attribute("Extension") = ext.toUtf8().constData();
         d.append_attribute("ContentType") = type.toUtf8().constData();
     }
-    // Overrides in package order, so the bytes do not depend on how the map sorts.
+    // Overrides in package order, so the bytes do not depend on how the map sorts; each under the name its part has,
+    // however the file wrote it.
+    std::map<QString, QString> overrides;
+    for (const auto& [name, type] : m_types.overrides)
+        overrides.emplace(nameKey(name), type);
     for (const Part& part : m_parts) {
         const QString& name = part.name;
-        auto it = m_types.overrides.find(name);
-        if (it == m_types.overrides.end())
+        auto it = overrides.find(nameKey(name));
+        if (it == overrides.end())
             continue;
         pugi::xml_node o = root.append_child("Override");
         o.append_attribute("PartName") = (QLatin1Char('/') + name).toUtf8().constData();
@@ -534,6 +552,12 @@ QByteArray OpcPackage::bytesOf(const Part& part) const
 }
 
 bool OpcPackage::hasPart(const QString& name) const { return find(name) != nullptr; }
+
+QString OpcPackage::partName(const QString& name) const
+{
+    const Part* p = find(name);
+    return p ? p->name : QString();
+}
 
 QByteArray OpcPackage::part(const QString& name) const
 {
@@ -584,7 +608,7 @@ QString OpcPackage::contentType(const QString& name) const
     for (const auto& [n, type] : m_types.overrides)
         if (sameName(n, name))
             return type;
-    auto it = m_types.defaults.find(extensionOf(name));
+    auto it = m_types.defaults.find(extensionOf(nameKey(name)));
     return it == m_types.defaults.end() ? QString() : it->second;
 }
 
@@ -621,7 +645,11 @@ QString OpcPackage::mainPartName() const
     const OpcRelationship* rel = rels.findByType(QLatin1String(kRelOfficeDocument));
     if (!rel)
         rel = rels.findByType(QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"));
-    return rel ? resolveTarget(QString(), rel->target) : QString();
+    if (!rel)
+        return {};
+    const QString part = resolveTarget(QString(), rel->target);
+    const QString named = partName(part);
+    return named.isEmpty() ? part : named;
 }
 
 void OpcPackage::addMainPart(const QString& name, const QByteArray& data, const QString& contentType)

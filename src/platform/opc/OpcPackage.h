@@ -87,7 +87,11 @@ public:
     static std::unique_ptr<OpcPackage> fromBytes(const QByteArray& bytes, const QString& nameForErrors,
         QString* error = nullptr, const OpcLimits& limits = OpcLimits());
 
+    /// Part names compare as the package rules say: percent-encoded characters decoded, in any case.
     bool hasPart(const QString& name) const;
+    /// The name the part that `name` names has in the package ("word/media/image1.png" for
+    /// "word/Media/IMAGE%31.PNG"); empty when there is none.
+    QString partName(const QString& name) const;
     /// The bytes of a part; empty when there is no such part.
     QByteArray part(const QString& name) const;
     /// Adds or replaces a part; a non-empty `contentType` is recorded as an override for it.

@@ -12,14 +12,29 @@ namespace {
 
 bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
+QString kindOf(const OpcRelationship& rel) { return rel.type.section(QLatin1Char('/'), -1); }
+
+/// A field's keyword as Word reads it: after the leading spaces, up to the first space, quote or backslash
+/// ("INCLUDEPICTURE\"x.png\"" is an INCLUDEPICTURE field).
+QString keywordOf(const QString& code)
+{
+    qsizetype from = 0;
+    while (from < code.size() && code[from].isSpace())
+        ++from;
+    qsizetype to = from;
+    while (to < code.size() && !code[to].isSpace() && code[to] != u'"' && code[to] != u'\\' && code[to] != u'\u201C'
+        && code[to] != u'\u201D')
+        ++to;
+    return code.mid(from, to - from);
+}
+
 /// Fields that fetch a file (or data, or start a program) when Word opens or updates the document.
 bool fetches(const QString& code)
 {
     static const QStringList keywords = { QStringLiteral("INCLUDEPICTURE"), QStringLiteral("INCLUDETEXT"),
         QStringLiteral("INCLUDE"), QStringLiteral("IMPORT"), QStringLiteral("LINK"), QStringLiteral("DDE"),
         QStringLiteral("DDEAUTO"), QStringLiteral("RD"), QStringLiteral("DATABASE") };
-    const QString keyword = code.simplified().section(QLatin1Char(' '), 0, 0);
-    return keywords.contains(keyword, Qt::CaseInsensitive);
+    return keywords.contains(keywordOf(code), Qt::CaseInsensitive);
 }
 
 /// One complex field while the run contents are walked.
@@ -33,12 +48,14 @@ struct OpenField
     pugi::xml_node separator;
 };
 
-/// The run contents (children of w:r but their properties) in document order.
+/// The run contents (children of w:r but their properties) and the simple fields, in document order.
 void collectRunContents(pugi::xml_node node, std::vector<pugi::xml_node>& found)
 {
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element)
             continue;
+        if (is(child, "w:fldSimple"))
+            found.push_back(child);
         if (is(node, "w:r")) {
             if (!is(child, "w:rPr"))
                 found.push_back(child);
@@ -65,10 +82,11 @@ namespace DocxLinks {
 
 const OpcLinks::ReferenceRules& rules()
 {
-    static const OpcLinks::ReferenceRules wordRules { { QStringLiteral("w:drawing"), QStringLiteral("w:pict"),
-                                                          QStringLiteral("w:object"), QStringLiteral("w:frameset"),
-                                                          QStringLiteral("w:mailMerge") },
-        { QStringLiteral("w:hyperlink") } };
+    static const OpcLinks::ReferenceRules wordRules {
+        { QStringLiteral("w:drawing"), QStringLiteral("w:pict"), QStringLiteral("w:object"),
+            QStringLiteral("w:frameset"), QStringLiteral("w:mailMerge"), QStringLiteral("w:numPicBullet") },
+        { QStringLiteral("w:hyperlink") }
+    };
     return wordRules;
 }
 
@@ -98,9 +116,13 @@ bool removeFetchingFields(pugi::xml_node root)
         for (size_t i = 0; i < owner; ++i)
             if (!open[i].separated)
                 open[i].code.push_back(node);
-        if (fieldChar && type == "begin") {
+        // A code that starts with a field, complex or simple, is what that field gives.
+        const bool simpleField = is(node, "w:fldSimple");
+        if ((fieldChar && type == "begin") || simpleField) {
             if (!open.empty() && !open.back().separated && open.back().instr.trimmed().isEmpty())
                 open.back().computed = true;
+        }
+        if (fieldChar && type == "begin") {
             open.push_back(OpenField { node, {}, {}, false, false, {} });
         } else if (fieldChar && type == "separate" && !open.empty() && !open.back().separated) {
             open.back().separated = true;
@@ -128,15 +150,19 @@ bool removeFetchingFields(pugi::xml_node root)
             all.insert(node.internal_object());
         return all;
     }();
+    const auto goes = [&](const pugi::xml_node& node) {
+        for (pugi::xml_node up = node; up; up = up.parent())
+            if (going.count(up.internal_object()))
+                return true;
+        return false;
+    };
     std::vector<pugi::xml_node> outermost;
     std::set<pugi::xml_node_struct*> seen;
-    for (const pugi::xml_node& node : doomed) {
-        bool inside = false;
-        for (pugi::xml_node up = node.parent(); up && !inside; up = up.parent())
-            inside = going.count(up.internal_object()) != 0;
-        if (!inside && seen.insert(node.internal_object()).second)
+    for (const pugi::xml_node& node : doomed)
+        if (!goes(node.parent()) && seen.insert(node.internal_object()).second)
             outermost.push_back(node);
-    }
+    // A simple field in the code of a field that goes goes with it.
+    simple.erase(std::remove_if(simple.begin(), simple.end(), goes), simple.end());
     std::set<pugi::xml_node_struct*> runs;
     for (const pugi::xml_node& node : outermost) {
         runs.insert(node.parent().internal_object());
@@ -145,6 +171,8 @@ bool removeFetchingFields(pugi::xml_node root)
     // Runs left with nothing but their properties go too.
     for (pugi::xml_node_struct* raw : runs) {
         pugi::xml_node run(raw);
+        if (!is(run, "w:r"))
+            continue; // a simple field's paragraph
         bool empty = true;
         for (pugi::xml_node child : run.children())
             empty = empty && (child.type() != pugi::node_element || is(child, "w:rPr"));
@@ -171,29 +199,56 @@ bool cleanTree(pugi::xml_node root, const OpcRelationships& rels, const OpcLinks
 Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
 {
     Cleaning cleaning;
-    const std::map<QString, OpcLinks::DroppedIds> dropped = OpcLinks::dropRelationships(package);
+    QStringList sources = package.partNames();
+    sources.prepend(QString()); // the package's own relationships
+    const auto relationshipsOf = [&](const QString& source) {
+        return package.hasPart(OpcPackage::relationshipsPartName(source)) ? package.relationships(source)
+                                                                          : OpcRelationships();
+    };
+
+    // A chunk of another document (HTML, RTF, a whole .docx) is read by Word as the document opens, and what it
+    // links to is fetched: it goes with its part, as an outside link.
+    for (const QString& source : sources) {
+        const OpcRelationships rels = relationshipsOf(source);
+        for (const OpcRelationship& rel : rels.items()) {
+            const QString chunk
+                = rel.external ? QString() : package.partName(OpcPackage::resolveTarget(source, rel.target));
+            if (kindOf(rel) == QLatin1String("aFChunk") && !chunk.isEmpty()
+                && chunk.compare(mainPart, Qt::CaseInsensitive) != 0)
+                package.removePart(chunk);
+        }
+    }
+    const std::map<QString, OpcLinks::DroppedIds> dropped = OpcLinks::dropRelationships(
+        package, [](const OpcRelationship& rel) { return kindOf(rel) == QLatin1String("aFChunk"); });
     for (const auto& [source, ids] : dropped)
         for (const auto& [id, link] : ids)
             cleaning.outside = cleaning.outside || link.outside;
     if (auto main = dropped.find(mainPart); main != dropped.end())
         cleaning.mainDropped = main->second;
 
-    // Stories other than the main one, and the settings, may hold fields and references of their own; any part
-    // that lost a relationship may refer to it.
-    static const QStringList kinds = { QStringLiteral(".header+xml"), QStringLiteral(".footer+xml"),
-        QStringLiteral(".footnotes+xml"), QStringLiteral(".endnotes+xml"), QStringLiteral(".comments+xml"),
-        QStringLiteral(".glossary+xml"), QStringLiteral(".settings+xml"), QStringLiteral(".webSettings+xml") };
+    // Stories other than the main one, and the settings, may hold fields and references of their own: they are
+    // known by the relationships that reach them, whatever content type the package gives them. Any part that
+    // lost a relationship, or holds one to outside, may refer to it.
+    static const QStringList storyKinds = { QStringLiteral("header"), QStringLiteral("footer"),
+        QStringLiteral("footnotes"), QStringLiteral("endnotes"), QStringLiteral("comments"),
+        QStringLiteral("glossaryDocument"), QStringLiteral("settings"), QStringLiteral("webSettings") };
+    std::set<QString> stories;
+    for (const QString& source : sources) {
+        const OpcRelationships rels = relationshipsOf(source);
+        for (const OpcRelationship& rel : rels.items())
+            if (!rel.external && storyKinds.contains(kindOf(rel)))
+                stories.insert(package.partName(OpcPackage::resolveTarget(source, rel.target)));
+    }
     for (const QString& part : package.partNames()) {
+        if (part.compare(mainPart, Qt::CaseInsensitive) == 0)
+            continue;
         const auto lost = dropped.find(part);
-        const QString type = package.contentType(part);
-        const bool story = std::any_of(
-            kinds.begin(), kinds.end(), [&](const QString& kind) { return type.endsWith(kind, Qt::CaseInsensitive); });
-        if (part.compare(mainPart, Qt::CaseInsensitive) == 0 || (!story && lost == dropped.end()))
+        const OpcRelationships rels = relationshipsOf(part);
+        if (!stories.count(part) && lost == dropped.end() && !OpcLinks::holdsOutside(rels))
             continue;
         pugi::xml_document doc;
         if (!OpcXml::load(doc, package.part(part)))
             continue;
-        const OpcRelationships rels = package.relationships(part);
         const OpcLinks::DroppedIds none;
         const bool fields = removeFetchingFields(doc);
         const OpcLinks::Removal removal

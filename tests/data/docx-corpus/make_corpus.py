@@ -534,6 +534,7 @@ def corpus():
     files += link_cases()
     files += nesting_cases()
     files += overflow_cases()
+    files += link_use_cases()
     return files
 
 
@@ -740,6 +741,150 @@ def overflow_cases():
             at = data.find(signature, at + 4)
     return [("size-declared-prefix.docx", patch_sizes(bytes(data), name, len(picture_bytes)), "refused 檢查碼不符",
              "a picture followed by 64 KB its entry does not declare, with the checksum of the declared bytes")]
+
+
+def link_use_cases():
+    """Outside links by what uses them rather than by their kind, chunks of other documents held in the package,
+    fields that fetch in the shapes Word still reads, and part names written in another case or
+    percent-encoded: (file name, bytes, outcome, what it holds)."""
+    files = []
+
+    def add(name, entries, outcome, what):
+        files.append((name, zip_bytes(entries), outcome, what))
+
+    def overrides(*parts, defaults=()):
+        return content_types(defaults).replace("</Types>", "".join(
+            '<Override PartName="/%s" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
+            '%s+xml"/>' % part for part in parts) + "</Types>")
+
+    probe = "file:///tmp/quellon-probe/probe.png"
+
+    def hyperlinked(extra=()):
+        return {"word/_rels/document.xml.rels": main_rels(extra=[("rId9", "hyperlink", probe, True)] + list(extra))}
+
+    def question(runs, after=""):
+        return {"word/document.xml": document(question_body("<w:r><w:t>QUESTION </w:t></w:r>" + runs) + after)}
+
+    def with_part(kind, part, xml, rels, defaults=()):
+        """A question whose main part relates to `part` (WordprocessingML `kind`) holding `xml` with `rels`."""
+        return {
+            "CT": overrides((part, kind), defaults=defaults),
+            "word/_rels/document.xml.rels": main_rels(extra=[("rId9", kind, part[len("word/"):], False)]),
+            part: xml,
+            "word/_rels/%s.rels" % part[len("word/"):]: relationships(rels),
+        }
+
+    def with_header(header_runs, rels, content_type_override=True, header_override="word/header1.xml"):
+        entries = {
+            "CT": overrides((header_override, "header")) if content_type_override else content_types(),
+            "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+            "word/document.xml": document(question_body()).replace(
+                "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>'),
+            "word/header1.xml": DECLARATION + "<w:hdr " + NAMESPACES + "><w:p>" + header_runs + "</w:p></w:hdr>",
+        }
+        if rels:
+            entries["word/_rels/header1.xml.rels"] = relationships(rels)
+        return entries
+
+    vml = ('<w:r><w:pict><v:shape id="_x0000_i1025" style="width:9pt;height:9pt"><v:imagedata %s '
+           'o:title=""/></v:shape></w:pict></w:r>')
+
+    # Relationships of the hyperlink type that something other than a hyperlink uses.
+    add("links-hyperlink-picture.docx", package(**hyperlinked(), **question(
+        picture().replace('r:embed="rId5"', 'r:link="rId9"'))), "opens-links",
+        "a picture linked through a hyperlink relationship to a file")
+    add("links-hyperlink-vml.docx", package(**hyperlinked(), **question(vml % 'r:id="rId9"')), "opens-links",
+        "a VML picture whose relationship is a hyperlink's")
+    add("links-hyperlink-header.docx", package(**with_header(
+        picture("rId1", 7).replace('r:embed="rId1"', 'r:link="rId1"'), [("rId1", "hyperlink", probe, True)])),
+        "opens-links", "a header picture linked through a hyperlink relationship")
+    settings = (DECLARATION + "<w:settings " + NAMESPACES + '><w:attachedTemplate r:id="rId1"/>'
+                '<w:mailMerge><w:mainDocumentType w:val="formLetters"/><w:linkToQuery/><w:dataType w:val="native"/>'
+                '<w:connectString w:val="x"/><w:query w:val="SELECT * FROM x"/><w:dataSource r:id="rId2"/>'
+                "</w:mailMerge></w:settings>")
+    add("links-hyperlink-settings.docx", package(**with_part("settings", "word/settings.xml", settings, [
+        ("rId1", "hyperlink", "http://example.com/template.dotm", True),
+        ("rId2", "hyperlink", "file://server/share/data.xlsx", True)])), "opens-links",
+        "an attached template and a mail-merge source through hyperlink relationships")
+    add("links-hyperlink-frames.docx", package(**with_part(
+        "webSettings", "word/webSettings.xml", DECLARATION + "<w:webSettings " + NAMESPACES + "><w:frameset>"
+        '<w:frame><w:sourceFileName r:id="rId1"/></w:frame></w:frameset></w:webSettings>',
+        [("rId1", "hyperlink", "http://example.com/frame.htm", True)])), "opens-links",
+        "a frame through a hyperlink relationship")
+    bullets = NUMBERING.replace(
+        "<w:abstractNum ", '<w:numPicBullet w:numPicBulletId="0"><w:pict><v:shape id="_x0000_i1026" '
+        'style="width:9pt;height:9pt" xmlns:v="urn:schemas-microsoft-com:vml" xmlns:r="http://schemas.openxmlformats'
+        '.org/officeDocument/2006/relationships"><v:imagedata r:id="rId1" o:title="" xmlns:o="urn:schemas-microsoft'
+        '-com:office:office"/></v:shape></w:pict></w:numPicBullet><w:abstractNum ', 1).replace(
+        '<w:lvlText w:val="%1."/>', '<w:lvlText w:val="%1."/><w:lvlPicBulletId w:val="0"/>')
+    add("links-hyperlink-bullet.docx", package(**{
+        "word/numbering.xml": bullets,
+        "word/_rels/numbering.xml.rels": relationships([("rId1", "hyperlink", probe, True)])}), "opens-links",
+        "a picture bullet through a hyperlink relationship")
+    add("links-hyperlink-clicked.docx", package(**hyperlinked(), **question(
+        picture().replace('<wp:docPr id="1" name="Picture"/>', '<wp:docPr id="1" name="Picture"><a:hlinkClick '
+                          'r:id="rId9"/></wp:docPr>') +
+        '<w:hyperlink r:id="rId9"><w:r><w:t>probe</w:t></w:r></w:hyperlink>')), "opens",
+        "a picture and a text that a reader clicks to open a file: both stay")
+    add("links-vml-relid.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        extra=[("rId9", "image", "http://example.com/picture.png", True)])}, **question(vml % 'o:relid="rId9"')),
+        "opens-links", "a VML picture linked to a web address by o:relid")
+
+    # Chunks of other documents held in the package.
+    add("links-altchunk-rtf.docx", package(**{
+        "CT": content_types([("rtf", "application/rtf")]),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "chunk1.rtf", False)]),
+        "word/chunk1.rtf": "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"http://example.com/inner.png\"}}}",
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "an RTF chunk of another document held in the package")
+    inner = zip_bytes(package(**question(picture().replace('r:embed="rId5"', 'r:link="rId9"')), **{
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "image", "http://example.com/inner.png", True)])}))
+    add("links-altchunk-docx.docx", package(**{
+        "CT": content_types([("docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document")]),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.docx", False)]),
+        "word/afchunk.docx": inner,
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "a .docx chunk held in the package, whose picture is linked to a web address")
+
+    # Fields that fetch, in the shapes Word reads.
+    begin = '<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+    separate = '<w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+    end = '<w:r><w:fldChar w:fldCharType="end"/></w:r>'
+
+    def instr(code):
+        return "<w:r><w:instrText xml:space=\"preserve\">%s</w:instrText></w:r>" % code
+
+    def field(code, shown):
+        return begin + instr(code) + separate + "<w:r><w:t>%s</w:t></w:r>" % shown + end
+
+    add("links-field-header-default.docx", package(**with_header(
+        field(' INCLUDEPICTURE "http://example.com/p.png" \\d ', "header picture") +
+        field(' INCLUDETEXT "file://server/share/t.docx" ', "header text") +
+        begin + instr(' DDEAUTO cmd "/c calc" ') + end, [], content_type_override=False)), "opens-links",
+        "a header declared only by the default type of .xml, with INCLUDEPICTURE, INCLUDETEXT and DDEAUTO fields")
+    add("links-field-simple-code.docx", package(**question(
+        begin + '<w:fldSimple w:instr=" QUOTE INCLUDETEXT "><w:r><w:t>INCLUDETEXT</w:t></w:r></w:fldSimple>' +
+        instr(' "http://example.com/t.docx" ') + separate + "<w:r><w:t>computed result</w:t></w:r>" + end)),
+        "opens-links", "a field whose code a simple field makes: INCLUDETEXT from a QUOTE")
+    add("links-field-glued.docx", package(**question(field('includePicture"file:///tmp/quellon-probe/probe.png"',
+                                                           "glued picture"))), "opens-links",
+        "an INCLUDEPICTURE field in lower case with its quote glued to the keyword")
+    for keyword, code in (("dde", ' DDE cmd "/c calc" '), ("include", ' INCLUDE "file://server/share/t.docx" '),
+                          ("import", ' IMPORT "http://example.com/p.wmf" '), ("rd", ' RD "file://server/share/t.docx" '),
+                          ("database", ' DATABASE \\d "file://server/share/data.mdb" ')):
+        add("links-field-%s.docx" % keyword, package(**question(field(code, "shown " + keyword))), "opens-links",
+            "a lone %s field" % keyword.upper())
+    add("links-header-field-only.docx", package(**with_header(
+        field(' INCLUDEPICTURE "http://example.com/p.png" \\d ', "header picture"), [])), "opens-links",
+        "a header whose only outside link is an INCLUDEPICTURE field")
+
+    # Part names written in another case or percent-encoded.
+    add("names-target-case.docx", package(**with_header(
+        picture("rId1", 7), [("rId1", "image", "Media/IMAGE1.PNG", False)], header_override="word/HEADER1.xml")),
+        "opens", "a header picture whose relationship names its part in another case, as does the header's type")
+    add("names-target-percent.docx", package(**{"word/_rels/document.xml.rels": main_rels(
+        image_target="media/image%31.png")}), "opens", "a picture whose relationship names its part percent-encoded")
+    return files
 
 
 def main():

@@ -329,6 +329,69 @@ TEST_F(WorkbookTest, LinksToOutsideFilesGoWhenTheWorkbookIsRead)
     EXPECT_FALSE(written->part(QStringLiteral("xl/drawings/drawing1.xml")).contains("twoCellAnchor"));
 }
 
+// An outside relationship of the hyperlink type serves only a hyperlink a reader clicks: a drawing's picture linked
+// through one goes with its anchor and the file is named; the sheet's hyperlink and a picture's click keep theirs.
+TEST_F(WorkbookTest, AnOutsideRelationshipServesOnlyWhatAReaderClicks)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QString probe = QStringLiteral("file:///tmp/quellon-probe/probe.png");
+    XlsxFixture fixture;
+    fixture.sheets = { { QStringLiteral("表"),
+        QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>probe</t></is></c></row></sheetData>"
+                       "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId2\"/></hyperlinks><drawing r:id=\"rId1\"/>") } };
+    auto package = OpcPackage::fromBytes(fixture.bytes(), QStringLiteral("fixture"));
+    ASSERT_TRUE(package);
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QString drawing = QStringLiteral("xl/drawings/drawing1.xml");
+    OpcRelationships sheetRels;
+    sheetRels.add(rel + QStringLiteral("drawing"), QStringLiteral("../drawings/drawing1.xml"));
+    sheetRels.add(rel + QStringLiteral("hyperlink"), probe, true);
+    package->setRelationships(sheet, sheetRels);
+    const QString anchor = QStringLiteral(
+        "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row>"
+        "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</"
+        "xdr:row>"
+        "<xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"%1\" name=\"p\">%2</xdr:cNvPr>"
+        "<xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip %3/></xdr:blipFill></xdr:pic><xdr:clientData/>"
+        "</xdr:twoCellAnchor>");
+    package->setPart(drawing,
+        (QStringLiteral("<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"http://schemas."
+                        "openxmlformats.org/officeDocument/2006/relationships\">")
+            + anchor.arg(QStringLiteral("2"), QString(), QStringLiteral("r:link=\"rId1\""))
+            + anchor.arg(QStringLiteral("3"), QStringLiteral("<a:hlinkClick r:id=\"rId1\"/>"),
+                QStringLiteral("r:embed=\"rId2\""))
+            + QStringLiteral("</xdr:wsDr>"))
+            .toUtf8(),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.drawing+xml"));
+    package->setPart(QStringLiteral("xl/media/image1.png"), QByteArray("\x89PNG\r\n", 6));
+    package->setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+    OpcRelationships drawingRels;
+    drawingRels.add(rel + QStringLiteral("hyperlink"), probe, true);
+    drawingRels.add(rel + QStringLiteral("image"), QStringLiteral("../media/image1.png"));
+    package->setRelationships(drawing, drawingRels);
+    const QString path = m_root.filePath(QStringLiteral("hyperlinked.xlsx"));
+    ASSERT_TRUE(package->save(path));
+
+    ExcelWorkbook& book = app.Workbooks().Open(path);
+    EXPECT_EQ(app.linksRemoved(), QStringList { path });
+    const QString saved = m_root.filePath(QStringLiteral("saved.xlsx"));
+    book.SaveAs(saved);
+    auto written = OpcPackage::open(saved);
+    ASSERT_TRUE(written);
+    const QByteArray drawingXml = written->part(drawing);
+    EXPECT_FALSE(drawingXml.contains("r:link")) << drawingXml.toStdString();
+    EXPECT_EQ(drawingXml.count("<xdr:twoCellAnchor>"), 1) << drawingXml.toStdString();
+    EXPECT_TRUE(drawingXml.contains("<a:hlinkClick r:id=\"rId1\"/>")) << drawingXml.toStdString();
+    EXPECT_TRUE(written->part(sheet).contains("<hyperlink ref=\"A1\" r:id=\"rId2\"/>"));
+    for (const QString& part : { sheet, drawing }) {
+        const OpcRelationships rels = written->relationships(part);
+        const OpcRelationship* link = rels.find(part == sheet ? QStringLiteral("rId2") : QStringLiteral("rId1"));
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->target, probe);
+    }
+}
+
 // A relationship to a part the workbook lacks goes, with the reference to it; a sheet whose part is missing
 // still makes the workbook damaged.
 TEST_F(WorkbookTest, RelationshipsToMissingPartsGoWhenTheWorkbookIsRead)

@@ -143,6 +143,22 @@ TEST(OpcPackage, ResolvesAndRelativizesTargets)
     EXPECT_EQ(OpcPackage::relationshipsPartName(QString()), QStringLiteral("_rels/.rels"));
 }
 
+// Part names compare as the package rules say: percent-encoded characters decoded, in any case.
+TEST(OpcPackage, NamesAPartInAnyCaseOrPercentEncoded)
+{
+    OpcPackage package = samplePackage();
+    package.setPart(QStringLiteral("word/header1.xml"), "<w:hdr/>", QStringLiteral("application/x-header+xml"));
+    for (const char* name :
+        { "word/media/image1.png", "Word/Media/IMAGE1.PNG", "word/media/image%31.png", "word/media/%69mage1.PNG" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(package.hasPart(QString::fromUtf8(name)));
+        EXPECT_EQ(package.partName(QString::fromUtf8(name)), QStringLiteral("word/media/image1.png"));
+        EXPECT_EQ(package.contentType(QString::fromUtf8(name)), QStringLiteral("image/png"));
+    }
+    EXPECT_EQ(package.partName(QStringLiteral("word/media/image%32.png")), QString());
+    EXPECT_EQ(package.contentType(QStringLiteral("WORD/header%31.xml")), QStringLiteral("application/x-header+xml"));
+}
+
 TEST(OpcRelationships, AddsFreshIdsAndParsesBack)
 {
     OpcRelationships rels;

@@ -1,3 +1,4 @@
+#include "platform/opc/OpcPackage.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordShapes.h"
 
@@ -6,6 +7,8 @@
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,5 +93,190 @@ TEST_F(OutsideLinksTest, APictureLeftOutOnReadingIsSaidWhereItStood)
     EXPECT_EQ(app.faults(), QStringList());
     sel().InsertFile(path, QStringLiteral("Q1"));
     EXPECT_EQ(app.faults(), QStringList { path + QStringLiteral(" 缺少 word/media/image1.png，該圖片或物件未插入") });
+    EXPECT_TRUE(app.linksRemoved().isEmpty());
+}
+
+namespace {
+
+/// The relationships of `part` in the package saved at `path`, and its XML.
+std::pair<OpcRelationships, QByteArray> savedPart(const QString& path, const QString& part)
+{
+    auto package = OpcPackage::open(path);
+    if (!package)
+        return {};
+    return { package->relationships(part), package->part(part) };
+}
+
+} // namespace
+
+// An outside relationship of the hyperlink type serves only a hyperlink a reader clicks: a picture (DrawingML or
+// VML), a header's picture, an attached template, a mail-merge source, a frame or a picture bullet that names one
+// goes as other outside links go, and the file is named; a clicked picture keeps it.
+TEST_F(OutsideLinksTest, AnOutsideRelationshipServesOnlyWhatAReaderClicks)
+{
+    const struct
+    {
+        const char* name;
+        bool named;
+        const char* part; ///< where the use stood
+        const char* use; ///< what must be gone from it, or stay when the file is not named
+    } cases[] = { { "links-hyperlink-picture.docx", true, "word/document.xml", "r:link" },
+        { "links-hyperlink-vml.docx", true, "word/document.xml", "v:imagedata" },
+        { "links-vml-relid.docx", true, "word/document.xml", "v:imagedata" },
+        { "links-hyperlink-header.docx", true, "word/header1.xml", "r:link" },
+        { "links-hyperlink-settings.docx", true, "word/settings.xml", "r:id" },
+        { "links-hyperlink-frames.docx", true, "word/webSettings.xml", "r:id" },
+        { "links-hyperlink-bullet.docx", true, "word/numbering.xml", "v:imagedata" },
+        { "links-hyperlink-clicked.docx", false, "word/document.xml", "a:hlinkClick r:id=\"rId9\"" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = corpusPath(c.name);
+        const QString saved = m_root.filePath(QLatin1String(c.name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        EXPECT_EQ(app.linksRemoved().contains(path), c.named);
+        EXPECT_EQ(packageProblems(saved), QStringList());
+        const auto [rels, xml] = savedPart(saved, QLatin1String(c.part));
+        EXPECT_EQ(xml.contains(c.use), !c.named) << xml.toStdString();
+
+        // Inserted into a paper: a clicked picture stays with its outside relationship, a linked one goes.
+        WordDocument& paper = app.Documents().Add();
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        const QString output = m_root.filePath(QStringLiteral("paper-") + QLatin1String(c.name));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_EQ(packageProblems(output), QStringList());
+        const auto [paperRels, paperXml] = savedPart(output, QStringLiteral("word/document.xml"));
+        const bool clicked = !c.named;
+        EXPECT_EQ(paperXml.contains("a:hlinkClick"), clicked);
+        EXPECT_EQ(std::count_if(paperRels.items().begin(), paperRels.items().end(),
+                      [](const OpcRelationship& r) { return r.external; }),
+            clicked ? 1 : 0);
+    }
+    EXPECT_EQ(app.faults(), QStringList());
+}
+
+// A chunk of another document held in the package (RTF, a whole .docx whose picture is linked to a web address)
+// goes with its part when the file is read, as a template or as a question, and the file is named.
+TEST_F(OutsideLinksTest, AChunkOfAnotherDocumentGoesWithItsPart)
+{
+    const std::pair<const char*, const char*> cases[]
+        = { { "links-altchunk-rtf.docx", "word/chunk1.rtf" }, { "links-altchunk-docx.docx", "word/afchunk.docx" } };
+    for (const auto& [name, chunk] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = corpusPath(name);
+        const QString saved = m_root.filePath(QLatin1String(name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        EXPECT_TRUE(app.linksRemoved().contains(path));
+        EXPECT_EQ(packageProblems(saved), QStringList());
+        auto package = OpcPackage::open(saved);
+        ASSERT_TRUE(package);
+        EXPECT_FALSE(package->hasPart(QLatin1String(chunk)));
+        EXPECT_FALSE(package->part(QStringLiteral("word/document.xml")).contains("altChunk"));
+        EXPECT_TRUE(
+            QString::fromUtf8(package->part(QStringLiteral("word/document.xml"))).contains(QStringLiteral("QUESTION")));
+
+        WordDocument& paper = app.Documents().Add();
+        sel().InsertFile(path);
+        const QString output = m_root.filePath(QStringLiteral("paper-") + QLatin1String(name));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_EQ(packageProblems(output), QStringList());
+        auto written = OpcPackage::open(output);
+        ASSERT_TRUE(written);
+        EXPECT_FALSE(written->part(QStringLiteral("word/document.xml")).contains("altChunk"));
+        for (const QString& part : written->partNames())
+            EXPECT_FALSE(part.endsWith(QLatin1String(".rtf")) || part.endsWith(QLatin1String(".docx")))
+                << part.toStdString();
+    }
+}
+
+// Word reads a field's keyword after the leading spaces, up to the first space, quote or backslash, in any case,
+// and a code that a simple field starts is what that field gives: each field here fetches, goes, and leaves what it
+// shows. A lone field of each kind that fetches goes too.
+TEST_F(OutsideLinksTest, FieldsThatFetchGoInEveryShapeWordReads)
+{
+    const std::pair<const char*, const char*> cases[] = { { "links-field-glued.docx", "glued picture" },
+        { "links-field-simple-code.docx", "computed result" }, { "links-field-dde.docx", "shown dde" },
+        { "links-field-include.docx", "shown include" }, { "links-field-import.docx", "shown import" },
+        { "links-field-rd.docx", "shown rd" }, { "links-field-database.docx", "shown database" } };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = corpusPath(name);
+        WordDocument& paper = app.Documents().Add();
+        sel().TypeText(QStringLiteral("PAPER\r"));
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        paper.ActiveWindow().View().ShowFieldCodes(true);
+        const QString text = paper.Content().Text();
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("://"))) << text.toStdString();
+        EXPECT_EQ(paper.model().text(0, paper.model().size(), true).text.count(QChar(0x13)), 0);
+        EXPECT_TRUE(app.linksRemoved().contains(path));
+        paper.Close();
+    }
+}
+
+// A header's fields are cleaned whatever content type the package gives the header (here only the default type
+// of .xml), and also when they are its only outside links: each goes and leaves what it shows.
+TEST_F(OutsideLinksTest, HeadersAreKnownByTheirRelationshipAndCleaned)
+{
+    const std::pair<const char*, QStringList> cases[]
+        = { { "links-field-header-default.docx", { QStringLiteral("header picture"), QStringLiteral("header text") } },
+              { "links-header-field-only.docx", { QStringLiteral("header picture") } } };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = corpusPath(name);
+        const QString saved = m_root.filePath(QLatin1String(name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        EXPECT_TRUE(app.linksRemoved().contains(path));
+        EXPECT_EQ(packageProblems(saved), QStringList());
+        const QString header = QString::fromUtf8(savedPart(saved, QStringLiteral("word/header1.xml")).second);
+        for (const QString& text : shown)
+            EXPECT_TRUE(header.contains(text)) << header.toStdString();
+        for (const char* code : { "INCLUDEPICTURE", "INCLUDETEXT", "DDEAUTO", "fldChar" })
+            EXPECT_FALSE(header.contains(QLatin1String(code))) << header.toStdString();
+    }
+}
+
+// A relationship that names its part in another case, or percent-encoded, names that part: the picture stays, and
+// the saved relationship names the part as it is written, which is how stricter readers look it up.
+TEST_F(OutsideLinksTest, PartNamesCompareByThePackageRulesAndAreWrittenAsThePartsHaveThem)
+{
+    const std::pair<const char*, const char*> cases[]
+        = { { "names-target-case.docx", "word/header1.xml" }, { "names-target-percent.docx", "word/document.xml" } };
+    for (const auto& [name, part] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = corpusPath(name);
+        const QString saved = m_root.filePath(QLatin1String(name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        EXPECT_EQ(packageProblems(saved), QStringList());
+        const auto [rels, xml] = savedPart(saved, QLatin1String(part));
+        EXPECT_TRUE(xml.contains("r:embed")) << xml.toStdString();
+        QStringList targets;
+        for (const OpcRelationship& r : rels.items())
+            if (r.type.endsWith(QLatin1String("/image")))
+                targets << r.target;
+        EXPECT_EQ(targets, QStringList { QStringLiteral("media/image1.png") });
+        auto package = OpcPackage::open(saved);
+        ASSERT_TRUE(package);
+        EXPECT_TRUE(package->contentType(QLatin1String(part)).endsWith(QLatin1String("+xml")));
+        EXPECT_NE(package->contentType(QLatin1String(part)), QStringLiteral("application/xml"));
+
+        WordDocument& paper = app.Documents().Add();
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        EXPECT_EQ(paper.InlineShapes().Count(), 1);
+        const QString output = m_root.filePath(QStringLiteral("paper-") + QLatin1String(name));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_EQ(packageProblems(output), QStringList());
+    }
+    EXPECT_EQ(app.faults(), QStringList());
     EXPECT_TRUE(app.linksRemoved().isEmpty());
 }

@@ -51,6 +51,7 @@ QString resolve(const QString& sourcePart, const QString& target)
 }
 
 const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kVmlOfficeNs = QStringLiteral("urn:schemas-microsoft-com:office:office");
 
 /// Relationships to outside files other than hyperlinks, references to relationships a part lacks, and fields
 /// that fetch a file: what makes office software reach outside the package, or trip over a reference.
@@ -58,6 +59,7 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
 {
     QStringList problems;
     std::map<QString, std::set<QString>> ids; // lower-case source part -> relationship ids
+    std::map<QString, std::set<QString>> outsideIds; // lower-case source part -> ids of outside relationships
     for (const auto& [lower, data] : entries) {
         if (!lower.endsWith(QLatin1String(".rels")) || !lower.contains(QLatin1String("_rels/")))
             continue;
@@ -69,8 +71,11 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
             const auto attributes = reader.attributes();
             ofSource.insert(attributes.value(QLatin1String("Id")).toString());
             const QString type = attributes.value(QLatin1String("Type")).toString();
-            if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External")
-                && !type.endsWith(QLatin1String("/hyperlink")))
+            if (attributes.value(QLatin1String("TargetMode")) != QLatin1String("External"))
+                continue;
+            outsideIds[lower.left(at) + lower.mid(at + 6).chopped(5)].insert(
+                attributes.value(QLatin1String("Id")).toString());
+            if (!type.endsWith(QLatin1String("/hyperlink")))
                 problems << QStringLiteral("%1: outside link %2").arg(names.at(lower), type.section(u'/', -1));
         }
     }
@@ -81,13 +86,23 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
         if (!lower.endsWith(QLatin1String(".xml")) || lower.contains(QLatin1String("_rels/")))
             continue;
         const std::set<QString>& known = ids[lower];
+        const std::set<QString>& outside = outsideIds[lower];
         QString codes;
         bool inCode = false;
         for (QXmlStreamReader reader(data); !reader.atEnd();) {
             const auto token = reader.readNext();
             if (token == QXmlStreamReader::StartElement) {
                 inCode = reader.name() == QLatin1String("instrText");
+                // Only a hyperlink a reader clicks may name an outside relationship.
+                const bool clickable = reader.name() == QLatin1String("hyperlink")
+                    || reader.name() == QLatin1String("hlinkClick") || reader.name() == QLatin1String("hlinkHover");
                 for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    const bool reference = a.namespaceUri() == kRelationshipsNs
+                        || (a.namespaceUri() == kVmlOfficeNs && a.name() == QLatin1String("relid"));
+                    if (reference && outside.count(a.value().toString())
+                        && !(a.name() == QLatin1String("href") || (clickable && a.name() == QLatin1String("id"))))
+                        problems << QStringLiteral("%1: %2 fetches outside link %3")
+                                        .arg(names.at(lower), reader.name().toString(), a.value().toString());
                     if (a.namespaceUri() == kRelationshipsNs && !known.count(a.value().toString()))
                         problems << QStringLiteral("%1: reference %2 missing").arg(names.at(lower), a.value().toString());
                     if (a.name() == QLatin1String("instr"))
@@ -246,6 +261,8 @@ QStringList packageProblems(const QByteArray& zipBytes)
             const QString part = resolve(sourcePart, target);
             if (part.isEmpty() || !entries.count(part.toLower()))
                 problems << QStringLiteral("%1: target %2 missing").arg(name, target);
+            else if (names[part.toLower()] != part) // stricter readers look names up as written
+                problems << QStringLiteral("%1: target %2 names %3").arg(name, target, names[part.toLower()]);
         }
     }
     if (!entries.count(QStringLiteral("_rels/.rels")))
