@@ -43,7 +43,8 @@ constexpr int ColLessonName = 4;
 int contentWidth(int pageWidth) { return pageWidth - 610; }
 
 /// A legend entry's text as its box shows it whole: the content, a space and the share; when that is too wide, the
-/// content shortened in its middle with "…", the share kept.
+/// content's name shortened in its middle with "…", its leading number (digits, "-" and ".", as "01-01") and the
+/// share kept.
 QString fittedLegendText(const QString& content, const QString& share, const QLineEdit& entry)
 {
     const QFontMetrics metrics(entry.font());
@@ -55,7 +56,14 @@ QString fittedLegendText(const QString& content, const QString& share, const QLi
     const QString whole = content + tail;
     if (metrics.horizontalAdvance(whole) <= room)
         return whole;
-    return metrics.elidedText(content, Qt::ElideMiddle, std::max(0, room - metrics.horizontalAdvance(tail))) + tail;
+    qsizetype numberLength = 0;
+    while (numberLength < content.size()
+        && (content[numberLength].isDigit() || content[numberLength] == u'-' || content[numberLength] == u'.'))
+        ++numberLength;
+    const QString number = content.left(numberLength);
+    const QString name = metrics.elidedText(content.mid(numberLength), Qt::ElideMiddle,
+        room - metrics.horizontalAdvance(number) - metrics.horizontalAdvance(tail));
+    return number + (name.isEmpty() ? QStringLiteral("…") : name) + tail;
 }
 
 void fillAnalysisGrid(StringGridModel& grid, const QList<AnalysisFigures::Row>& rows)

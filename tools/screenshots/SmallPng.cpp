@@ -8,7 +8,7 @@
 
 namespace SmallPng {
 
-QImage reducedPalette(const QImage& image)
+QImage lossless(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
@@ -17,6 +17,10 @@ QImage reducedPalette(const QImage& image)
         for (int x = 0; x < rgb.width(); ++x)
             ++counts[line[x] | 0xff000000u];
     }
+    // Anti-aliased text and pictures hold far more than 256 colours: a palette would paint some of them in the
+    // nearest colour it has, a red button orange, a grey one purple.
+    if (counts.size() > 256)
+        return rgb.convertToFormat(QImage::Format_RGB888);
     std::vector<std::pair<int, QRgb>> byCount;
     byCount.reserve(size_t(counts.size()));
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -25,9 +29,8 @@ QImage reducedPalette(const QImage& image)
     std::sort(byCount.begin(), byCount.end(),
         [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
     QList<QRgb> palette;
-    for (size_t i = 0; i < byCount.size() && i < 256; ++i)
-        palette << byCount[i].second;
-    // No dithering: flat grounds stay flat, and an edge pixel takes the nearest colour of the palette.
+    for (const auto& entry : byCount)
+        palette << entry.second;
     return rgb.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
@@ -36,7 +39,7 @@ bool save(const QImage& image, const QString& path, QString* error)
     QImageWriter writer(path, "png");
     // For PNG, Qt reads a low quality as strong compression.
     writer.setQuality(0);
-    if (writer.write(reducedPalette(image)))
+    if (writer.write(lossless(image)))
         return true;
     *error = path + QStringLiteral(": ") + writer.errorString();
     return false;
