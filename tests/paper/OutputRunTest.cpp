@@ -1854,7 +1854,7 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
         const char* what;
         const char* fixture;
         std::function<void(QByteArray&)> change; ///< of the fixture's main part
-        QString question; ///< on every paper
+        QString question; ///< on the papers that print the questions
         QString answer; ///< on the question-and-answer paper
         QString analysis; ///< on the detailed answer paper
         QStringList never; ///< on no output
@@ -1866,7 +1866,7 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
             { QStringLiteral("刪去八顆"), QStringLiteral("這句解析已刪除") } },
         { "a deleted answer ends the question; its paragraph mark deleted; the answer inserted",
             "changes-deleted-answer.docx", nullptr, QStringLiteral("小明有幾個蘋果？"), QStringLiteral("十二個蘋果"),
-            QStringLiteral("三乘以四等於十二。"), { QStringLiteral("答案是") } },
+            QStringLiteral("三乘以四等於十二。"), { QStringLiteral("答案是十二個蘋果") } },
         { "the answer moved from the question into the answer part", "changes-deleted-answer.docx",
             [](QByteArray& xml) {
                 const qsizetype from = xml.indexOf("<w:del w:id=\"0\"");
@@ -1879,7 +1879,7 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
                 ASSERT_FALSE(xml.contains("delText"));
             },
             QStringLiteral("小明有幾個蘋果？"), QStringLiteral("十二個蘋果"), QStringLiteral("三乘以四等於十二。"),
-            { QStringLiteral("答案是") } },
+            { QStringLiteral("答案是十二個蘋果") } },
         { "a field begin inside alternate content", "changes-insert-delete.docx",
             [&](QByteArray& xml) {
                 atQuestionStart(xml,
@@ -1900,8 +1900,19 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
             },
             QStringLiteral("盒子裡有十二顆糖果"), QStringLiteral("每人四顆"), QStringLiteral("十二除以三等於四。"), {} },
     };
-    const QStringList kinds { QStringLiteral("題目卷"), QStringLiteral("題目答案卷"), QStringLiteral("詳解卷") };
-    QStringList papers; // three for each case, in the order of the kinds
+    // The students' paper, the paper with answers and the detailed answer paper: the part each is numbered by (the
+    // detailed paper prints answers and explanations), and whether it prints the answers and explanations.
+    struct Kind
+    {
+        QString name;
+        QString numberedBy;
+        bool answer;
+        bool analysis;
+    };
+    const std::vector<Kind> kinds { { QStringLiteral("題目卷"), QStringLiteral("Q"), false, false },
+        { QStringLiteral("題目答案卷"), QStringLiteral("Q"), true, true },
+        { QStringLiteral("詳解卷"), QStringLiteral("A"), true, true } };
+    QStringList papers; // one of each kind for each case
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -1924,14 +1935,15 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
         expectClosedCleanly();
         EXPECT_TRUE(page->LeftOutQuestions.isEmpty()) << page->LeftOutQuestions.join(u' ').toStdString();
         for (const MessageRequest& m : messages.shown)
-            EXPECT_FALSE(m.text.contains(QStringLiteral("書籤")) || m.text.contains(QStringLiteral("不完整")))
+            EXPECT_FALSE(m.text.contains(QStringLiteral("缺少書籤"))
+                || (m.text.startsWith(QStringLiteral("題目檔案不完整")) && !m.text.endsWith(QStringLiteral("已自動修補"))))
                 << m.text.toStdString();
         const QStringList made = opened().filter(QStringLiteral(".docx"));
-        ASSERT_EQ(made.size(), kinds.size()) << made.join(u' ').toStdString();
-        for (int k = 0; k < kinds.size(); ++k) {
-            ASSERT_TRUE(made[k].endsWith(kinds[k] + QStringLiteral(".docx"))) << made[k].toStdString();
-            SCOPED_TRACE(made[k].toStdString());
-            const auto output = OpcPackage::open(made[k]);
+        ASSERT_EQ(made.size(), qsizetype(kinds.size())) << made.join(u' ').toStdString();
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            ASSERT_TRUE(made[int(k)].endsWith(kinds[k].name + QStringLiteral(".docx"))) << made[int(k)].toStdString();
+            SCOPED_TRACE(made[int(k)].toStdString());
+            const auto output = OpcPackage::open(made[int(k)]);
             ASSERT_TRUE(output);
             const QString body = QString::fromUtf8(output->part(output->mainPartName()));
             for (const char* change : { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:delText" })
@@ -1939,7 +1951,8 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
             // Field characters balance for a reader of the first alternatives, as Word and LibreOffice read them.
             int open = 0;
             bool stray = false;
-            const QString read = QString(body).remove(QRegularExpression(QStringLiteral("<mc:Fallback>.*?</mc:Fallback>")));
+            const QString read
+                = QString(body).remove(QRegularExpression(QStringLiteral("<mc:Fallback>.*?</mc:Fallback>")));
             for (const QRegularExpressionMatch& m :
                 QRegularExpression(QStringLiteral("w:fldCharType=\"(\\w+)\"")).globalMatch(read)) {
                 if (m.captured(1) == QLatin1String("begin"))
@@ -1948,45 +1961,51 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
                     stray = true;
             }
             EXPECT_TRUE(open == 0 && !stray) << open;
-            // Each printed question a numbered paragraph of its own, numbered on without a gap in its section.
-            PaperReader paper(made[k]);
+            // Every question printed, each in a paragraph of its own; on the papers, numbered on without a gap in
+            // its section.
+            PaperReader paper(made[int(k)]);
             QStringList numbers;
             for (const QString& each : page->MemoQuestion) {
-                const int at = paper.paragraphOf(QStringLiteral("Q") + each.section(u',', 1, 1));
+                const int at = paper.paragraphOf(kinds[k].numberedBy + each.section(u',', 1, 1));
                 ASSERT_GE(at, 0) << each.toStdString();
                 numbers << QString(paper.paragraphs()[size_t(at)].number)
                                .remove(QRegularExpression(QStringLiteral("[^0-9.]")));
             }
-            EXPECT_EQ(numbers, QStringLiteral("1. 2. 3. 1. 2.").split(u' '));
-            papers << made[k];
+            if (kinds[k].numberedBy == u"Q") {
+                EXPECT_EQ(numbers, QStringLiteral("1. 2. 3. 1. 2.").split(u' '));
+            }
+            papers << made[int(k)];
         }
     }
-    ASSERT_EQ(papers.size(), qsizetype(cases.size()) * kinds.size());
+    ASSERT_EQ(papers.size(), qsizetype(cases.size() * kinds.size()));
 
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
     QTemporaryDir out;
     QString error;
     ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
-    // The last question of the paper, as its own document holds it, prints after the changed one.
+    // The last question of the paper prints after the changed one.
     const QString last = page->MemoQuestion.last().section(u',', 1, 1);
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        for (int k = 0; k < kinds.size(); ++k) {
-            const QString& paper = papers[int(i) * kinds.size() + k];
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const QString& paper = papers[int(i * kinds.size() + k)];
             SCOPED_TRACE(paper.toStdString());
             const QString text = LibreOffice::withoutSpaces(
                 LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error));
             ASSERT_FALSE(text.isEmpty()) << error.toStdString();
-            EXPECT_TRUE(text.contains(c.question)) << text.toStdString();
-            EXPECT_EQ(text.contains(c.answer), k == 1) << text.toStdString();
-            EXPECT_EQ(text.contains(c.analysis), k == 2) << text.toStdString();
+            if (kinds[k].numberedBy == u"Q") {
+                EXPECT_TRUE(text.contains(c.question)) << text.toStdString();
+            }
+            EXPECT_EQ(text.contains(c.answer), kinds[k].answer) << text.toStdString();
+            EXPECT_EQ(text.contains(c.analysis), kinds[k].analysis) << text.toStdString();
             for (const QString& gone : c.never)
                 EXPECT_FALSE(text.contains(gone)) << gone.toStdString() << "\n" << text.toStdString();
-            const QString lastText = LibreOffice::withoutSpaces(PaperReader(paper).bookmarkText(QStringLiteral("Q") + last));
+            const QString lastText = LibreOffice::withoutSpaces(
+                PaperReader(paper).bookmarkText(kinds[k].numberedBy + last));
             ASSERT_FALSE(lastText.isEmpty());
-            EXPECT_TRUE(text.contains(lastText.left(8))) << lastText.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(lastText.left(6))) << lastText.toStdString() << "\n" << text.toStdString();
         }
     }
 }

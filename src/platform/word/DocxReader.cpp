@@ -49,8 +49,8 @@ bool isFieldScope(const pugi::xml_node& node)
 
 /// Balances the field characters of an element kept as XML within each of its scopes (and the element itself
 /// outside them), as the story's own are: a separator or end without its field goes, and a field left open
-/// ends where its scope ends. Nothing inside the element can open or close a field around it. Returns how
-/// many mends were made.
+/// ends where its scope ends; in ruby text a field keeps its result alone. Nothing inside the element can open or close
+/// a field around it. Returns how many mends were made.
 int balanceFieldsWithin(const pugi::xml_node& element)
 {
     // The field characters of each scope, in document order.
@@ -87,6 +87,23 @@ int balanceFieldsWithin(const pugi::xml_node& element)
                 c.parent().remove_child(c);
                 ++mends;
             }
+        }
+        // Ruby text holds no field for other office software, which loses its place in the story over one: a
+        // field there shows its result alone.
+        if (is(scope, "w:rubyBase") || is(scope, "w:rt")) {
+            mends += int(open.size());
+            std::vector<pugi::xml_node> codes;
+            for (pugi::xml_node n = scope.first_child(); n;) {
+                if (is(n, "w:fldChar") || is(n, "w:instrText") || is(n, "w:delInstrText"))
+                    codes.push_back(n);
+                pugi::xml_node following = n.first_child();
+                for (pugi::xml_node up = n; !following && up && up != scope; up = up.parent())
+                    following = up.next_sibling();
+                n = following;
+            }
+            for (pugi::xml_node& n : codes)
+                n.parent().remove_child(n);
+            continue;
         }
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             const pugi::xml_node begin = it->first;
@@ -668,8 +685,8 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     // go for a missing part are noted where they stood.
     BodyReader::RunLosses runLosses;
     const OpcRelationships rels = package->relationships(mainPart);
-    const bool outsideInMain = DocxLinks::cleanTree(doc.document_element(), rels, cleaning.mainDropped,
-        [&runLosses](pugi::xml_node gone, const QString& what) {
+    const bool outsideInMain = DocxLinks::cleanTree(
+        doc.document_element(), rels, cleaning.mainDropped, [&runLosses](pugi::xml_node gone, const QString& what) {
             if (is(gone.parent(), "w:r"))
                 runLosses[gone.parent().internal_object()] << what;
         });
