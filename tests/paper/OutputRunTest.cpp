@@ -924,8 +924,9 @@ TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibre
         { "詳解卷", { QStringLiteral("1答案腳註丁"), QStringLiteral("2解析腳註庚") },
             { QStringLiteral("i答案尾註戊"), QStringLiteral("ii解析尾註辛") } },
     };
-    const QStringList everyNote { QStringLiteral("題目腳註甲"), QStringLiteral("答案腳註丁"), QStringLiteral("解析腳註庚"),
-        QStringLiteral("題目尾註乙"), QStringLiteral("答案尾註戊"), QStringLiteral("解析尾註辛") };
+    const QStringList everyNote { QStringLiteral("題目腳註甲"), QStringLiteral("答案腳註丁"),
+        QStringLiteral("解析腳註庚"), QStringLiteral("題目尾註乙"), QStringLiteral("答案尾註戊"),
+        QStringLiteral("解析尾註辛") };
     // Words the papers' questions print: a note stands below every one of them on its page.
     const QStringList body { QStringLiteral("答案是多少"), QStringLiteral("(4)"), QStringLiteral("《答案》"),
         QStringLiteral("《解析》") };
@@ -946,7 +947,8 @@ TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibre
         EXPECT_FALSE(text.contains(QStringLiteral("備註"))) << text.toStdString();
         const QString notes = (expected.footnotes + expected.endnotes).join(u'|');
         for (const QString& note : everyNote)
-            EXPECT_EQ(text.count(note), notes.contains(note) ? 1 : 0) << note.toStdString() << "\n" << text.toStdString();
+            EXPECT_EQ(text.count(note), notes.contains(note) ? 1 : 0) << note.toStdString() << "\n"
+                                                                      << text.toStdString();
         for (const QString& note : expected.footnotes + expected.endnotes)
             EXPECT_TRUE(text.contains(note)) << note.toStdString() << "\n" << text.toStdString();
         if (QString::fromUtf8(expected.paper) == QStringLiteral("題目卷")) {
