@@ -124,6 +124,41 @@ QString pdfPageText(const QString& pdf, int page)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified().remove(u' ');
 }
 
+/// One word of a PDF page with the top and bottom of its box, in points from the page's top.
+struct PdfWord
+{
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+struct PdfPage
+{
+    double height = 0;
+    QList<PdfWord> words;
+};
+
+/// The words of each page of a PDF as pdftotext places them (-bbox).
+QList<PdfPage> pdfWords(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    process.waitForFinished(60000);
+    const QString xhtml = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression item(QStringLiteral(
+        "<page width=\"[0-9.]+\" height=\"([0-9.]+)\">|<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+        "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfPage> pages;
+    for (auto it = item.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.hasCaptured(1))
+            pages.append(PdfPage { m.captured(1).toDouble(), {} });
+        else if (!pages.isEmpty())
+            pages.last().words.append(PdfWord { m.captured(4), m.captured(2).toDouble(), m.captured(3).toDouble() });
+    }
+    return pages;
+}
+
 /// The QR codes zbarimg reads on the first page of a PDF rendered at 150 dpi, as a printed page would be scanned.
 QStringList qrCodesOnFirstPage(const QString& pdf, const QString& scratch)
 {
@@ -847,6 +882,109 @@ TEST_F(OutputRunTest, MobileMarkingPaperReadsRightInLibreOffice)
     EXPECT_TRUE(answerText.contains(QStringLiteral("配分Qrcode(QuellonScorviaAPP掃描用)"))) << answerText.toStdString();
     const QString cardText = text(QStringLiteral("40題空白答案卡.pdf"));
     EXPECT_TRUE(cardText.contains(QStringLiteral("40題空白答案卡"))) << cardText.toStdString();
+}
+
+// A question whose question, answer and analysis parts each hold a footnote, an endnote and a comment, as LibreOffice
+// writes them, in both variants of a saved run: every paper that inserts a part opens in LibreOffice with that part's
+// notes, numbered in paper order, each footnote at the foot of its page below every question on it, each endnote
+// below the paper's last question; no comment reaches any paper, and the students' paper holds no answer.
+TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibreOffice)
+{
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
+    QDirIterator found(app, { QStringLiteral("1MA0000002.docx") }, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    const QString document = found.next();
+    ASSERT_TRUE(QFile::remove(document));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/word-processor-docs/notes-each-part.docx"), document));
+    setName(QStringLiteral("期中考"));
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4" });
+    sameQuestionVariants(2);
+
+    page->Image28Click();
+
+    expectClosedCleanly();
+    EXPECT_EQ(messages.shown.size(), 1); // nothing left out
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+
+    // Each paper's footnotes and endnotes, numbered as they follow each other in the paper. The question-and-answer
+    // paper holds the three parts, the detailed answer paper of mathematics the answer and the analysis; the brief
+    // answer paper gives a choice question's answer from the bank, and so no note.
+    const struct
+    {
+        const char* paper;
+        QStringList footnotes;
+        QStringList endnotes;
+    } papers[] = {
+        { "題目卷", { QStringLiteral("1題目腳註甲見課本連結") }, { QStringLiteral("i題目尾註乙") } },
+        { "題目答案卷",
+            { QStringLiteral("1題目腳註甲見課本連結"), QStringLiteral("2答案腳註丁"), QStringLiteral("3解析腳註庚") },
+            { QStringLiteral("i題目尾註乙"), QStringLiteral("ii答案尾註戊"), QStringLiteral("iii解析尾註辛") } },
+        { "簡答卷", {}, {} },
+        { "詳解卷", { QStringLiteral("1答案腳註丁"), QStringLiteral("2解析腳註庚") },
+            { QStringLiteral("i答案尾註戊"), QStringLiteral("ii解析尾註辛") } },
+    };
+    const QStringList everyNote { QStringLiteral("題目腳註甲"), QStringLiteral("答案腳註丁"),
+        QStringLiteral("解析腳註庚"), QStringLiteral("題目尾註乙"), QStringLiteral("答案尾註戊"),
+        QStringLiteral("解析尾註辛") };
+    // Words the papers' questions print: a note stands below every one of them on its page.
+    const QStringList body { QStringLiteral("答案是多少"), QStringLiteral("(4)"), QStringLiteral("《答案》"),
+        QStringLiteral("《解析》") };
+    QStringList files;
+    for (const char* number : { "1MA000001", "1MA000002" })
+        for (const auto& paper : papers)
+            files << app + QStringLiteral("/試卷管理/") + QString::fromLatin1(number) + QString::fromUtf8(paper.paper)
+                    + QStringLiteral(".docx");
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    for (int f = 0; f < files.size(); ++f) {
+        const auto& expected = papers[f % std::size(papers)];
+        SCOPED_TRACE(files[f].toStdString());
+        const QString pdf = LibreOffice::convertedPath(files[f], out.path());
+        const QString text = LibreOffice::withoutSpaces(LibreOffice::pdfText(pdf, &error));
+        ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("備註"))) << text.toStdString();
+        const QString notes = (expected.footnotes + expected.endnotes).join(u'|');
+        for (const QString& note : everyNote)
+            EXPECT_EQ(text.count(note), notes.contains(note) ? 1 : 0) << note.toStdString() << "\n"
+                                                                      << text.toStdString();
+        for (const QString& note : expected.footnotes + expected.endnotes)
+            EXPECT_TRUE(text.contains(note)) << note.toStdString() << "\n" << text.toStdString();
+        if (QString::fromUtf8(expected.paper) == QStringLiteral("題目卷")) {
+            EXPECT_FALSE(text.contains(QStringLiteral("《答案》"))) << text.toStdString();
+        }
+
+        // Where each note stands: a footnote on the page of its question, below every question there and in the
+        // page's lower half; an endnote on the last page, below any question there.
+        const QList<PdfPage> pages = pdfWords(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        const auto place = [&](const QString& numbered, bool footnote) {
+            const QString note = numbered.mid(numbered.indexOf(QRegularExpression(QStringLiteral("[^0-9i]"))), 5);
+            for (int n = 0; n < pages.size(); ++n) {
+                const auto word = std::find_if(pages[n].words.begin(), pages[n].words.end(),
+                    [&](const PdfWord& w) { return w.text.startsWith(note); });
+                if (word == pages[n].words.end())
+                    continue;
+                EXPECT_TRUE(footnote || n == pages.size() - 1) << note.toStdString() << " on page " << n + 1;
+                if (footnote) {
+                    EXPECT_GT(word->top, pages[n].height / 2) << note.toStdString() << " on page " << n + 1;
+                }
+                for (const PdfWord& other : pages[n].words)
+                    for (const QString& each : body)
+                        if (other.text.contains(each)) {
+                            EXPECT_LE(other.bottom, word->top)
+                                << note.toStdString() << " above " << other.text.toStdString() << " on page " << n + 1;
+                        }
+                return;
+            }
+            ADD_FAILURE() << note.toStdString() << " on no page";
+        };
+        for (const QString& note : expected.footnotes)
+            place(note, true);
+        for (const QString& note : expected.endnotes)
+            place(note, false);
+    }
 }
 
 // Faults inside the run: each is said once, the other outputs are still made and the run closes cleanly.

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -258,12 +259,14 @@ bool isPictureOrObject(const XmlElement& element)
 
 Fix Transfer::fixXml(XmlElement& element)
 {
-    // Bookmarks inside notes would share their ids with the main story's.
+    // Comments stay behind; bookmarks inside notes would share their ids with the main story's.
     if (isComment(element)
         || (m_inNote
             && (element.name == QLatin1String("w:bookmarkStart") || element.name == QLatin1String("w:bookmarkEnd"))))
         return Fix::LeftOut;
     if (element.name == QLatin1String("w:footnoteReference") || element.name == QLatin1String("w:endnoteReference")) {
+        if (m_inNote)
+            return Fix::LeftOut; // notes hold no notes
         const NoteKind kind
             = element.name == QLatin1String("w:footnoteReference") ? NoteKind::Footnote : NoteKind::Endnote;
         const QString id = note(kind, element.attribute(u"w:id"));
@@ -321,7 +324,8 @@ QString Transfer::note(NoteKind kind, const QString& id)
     NotesPart* source = m_source.notes(kind);
     const pugi::xml_node sourceNote
         = source ? findByAttribute(source->xml.document_element(), element, "w:id", id) : pugi::xml_node();
-    if (!sourceNote || sourceNote.attribute("w:type")) {
+    const pugi::xml_attribute type = sourceNote.attribute("w:type");
+    if (!sourceNote || (type && std::strcmp(type.value(), "normal") != 0)) {
         m_faults << (footnote ? QStringLiteral("%1 缺少註腳 %2，該註腳未插入")
                               : QStringLiteral("%1 缺少尾註 %2，該尾註未插入"))
                         .arg(m_sourceName, id);

@@ -11,7 +11,9 @@ class DocModel;
 /// Copies part of one document into another, as Word's InsertFile does: the atoms with their bookmarks,
 /// and what they refer to: styles merged by name (the destination's win), numbering under fresh ids,
 /// relationships and the parts behind them (recursively, with content types), fresh drawing ids, theme
-/// fonts resolved to font names. The source's section properties are dropped. A picture or object whose
+/// fonts resolved to font names; the footnotes and endnotes the atoms refer to, under fresh ids in the target's
+/// notes parts (made when it has none) and numbered as the source numbers them where the target has no numbering
+/// of its own. Comments stay behind. The source's section properties are dropped. A picture or object whose
 /// part is missing from the source is left out, and said so in faults(), as is one that reading left out
 /// (DocModel::lossesIn) and a span whose fields reading had to mend (DocxReader); a field the source leaves
 /// open ends within the inserted span.

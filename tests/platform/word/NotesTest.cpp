@@ -225,3 +225,51 @@ TEST_F(NotesTest, AReferenceToANoteTheDocumentLacksGoesAndIsSaid)
     }
     EXPECT_EQ(packageProblems(paperPath), QStringList());
 }
+
+// Notes are numbered as their document numbers them (here its section's format and first number) on a paper that
+// does not number notes its own way; a paper that does keeps its way.
+TEST_F(NotesTest, NotesAreNumberedAsTheirDocumentNumbersThemUnlessThePaperDoes)
+{
+    DocxFixture question;
+    question.body = QStringLiteral(
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r>"
+        "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
+        "<w:sectPr><w:footnotePr><w:numFmt w:val=\"upperLetter\"/><w:numStart w:val=\"3\"/></w:footnotePr></w:sectPr>");
+    auto package = OpcPackage::fromBytes(question.bytes(), QStringLiteral("q.docx"));
+    ASSERT_TRUE(package);
+    package->setPart(QStringLiteral("word/footnotes.xml"),
+        "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:footnote "
+        "w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>註</w:t></w:r></w:p></w:footnote></w:footnotes>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"));
+    OpcRelationships rels = package->relationships(QStringLiteral("word/document.xml"));
+    rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"),
+        QStringLiteral("footnotes.xml"));
+    package->setRelationships(QStringLiteral("word/document.xml"), rels);
+    const QString path = m_root.filePath(QStringLiteral("q.docx"));
+    ASSERT_TRUE(package->save(path));
+
+    const struct
+    {
+        const char* paperSection;
+        const char* written;
+    } cases[] = {
+        { "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>",
+            "<w:footnotePr><w:numFmt w:val=\"upperLetter\"/><w:numStart w:val=\"3\"/></w:footnotePr>" },
+        { "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>",
+            "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paperSection);
+        DocxFixture paper;
+        paper.body = QStringLiteral("<w:p/><w:sectPr>%1</w:sectPr>").arg(QString::fromUtf8(c.paperSection));
+        paper.write(paperPath);
+        WordApplication app;
+        WordDocument& document = app.Documents().Open(paperPath);
+        app.Selection().InsertFile(path, QStringLiteral("Q1"));
+        EXPECT_TRUE(app.faults().isEmpty()) << app.faults().join(u'\n').toStdString();
+        const QString body = writtenXml(document.model());
+        EXPECT_TRUE(body.contains(QString::fromUtf8(c.written))) << body.toStdString();
+        EXPECT_EQ(body.count(QStringLiteral("<w:footnotePr>")), 1) << body.toStdString();
+    }
+}
