@@ -30,8 +30,13 @@ QString installProgram(const QString& folder)
 QStringList handedToOpener(const QString& records, int count)
 {
     QDir folder(records, QStringLiteral("*.txt"), QDir::Name, QDir::Files);
-    // A record that did not come in time shows in the list the caller checks.
-    static_cast<void>(QTest::qWaitFor([&] { return folder.entryList().size() >= count; }, 60000));
+    // A record that did not come in time shows in the list the caller checks. QDir keeps the listing it read.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            folder.refresh();
+            return folder.entryList().size() >= count;
+        },
+        60000));
     QStringList handed;
     for (const QString& name : folder.entryList()) {
         QFile record(folder.filePath(name));
@@ -59,7 +64,7 @@ TEST(RemedialRun, ProgramStartedWithARemedialFileWritesAPaperLibreOfficeReadsAnd
     ASSERT_TRUE(QDir().mkpath(opened));
     QFile opener(bin + "/xdg-open");
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1/.$$' && mv '%1/.$$' '%1/$$.txt'\n")
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"%1/.$$\" && mv \"%1/.$$\" \"%1/$$.txt\"\n")
                      .arg(opened)
                      .toUtf8());
     opener.close();
