@@ -33,7 +33,12 @@ int main(int argc, char* argv[])
     parser.addOptions({ bankOption, questionsOption });
     parser.process(app);
 
-    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
+    QString refusal;
+    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments(), &refusal);
+    if (!context) {
+        print(QStringLiteral("compose_bench: ") + refusal);
+        return 1;
+    }
     AppContext::setCurrent(context.get());
     context->random().seed(2024);
 

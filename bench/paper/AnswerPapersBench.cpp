@@ -42,7 +42,12 @@ int main(int argc, char* argv[])
     parser.addOptions({ rootOption, repeatOption, outOption });
     parser.process(app);
 
-    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
+    QString refusal;
+    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments(), &refusal);
+    if (!context) {
+        print(QStringLiteral("answer_papers_bench: ") + refusal);
+        return 1;
+    }
     AppContext::setCurrent(context.get());
 
     QTemporaryDir scratch;

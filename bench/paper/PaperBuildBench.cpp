@@ -44,7 +44,12 @@ int main(int argc, char* argv[])
     parser.addOptions({ rootOption, questionsOption, repeatOption, outOption });
     parser.process(app);
 
-    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
+    QString refusal;
+    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments(), &refusal);
+    if (!context) {
+        print(QStringLiteral("paper_build_bench: ") + refusal);
+        return 1;
+    }
     AppContext::setCurrent(context.get());
 
     QTemporaryDir scratch;

@@ -56,7 +56,12 @@ int main(int argc, char* argv[])
     parser.addOption(questionsOption);
     parser.process(app);
 
-    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments());
+    QString refusal;
+    const std::unique_ptr<AppContext> context = AppContext::createForProcess(app.arguments(), &refusal);
+    if (!context) {
+        print(QStringLiteral("review_bench: ") + refusal);
+        return 1;
+    }
     AppContext::setCurrent(context.get());
 
     QString error;

@@ -9,7 +9,9 @@ int main(int argc, char* argv[])
     // display name: the window system would append a display name to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Quellon命題系統"));
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto context = AppContext::createForProcess(QApplication::arguments());
+    const auto context = OpenProcessContext(QApplication::arguments());
+    if (!context)
+        return 1;
     AppContext::setCurrent(context.get());
     return RunProgram();
 }

@@ -11,6 +11,7 @@
 #include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
 #include "paper/QuestionCheck.h"
+#include "paper/QuizCsvExport.h"
 #include "paper/RemovedLinks.h"
 #include "paper/TitleLine.h"
 #include "paper/WorkingCopy.h"
@@ -167,6 +168,7 @@ void TFormQUES4::Image28Click()
     std::unique_ptr<WordApplication> word;
     guarded(QStringLiteral("Word"), [&] { ConnectWord(word); });
     OutputTimestamp = app.now().toString(QStringLiteral("yyyyMMddhhmmss"));
+    UnreadTrueFalse.clear();
 
     bool anyOutput = false;
     int wordOutputs = 0;
@@ -341,6 +343,7 @@ void TFormQUES4::Image28Click()
     if (m_links.closeProgress)
         m_links.closeProgress();
     ShowRemovedLinks((word ? word->linksRemoved() : QStringList()) + linksRemoved);
+    QuizCsvExport::showUnreadTrueFalse(UnreadTrueFalse);
     for (std::unique_ptr<ExcelApplication>& excel : reports)
         guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });
     reports.clear();

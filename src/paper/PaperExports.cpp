@@ -38,7 +38,7 @@ ExportPage ExportPageOf(TFormQUES4& page)
 
 bool TFormQUES4::ExportQuizCsv(ExcelApplication* excel)
 {
-    const QString file = QuizCsvExport::output(ExportPageOf(*this), excel);
+    const QString file = QuizCsvExport::output(ExportPageOf(*this), excel, UnreadTrueFalse);
     // A name the run wrote is never written again: a later variant's CSV takes the next one.
     if (!file.isEmpty())
         MemoFileList << file;

@@ -1,6 +1,10 @@
 #include "paper/QuizCsv.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -118,43 +122,115 @@ QString normalize(QString text)
 
 TrueFalseAnswer readTrueFalse(const QString& answer)
 {
-    QString bare;
-    for (const QChar c : answer.normalized(QString::NormalizationForm_KC)) {
-        if (!c.isSpace() && !c.isPunct())
-            bare += c;
-    }
-    bare = bare.toCaseFolded();
-    // Longest words first, so a word is never read by a shorter one it begins with.
-    static const std::array<std::pair<const char16_t*, TrueFalseAnswer>, 23> marks = { {
-        { u"false", TrueFalseAnswer::False },
-        { u"true", TrueFalseAnswer::True },
-        { u"yes", TrueFalseAnswer::True },
-        { u"not", TrueFalseAnswer::False },
-        { u"no", TrueFalseAnswer::False },
-        { u"正確", TrueFalseAnswer::True },
-        { u"錯誤", TrueFalseAnswer::False },
-        { u"○", TrueFalseAnswer::True },
-        { u"〇", TrueFalseAnswer::True },
-        { u"◯", TrueFalseAnswer::True },
-        { u"o", TrueFalseAnswer::True },
-        { u"t", TrueFalseAnswer::True },
-        { u"y", TrueFalseAnswer::True },
-        { u"對", TrueFalseAnswer::True },
-        { u"是", TrueFalseAnswer::True },
-        { u"×", TrueFalseAnswer::False },
-        { u"╳", TrueFalseAnswer::False },
-        { u"✕", TrueFalseAnswer::False },
-        { u"x", TrueFalseAnswer::False },
-        { u"f", TrueFalseAnswer::False },
-        { u"n", TrueFalseAnswer::False },
-        { u"錯", TrueFalseAnswer::False },
-        { u"否", TrueFalseAnswer::False },
+    using enum TrueFalseAnswer;
+    struct Word
+    {
+        const char16_t* text;
+        TrueFalseAnswer meaning;
+    };
+    // Latin words count as whole words only; a lone letter counts only where no other Latin word stands beside
+    // it ("N/A" is not a no).
+    static const std::array<Word, 5> latinWords
+        = { { { u"true", True }, { u"yes", True }, { u"false", False }, { u"no", False }, { u"not", False } } };
+    static const std::array<Word, 6> letters
+        = { { { u"o", True }, { u"t", True }, { u"y", True }, { u"x", False }, { u"f", False }, { u"n", False } } };
+    // Marks and words of the other scripts, longest first, so a word is never read by a shorter one it begins with.
+    static const std::array<Word, 12> marks = { {
+        { u"正確", True },
+        { u"錯誤", False },
+        { u"○", True },
+        { u"〇", True },
+        { u"◯", True },
+        { u"對", True },
+        { u"是", True },
+        { u"×", False },
+        { u"╳", False },
+        { u"✕", False },
+        { u"錯", False },
+        { u"否", False },
     } };
-    for (const auto& [mark, meaning] : marks) {
-        if (bare.startsWith(QString::fromUtf16(mark)))
-            return meaning;
+    const auto opposite = [](TrueFalseAnswer meaning) { return meaning == True ? False : True; };
+    const auto latinAt = [](const QString& text, qsizetype at) {
+        return at < text.size() && text.at(at).isLetter() && text.at(at).script() == QChar::Script_Latin;
+    };
+
+    const QString text = answer.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    bool saysTrue = false;
+    bool saysFalse = false;
+    const auto say = [&](TrueFalseAnswer meaning) { (meaning == True ? saysTrue : saysFalse) = true; };
+    QList<TrueFalseAnswer> letterMarks;
+    bool otherLatinWord = false;
+    // The Latin word that starts at `at` and its meaning (Unread for a word that is none of them).
+    const auto latinWord = [&](qsizetype at) {
+        qsizetype end = at;
+        while (latinAt(text, end))
+            ++end;
+        const QString word = text.mid(at, end - at);
+        for (const Word& w : latinWords)
+            if (word == QString::fromUtf16(w.text))
+                return std::pair { end, w.meaning };
+        return std::pair { end, Unread };
+    };
+    const auto markAt = [&](qsizetype at) -> std::optional<std::pair<qsizetype, TrueFalseAnswer>> {
+        for (const Word& w : marks) {
+            const QString mark = QString::fromUtf16(w.text);
+            if (QStringView(text).mid(at).startsWith(mark))
+                return std::pair { at + mark.size(), w.meaning };
+        }
+        return std::nullopt;
+    };
+
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QChar c = text.at(at);
+        if (c.isSpace() || c.isPunct()) {
+            ++at;
+        } else if (latinAt(text, at)) {
+            auto [end, meaning] = latinWord(at);
+            const QString word = text.mid(at, end - at);
+            // "not true" is one false answer, "not false" one true answer.
+            if (word == QLatin1String("not")) {
+                qsizetype next = end;
+                while (next < text.size() && (text.at(next).isSpace() || text.at(next).isPunct()))
+                    ++next;
+                if (latinAt(text, next)) {
+                    const auto [after, negated] = latinWord(next);
+                    if (negated != Unread) {
+                        end = after;
+                        meaning = opposite(negated);
+                    }
+                }
+            }
+            if (meaning != Unread) {
+                say(meaning);
+            } else {
+                const auto letter = std::find_if(letters.begin(), letters.end(),
+                    [&word](const Word& w) { return word == QString::fromUtf16(w.text); });
+                if (letter != letters.end())
+                    letterMarks << letter->meaning;
+                else
+                    otherLatinWord = true;
+            }
+            at = end;
+        } else if (const auto mark = markAt(at)) {
+            say(mark->second);
+            at = mark->first;
+        } else if (c == u'不' && markAt(at + 1)) {
+            // 不對, 不是, 不正確 say the opposite of the word they deny.
+            const auto denied = markAt(at + 1);
+            say(opposite(denied->second));
+            at = denied->first;
+        } else {
+            ++at;
+        }
     }
-    return TrueFalseAnswer::Unread;
+    if (!otherLatinWord)
+        for (const TrueFalseAnswer meaning : letterMarks)
+            say(meaning);
+    // An answer that says both (正確答案是×, ○×, Yes/No) cannot be keyed either way.
+    if (saysTrue == saysFalse)
+        return Unread;
+    return saysTrue ? True : False;
 }
 
 QString answerText(const QString& text)

@@ -23,9 +23,10 @@ enum class TrueFalseAnswer
     False,
     Unread
 };
-/// Reads a true/false answer by what it begins with, once full-width forms are folded (compatibility
-/// normalisation) and spaces, brackets and punctuation left out, case ignored: a true mark or word (○ 〇 ◯ O T
-/// Y true yes 對 是 正確) or a false one (× ╳ ✕ X F N false no not 錯 否 錯誤). Anything else is Unread.
+/// Reads a true/false answer once full-width forms are folded (compatibility normalisation) and case ignored, by
+/// the true marks and words (○ 〇 ◯ O T Y true yes 對 是 正確) and the false ones (× ╳ ✕ X F N false no not 錯 否
+/// 錯誤) it holds; Latin words count as whole words, a lone letter only beside no other Latin word, and a denied
+/// word ("not true", 不對) says the opposite. An answer that holds neither, or both (正確答案是×, O/X), is Unread.
 TrueFalseAnswer readTrueFalse(const QString& answer);
 
 /// The bank's plain text of a question, cut before its explanation ("詳解：").
@@ -45,7 +46,7 @@ QString answerText(const QString& text);
 
 /// The CSV line of a question from its normalised text: three empty fields, the stem, the answer and six
 /// options. Texts are quoted with inner quotes doubled, so that commas and quotes stay inside their field. A
-/// true/false answer is keyed "1" when it reads true and "2" otherwise, one that reads as neither included.
+/// true/false answer is keyed "1" when it reads true and "2" otherwise, one that cannot be read included.
 QString line(const QString& text, bool trueFalse);
 
 /// A text field as CSV writes it: between double quotes, each inner quote doubled.

@@ -67,11 +67,11 @@ void SaveMemoUtf8(const QStringList& lines, const QString& fileName)
         throw ReportError(FileWriting::failureText(fileName, reason));
 }
 
-QString output(const ExportPage& page, ExcelApplication* excel)
+QString output(const ExportPage& page, ExcelApplication* excel, QStringList& unread)
 {
     AppContext& context = AppContext::current();
     QStringList memoBuff;
-    QStringList unread; ///< true/false questions whose answer says neither, keyed false
+    QStringList unreadHere; ///< true/false questions whose answer says neither or both, keyed false
     QDir().mkpath(OutputNaming::reportFolder(context.tempDir(), page.outputTimestamp));
     const bool saved = !page.outputPrefix.isEmpty();
     // A saved paper's CSV lies beside its other outputs, named after the paper number alone.
@@ -119,7 +119,7 @@ QString output(const ExportPage& page, ExcelApplication* excel)
                     const bool trueFalse = QuizCsv::isTrueFalse(page.range.SubjCode, type);
                     if (trueFalse
                         && QuizCsv::readTrueFalse(QuizCsv::answerText(text)) == QuizCsv::TrueFalseAnswer::Unread)
-                        unread << quesNo;
+                        unreadHere << quesNo;
                     memoBuff << QuizCsv::line(text, trueFalse);
                 }
             }
@@ -134,16 +134,23 @@ QString output(const ExportPage& page, ExcelApplication* excel)
         closeWord(*word);
         return {};
     }
-    // The quiz tool gets "2" for them: the teacher hears which to check.
-    if (!unread.isEmpty())
-        ShowMsgBox(
-            QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
+    // Only a CSV that was written keys them.
+    for (const QString& quesNo : std::as_const(unreadHere))
+        if (!unread.contains(quesNo))
+            unread << quesNo;
     if (QFileInfo::exists(fileName)) {
         context.launcher().openDocument(fileName);
         context.processEvents();
     }
     closeWord(*word);
     return fileName;
+}
+
+void showUnreadTrueFalse(const QStringList& unread)
+{
+    if (!unread.isEmpty())
+        ShowMsgBox(
+            QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
 }
 
 } // namespace QuizCsvExport

@@ -236,6 +236,9 @@ public:
     /// it could not be made (the teacher has been told). `excel` is the application ConnectExcel made for the
     /// call, or null.
     bool ExportQuizCsv(ExcelApplication* excel);
+    /// The true/false questions of the run's quiz CSVs whose answer could not be read (keyed "2"), each once, in
+    /// the order first met: the run names them once at its end, not once per variant.
+    QStringList UnreadTrueFalse;
     /// The item analysis table, filled in `excel` and left open there; false when it could not be made.
     bool OutputItemAnalysisTable(ExcelApplication* excel);
     /// The two-way specification table, filled in `excel` and left open there; false when it could not be

@@ -1,8 +1,11 @@
 #include "shell/StartUp.h"
 
+#include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 
 #include <QWidget>
+
+#include <cstdio>
 
 QString ExceptionText(const std::exception_ptr& error)
 {
@@ -34,4 +37,16 @@ bool CreateForms(const std::vector<FormStep>& steps, FormSet& forms)
         }
     }
     return true;
+}
+
+std::unique_ptr<AppContext> OpenProcessContext(const QStringList& arguments)
+{
+    QString refusal;
+    auto context = AppContext::createForProcess(arguments, &refusal);
+    if (!context) {
+        // A teacher who started the program from the desktop sees no terminal: the box says it as well.
+        std::fputs(qPrintable(refusal + QLatin1Char('\n')), stderr);
+        ShowMsgBox(QStringLiteral("Quellon命題系統"), refusal, 16);
+    }
+    return context;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class AppContext;
 class QWidget;
 
 /// One form of the start-up order: its constructor, then its creation handler, run right after it.
@@ -30,3 +32,8 @@ bool CreateForms(const std::vector<FormStep>& steps, FormSet& forms);
 
 /// The text an escaped exception shows in the error box (empty for an exception of unknown kind).
 QString ExceptionText(const std::exception_ptr& error);
+
+/// The program's context, made from the process. When its private temporary folder is refused, the refusal is
+/// written on standard error and shown in the error box, and the result is null: the program then ends with
+/// status 1.
+std::unique_ptr<AppContext> OpenProcessContext(const QStringList& arguments);

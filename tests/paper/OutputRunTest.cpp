@@ -1507,6 +1507,46 @@ TEST_F(OutputRunTest, UnsavedVariantsKeepEveryFileTheyWrote)
     expectClosedCleanly();
 }
 
+// True/false answers the quiz CSV cannot key are named once for the whole run, however many variants it exports and
+// in whatever order the variants hold them.
+TEST_F(OutputRunTest, UnreadTrueFalseAnswersAreNamedOncePerRun)
+{
+    compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } });
+    // The first two true/false answers hold a true and a false mark.
+    QStringList ambiguous;
+    for (const QString& line : page->MemoQuestion) {
+        if (!line.startsWith(QStringLiteral("37,")) || ambiguous.size() == 2)
+            continue;
+        ambiguous << line.section(u',', 1, 1);
+        const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+            + QLatin1Char('/') + ambiguous.last() + QStringLiteral(".docx");
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        ASSERT_TRUE(xml.contains("○") || xml.contains("╳"));
+        xml.replace("○", "○×").replace("╳", "○╳");
+        package->setPart(QStringLiteral("word/document.xml"), xml);
+        ASSERT_TRUE(package->save(path));
+    }
+    tick({ "CheckBoxQ6" });
+    sameQuestionVariants(3);
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    expectBoxes({ { QStringLiteral("試卷存檔"), QStringLiteral("是否存檔此份試卷?"), 68 },
+        { QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + ambiguous.join(QStringLiteral("、")), 64 },
+        kFinal });
+    for (const char* name : { "1MA000001.csv", "1MA000001_1.csv", "1MA000001_2.csv" }) {
+        const QList<QStringList> quiz = LibreOffice::readCsv(temp(QStringLiteral("20240305140709/") + name));
+        ASSERT_EQ(quiz.size(), 6) << name;
+        int keyedFalse = 0;
+        for (const QStringList& row : quiz.mid(3))
+            keyedFalse += row.value(4) == QStringLiteral("2") ? 1 : 0;
+        EXPECT_GE(keyedFalse, 2) << name;
+    }
+}
+
 // The no-install edition writes no remedial-analysis list, whose file would keep an identity from being given twice:
 // its papers made within one second still carry QR codes of two identities.
 TEST_F(OutputRunTest, NoInstallVariantsCarryTwoQrIds)

@@ -11,7 +11,11 @@
 
 #include <utility>
 
-using QuizCsvExportTest = ExportFixture;
+class QuizCsvExportTest : public ExportFixture
+{
+protected:
+    QStringList unread; ///< the true/false questions the exports could not read
+};
 
 namespace {
 
@@ -28,7 +32,7 @@ QByteArray bytesOf(const QString& path)
 // plain text left out, a stem with a comma and quotes kept in its field.
 TEST_F(QuizCsvExportTest, WritesTheChoiceQuestionsAsUtf8CsvAndOpensIt)
 {
-    const QString file = QuizCsvExport::output(page(), &excel);
+    const QString file = QuizCsvExport::output(page(), &excel, unread);
     EXPECT_EQ(file, reportFolder() + QStringLiteral("/1NA000001.csv"));
     const QByteArray bytes = bytesOf(file);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
@@ -58,7 +62,7 @@ TEST_F(QuizCsvExportTest, SavedPaperAndTrueFalseQuestions)
     QDir(appDir()).mkpath(QStringLiteral("試卷管理"));
     p.outputPrefix = appDir() + QStringLiteral("/試卷管理/1NA000012");
     p.hasMainQuesType = false;
-    const QString file = QuizCsvExport::output(p, &excel);
+    const QString file = QuizCsvExport::output(p, &excel, unread);
     EXPECT_EQ(file, appDir() + QStringLiteral("/試卷管理/1NA000012.csv"));
     EXPECT_EQ(excel.Caption(), p.outputPrefix + QStringLiteral("CSV"));
     EXPECT_TRUE(QDir(reportFolder()).exists());
@@ -72,29 +76,47 @@ TEST_F(QuizCsvExportTest, SavedPaperAndTrueFalseQuestions)
             QStringLiteral("月亮會發光。"), QStringLiteral("2"), QStringLiteral("○"), QStringLiteral("×") }));
 }
 
-// True/false answers are keyed by what they say, full-width letters included; one that says neither is keyed
-// false and named once, so the teacher can check it.
-TEST_F(QuizCsvExportTest, TrueFalseAnswersThatSayNeitherAreNamedOnce)
+// True/false answers are keyed by what they say, full-width letters included; one that says neither, or both, is
+// keyed false and named once however many variants the run exports, so the teacher can check it.
+TEST_F(QuizCsvExportTest, TrueFalseAnswersThatSayNeitherOrBothAreNamedOnce)
 {
-    for (const auto& [no, text] : { std::pair { "1NA03", "影子和光的方向相反。《答案》ＹＥＳ" },
-             std::pair { "1NA06", "月亮會發光。《答案》不一定" } }) {
+    const auto answer = [this](const char* no, const char* text) {
         db::Query update(*connection, QStringLiteral("UPDATE QuesDetail SET QUES_DETL = :text WHERE QUES_NO = :no"));
         update.bind(QStringLiteral(":text"), QString::fromUtf8(text))
             .bind(QStringLiteral(":no"), QString::fromUtf8(no));
         update.execSql();
-    }
+    };
+    answer("1NA03", "影子和光的方向相反。《答案》ＹＥＳ");
+    answer("1NA06", "月亮會發光。《答案》不一定");
     ExportPage p = page();
     p.hasMainQuesType = false;
-    const QString file = QuizCsvExport::output(p, &excel);
+    const QString file = QuizCsvExport::output(p, &excel, unread);
     const QList<QStringList> rows = LibreOffice::readCsv(file);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].mid(3, 2), (QStringList { QStringLiteral("影子和光的方向相反。"), QStringLiteral("1") }));
     EXPECT_EQ(rows[2].mid(3, 2), (QStringList { QStringLiteral("月亮會發光。"), QStringLiteral("2") }));
+    EXPECT_EQ(unread, QStringList { QStringLiteral("1NA06") });
+    EXPECT_EQ(launcher->calls.size(), 1);
+
+    // The next variant, its questions in another order; an answer that holds a true and a false mark.
+    answer("1NA03", "影子和光的方向相反。《答案》正確答案是×");
+    std::swap(p.memoQuestion[0], p.memoQuestion[4]);
+    p.memoFileList << file;
+    const QString next = QuizCsvExport::output(p, &excel, unread);
+    const QList<QStringList> nextRows = LibreOffice::readCsv(next);
+    ASSERT_EQ(nextRows.size(), 3);
+    EXPECT_EQ(nextRows[2].mid(3, 2), (QStringList { QStringLiteral("影子和光的方向相反。"), QStringLiteral("2") }));
+    EXPECT_EQ(unread, (QStringList { QStringLiteral("1NA06"), QStringLiteral("1NA03") }));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    QuizCsvExport::showUnreadTrueFalse(unread);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法判斷是非題答案:1NA06"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("無法判斷是非題答案:1NA06、1NA03"));
     EXPECT_EQ(messages.shown[0].flags, 64);
-    EXPECT_EQ(launcher->calls.size(), 1);
+    messages.clear();
+    QuizCsvExport::showUnreadTrueFalse({});
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 // An export that cannot be made says so once, writes no file and closes its Word.
@@ -108,7 +130,7 @@ TEST_F(QuizCsvExportTest, AFailureIsShownOnceAndLeavesNoFile)
     QFile::rename(
         QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA00.docx"),
         QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("NA")) + QStringLiteral("040101/1NA01.docx"));
-    EXPECT_TRUE(QuizCsvExport::output(page(), &excel).isEmpty());
+    EXPECT_TRUE(QuizCsvExport::output(page(), &excel, unread).isEmpty());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].caption, QStringLiteral("注意"));
     EXPECT_EQ(messages.shown[0].flags, 64);
@@ -119,7 +141,7 @@ TEST_F(QuizCsvExportTest, AFailureIsShownOnceAndLeavesNoFile)
 
     // No Excel to set up: the same.
     messages.clear();
-    EXPECT_TRUE(QuizCsvExport::output(page(), nullptr).isEmpty());
+    EXPECT_TRUE(QuizCsvExport::output(page(), nullptr, unread).isEmpty());
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(QDir(reportFolder()).isEmpty());
 }

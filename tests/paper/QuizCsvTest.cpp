@@ -68,9 +68,9 @@ TEST(QuizCsv, LinesOfEachMarkerFamilyAndOfTrueFalseQuestions)
     }
 }
 
-// A true/false answer is read by what it begins with, full-width forms folded and spaces, brackets and
+// A true/false answer is read by the marks and words it holds, full-width forms folded and spaces, brackets and
 // punctuation left out: every way a bank writes true keys 1, every way it writes false keys 2, and an answer that
-// says neither is keyed 2 and known as unread.
+// says neither, or says both, is keyed 2 and known as unread.
 TEST(QuizCsv, TrueFalseAnswersAreReadByWhatTheySay)
 {
     using Answer = QuizCsv::TrueFalseAnswer;
@@ -86,7 +86,14 @@ TEST(QuizCsv, TrueFalseAnswersAreReadByWhatTheySay)
         { Answer::False,
             { "×", "X", "x", "F", "false", "no", "No.", "NO", "not", "╳", "✕", "錯", "N", "(×)", "（×）", "Ｘ",
                 "ＦＡＬＳＥ", "ＮＯ", "否", "錯誤", "× 錯誤", "Not true", "no, it is not" } },
-        { Answer::Unread, { "", " ", "0", "？", "不一定", "Maybe", "（　）" } },
+        { Answer::Unread, { "", " ", "0", "？", "不一定", "Maybe", "（　）", "N/A", "Nothing", "TF" } },
+        // a true and a false mark or word in one answer
+        { Answer::Unread,
+            { "正確答案是×", "是錯的", "是錯誤的", "正確的是×", "是×", "○×", "O/X", "Yes/No", "對/錯", "True or false",
+                "×，太陽是恆星", "○（不是×）" } },
+        // a denied word says the opposite
+        { Answer::False, { "不對", "不是", "不正確", "×（不對）", "Not yes" } },
+        { Answer::True, { "not false", "○（不錯）" } },
     };
     for (const auto& [meaning, answers] : cases) {
         for (const char* answer : answers) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,29 @@ QString installProgram(const QString& folder)
     return program;
 }
 
+/// What the stand-in opener was handed, one record a start, once `count` records are there (at most a minute):
+/// the program starts the opener without waiting for it, so its records may come after the program ended, and in
+/// either order.
+QStringList handedToOpener(const QString& records, int count)
+{
+    QDir folder(records, QStringLiteral("*.txt"), QDir::Name, QDir::Files);
+    // A record that did not come in time shows in the list the caller checks. QDir keeps the listing it read.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            folder.refresh();
+            return folder.entryList().size() >= count;
+        },
+        60000));
+    QStringList handed;
+    for (const QString& name : folder.entryList()) {
+        QFile record(folder.filePath(name));
+        if (record.open(QIODevice::ReadOnly))
+            handed << QString::fromUtf8(record.readAll()).trimmed();
+    }
+    handed.sort();
+    return handed;
+}
+
 } // namespace
 
 TEST(RemedialRun, ProgramStartedWithARemedialFileWritesAPaperLibreOfficeReadsAndEnds)
@@ -35,11 +59,14 @@ TEST(RemedialRun, ProgramStartedWithARemedialFileWritesAPaperLibreOfficeReadsAnd
         ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = installProgram(app);
 
-    // The desktop opener records what the program hands to it.
-    const QString opened = root.filePath("opened.txt");
+    // The desktop opener records what the program hands to it, each start in a record of its own that appears whole.
+    const QString opened = root.filePath("opened");
+    ASSERT_TRUE(QDir().mkpath(opened));
     QFile opener(bin + "/xdg-open");
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"%1/.$$\" && mv \"%1/.$$\" \"%1/$$.txt\"\n")
+                     .arg(opened)
+                     .toUtf8());
     opener.close();
     opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
 
@@ -66,10 +93,8 @@ TEST(RemedialRun, ProgramStartedWithARemedialFileWritesAPaperLibreOfficeReadsAnd
         documents << QFileInfo(it.next()).fileName();
     documents.sort();
     EXPECT_EQ(documents, (QStringList { "1MA000001題目卷.docx", "1MA000001題目答案卷.docx" }));
-    QFile log(opened);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QStringList handed = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(handed.size(), 2);
+    const QStringList handed = handedToOpener(opened, 2);
+    ASSERT_EQ(handed.size(), 2) << handed.join(' ').toStdString();
     EXPECT_TRUE(handed[0].endsWith("1MA000001題目卷.docx"));
     EXPECT_TRUE(handed[1].endsWith("1MA000001題目答案卷.docx"));
 

@@ -1,8 +1,16 @@
 #include "shell/StartUp.h"
 
+#include "platform/os/AppContext.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestContext.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -82,4 +90,38 @@ TEST_F(StartUpTest, ExceptionOfUnknownKindShowsAnEmptyText)
     EXPECT_FALSE(CreateForms(steps, forms));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.isEmpty());
+}
+
+// A private folder that cannot be made, or that is not ours, ends the start-up: the teacher who started the
+// program from the desktop reads why in the error box.
+TEST_F(StartUpTest, RefusedPrivateFolderIsSaidInTheErrorBox)
+{
+    QTemporaryDir base;
+    const QString own = QStringLiteral("/quellon-%1").arg(getuid());
+    ASSERT_TRUE(QDir().mkdir(base.path() + own));
+    ::chmod(QFile::encodeName(base.path() + own).constData(), 0755);
+    const std::pair<QString, QString> refusals[] = {
+        // Nothing can be made in /proc, not even by root.
+        { QStringLiteral("/proc"), QStringLiteral("無法建立暫存資料夾:/proc") + own },
+        { base.path(), QStringLiteral("暫存資料夾不屬於目前使用者:") + base.path() + own },
+    };
+    for (const auto& [tmpdir, text] : refusals) {
+        SCOPED_TRACE(tmpdir.toStdString());
+        const ScopedEnvironment environment("TMPDIR", QFile::encodeName(tmpdir));
+        messages.clear();
+        EXPECT_EQ(OpenProcessContext({ QStringLiteral("quellon") }), nullptr);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Quellon命題系統"));
+        EXPECT_EQ(messages.shown[0].text, text);
+        EXPECT_EQ(messages.shown[0].flags, 16);
+    }
+
+    ::chmod(QFile::encodeName(base.path() + own).constData(), 0700);
+    const ScopedEnvironment environment("TMPDIR", QFile::encodeName(base.path()));
+    messages.clear();
+    const auto context = OpenProcessContext({ QStringLiteral("quellon"), QStringLiteral("a.cor") });
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->tempDir(), base.path() + own);
+    EXPECT_EQ(context->commandLineArg(), QStringLiteral("a.cor"));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }

@@ -29,13 +29,12 @@ AppContext::~AppContext()
         g_current = nullptr;
 }
 
-std::unique_ptr<AppContext> AppContext::createForProcess(const QStringList& arguments)
+std::unique_ptr<AppContext> AppContext::createForProcess(const QStringList& arguments, QString* error)
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    QString error;
-    QString tempDir = makePrivateTempDir(QDir::tempPath(), &error);
+    const QString tempDir = makePrivateTempDir(systemTempFolder(qgetenv("TMPDIR")), error);
     if (tempDir.isEmpty())
-        qFatal("%s", qPrintable(error));
+        return nullptr;
     auto context = std::make_unique<AppContext>(appDir, tempDir, std::make_unique<DesktopLauncher>());
     context->setCommandLineArg(arguments.mid(1).join(QLatin1Char(' ')));
     const QLocale locale = QLocale::system();
@@ -67,6 +66,16 @@ void AppContext::setCurrent(AppContext* context)
 void AppContext::processEvents() const
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString AppContext::systemTempFolder(const QByteArray& tmpdir)
+{
+    // Qt's own temp path follows TMPDIR even where it names nothing usable, and is empty for a missing folder: a
+    // private folder on it would land in the current folder.
+    const QString folder = QFile::decodeName(tmpdir);
+    if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+        return QDir::cleanPath(folder);
+    return QStringLiteral("/tmp");
 }
 
 QString AppContext::makePrivateTempDir(const QString& base, QString* error)

@@ -16,8 +16,9 @@ class Launcher;
 class AppContext
 {
 public:
-    /// The production context: folders from the executable, the real clock, the desktop launcher.
-    static std::unique_ptr<AppContext> createForProcess(const QStringList& arguments);
+    /// The production context: folders from the executable, the real clock, the desktop launcher. Null, with
+    /// *error set, when the private temporary folder cannot be made or is not ours.
+    static std::unique_ptr<AppContext> createForProcess(const QStringList& arguments, QString* error = nullptr);
     /// A context for tests: the given application folder, a fresh private temp folder, no launching.
     AppContext(const QString& appDir, const QString& tempDir, std::unique_ptr<Launcher> launcher);
     ~AppContext();
@@ -51,6 +52,9 @@ public:
     /// Lets the GUI repaint between the steps of a long job.
     void processEvents() const;
 
+    /// The system temp folder the private folder goes under: `tmpdir` (the value of TMPDIR) when it names an
+    /// existing folder by an absolute path, else /tmp. Never relative to the current folder.
+    static QString systemTempFolder(const QByteArray& tmpdir);
     /// Creates the private temporary folder `base`/quellon-<user> with mode 0700 (or checks it is ours).
     static QString makePrivateTempDir(const QString& base, QString* error = nullptr);
 

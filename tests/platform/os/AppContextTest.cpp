@@ -1,6 +1,7 @@
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestContext.h"
 
 #include <QDir>
@@ -55,6 +56,38 @@ TEST(AppContext, ProcessContextJoinsTheArgumentsWithOneSpace)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", savedTmp);
+}
+
+// A TMPDIR that names no usable folder puts the private folder under /tmp, never under the current folder (Qt's
+// own temp path is then empty or relative); a usable one is taken as it is.
+TEST(AppContext, PrivateFolderGoesUnderTmpWhenTmpdirIsUnusable)
+{
+    QTemporaryDir usable;
+    QFile file(usable.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString own = QStringLiteral("/quellon-%1").arg(getuid());
+    const std::pair<QByteArray, QString> cases[] = {
+        { QByteArray(), QStringLiteral("/tmp") }, // unset
+        { QByteArray(""), QStringLiteral("/tmp") }, // empty
+        { QByteArray("."), QStringLiteral("/tmp") }, // relative, though a folder
+        { QByteArray("tmp"), QStringLiteral("/tmp") }, // relative
+        { QByteArray("/nonexistent/deeper"), QStringLiteral("/tmp") },
+        { QFile::encodeName(file.fileName()), QStringLiteral("/tmp") },
+        { QFile::encodeName(usable.path() + QStringLiteral("/")), usable.path() },
+    };
+    for (const auto& [tmpdir, folder] : cases) {
+        SCOPED_TRACE(tmpdir.isNull() ? "(unset)" : tmpdir.constData());
+        EXPECT_EQ(AppContext::systemTempFolder(tmpdir), folder);
+        const ScopedEnvironment environment("TMPDIR", tmpdir);
+        QString error;
+        const auto context = AppContext::createForProcess({ QStringLiteral("quellon") }, &error);
+        // The machine's own /tmp/quellon-<uid> may belong to someone else: then the refusal names it.
+        if (context)
+            EXPECT_EQ(context->tempDir(), folder + own);
+        else
+            EXPECT_TRUE(error.endsWith(QLatin1Char(':') + folder + own)) << error.toStdString();
+    }
 }
 
 TEST(AppContext, SeededRandomSourceRepeats)
