@@ -92,7 +92,8 @@ TEST(AnswerPaperRules, AnswerBoxLabelsAndLayout)
     const std::tuple<int, int, double> widths[]
         = { { 1, 2, 30 }, { 0, 25, 30 }, { -1, 26, 29 }, { 1, 30, 25 }, { 2, 40, 40 }, { 3, 2, 60 } };
     for (const auto& [lines, labelRows, width] : widths)
-        EXPECT_DOUBLE_EQ(BlankAnswerSheet::verticalCellWidth(lines, labelRows, 757), width) << lines << " " << labelRows;
+        EXPECT_DOUBLE_EQ(BlankAnswerSheet::verticalCellWidth(lines, labelRows, 757), width)
+            << lines << " " << labelRows;
 
     const QStringList labels = { QStringLiteral("1"), QStringLiteral("2") };
     EXPECT_EQ(BlankAnswerSheet::labelAt(labels, 2), u"2");
@@ -115,10 +116,7 @@ protected:
         PaperReader doc(documentOf(quesNo));
         return doc.bookmarkText(QStringLiteral("R") + quesNo).remove(u'\r');
     }
-    QString bankAnswer(const QString& quesNo)
-    {
-        return PaperQueries::questionRecord(m_db, quesNo).quesAnsw;
-    }
+    QString bankAnswer(const QString& quesNo) { return PaperQueries::questionRecord(m_db, quesNo).quesAnsw; }
     /// What the brief paper shows as a question's answer: the mark of a choice key, the bank's answer of a
     /// true/false question, the document's answer otherwise.
     QString briefAnswer(const QString& quesNo, const QString& type)
@@ -190,8 +188,8 @@ protected:
         }
     }
 
-    void expectDetailedReadsBack(const AnswerPaperResult& result, const Selection& chosen, bool vertical,
-        bool continuous = false)
+    void expectDetailedReadsBack(
+        const AnswerPaperResult& result, const Selection& chosen, bool vertical, bool continuous = false)
     {
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
@@ -471,14 +469,16 @@ TEST_F(AnswerPapersTest, BriefChoiceAnswersRunFiveToALine)
     shared.table.resize(3);
     shared.table[2][PaperTypeTable::ColMainTypeDesc] = shared.table[1][PaperTypeTable::ColMainTypeDesc];
     const QStringList all = ofTypes(shared, { QStringLiteral("38"), QStringLiteral("37") });
-    PaperReader two(buildAnswers<BriefAnswerPaper>(answerRequest(shared, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
+    PaperReader two(
+        buildAnswers<BriefAnswerPaper>(answerRequest(shared, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
     ASSERT_EQ(two.paragraphs().size(), 4u); // title, heading, two lines (the last one the final paragraph)
     EXPECT_EQ(two.paragraphs()[1].text, QStringLiteral("一、選擇題：(每題2分，共16分)"));
     QString first;
     QString second;
     for (int i = 0; i < 8; ++i) {
         QString& line = i < 5 ? first : second;
-        line += QString::number(i + 1) + u'.' + briefAnswer(all[i], i < 4 ? QStringLiteral("38") : QStringLiteral("37"));
+        line
+            += QString::number(i + 1) + u'.' + briefAnswer(all[i], i < 4 ? QStringLiteral("38") : QStringLiteral("37"));
         if (i != 4)
             line += u'　';
     }
@@ -595,18 +595,22 @@ TEST_F(AnswerPapersTest, AnswerSheetTablesAndGroups)
         buildAnswers<BlankAnswerSheet>(answerRequest(maths, QStringLiteral("MA"), QStringLiteral("1"))).PaperFile);
     // ans_lines 1, 1, 2, 3, 4 and ans_cols 10, 10, 10, 4, 2 over 510 usable points (A4 portrait).
     for (const char* height : { "566", "1132", "1698", "2264" })
-        EXPECT_TRUE(across.contains(QStringLiteral("<w:trHeight w:val=\"%1\" w:hRule=\"atLeast\"/>").arg(QLatin1String(height))))
+        EXPECT_TRUE(across.contains(
+            QStringLiteral("<w:trHeight w:val=\"%1\" w:hRule=\"atLeast\"/>").arg(QLatin1String(height))))
             << height;
     for (const char* width : { "1020", "2540", "5100" })
-        EXPECT_TRUE(across.contains(QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(QLatin1String(width)))) << width;
+        EXPECT_TRUE(across.contains(QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(QLatin1String(width))))
+            << width;
     const QString down = documentXml(
         buildAnswers<BlankAnswerSheet>(answerRequest(maths, QStringLiteral("MA"), QStringLiteral("4"))).PaperFile);
     // 500 usable points high (A4 landscape): rows of 50 points for 10 boxes, 125 for 4, 250 for 2.
     for (const char* height : { "1000", "2500", "5000" })
-        EXPECT_TRUE(down.contains(QStringLiteral("<w:trHeight w:val=\"%1\" w:hRule=\"atLeast\"/>").arg(QLatin1String(height))))
+        EXPECT_TRUE(
+            down.contains(QStringLiteral("<w:trHeight w:val=\"%1\" w:hRule=\"atLeast\"/>").arg(QLatin1String(height))))
             << height;
     for (const char* width : { "600", "800", "1200", "1600" }) // 30 points, 2, 3 and 4 lines
-        EXPECT_TRUE(down.contains(QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(QLatin1String(width)))) << width;
+        EXPECT_TRUE(down.contains(QStringLiteral("<w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(QLatin1String(width))))
+            << width;
     EXPECT_TRUE(down.contains(QStringLiteral("<w:textDirection w:val=\"tbRl\"/>")));
 
     // Chinese: 注音寫國字 and 改錯字 share the main type 語文常識 and one table, numbered on; 閱讀測驗 and
@@ -738,7 +742,8 @@ TEST_F(EveryAnswerOutput, AMissingTemplateIsSaidAndNothingIsMade)
     for (int which = 0; which < 3; ++which) {
         SCOPED_TRACE(which);
         messages.clear();
-        const AnswerPaperResult result = buildEach(which, answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("4")));
+        const AnswerPaperResult result
+            = buildEach(which, answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("4")));
         EXPECT_FALSE(result.written);
         EXPECT_FALSE(result.complete);
         EXPECT_FALSE(QFileInfo::exists(result.PaperFile));
@@ -800,7 +805,8 @@ TEST_F(EveryAnswerOutput, AnErrorInTheBodyIsSaidOnceAndTheDocumentSaved)
     for (int which = 0; which < 3; ++which) {
         SCOPED_TRACE(which);
         messages.clear();
-        const AnswerPaperResult result = buildEach(which, answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("2")));
+        const AnswerPaperResult result
+            = buildEach(which, answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("2")));
         EXPECT_TRUE(result.written);
         EXPECT_FALSE(result.complete);
         ASSERT_EQ(messages.shown.size(), 1);
@@ -808,7 +814,8 @@ TEST_F(EveryAnswerOutput, AnErrorInTheBodyIsSaidOnceAndTheDocumentSaved)
         EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("兩分")));
         EXPECT_EQ(messages.shown[0].flags, 16);
         PaperReader paper(result.PaperFile);
-        EXPECT_TRUE(paper.text().startsWith(answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("2")).PaperTitle));
+        EXPECT_TRUE(
+            paper.text().startsWith(answerRequest(chosen, QStringLiteral("MA"), QStringLiteral("2")).PaperTitle));
         EXPECT_TRUE(paper.text().contains(QStringLiteral("一、選擇題")));
         EXPECT_FALSE(paper.text().contains(QStringLiteral("二、")));
     }
@@ -834,14 +841,17 @@ TEST_F(EveryAnswerOutput, AnAnswerThatLostAPictureIsSaid)
     const QString folder = ownDocuments(QStringLiteral("MA"));
     const QString path = documentOf(no, folder);
     {
-        // The answer takes in the question's picture, whose part is then removed.
+        // The answer gets a copy of the question's picture, whose part is then removed.
         WordApplication word;
         WordDocument& doc = word.Documents().Open(path);
         const auto question = doc.model().bookmark(QStringLiteral("Q") + no);
         const auto answer = doc.model().bookmark(QStringLiteral("A") + no);
         ASSERT_TRUE(question && answer);
-        doc.model().removeBookmark(QStringLiteral("A") + no);
-        doc.model().addBookmark(QStringLiteral("A") + no, question->start, answer->end);
+        const std::vector<Atom>& atoms = doc.model().atoms();
+        const auto picture = std::find_if(atoms.begin() + question->start, atoms.begin() + question->end,
+            [](const Atom& a) { return a.kind == AtomKind::Object; });
+        ASSERT_NE(picture, atoms.begin() + question->end);
+        doc.model().insert(answer->start, { *picture });
         doc.Save();
         word.Quit();
         auto package = OpcPackage::open(path);
@@ -943,8 +953,7 @@ TEST_F(AnswerPapersTest, LibreOfficeShowsEveryPrintedNumberOnceOnTheSheets)
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
     for (int i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
-        const QString text = LibreOffice::pdfText(
-            LibreOffice::convertedPath(files[i], out), &error);
+        const QString text = LibreOffice::pdfText(LibreOffice::convertedPath(files[i], out), &error);
         ASSERT_FALSE(text.isEmpty()) << error.toStdString();
         QStringList labels;
         for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\d+(-\\d+)?")).globalMatch(text))
@@ -986,8 +995,10 @@ TEST_F(AnswerPapersTest, LayoutPageWritesItsThreeOutputs)
     page.LeftOutQuestions = { chosen.order[2] };
     page.show();
 
-    EXPECT_TRUE(page.OutputBriefAnswerPaper(QStringLiteral("B4"), QStringLiteral("2"), *m_word, QStringLiteral("1"), false));
-    EXPECT_TRUE(page.OutputDetailedAnswerPaper(QStringLiteral("B4"), QStringLiteral("2"), *m_word, QStringLiteral("2"), false));
+    EXPECT_TRUE(
+        page.OutputBriefAnswerPaper(QStringLiteral("B4"), QStringLiteral("2"), *m_word, QStringLiteral("1"), false));
+    EXPECT_TRUE(
+        page.OutputDetailedAnswerPaper(QStringLiteral("B4"), QStringLiteral("2"), *m_word, QStringLiteral("2"), false));
     EXPECT_TRUE(page.OutputBlankAnswerSheet(QStringLiteral("B4"), QStringLiteral("2"), *m_word, false));
     EXPECT_FALSE(page.isVisible());
     EXPECT_EQ(shown, 3);
@@ -995,7 +1006,8 @@ TEST_F(AnswerPapersTest, LayoutPageWritesItsThreeOutputs)
     EXPECT_TRUE(page.MemoFileList.isEmpty());
     EXPECT_EQ(messages.shown.size(), 3); // the left-out question, once per output
     const Selection printed = without(chosen, { chosen.order[2] });
-    expectDetailedReadsBack(AnswerPaperResult { true, true, page.OutputPrefix + QStringLiteral("詳解卷.docx"), {} }, printed, false);
+    expectDetailedReadsBack(
+        AnswerPaperResult { true, true, page.OutputPrefix + QStringLiteral("詳解卷.docx"), {} }, printed, false);
     for (const char* kind : { "簡答卷", "作答卷" }) {
         PaperReader paper(page.OutputPrefix + QString::fromUtf8(kind) + QStringLiteral(".docx"));
         EXPECT_TRUE(paper.text().startsWith(QStringLiteral("期中考")));
