@@ -1,0 +1,95 @@
+#include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordFields.h"
+
+#include "PackageCheck.h"
+#include "WordAppFixture.h"
+#include "support/LibreOffice.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+// Questions in the shapes Microsoft Word writes (tests/data/docx-corpus, word-*.docx) reach the paper whole: what
+// the teacher sees in the question prints in the paper, and every part the paper names is there.
+
+namespace {
+
+QString corpusPath(const char* name) { return QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name); }
+
+class WordShapesTest : public WordAppFixture
+{
+protected:
+    /// A new paper holding "PAPER", then `bookmark` of the corpus file `name` (the whole file when empty) inserted
+    /// `times` times.
+    DocModel& paperWith(const char* name, const QString& bookmark = QStringLiteral("Q1"), int times = 1)
+    {
+        WordDocument& paper = app.Documents().Add();
+        sel().TypeText(QStringLiteral("PAPER\r"));
+        for (int i = 0; i < times; ++i) {
+            sel().EndKey(6);
+            sel().InsertFile(corpusPath(name), bookmark);
+        }
+        return paper.model();
+    }
+
+    /// Saves the active document as `name` in the test's folder and returns its path.
+    QString save(const QString& name)
+    {
+        const QString path = m_root.filePath(name);
+        app.ActiveDocument().SaveAs(path);
+        return path;
+    }
+};
+
+} // namespace
+
+// Word's repeating section holds a content control for each item inside the section's own, each around a row; rows
+// and cells stand in custom XML too, and a cell in nested cell-level controls: every row and cell is read and reaches
+// the paper.
+TEST_F(WordShapesTest, RowsInNestedContentControlsAndCustomXmlReachThePaper)
+{
+    const QString rows = QStringLiteral("ROW1A\r\aROW1B\r\a\r\aROW2A\r\aROW2B\r\a\r\aROW3A\r\aROW3B\r\a\r\a"
+                                        "ROW4A\r\aROW4B\r\a\r\a");
+    const std::unique_ptr<DocModel> question = DocxReader::read(corpusPath("word-rows-nested-controls.docx"));
+    ASSERT_TRUE(question);
+    const std::vector<TableLayout> tables = question->tables();
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].rows.size(), 4u);
+    for (const TableLayout::Row& row : tables[0].rows)
+        EXPECT_EQ(row.cellEnds.size(), 2u);
+
+    const DocModel& paper = paperWith("word-rows-nested-controls.docx");
+    EXPECT_EQ(app.ActiveDocument().Content().Text(),
+        QStringLiteral("PAPER\rQUESTION 依表回答\r") + rows + QStringLiteral("表後\r\r"));
+    const QString written = writtenXml(paper);
+    EXPECT_EQ(written.count(QStringLiteral("<w:tr>")), 4) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("w:sdt")) || written.contains(QStringLiteral("w:customXml")))
+        << written.toStdString();
+}
+
+// A smart tag or custom XML element goes with its properties, in a paragraph and around one: nothing but paragraph
+// content stays in a paragraph, nothing but paragraphs and tables in the body.
+TEST_F(WordShapesTest, SmartTagsAndCustomXmlLeaveTheirPropertiesBehind)
+{
+    const QString text = QStringLiteral("QUESTION 王小明在2013年3月5日買了書\r(1)甲 (2)乙\r");
+    WordDocument& question = app.Documents().Open(corpusPath("word-smart-tags.docx"));
+    EXPECT_TRUE(question.Content().Text().startsWith(text));
+    paperWith("word-smart-tags.docx");
+    EXPECT_EQ(app.ActiveDocument().Content().Text(), QStringLiteral("PAPER\r") + text + QStringLiteral("\r"));
+    for (const QString& written : { writtenXml(question.model()), xml() }) {
+        for (const char* gone : { "w:smartTag", "w:customXml", "w:attr" })
+            EXPECT_FALSE(written.contains(QLatin1String(gone))) << gone << " in " << written.toStdString();
+    }
+}
