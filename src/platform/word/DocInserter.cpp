@@ -73,6 +73,17 @@ XmlElement settingsNoteNumbering(const DocModel& model, NoteKind kind)
     return noteNumbering(props ? &element : nullptr, kind);
 }
 
+/// The data of a SmartArt diagram, which names the drawing that word processors print for it.
+const char* const kDiagramDataRelationship
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/diagramData";
+
+/// The name of a node without its prefix.
+QByteArray localName(const pugi::xml_node& node)
+{
+    const QByteArray name = node.name();
+    return name.mid(name.indexOf(':') + 1);
+}
+
 /// What became of an element mapped to the target.
 enum class Fix
 {
@@ -123,6 +134,7 @@ private:
     QString style(const QString& id);
     QString numbering(const QString& numId);
     std::optional<QString> relationship(const QString& id);
+    void carryDiagramDrawing(const QString& dataPart);
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
     bool complete(const QString& sourcePart, std::set<QString>& seen) const;
     QString copyPart(const QString& sourcePart);
@@ -540,13 +552,14 @@ std::optional<QString> Transfer::relationship(const QString& id)
         return known->second;
     const OpcRelationship* rel = m_links->sourceRels->find(id);
     std::optional<QString> newId;
+    QString part;
     if (rel && rel->external) {
         newId = m_links->targetRels->add(rel->type, rel->target, true);
     } else if (rel) {
         const QString sourcePart = internalTarget(*rel, m_links->sourcePart);
         std::set<QString> seen;
         if (complete(sourcePart, seen)) {
-            const QString part = copyPart(sourcePart);
+            part = copyPart(sourcePart);
             newId = m_links->targetRels->add(rel->type, OpcPackage::relativeTarget(m_links->targetPart, part));
         } else {
             m_faults << QStringLiteral("%1 缺少 %2，該圖片或物件未插入").arg(m_sourceName, sourcePart);
@@ -555,7 +568,46 @@ std::optional<QString> Transfer::relationship(const QString& id)
         m_faults << QStringLiteral("%1 缺少關聯 %2，該圖片或物件未插入").arg(m_sourceName, id);
     }
     m_links->ids[id] = newId;
+    if (!part.isEmpty() && rel->type == QLatin1String(kDiagramDataRelationship))
+        carryDiagramDrawing(part);
     return newId;
+}
+
+/// A SmartArt diagram's data names, by dsp:dataModelExt, the drawing that word processors print for it (the diagram as
+/// last laid out): a relationship of the part that holds the diagram, which comes along as the diagram's own do, and
+/// which the copied data names by its new id. Without that drawing, the data names none.
+void Transfer::carryDiagramDrawing(const QString& dataPart)
+{
+    pugi::xml_document data;
+    if (!OpcXml::load(data, m_target.package().part(dataPart)))
+        return;
+    bool changed = false;
+    for (pugi::xml_node extensions : data.document_element().children()) {
+        if (localName(extensions) != "extLst")
+            continue;
+        for (pugi::xml_node extension = extensions.first_child(); extension;) {
+            const pugi::xml_node next = extension.next_sibling();
+            for (pugi::xml_node drawing : extension.children()) {
+                if (localName(drawing) != "dataModelExt" || !drawing.attribute("relId"))
+                    continue;
+                const QString id = attr(drawing, "relId");
+                const std::optional<QString> mapped
+                    = m_links->sourceRels->find(id) ? relationship(id) : std::optional<QString>();
+                if (!mapped) {
+                    extensions.remove_child(extension);
+                } else if (*mapped != id) {
+                    drawing.attribute("relId").set_value(mapped->toUtf8().constData());
+                } else {
+                    continue;
+                }
+                changed = true;
+                break;
+            }
+            extension = next;
+        }
+    }
+    if (changed)
+        m_target.package().setPart(dataPart, OpcXml::partBytes(data));
 }
 
 QString Transfer::copyPart(const QString& sourcePart)

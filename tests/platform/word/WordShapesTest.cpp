@@ -53,6 +53,28 @@ protected:
     }
 };
 
+/// The part that relationship `id` of `part`'s relationships (`rels`) names, or empty.
+QString targetOf(const OpcRelationships& rels, const QString& part, const QString& id, const QString& type = {})
+{
+    const OpcRelationship* rel = rels.find(id);
+    if (!rel || rel->external || (!type.isEmpty() && rel->type != type))
+        return {};
+    return OpcPackage::resolveTarget(part, rel->target);
+}
+
+/// Every element of the story's objects named `name`.
+std::vector<XmlElement> objectElements(const DocModel& model, const QString& name)
+{
+    std::vector<XmlElement> found;
+    for (const Atom& a : model.atoms())
+        if (a.xml)
+            a.xml->forEach([&](const XmlElement& e) {
+                if (e.name == name)
+                    found.push_back(e);
+            });
+    return found;
+}
+
 } // namespace
 
 // Word's repeating section holds a content control for each item inside the section's own, each around a row; rows
@@ -92,4 +114,40 @@ TEST_F(WordShapesTest, SmartTagsAndCustomXmlLeaveTheirPropertiesBehind)
         for (const char* gone : { "w:smartTag", "w:customXml", "w:attr" })
             EXPECT_FALSE(written.contains(QLatin1String(gone))) << gone << " in " << written.toStdString();
     }
+}
+
+// A SmartArt diagram brings the drawing that word processors print for it: its data names the drawing by a
+// relationship of the part that holds the diagram, which the paper holds under the id the copied data gives, for
+// each copy of the diagram its own.
+TEST_F(WordShapesTest, ASmartArtDiagramBringsTheDrawingItsDataNames)
+{
+    const DocModel& paper = paperWith("word-smartart.docx", QStringLiteral("Q1"), 2);
+    const std::vector<XmlElement> diagrams = objectElements(paper, QStringLiteral("dgm:relIds"));
+    ASSERT_EQ(diagrams.size(), 2u);
+    std::set<QString> dataParts;
+    std::set<QString> drawingParts;
+    for (const XmlElement& diagram : diagrams) {
+        const QString data = targetOf(paper.relationships(), paper.mainPart(), diagram.attribute(u"r:dm"));
+        ASSERT_FALSE(data.isEmpty());
+        dataParts.insert(data);
+        pugi::xml_document dataXml;
+        ASSERT_TRUE(OpcXml::load(dataXml, paper.package().part(data)));
+        const pugi::xml_node extension = dataXml.document_element().child("dgm:extLst").child("a:ext");
+        const QString relId = QString::fromUtf8(extension.child("dsp:dataModelExt").attribute("relId").value());
+        const QString drawing = targetOf(paper.relationships(), paper.mainPart(), relId,
+            QStringLiteral("http://schemas.microsoft.com/office/2007/relationships/diagramDrawing"));
+        ASSERT_FALSE(drawing.isEmpty()) << relId.toStdString();
+        drawingParts.insert(drawing);
+        EXPECT_TRUE(paper.package().part(drawing).contains("DIAGRAM甲"));
+        EXPECT_EQ(paper.package().contentType(drawing),
+            QStringLiteral("application/vnd.ms-office.drawingml.diagramDrawing+xml"));
+        for (const char* other : { "r:lo", "r:qs", "r:cs" })
+            EXPECT_FALSE(
+                targetOf(paper.relationships(), paper.mainPart(), diagram.attribute(QString::fromLatin1(other)))
+                    .isEmpty())
+                << other;
+    }
+    EXPECT_EQ(dataParts.size(), 2u);
+    EXPECT_EQ(drawingParts.size(), 2u);
+    EXPECT_EQ(packageProblems(save(QStringLiteral("smartart.docx"))), QStringList());
 }
