@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -73,6 +74,8 @@ XmlElement settingsNoteNumbering(const DocModel& model, NoteKind kind)
     return noteNumbering(props ? &element : nullptr, kind);
 }
 
+const char* const kNumberingRelationship
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
 /// The data of a SmartArt diagram, which names the drawing that word processors print for it.
 const char* const kDiagramDataRelationship
     = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/diagramData";
@@ -133,6 +136,9 @@ private:
     void fixStyleNode(pugi::xml_node style);
     QString style(const QString& id);
     QString numbering(const QString& numId);
+    void carryPictureBullets(pugi::xml_node abstractNum);
+    QString pictureBullet(const QString& sourceId);
+    Links& numberingLinks();
     std::optional<QString> relationship(const QString& id);
     void carryDiagramDrawing(const QString& dataPart);
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
@@ -154,6 +160,11 @@ private:
     std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
     std::map<QString, QString> m_styles;
     std::map<QString, QString> m_numbering;
+    std::map<QString, QString> m_pictureBullets; ///< source id -> target id (empty: left out)
+    int m_nextPictureBullet = -1; ///< -1 until the target's picture bullets were counted
+    OpcRelationships m_sourceNumberingRels;
+    OpcRelationships m_targetNumberingRels;
+    std::optional<Links> m_numberingLinks; ///< made when a picture bullet comes
     Links m_mainLinks;
     Links* m_links = &m_mainLinks; ///< the part being carried: the main story, or a notes part
     bool m_inNote = false;
@@ -512,6 +523,7 @@ QString Transfer::numbering(const QString& numId)
         = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum) : targetRoot.append_copy(abstractNum);
     absCopy.attribute("w:abstractNumId").set_value(newAbstract);
     absCopy.remove_child("w:nsid");
+    carryPictureBullets(absCopy);
     pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
     pugi::xml_node numCopy = cleanup ? targetRoot.insert_copy_before(num, cleanup) : targetRoot.append_copy(num);
     numCopy.attribute("w:numId").set_value(newNum);
@@ -520,6 +532,79 @@ QString Transfer::numbering(const QString& numId)
     const QString mapped = QString::number(newNum);
     m_numbering[numId] = mapped;
     return mapped;
+}
+
+/// A list level drawn with a picture names its picture bullet by id: the bullet comes with its picture, under a fresh
+/// id of the target's numbering. A level whose bullet the source lacks (its picture was linked or missing) shows its
+/// text bullet.
+void Transfer::carryPictureBullets(pugi::xml_node abstractNum)
+{
+    for (pugi::xml_node level : abstractNum.children("w:lvl")) {
+        pugi::xml_node bulletId = level.child("w:lvlPicBulletId");
+        if (!bulletId)
+            continue;
+        const QString id = pictureBullet(attr(bulletId, "w:val"));
+        if (id.isEmpty())
+            level.remove_child(bulletId);
+        else
+            bulletId.attribute("w:val").set_value(id.toUtf8().constData());
+    }
+}
+
+QString Transfer::pictureBullet(const QString& sourceId)
+{
+    const auto known = m_pictureBullets.find(sourceId);
+    if (known != m_pictureBullets.end())
+        return known->second;
+    m_pictureBullets[sourceId] = QString();
+    const pugi::xml_node sourceRoot = m_source.numbering().document_element();
+    const pugi::xml_node bullet = findByAttribute(sourceRoot, "w:numPicBullet", "w:numPicBulletId", sourceId);
+    if (!bullet)
+        return {};
+    XmlElement copy = XmlElement::fromNode(bullet);
+    Links* const outer = std::exchange(m_links, &numberingLinks());
+    const Fix fixed = fixXml(copy);
+    m_links = outer;
+    m_target.package().setRelationships(m_numberingLinks->targetPart, m_targetNumberingRels);
+    const bool pictured
+        = std::any_of(copy.children.begin(), copy.children.end(), [](const XmlElement& c) { return !c.isText(); });
+    if (fixed != Fix::Kept || !pictured)
+        return {};
+
+    pugi::xml_node targetRoot = m_target.numbering().document_element();
+    if (m_nextPictureBullet < 0)
+        m_nextPictureBullet = maxAttribute(targetRoot, "w:numPicBullet", "w:numPicBulletId") + 1;
+    const QString id = QString::number(m_nextPictureBullet++);
+    copy.setAttribute(QStringLiteral("w:numPicBulletId"), id);
+    // Picture bullets precede the list definitions.
+    copy.appendTo(targetRoot);
+    const pugi::xml_node placed = targetRoot.last_child();
+    pugi::xml_node after = targetRoot.first_child();
+    while (after != placed && std::strcmp(after.name(), "w:numPicBullet") == 0)
+        after = after.next_sibling();
+    if (after != placed)
+        targetRoot.insert_move_before(placed, after);
+    mergeNamespaces(sourceRoot, targetRoot);
+    m_pictureBullets[sourceId] = id;
+    return id;
+}
+
+/// The relationships of the source's numbering part and of the target's, for the pictures of picture bullets.
+Transfer::Links& Transfer::numberingLinks()
+{
+    if (!m_numberingLinks) {
+        const auto partOf = [](const DocModel& model) {
+            const OpcRelationship* rel = model.relationships().findByType(QLatin1String(kNumberingRelationship));
+            return rel ? OpcPackage::resolveTarget(model.mainPart(), rel->target) : QString();
+        };
+        m_target.numbering(); // made with its relationship when the target has none
+        const QString sourcePart = partOf(m_source);
+        const QString targetPart = partOf(m_target);
+        m_sourceNumberingRels = m_source.package().relationships(sourcePart);
+        m_targetNumberingRels = m_target.package().relationships(targetPart);
+        m_numberingLinks = Links { sourcePart, &m_sourceNumberingRels, targetPart, &m_targetNumberingRels, {} };
+    }
+    return *m_numberingLinks;
 }
 
 QString Transfer::internalTarget(const OpcRelationship& rel, const QString& sourcePart) const

@@ -151,3 +151,53 @@ TEST_F(WordShapesTest, ASmartArtDiagramBringsTheDrawingItsDataNames)
     EXPECT_EQ(drawingParts.size(), 2u);
     EXPECT_EQ(packageProblems(save(QStringLiteral("smartart.docx"))), QStringList());
 }
+
+// A list whose bullet is a picture comes with its picture bullet, under a fresh id of the paper's numbering, before
+// the list definitions, its picture related from the paper's numbering part. A bullet whose picture the question
+// lacks stays behind, and its list shows the level's text bullet.
+TEST_F(WordShapesTest, APictureBulletComesWithItsPicture)
+{
+    DocModel& paper = paperWith("word-picture-bullets.docx", QStringLiteral("Q1"), 2);
+    pugi::xml_node root = paper.numbering().document_element();
+    const OpcRelationship* numberingRel = paper.relationships().findByType(
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"));
+    ASSERT_TRUE(numberingRel);
+    const QString numberingPart = OpcPackage::resolveTarget(paper.mainPart(), numberingRel->target);
+    const OpcRelationships numberingRels = paper.package().relationships(numberingPart);
+
+    std::set<QString> bullets;
+    bool definitionsStarted = false;
+    for (pugi::xml_node child : root.children()) {
+        if (std::strcmp(child.name(), "w:numPicBullet") != 0) {
+            definitionsStarted = true;
+            continue;
+        }
+        EXPECT_FALSE(definitionsStarted) << "a picture bullet after a list definition";
+        EXPECT_TRUE(bullets.insert(QString::fromUtf8(child.attribute("w:numPicBulletId").value())).second);
+        const QString picture = targetOf(numberingRels, numberingPart,
+            QString::fromUtf8(child.child("w:pict").child("v:shape").child("v:imagedata").attribute("r:id").value()));
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_TRUE(paper.package().part(picture).startsWith("\x89PNG"));
+    }
+    EXPECT_EQ(bullets.size(), 2u);
+    std::set<QString> named;
+    for (pugi::xml_node definition : root.children("w:abstractNum"))
+        if (pugi::xml_node bullet = definition.child("w:lvl").child("w:lvlPicBulletId"))
+            named.insert(QString::fromUtf8(bullet.attribute("w:val").value()));
+    EXPECT_EQ(named, bullets);
+    EXPECT_EQ(packageProblems(save(QStringLiteral("bullets.docx"))), QStringList());
+
+    // Without its picture.
+    auto package = OpcPackage::open(corpusPath("word-picture-bullets.docx"));
+    ASSERT_TRUE(package);
+    package->removePart(QStringLiteral("word/media/image2.png"));
+    const QString pictureless = m_root.filePath(QStringLiteral("pictureless.docx"));
+    ASSERT_TRUE(package->save(pictureless));
+    WordDocument& second = app.Documents().Add();
+    sel().InsertFile(pictureless, QStringLiteral("Q1"));
+    pugi::xml_node secondRoot = second.model().numbering().document_element();
+    EXPECT_FALSE(secondRoot.child("w:numPicBullet"));
+    ASSERT_TRUE(secondRoot.child("w:abstractNum"));
+    for (pugi::xml_node definition : secondRoot.children("w:abstractNum"))
+        EXPECT_FALSE(definition.child("w:lvl").child("w:lvlPicBulletId"));
+}
