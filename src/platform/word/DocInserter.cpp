@@ -5,6 +5,7 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 #include "platform/word/WordError.h"
+#include "platform/word/WordFields.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -798,6 +799,34 @@ void closeFieldsLeftOpen(std::vector<Atom>& atoms, std::vector<int>& placed)
             p += int(ends.size());
 }
 
+/// The positions of [from, to) of `source` that go so that a field showing the text or page of a bookmark left
+/// behind (REF, PAGEREF, NOTEREF) gives way to the result it shows: where the paper prints it, such a field would
+/// show an error in place of its text. A field without a result goes whole.
+std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
+{
+    std::vector<char> going(size_t(to - from), 0);
+    for (int p = from; p < to; ++p) {
+        if (source.atom(p).kind != AtomKind::FieldBegin)
+            continue;
+        const int separator = source.fieldSeparator(p);
+        const int end = source.fieldEnd(p);
+        const int codeEnd = separator >= 0 ? separator : end;
+        if (codeEnd >= to)
+            continue; // a field the document leaves open: the insertion closes it
+        const QString name = WordFields::referencedBookmark(source.text(p + 1, codeEnd, true).text);
+        if (name.isEmpty())
+            continue;
+        const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+        if (bookmark && bookmark->start >= from && bookmark->end <= to)
+            continue;
+        for (int q = p; q <= codeEnd; ++q)
+            going[size_t(q - from)] = 1;
+        if (end < to && source.atom(end).kind == AtomKind::FieldEnd)
+            going[size_t(end - from)] = 1;
+    }
+    return going;
+}
+
 } // namespace
 
 int DocInserter::insert(int pos, DocModel& source, int from, int to)
@@ -834,8 +863,11 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     atoms.reserve(size_t(to - from));
     // Where each source position lands among the inserted atoms (left-out pictures shift what follows).
     std::vector<int> placed(size_t(to - from) + 1, 0);
+    const std::vector<char> unlinked = referencesLeftBehind(source, from, to);
     for (int p = from; p < to; ++p) {
         placed[size_t(p - from)] = int(atoms.size());
+        if (unlinked[size_t(p - from)])
+            continue;
         Atom a = source.atom(p);
         if (a.xml && !(a.xml = transfer.xml(a.xml)))
             continue;

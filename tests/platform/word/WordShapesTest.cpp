@@ -201,3 +201,37 @@ TEST_F(WordShapesTest, APictureBulletComesWithItsPicture)
     for (pugi::xml_node definition : secondRoot.children("w:abstractNum"))
         EXPECT_FALSE(definition.child("w:lvl").child("w:lvlPicBulletId"));
 }
+
+// A REF or PAGEREF field whose bookmark stays behind (in the answer or the explanation) shows its result as text, as
+// the question showed it; one whose bookmark comes along stays a field, as does every field of the whole document.
+TEST_F(WordShapesTest, AReferenceToABookmarkLeftBehindKeepsItsResultAsText)
+{
+    const DocModel& paper = paperWith("word-ref-fields.docx");
+    EXPECT_EQ(app.ActiveDocument().Content().Text(), QStringLiteral("PAPER\rQUESTION 如圖一，見第1頁；選甲或甲\r\r"));
+    EXPECT_EQ(app.ActiveDocument().Fields().Count(), 1);
+    const QString written = writtenXml(paper);
+    EXPECT_TRUE(written.contains(QStringLiteral(" REF _Ref502 "))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("_Ref500")) || written.contains(QStringLiteral("_Ref501")))
+        << written.toStdString();
+
+    paperWith("word-ref-fields.docx", QString());
+    EXPECT_EQ(app.ActiveDocument().Fields().Count(), 3);
+
+    struct Case
+    {
+        const char* code;
+        const char* bookmark;
+    };
+    const Case cases[] = {
+        { " REF _Ref500 \\h ", "_Ref500" },
+        { "PAGEREF  \"_Ref501\" \\p", "_Ref501" },
+        { " noteref _Ref9 ", "_Ref9" },
+        { " REFERENCE _Ref9 ", "" },
+        { " QUOTE REF _Ref9 ", "" },
+        { " HYPERLINK \\l _Ref9 ", "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordFields::referencedBookmark(QString::fromLatin1(c.code)), QString::fromLatin1(c.bookmark))
+            << c.code;
+    }
+}
