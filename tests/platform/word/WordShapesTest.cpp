@@ -235,3 +235,101 @@ TEST_F(WordShapesTest, AReferenceToABookmarkLeftBehindKeepsItsResultAsText)
             << c.code;
     }
 }
+
+// Each symbol stands in a run of its own, as word processors write it, also between text of one format: other
+// office software draws the text after a symbol in its run in the symbol's font.
+TEST_F(WordShapesTest, EachSymbolStandsInARunOfItsOwn)
+{
+    static const QRegularExpression symbolRun(
+        QStringLiteral("<w:r>(<w:rPr>((?!</w:rPr>).)*</w:rPr>)?<w:sym [^>]*/></w:r>"));
+    WordDocument& question = app.Documents().Open(corpusPath("word-symbols.docx"));
+    const QString own = writtenXml(question.model());
+    paperWith("word-symbols.docx");
+    for (const QString& written : { own, xml() }) {
+        EXPECT_EQ(written.count(QStringLiteral("<w:sym ")), 3) << written.toStdString();
+        EXPECT_EQ(written.count(symbolRun), 3) << written.toStdString();
+    }
+}
+
+// Papers made from the questions above open in LibreOffice and python-docx, and print what the questions hold: every
+// row, the text around smart tags, the diagram's drawing, the picture bullets as pictures, the results of references
+// to bookmarks left behind, and the text after a symbol in the text's own font.
+TEST_F(WordShapesTest, LibreOfficePrintsWhatTheQuestionsHold)
+{
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+
+    const std::map<QString, QStringList> printed = {
+        { QStringLiteral("word-rows-nested-controls"),
+            { QStringLiteral("ROW1A"), QStringLiteral("ROW2B"), QStringLiteral("ROW3A"), QStringLiteral("ROW4A"),
+                QStringLiteral("ROW4B"), QStringLiteral("表後") } },
+        { QStringLiteral("word-smart-tags"),
+            { QStringLiteral("王小明在2013年3月5日買了書"), QStringLiteral("(1)甲(2)乙") } },
+        { QStringLiteral("word-smartart"), { QStringLiteral("DIAGRAM甲"), QStringLiteral("DIAGRAM乙") } },
+        { QStringLiteral("word-picture-bullets"), { QStringLiteral("BULLET甲"), QStringLiteral("BULLET乙") } },
+        { QStringLiteral("word-ref-fields"), { QStringLiteral("如圖一，見第1頁；選甲或甲") } },
+        { QStringLiteral("word-symbols"), { QStringLiteral("對的打"), QStringLiteral("，錯的打") } },
+    };
+    QStringList papers;
+    for (const auto& [name, texts] : printed) {
+        paperWith((name + QStringLiteral(".docx")).toLatin1().constData());
+        sel().EndKey(6);
+        sel().TypeText(QStringLiteral("AFTERWARDS"));
+        papers << save(name + QStringLiteral(".docx"));
+    }
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        QStringList { QStringLiteral("-c"),
+            QStringLiteral("import sys, docx\nfor f in sys.argv[1:]: docx.Document(f).paragraphs") }
+            + papers);
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    const QString outDir = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), outDir, &error)) << error.toStdString();
+    for (const QString& paper : papers) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString pdf = LibreOffice::convertedPath(paper, outDir);
+        const QString text = LibreOffice::withoutSpaces(LibreOffice::pdfText(pdf, &error));
+        const QString name = QFileInfo(paper).completeBaseName();
+        for (const QString& expected : printed.at(name)
+                + QStringList { QStringLiteral("PAPER"), QStringLiteral("QUESTION"), QStringLiteral("AFTERWARDS") })
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Error")) || text.contains(QStringLiteral("錯誤")))
+            << text.toStdString();
+
+        // Each text with its font, and the pictures.
+        QTemporaryDir html;
+        QProcess pdftohtml;
+        pdftohtml.start(QStringLiteral("pdftohtml"),
+            { QStringLiteral("-xml"), QStringLiteral("-q"), pdf, html.filePath(QStringLiteral("paper")) });
+        ASSERT_TRUE(pdftohtml.waitForFinished(60000));
+        QFile xmlFile(html.filePath(QStringLiteral("paper.xml")));
+        ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly)) << "pdftohtml is not installed (scripts/install-deps --tests)";
+        const QString layout = QString::fromUtf8(xmlFile.readAll());
+        if (name == QLatin1String("word-symbols")) {
+            std::map<QString, QString> families;
+            static const QRegularExpression font(QStringLiteral("<fontspec id=\"(\\d+)\"[^>]* family=\"([^\"]*)\""));
+            for (const QRegularExpressionMatch& m : font.globalMatch(layout))
+                families[m.captured(1)] = m.captured(2);
+            static const QRegularExpression piece(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>([^<]*)</text>"));
+            QString afterSymbols;
+            for (const QRegularExpressionMatch& m : piece.globalMatch(layout)) {
+                const QString family = families[m.captured(1)];
+                const bool symbolFont = family.contains(QStringLiteral("Symbol"), Qt::CaseInsensitive)
+                    || family.contains(QStringLiteral("Wingdings"), Qt::CaseInsensitive);
+                if (!symbolFont)
+                    afterSymbols += m.captured(2);
+            }
+            for (const char* letters : { "SYMSYM", "PIQ", "錯的打" }) {
+                EXPECT_TRUE(LibreOffice::withoutSpaces(afterSymbols).contains(QString::fromUtf8(letters)))
+                    << letters << " not in a text font: " << layout.toStdString();
+            }
+        }
+        if (name == QLatin1String("word-picture-bullets")) {
+            EXPECT_EQ(layout.count(QStringLiteral("<image ")), 2) << layout.toStdString();
+        }
+    }
+}
