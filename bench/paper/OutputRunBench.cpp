@@ -26,13 +26,13 @@
 #include "platform/db/Connection.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
-#include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
 
 #include "support/BenchBanks.h"
 #include "support/BenchPaper.h"
 #include "support/Memory.h"
 #include "support/Print.h"
+#include "support/QuietMessages.h"
 #include "support/Samples.h"
 
 #include <QApplication>
@@ -54,21 +54,6 @@ class QuietLauncher : public Launcher
 public:
     bool openDocument(const QString&) override { return true; }
     bool startProgram(const QString&, const QStringList&, bool) override { return true; }
-};
-
-/// Answers No to the save question (the paper is not recorded) and OK to the rest; counts what else was said.
-class QuietMessages : public MessageService
-{
-public:
-    int show(const MessageRequest& request) override
-    {
-        if (request.flags == 68)
-            return IdNo;
-        if (request.text != QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"))
-            unexpected << request.text;
-        return IdOk;
-    }
-    QStringList unexpected;
 };
 
 } // namespace
@@ -163,8 +148,8 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
     AppContext context(root, out, std::make_unique<QuietLauncher>());
     AppContext::setCurrent(&context);
-    QuietMessages messages;
-    MessageService::setCurrent(&messages);
+    // The paper is not recorded; the run's closing reminder is expected.
+    const QuietMessages messages({ QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。") });
 
     // The paper: ten mathematics questions of each of five types of the first two books.
     const BenchPaper paper = [&root] {
@@ -329,15 +314,14 @@ int main(int argc, char* argv[])
         line(QStringLiteral("whole run"), whole);
     }
     print(QStringLiteral("peak memory: %1 MiB").arg(Memory::peakMiB(), 0, 'f', 1));
-    if (!messages.unexpected.isEmpty())
-        print(QStringLiteral("output_run_bench: the run said: ") + messages.unexpected.join(QStringLiteral(" / ")));
+    if (!messages.unexpected().isEmpty())
+        print(QStringLiteral("output_run_bench: the run said: ") + messages.unexpected().join(QStringLiteral(" / ")));
     if (parser.isSet(outOption))
         print(QStringLiteral("output_run_bench: the documents of the last run are in %1").arg(out));
     if (parser.isSet(outOption) && !parser.isSet(bankOption))
         print(QStringLiteral("output_run_bench: the installation, with the saved and practice papers, the ExamIndex"
                              " copies and the remedial-analysis lists, is in %1")
                   .arg(root));
-    MessageService::setCurrent(nullptr);
     AppContext::setCurrent(nullptr);
-    return messages.unexpected.isEmpty() ? 0 : 1;
+    return messages.unexpected().isEmpty() ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 // and the process's peak memory after it. Without --root an installation of the "large" profile is written into a
 // temporary folder first: the sample bank's questions and documents repeated under new numbers (the sample
 // bank itself has fewer than 100 questions of one subject). With --out the last build of every paper is kept in
-// DIR, named by its questions, kind and layout, to be opened or converted.
+// DIR, named by its questions, kind and layout, to be opened or converted. What the builder says (a question it
+// leaves out, say) shows no box: it is printed once at the end, and the program ends with 1.
 
 #include "common/Database.h"
 #include "paper/OutputNaming.h"
@@ -19,6 +20,7 @@
 #include "support/BenchPaper.h"
 #include "support/Memory.h"
 #include "support/Print.h"
+#include "support/QuietMessages.h"
 #include "support/Samples.h"
 
 #include <QCommandLineParser>
@@ -51,6 +53,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     AppContext::setCurrent(context.get());
+    const QuietMessages messages;
 
     QTemporaryDir scratch;
     QString error;
@@ -101,7 +104,8 @@ int main(int argc, char* argv[])
                     },
                     [&](int) { word.emplace(); });
                 if (!complete) {
-                    print(QStringLiteral("paper_build_bench: the paper was not complete"));
+                    print(QStringLiteral("paper_build_bench: the paper was not complete: ")
+                        + messages.unexpected().join(QStringLiteral(" / ")));
                     return 1;
                 }
                 if (!out.isEmpty()) {
@@ -124,6 +128,9 @@ int main(int argc, char* argv[])
             }
         }
     }
+    if (!messages.unexpected().isEmpty())
+        print(QStringLiteral("paper_build_bench: the builder said: ")
+            + messages.unexpected().join(QStringLiteral(" / ")));
     AppContext::setCurrent(nullptr);
-    return 0;
+    return messages.unexpected().isEmpty() ? 0 : 1;
 }

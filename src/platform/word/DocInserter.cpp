@@ -5,10 +5,12 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 #include "platform/word/WordError.h"
+#include "platform/word/WordFields.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -73,6 +75,19 @@ XmlElement settingsNoteNumbering(const DocModel& model, NoteKind kind)
     return noteNumbering(props ? &element : nullptr, kind);
 }
 
+const char* const kNumberingRelationship
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+/// The data of a SmartArt diagram, which names the drawing that word processors print for it.
+const char* const kDiagramDataRelationship
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/diagramData";
+
+/// The name of a node without its prefix.
+QByteArray localName(const pugi::xml_node& node)
+{
+    const QByteArray name = node.name();
+    return name.mid(name.indexOf(':') + 1);
+}
+
 /// What became of an element mapped to the target.
 enum class Fix
 {
@@ -122,7 +137,11 @@ private:
     void fixStyleNode(pugi::xml_node style);
     QString style(const QString& id);
     QString numbering(const QString& numId);
+    void carryPictureBullets(pugi::xml_node abstractNum);
+    QString pictureBullet(const QString& sourceId);
+    Links& numberingLinks();
     std::optional<QString> relationship(const QString& id);
+    void carryDiagramDrawing(const QString& dataPart);
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
     bool complete(const QString& sourcePart, std::set<QString>& seen) const;
     QString copyPart(const QString& sourcePart);
@@ -142,6 +161,11 @@ private:
     std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
     std::map<QString, QString> m_styles;
     std::map<QString, QString> m_numbering;
+    std::map<QString, QString> m_pictureBullets; ///< source id -> target id (empty: left out)
+    int m_nextPictureBullet = -1; ///< -1 until the target's picture bullets were counted
+    OpcRelationships m_sourceNumberingRels;
+    OpcRelationships m_targetNumberingRels;
+    std::optional<Links> m_numberingLinks; ///< made when a picture bullet comes
     Links m_mainLinks;
     Links* m_links = &m_mainLinks; ///< the part being carried: the main story, or a notes part
     bool m_inNote = false;
@@ -500,6 +524,7 @@ QString Transfer::numbering(const QString& numId)
         = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum) : targetRoot.append_copy(abstractNum);
     absCopy.attribute("w:abstractNumId").set_value(newAbstract);
     absCopy.remove_child("w:nsid");
+    carryPictureBullets(absCopy);
     pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
     pugi::xml_node numCopy = cleanup ? targetRoot.insert_copy_before(num, cleanup) : targetRoot.append_copy(num);
     numCopy.attribute("w:numId").set_value(newNum);
@@ -508,6 +533,79 @@ QString Transfer::numbering(const QString& numId)
     const QString mapped = QString::number(newNum);
     m_numbering[numId] = mapped;
     return mapped;
+}
+
+/// A list level drawn with a picture names its picture bullet by id: the bullet comes with its picture, under a fresh
+/// id of the target's numbering. A level whose bullet the source lacks (its picture was linked or missing) shows its
+/// text bullet.
+void Transfer::carryPictureBullets(pugi::xml_node abstractNum)
+{
+    for (pugi::xml_node level : abstractNum.children("w:lvl")) {
+        pugi::xml_node bulletId = level.child("w:lvlPicBulletId");
+        if (!bulletId)
+            continue;
+        const QString id = pictureBullet(attr(bulletId, "w:val"));
+        if (id.isEmpty())
+            level.remove_child(bulletId);
+        else
+            bulletId.attribute("w:val").set_value(id.toUtf8().constData());
+    }
+}
+
+QString Transfer::pictureBullet(const QString& sourceId)
+{
+    const auto known = m_pictureBullets.find(sourceId);
+    if (known != m_pictureBullets.end())
+        return known->second;
+    m_pictureBullets[sourceId] = QString();
+    const pugi::xml_node sourceRoot = m_source.numbering().document_element();
+    const pugi::xml_node bullet = findByAttribute(sourceRoot, "w:numPicBullet", "w:numPicBulletId", sourceId);
+    if (!bullet)
+        return {};
+    XmlElement copy = XmlElement::fromNode(bullet);
+    Links* const outer = std::exchange(m_links, &numberingLinks());
+    const Fix fixed = fixXml(copy);
+    m_links = outer;
+    m_target.package().setRelationships(m_numberingLinks->targetPart, m_targetNumberingRels);
+    const bool pictured
+        = std::any_of(copy.children.begin(), copy.children.end(), [](const XmlElement& c) { return !c.isText(); });
+    if (fixed != Fix::Kept || !pictured)
+        return {};
+
+    pugi::xml_node targetRoot = m_target.numbering().document_element();
+    if (m_nextPictureBullet < 0)
+        m_nextPictureBullet = maxAttribute(targetRoot, "w:numPicBullet", "w:numPicBulletId") + 1;
+    const QString id = QString::number(m_nextPictureBullet++);
+    copy.setAttribute(QStringLiteral("w:numPicBulletId"), id);
+    // Picture bullets precede the list definitions.
+    copy.appendTo(targetRoot);
+    const pugi::xml_node placed = targetRoot.last_child();
+    pugi::xml_node after = targetRoot.first_child();
+    while (after != placed && std::strcmp(after.name(), "w:numPicBullet") == 0)
+        after = after.next_sibling();
+    if (after != placed)
+        targetRoot.insert_move_before(placed, after);
+    mergeNamespaces(sourceRoot, targetRoot);
+    m_pictureBullets[sourceId] = id;
+    return id;
+}
+
+/// The relationships of the source's numbering part and of the target's, for the pictures of picture bullets.
+Transfer::Links& Transfer::numberingLinks()
+{
+    if (!m_numberingLinks) {
+        const auto partOf = [](const DocModel& model) {
+            const OpcRelationship* rel = model.relationships().findByType(QLatin1String(kNumberingRelationship));
+            return rel ? OpcPackage::resolveTarget(model.mainPart(), rel->target) : QString();
+        };
+        m_target.numbering(); // made with its relationship when the target has none
+        const QString sourcePart = partOf(m_source);
+        const QString targetPart = partOf(m_target);
+        m_sourceNumberingRels = m_source.package().relationships(sourcePart);
+        m_targetNumberingRels = m_target.package().relationships(targetPart);
+        m_numberingLinks = Links { sourcePart, &m_sourceNumberingRels, targetPart, &m_targetNumberingRels, {} };
+    }
+    return *m_numberingLinks;
 }
 
 QString Transfer::internalTarget(const OpcRelationship& rel, const QString& sourcePart) const
@@ -540,13 +638,14 @@ std::optional<QString> Transfer::relationship(const QString& id)
         return known->second;
     const OpcRelationship* rel = m_links->sourceRels->find(id);
     std::optional<QString> newId;
+    QString part;
     if (rel && rel->external) {
         newId = m_links->targetRels->add(rel->type, rel->target, true);
     } else if (rel) {
         const QString sourcePart = internalTarget(*rel, m_links->sourcePart);
         std::set<QString> seen;
         if (complete(sourcePart, seen)) {
-            const QString part = copyPart(sourcePart);
+            part = copyPart(sourcePart);
             newId = m_links->targetRels->add(rel->type, OpcPackage::relativeTarget(m_links->targetPart, part));
         } else {
             m_faults << QStringLiteral("%1 缺少 %2，該圖片或物件未插入").arg(m_sourceName, sourcePart);
@@ -555,7 +654,46 @@ std::optional<QString> Transfer::relationship(const QString& id)
         m_faults << QStringLiteral("%1 缺少關聯 %2，該圖片或物件未插入").arg(m_sourceName, id);
     }
     m_links->ids[id] = newId;
+    if (!part.isEmpty() && rel->type == QLatin1String(kDiagramDataRelationship))
+        carryDiagramDrawing(part);
     return newId;
+}
+
+/// A SmartArt diagram's data names, by dsp:dataModelExt, the drawing that word processors print for it (the diagram as
+/// last laid out): a relationship of the part that holds the diagram, which comes along as the diagram's own do, and
+/// which the copied data names by its new id. Without that drawing, the data names none.
+void Transfer::carryDiagramDrawing(const QString& dataPart)
+{
+    pugi::xml_document data;
+    if (!OpcXml::load(data, m_target.package().part(dataPart)))
+        return;
+    bool changed = false;
+    for (pugi::xml_node extensions : data.document_element().children()) {
+        if (localName(extensions) != "extLst")
+            continue;
+        for (pugi::xml_node extension = extensions.first_child(); extension;) {
+            const pugi::xml_node next = extension.next_sibling();
+            for (pugi::xml_node drawing : extension.children()) {
+                if (localName(drawing) != "dataModelExt" || !drawing.attribute("relId"))
+                    continue;
+                const QString id = attr(drawing, "relId");
+                const std::optional<QString> mapped
+                    = m_links->sourceRels->find(id) ? relationship(id) : std::optional<QString>();
+                if (!mapped) {
+                    extensions.remove_child(extension);
+                } else if (*mapped != id) {
+                    drawing.attribute("relId").set_value(mapped->toUtf8().constData());
+                } else {
+                    continue;
+                }
+                changed = true;
+                break;
+            }
+            extension = next;
+        }
+    }
+    if (changed)
+        m_target.package().setPart(dataPart, OpcXml::partBytes(data));
 }
 
 QString Transfer::copyPart(const QString& sourcePart)
@@ -661,6 +799,34 @@ void closeFieldsLeftOpen(std::vector<Atom>& atoms, std::vector<int>& placed)
             p += int(ends.size());
 }
 
+/// The positions of [from, to) of `source` that go so that a field showing the text or page of a bookmark left
+/// behind (REF, PAGEREF, NOTEREF) gives way to the result it shows: where the paper prints it, such a field would
+/// show an error in place of its text. A field without a result goes whole.
+std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
+{
+    std::vector<char> going(size_t(to - from), 0);
+    for (int p = from; p < to; ++p) {
+        if (source.atom(p).kind != AtomKind::FieldBegin)
+            continue;
+        const int separator = source.fieldSeparator(p);
+        const int end = source.fieldEnd(p);
+        const int codeEnd = separator >= 0 ? separator : end;
+        if (codeEnd >= to)
+            continue; // a field the document leaves open: the insertion closes it
+        const QString name = WordFields::referencedBookmark(source.text(p + 1, codeEnd, true).text);
+        if (name.isEmpty())
+            continue;
+        const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+        if (bookmark && bookmark->start >= from && bookmark->end <= to)
+            continue;
+        for (int q = p; q <= codeEnd; ++q)
+            going[size_t(q - from)] = 1;
+        if (end < to && source.atom(end).kind == AtomKind::FieldEnd)
+            going[size_t(end - from)] = 1;
+    }
+    return going;
+}
+
 } // namespace
 
 int DocInserter::insert(int pos, DocModel& source, int from, int to)
@@ -697,8 +863,11 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     atoms.reserve(size_t(to - from));
     // Where each source position lands among the inserted atoms (left-out pictures shift what follows).
     std::vector<int> placed(size_t(to - from) + 1, 0);
+    const std::vector<char> unlinked = referencesLeftBehind(source, from, to);
     for (int p = from; p < to; ++p) {
         placed[size_t(p - from)] = int(atoms.size());
+        if (unlinked[size_t(p - from)])
+            continue;
         Atom a = source.atom(p);
         if (a.xml && !(a.xml = transfer.xml(a.xml)))
             continue;

@@ -17,6 +17,9 @@ class DocModel;
 /// part is missing from the source is left out, and said so in faults(), as is one that reading left out
 /// (DocModel::lossesIn) and a span whose fields reading had to mend (DocxReader); a field the source leaves
 /// open ends within the inserted span.
+///
+/// A list drawn with picture bullets brings them with their pictures, a SmartArt diagram the drawing its data
+/// names; a REF, PAGEREF or NOTEREF field whose bookmark stays behind gives way to the result it shows.
 class DocInserter
 {
 public:

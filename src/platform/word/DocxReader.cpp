@@ -120,6 +120,23 @@ int balanceFieldsWithin(const pugi::xml_node& element)
     return mends;
 }
 
+/// Calls `visit` for each child element of a table or a row, in document order, looking through the content
+/// controls and custom XML around rows and cells however deeply they nest (Word's repeating section holds a
+/// control for each item inside the section's own); the wrappers' properties are no content.
+template <class Visit> void forEachUnwrapped(const pugi::xml_node& parent, const Visit& visit)
+{
+    for (pugi::xml_node node : parent.children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        if (is(node, "w:sdt"))
+            forEachUnwrapped(node.child("w:sdtContent"), visit);
+        else if (is(node, "w:customXml"))
+            forEachUnwrapped(node, visit);
+        else if (!is(node, "w:sdtPr") && !is(node, "w:sdtEndPr") && !is(node, "w:customXmlPr"))
+            visit(node);
+    }
+}
+
 /// Walks the body of the main part and appends atoms to the model.
 class BodyReader
 {
@@ -326,7 +343,8 @@ void BodyReader::readBlocks(const pugi::xml_node& parent, bool inCell)
             readBlocks(node.child("w:sdtContent"), inCell);
         else if (is(node, "w:customXml"))
             readBlocks(node, inCell);
-        else if (is(node, "w:sectPr") || is(node, "w:tcPr") || is(node, "w:sdtPr") || is(node, "w:sdtEndPr"))
+        else if (is(node, "w:sectPr") || is(node, "w:tcPr") || is(node, "w:sdtPr") || is(node, "w:sdtEndPr")
+            || is(node, "w:customXmlPr"))
             continue;
         else if (!readRangeMarker(node))
             addBlock(node);
@@ -355,7 +373,9 @@ void BodyReader::readParagraph(const pugi::xml_node& p, bool inCell)
 void BodyReader::readParagraphContent(const pugi::xml_node& parent)
 {
     for (pugi::xml_node node : parent.children()) {
-        if (node.type() != pugi::node_element || is(node, "w:pPr"))
+        // The properties of a smart tag or custom XML element go with the wrapper that is unwrapped.
+        if (node.type() != pugi::node_element || is(node, "w:pPr") || is(node, "w:smartTagPr")
+            || is(node, "w:customXmlPr"))
             continue;
         if (is(node, "w:r")) {
             readRun(node);
@@ -587,28 +607,20 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
             m_atoms.insert(m_atoms.begin() + long(last > first ? last - 1 : m_atoms.size()),
                 Atom::cellEnd(std::make_shared<const MarkInfo>(std::move(cellMark)), markProps));
         };
-        for (pugi::xml_node node : tr.children()) {
+        forEachUnwrapped(tr, [&](const pugi::xml_node& node) {
             if (is(node, "w:tc"))
                 readCell(node);
-            else if (is(node, "w:sdt"))
-                for (pugi::xml_node c : node.child("w:sdtContent").children("w:tc"))
-                    readCell(c);
             else
                 readRangeMarker(node);
-        }
+        });
         push(Atom::rowEnd(row, DocModel::emptyRunProps()));
     };
-    for (pugi::xml_node node : tbl.children()) {
+    forEachUnwrapped(tbl, [&](const pugi::xml_node& node) {
         if (is(node, "w:tr"))
             readRow(node);
-        else if (is(node, "w:sdt") || is(node, "w:customXml")) {
-            pugi::xml_node content = is(node, "w:sdt") ? node.child("w:sdtContent") : node;
-            for (pugi::xml_node tr : content.children("w:tr"))
-                readRow(tr);
-        } else {
+        else
             readRangeMarker(node);
-        }
-    }
+    });
 }
 
 void BodyReader::finish(const pugi::xml_node& bodySectPr)

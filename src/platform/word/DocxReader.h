@@ -34,6 +34,7 @@ struct DocxLimits
 /// document leaves open is closed with its paragraph (once no field inside it is open), else where its table
 /// cell, simple field or story ends; inside an element kept as XML (a ruby, a text box) fields balance within
 /// its paragraphs, ruby texts and alternatives. Each mend is noted in the model (DocModel::repairedIn).
+/// Wrappers around rows and cells are flattened too, however deeply they nest (as in Word's repeating sections).
 class DocxReader
 {
 public:

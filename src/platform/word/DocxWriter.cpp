@@ -250,9 +250,17 @@ private:
                 break;
             }
             case AtomKind::Object: {
-                flushText();
+                // A symbol stands alone in its run, as word processors write it: other office software draws
+                // the text after a symbol in its run in the symbol's font.
+                const bool symbol = a.xml->name == QLatin1String("w:sym");
+                if (symbol)
+                    closeRun();
+                else
+                    flushText();
                 pugi::xml_node r = runFor(a.rp);
                 a.xml->appendTo(r);
+                if (symbol)
+                    closeRun();
                 break;
             }
             case AtomKind::ParagraphObject:

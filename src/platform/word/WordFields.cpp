@@ -139,6 +139,15 @@ QString WordFields::eqResult(const QString& code)
     return EqReader(trimmed, 2).text(false).trimmed();
 }
 
+QString WordFields::referencedBookmark(const QString& code)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("^\\s*(?:REF|PAGEREF|NOTEREF)\\s+(?:\"([^\"]*)\"|([^\\s\\\\\"]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = reference.match(code);
+    return match.hasMatch() ? match.captured(1) + match.captured(2) : QString();
+}
+
 void WordFields::Add(const WordRange& range, int type, const QString& text, bool preserveFormatting)
 {
     if (type != -1)

@@ -33,6 +33,9 @@ public:
     /// gives "１２"), with a fraction \f(a,b) as "a/b" ("EQ \f(3,8)" gives "3/8"); empty for codes that are
     /// not EQ.
     static QString eqResult(const QString& code);
+    /// The bookmark whose text or page a REF, PAGEREF or NOTEREF code shows ("REF _Ref123 \h" gives "_Ref123");
+    /// empty for other codes.
+    static QString referencedBookmark(const QString& code);
 
 private:
     /// The positions of those fields' begins (an embedded object's own position).

@@ -90,10 +90,13 @@ def document(body):
 
 
 def relationships(items):
+    """Relationships of (id, kind, target, external): a kind is the last segment of an Office Open XML relationship
+    type, or a whole type."""
     out = DECLARATION + '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
     for rel_id, kind, target, external in items:
         mode = ' TargetMode="External"' if external else ""
-        out += '<Relationship Id="%s" Type="%s%s" Target="%s"%s/>' % (rel_id, REL, kind, target, mode)
+        kind = kind if "://" in kind else REL + kind
+        out += '<Relationship Id="%s" Type="%s" Target="%s"%s/>' % (rel_id, kind, target, mode)
     return out + "</Relationships>"
 
 
@@ -535,6 +538,7 @@ def corpus():
     files += nesting_cases()
     files += overflow_cases()
     files += link_use_cases()
+    files += word_shape_cases()
     return files
 
 
@@ -884,6 +888,232 @@ def link_use_cases():
         "opens", "a header picture whose relationship names its part in another case, as does the header's type")
     add("names-target-percent.docx", package(**{"word/_rels/document.xml.rels": main_rels(
         image_target="media/image%31.png")}), "opens", "a picture whose relationship names its part percent-encoded")
+    return files
+
+
+def word_shape_cases():
+    """Questions in shapes Microsoft Word writes, whose content a paper must print: table rows in nested content
+    controls (a repeating section) and custom XML, smart tags and custom XML with their properties, a SmartArt
+    diagram, a picture-bullet list, REF and PAGEREF fields to bookmarks of other parts, symbols between text of one
+    format: (file name, bytes, outcome, what it holds)."""
+    files = []
+
+    def add(name, entries, what):
+        files.append((name, zip_bytes(entries), "opens", what))
+
+    def parts(question):
+        """The question's paragraphs as given, then the answer and the explanation, each bookmark ending where the
+        next part starts."""
+        return (question.replace("<w:p>", '<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>', 1) +
+                '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/>'
+                "<w:r><w:t>ANSWER 答案</w:t></w:r></w:p>"
+                '<w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>解析</w:t></w:r></w:p>'
+                '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+
+    def cell(text):
+        return ('<w:tc><w:tcPr><w:tcW w:w="2000" w:type="dxa"/></w:tcPr><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:tc>'
+                % text)
+
+    def control(ident, inner, kind=""):
+        return '<w:sdt><w:sdtPr><w:id w:val="%d"/>%s</w:sdtPr><w:sdtContent>%s</w:sdtContent></w:sdt>' % (
+            ident, kind, inner)
+
+    def custom(element, inner):
+        return ('<w:customXml w:uri="urn:quellon:test" w:element="%s"><w:customXmlPr><w:attr w:name="kind" '
+                'w:val="%s"/></w:customXmlPr>%s</w:customXml>' % (element, element, inner))
+
+    # A repeating section: a control for the section around a control for each item, each around a row; rows and
+    # cells in custom XML, and a cell in nested cell-level controls.
+    w15 = ('xmlns:w15="http://schemas.microsoft.com/office/word/2012/wordml" '
+           'xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="w15"')
+    table = (
+        '<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblBorders><w:top w:val="single" w:sz="4" w:space="0" '
+        'w:color="auto"/><w:bottom w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:insideH w:val="single" '
+        'w:sz="4" w:space="0" w:color="auto"/></w:tblBorders><w:tblLook w:val="04A0"/></w:tblPr><w:tblGrid>'
+        '<w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>'
+        "<w:tr>" + cell("ROW1A") + cell("ROW1B") + "</w:tr>" +
+        control(-1101, control(-1102, "<w:tr>" + cell("ROW2A") + cell("ROW2B") + "</w:tr>",
+                               "<w15:repeatingSectionItem/>") +
+                control(-1103, "<w:tr>" + cell("ROW3A") + cell("ROW3B") + "</w:tr>", "<w15:repeatingSectionItem/>"),
+                '<w:alias w:val="Rows"/><w15:repeatingSection/>') +
+        custom("rows", custom("row", "<w:tr>" + control(-1104, control(-1105, cell("ROW4A"))) +
+                              custom("cell", cell("ROW4B")) + "</w:tr>")) +
+        "</w:tbl>")
+    add("word-rows-nested-controls.docx", package(**{"word/document.xml": document(parts(
+        "<w:p><w:r><w:t>QUESTION 依表回答</w:t></w:r></w:p>" + table + "<w:p><w:r><w:t>表後</w:t></w:r></w:p>")).replace(
+        "<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + w15)}),
+        "a table whose rows stand in a repeating section's nested content controls and in custom XML, and a cell in "
+        "nested cell-level controls and one in custom XML")
+
+    # Smart tags and custom XML, each with its properties, in a paragraph and around one.
+    add("word-smart-tags.docx", package(**{"word/document.xml": document(parts(
+        "<w:p><w:r><w:t xml:space=\"preserve\">QUESTION </w:t></w:r>"
+        '<w:smartTag w:uri="urn:schemas-microsoft-com:office:smarttags" w:element="PersonName"><w:smartTagPr>'
+        '<w:attr w:name="ProductID" w:val="王小明"/></w:smartTagPr><w:r><w:t>王小明</w:t></w:r></w:smartTag>'
+        "<w:r><w:t>在</w:t></w:r>"
+        '<w:smartTag w:uri="urn:schemas-microsoft-com:office:smarttags" w:element="chsdate"><w:smartTagPr>'
+        '<w:attr w:name="Year" w:val="2013"/><w:attr w:name="Month" w:val="3"/><w:attr w:name="Day" w:val="5"/>'
+        '<w:attr w:name="IsLunarDate" w:val="False"/><w:attr w:name="IsROCDate" w:val="False"/></w:smartTagPr>'
+        "<w:r><w:t>2013年3月5日</w:t></w:r></w:smartTag>" +
+        custom("blank", "<w:r><w:t>買了書</w:t></w:r>") + "</w:p>" +
+        custom("choices", "<w:p><w:r><w:t>(1)甲 (2)乙</w:t></w:r></w:p>")))}),
+        "smart tags with their properties, and custom XML with its properties in a paragraph and around one")
+
+    # A SmartArt diagram: its data, layout, quick style and colours, and the drawing that the data names.
+    dgm = ('xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" '
+           'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"')
+    guid = "{6E0A2C1B-7D3F-4B5A-9C1E-%012d}"
+
+    def point(number, text, kind=""):
+        return ('<dgm:pt modelId="%s"%s><dgm:prSet/><dgm:spPr/><dgm:t><a:bodyPr/><a:lstStyle/><a:p>%s</a:p>'
+                "</dgm:t></dgm:pt>" % (guid % number, kind,
+                                      '<a:r><a:rPr lang="zh-TW"/><a:t>%s</a:t></a:r>' % text if text else
+                                      '<a:endParaRPr lang="zh-TW"/>'))
+
+    def transitions(number):
+        return (point(number + 10, "", ' type="parTrans" cxnId="%s"' % (guid % (number + 20))) +
+                point(number + 11, "", ' type="sibTrans" cxnId="%s"' % (guid % (number + 20))))
+
+    data = (DECLARATION + "<dgm:dataModel " + dgm + "><dgm:ptLst>" +
+            point(0, "", ' type="doc"').replace("<dgm:prSet/>", '<dgm:prSet loTypeId="urn:microsoft.com/office/'
+                                                 'officeart/2005/8/layout/default" loCatId="list" qsTypeId="urn:'
+                                                 'microsoft.com/office/officeart/2005/8/quickstyle/simple1" qsCatId='
+                                                 '"simple" csTypeId="urn:microsoft.com/office/officeart/2005/8/colors/'
+                                                 'accent1_2" csCatId="accent1" phldr="1"/>') +
+            point(1, "DIAGRAM甲") + transitions(1) + point(2, "DIAGRAM乙") + transitions(2) + "</dgm:ptLst><dgm:cxnLst>" +
+            "".join('<dgm:cxn modelId="%s" srcId="%s" destId="%s" srcOrd="%d" destOrd="0" parTransId="%s" '
+                    'sibTransId="%s"/>' % (guid % (n + 20), guid % 0, guid % n, n - 1, guid % (n + 10),
+                                           guid % (n + 11)) for n in (1, 2)) +
+            '</dgm:cxnLst><dgm:bg/><dgm:whole/><dgm:extLst><a:ext uri="http://schemas.microsoft.com/office/drawing/'
+            '2008/diagram"><dsp:dataModelExt xmlns:dsp="http://schemas.microsoft.com/office/drawing/2008/diagram" '
+            'relId="rId13" minVer="http://schemas.openxmlformats.org/drawingml/2006/diagram"/></a:ext></dgm:extLst>'
+            "</dgm:dataModel>")
+    layout = (DECLARATION + "<dgm:layoutDef " + dgm + ' uniqueId="urn:microsoft.com/office/officeart/2005/8/layout/'
+              'default"><dgm:title val=""/><dgm:desc val=""/><dgm:catLst><dgm:cat type="list" pri="400"/>'
+              '</dgm:catLst><dgm:layoutNode name="diagram"><dgm:varLst><dgm:dir/><dgm:resizeHandles val="exact"/>'
+              '</dgm:varLst><dgm:alg type="snake"><dgm:param type="grDir" val="tL"/><dgm:param type="flowDir" '
+              'val="row"/></dgm:alg><dgm:shape xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+              'relationships" r:blip=""><dgm:adjLst/></dgm:shape><dgm:presOf/><dgm:forEach name="Name0" axis="ch" '
+              'ptType="node"><dgm:layoutNode name="node"><dgm:alg type="tx"/><dgm:shape type="rect" xmlns:r="http://'
+              'schemas.openxmlformats.org/officeDocument/2006/relationships" r:blip=""><dgm:adjLst/></dgm:shape>'
+              '<dgm:presOf axis="desOrSelf" ptType="node"/></dgm:layoutNode></dgm:forEach></dgm:layoutNode>'
+              "</dgm:layoutDef>")
+    scene = '<dgm:scene3d><a:camera prst="orthographicFront"/><a:lightRig rig="threePt" dir="t"/></dgm:scene3d>'
+    quick_style = (DECLARATION + "<dgm:styleDef " + dgm + ' uniqueId="urn:microsoft.com/office/officeart/2005/8/'
+                   'quickstyle/simple1"><dgm:title val=""/><dgm:desc val=""/><dgm:catLst><dgm:cat type="simple" '
+                   'pri="10100"/></dgm:catLst>' + scene + '<dgm:styleLbl name="node1">' + scene +
+                   '<dgm:sp3d/><dgm:txPr/><dgm:style><a:lnRef idx="2"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef>'
+                   '<a:fillRef idx="1"><a:scrgbClr r="0" g="0" b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr '
+                   'r="0" g="0" b="0"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef>'
+                   "</dgm:style></dgm:styleLbl></dgm:styleDef>")
+    colors = (DECLARATION + "<dgm:colorsDef " + dgm + ' uniqueId="urn:microsoft.com/office/officeart/2005/8/colors/'
+              'accent1_2"><dgm:title val=""/><dgm:desc val=""/><dgm:catLst><dgm:cat type="accent1" pri="11200"/>'
+              '</dgm:catLst><dgm:styleLbl name="node1"><dgm:fillClrLst meth="repeat"><a:schemeClr val="accent1"/>'
+              '</dgm:fillClrLst><dgm:linClrLst meth="repeat"><a:schemeClr val="lt1"/></dgm:linClrLst>'
+              '<dgm:effectClrLst/><dgm:txLinClrLst/><dgm:txFillClrLst meth="repeat"><a:schemeClr val="lt1"/>'
+              "</dgm:txFillClrLst><dgm:txEffectClrLst/></dgm:styleLbl></dgm:colorsDef>")
+
+    def drawn(number, text, x):
+        return ('<dsp:sp modelId="%s"><dsp:nvSpPr><dsp:cNvPr id="0" name=""/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>'
+                '<a:xfrm><a:off x="%d" y="0"/><a:ext cx="1280160" cy="768096"/></a:xfrm><a:prstGeom prst="rect">'
+                '<a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="4472C4"/></a:solidFill><a:ln w="12700">'
+                '<a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:ln></dsp:spPr><dsp:style><a:lnRef idx="2">'
+                '<a:scrgbClr r="0" g="0" b="0"/></a:lnRef><a:fillRef idx="1"><a:scrgbClr r="0" g="0" b="0"/>'
+                '</a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:effectRef><a:fontRef '
+                'idx="minor"><a:schemeClr val="lt1"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr '
+                'spcFirstLastPara="0" vert="horz" wrap="square" lIns="60960" tIns="60960" rIns="60960" bIns="60960" '
+                'numCol="1" spcCol="1270" anchor="ctr" anchorCtr="0"><a:noAutofit/></a:bodyPr><a:lstStyle/><a:p>'
+                '<a:pPr algn="ctr"/><a:r><a:rPr lang="zh-TW" sz="1600" kern="1200"><a:solidFill><a:srgbClr '
+                'val="FFFFFF"/></a:solidFill></a:rPr><a:t>%s</a:t></a:r></a:p></dsp:txBody><dsp:txXfrm><a:off x="%d" '
+                'y="0"/><a:ext cx="1280160" cy="768096"/></dsp:txXfrm></dsp:sp>' % (guid % number, x, text, x))
+
+    drawing = (DECLARATION + '<dsp:drawing xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" '
+               'xmlns:dsp="http://schemas.microsoft.com/office/drawing/2008/diagram" xmlns:a="http://schemas.'
+               'openxmlformats.org/drawingml/2006/main"><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id="0" name=""/>'
+               "<dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>" + drawn(1, "DIAGRAM甲", 0) +
+               drawn(2, "DIAGRAM乙", 1408176) + "</dsp:spTree></dsp:drawing>")
+    diagram_run = (
+        '<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="2688336" cy="768096"/>'
+        '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="3" name="資料庫圖表 3"/><wp:cNvGraphicFramePr/>'
+        '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"><dgm:relIds '
+        'xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" r:dm="rId9" r:lo="rId10" r:qs="rId11" '
+        'r:cs="rId12"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
+    drawingml = "application/vnd.openxmlformats-officedocument.drawingml."
+    diagram_types = content_types().replace("</Types>", "".join(
+        '<Override PartName="/word/diagrams/%s" ContentType="%s"/>' % item for item in (
+            ("data1.xml", drawingml + "diagramData+xml"), ("layout1.xml", drawingml + "diagramLayout+xml"),
+            ("quickStyle1.xml", drawingml + "diagramStyle+xml"), ("colors1.xml", drawingml + "diagramColors+xml"),
+            ("drawing1.xml", "application/vnd.ms-office.drawingml.diagramDrawing+xml"))) + "</Types>")
+    add("word-smartart.docx", package(**{
+        "CT": diagram_types,
+        "word/_rels/document.xml.rels": main_rels(extra=[
+            ("rId9", "diagramData", "diagrams/data1.xml", False),
+            ("rId10", "diagramLayout", "diagrams/layout1.xml", False),
+            ("rId11", "diagramQuickStyle", "diagrams/quickStyle1.xml", False),
+            ("rId12", "diagramColors", "diagrams/colors1.xml", False),
+            ("rId13", "http://schemas.microsoft.com/office/2007/relationships/diagramDrawing", "diagrams/drawing1.xml",
+             False)]),
+        "word/diagrams/data1.xml": data,
+        "word/diagrams/layout1.xml": layout,
+        "word/diagrams/quickStyle1.xml": quick_style,
+        "word/diagrams/colors1.xml": colors,
+        "word/diagrams/drawing1.xml": drawing,
+        "word/document.xml": document(parts("<w:p><w:r><w:t>QUESTION 看圖</w:t></w:r></w:p><w:p>" + diagram_run +
+                                            "</w:p>"))}),
+        "a SmartArt diagram with its data, layout, quick style, colours and the drawing its data names")
+
+    # A list whose bullet is a picture, held by the numbering part.
+    bullets = NUMBERING.replace("<w:numbering ", "<w:numbering " + NAMESPACES.replace(
+        'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ', "") + " ", 1).replace(
+        "<w:abstractNum ",
+        '<w:numPicBullet w:numPicBulletId="0"><w:pict><v:shape id="_x0000_i1027" type="#_x0000_t75" '
+        'style="width:11.25pt;height:11.25pt" o:bullet="t"><v:imagedata r:id="rId1" o:title="bullet"/></v:shape>'
+        "</w:pict></w:numPicBullet><w:abstractNum ", 1).replace(
+        '<w:num w:numId="1">',
+        '<w:abstractNum w:abstractNumId="1"><w:multiLevelType w:val="hybridMultilevel"/><w:lvl w:ilvl="0">'
+        '<w:start w:val="1"/><w:numFmt w:val="bullet"/><w:lvlText w:val="\uf0b7"/><w:lvlPicBulletId w:val="0"/>'
+        '<w:lvlJc w:val="left"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr><w:rPr><w:rFonts '
+        'w:ascii="Symbol" w:hAnsi="Symbol" w:hint="default"/><w:color w:val="auto"/></w:rPr></w:lvl>'
+        '</w:abstractNum><w:num w:numId="1">', 1).replace(
+        "</w:numbering>", '<w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>')
+    listed = ('<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr></w:pPr><w:r><w:t>%s</w:t>'
+              "</w:r></w:p>")
+    add("word-picture-bullets.docx", package(**{
+        "word/numbering.xml": bullets,
+        "word/_rels/numbering.xml.rels": relationships([("rId1", "image", "media/image2.png", False)]),
+        "word/media/image2.png": png_1x1(),
+        "word/document.xml": document(parts("<w:p><w:r><w:t>QUESTION 下列何者正確？</w:t></w:r></w:p>" +
+                                            listed % "BULLET甲" + listed % "BULLET乙"))}),
+        "a list whose bullet is a picture of the numbering part")
+
+    # REF and PAGEREF fields: to a bookmark of the explanation and of the answer, and to one of the question.
+    def field(code, shown):
+        return ('<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">%s'
+                '</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>%s</w:t></w:r>'
+                '<w:r><w:fldChar w:fldCharType="end"/></w:r>' % (code, shown))
+
+    def marked(ident, name, text):
+        return ('<w:bookmarkStart w:id="%d" w:name="%s"/><w:r><w:t>%s</w:t></w:r><w:bookmarkEnd w:id="%d"/>'
+                % (ident, name, text, ident))
+
+    add("word-ref-fields.docx", package(**{"word/document.xml": document(parts(
+        "<w:p><w:r><w:t>QUESTION 如</w:t></w:r>" + field(" REF _Ref500 \\h ", "圖一") + "<w:r><w:t>，見第</w:t></w:r>" +
+        field(" PAGEREF _Ref501 \\h ", "1") + "<w:r><w:t>頁；選</w:t></w:r>" + marked(10, "_Ref502", "甲") +
+        "<w:r><w:t>或</w:t></w:r>" + field(" REF _Ref502 \\h ", "甲") + "</w:p>").replace(
+        "<w:t>ANSWER 答案</w:t></w:r>", "<w:t>ANSWER 答案</w:t></w:r>" + marked(11, "_Ref501", "答")).replace(
+        "<w:t>解析</w:t></w:r>", "<w:t>解析</w:t></w:r>" + marked(12, "_Ref500", "圖一")))}),
+        "REF and PAGEREF fields to bookmarks of the explanation and the answer, and a REF to one of the question")
+
+    # Symbols between text of one format, each run as Word writes it.
+    def run(content):
+        return ('<w:r><w:rPr><w:rFonts w:ascii="標楷體" w:eastAsia="標楷體" w:hAnsi="標楷體"/><w:sz w:val="24"/>'
+                "</w:rPr>%s</w:r>" % content)
+
+    add("word-symbols.docx", package(**{"word/document.xml": document(parts(
+        "<w:p>" + run("<w:t>QUESTION 對的打</w:t>") + run('<w:sym w:font="Wingdings 2" w:char="F050"/>') +
+        run("<w:t>，錯的打</w:t>") + run('<w:sym w:font="Wingdings 2" w:char="F04F"/>') + run("<w:t>。SYMSYM</w:t>") +
+        run('<w:sym w:font="Symbol" w:char="F070"/>') + run("<w:t>PIQ</w:t>") + "</w:p>"))}),
+        "Wingdings 2 and Symbol symbols between text runs of one format")
     return files
 
 

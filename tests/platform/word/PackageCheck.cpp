@@ -103,7 +103,9 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
                         && !(a.name() == QLatin1String("href") || (clickable && a.name() == QLatin1String("id"))))
                         problems << QStringLiteral("%1: %2 fetches outside link %3")
                                         .arg(names.at(lower), reader.name().toString(), a.value().toString());
-                    if (a.namespaceUri() == kRelationshipsNs && !known.count(a.value().toString()))
+                    // An empty reference names none (Word writes r:blip="" on every shape of a diagram's layout).
+                    if (a.namespaceUri() == kRelationshipsNs && !a.value().isEmpty()
+                        && !known.count(a.value().toString()))
                         problems << QStringLiteral("%1: reference %2 missing").arg(names.at(lower), a.value().toString());
                     if (a.name() == QLatin1String("instr"))
                         codes += QLatin1Char(' ') + a.value().toString() + QLatin1Char(' ');
