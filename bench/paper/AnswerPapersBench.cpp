@@ -18,6 +18,7 @@
 #include "support/BenchPaper.h"
 #include "support/Memory.h"
 #include "support/Print.h"
+#include "support/QuietMessages.h"
 #include "support/Samples.h"
 
 #include <QCommandLineParser>
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     AppContext::setCurrent(context.get());
+    const QuietMessages messages;
 
     QTemporaryDir scratch;
     QString error;
@@ -95,7 +97,8 @@ int main(int argc, char* argv[])
                 },
                 [&](int) { word.emplace(); });
             if (!complete) {
-                print(QStringLiteral("answer_papers_bench: %1 was not complete").arg(name));
+                print(QStringLiteral("answer_papers_bench: %1 was not complete: ").arg(name)
+                    + messages.unexpected().join(QStringLiteral(" / ")));
                 return 1;
             }
             if (parser.isSet(outOption)) {
@@ -113,6 +116,9 @@ int main(int argc, char* argv[])
                       .arg(Memory::peakMiB(), 0, 'f', 1));
         }
     }
+    if (!messages.unexpected().isEmpty())
+        print(QStringLiteral("answer_papers_bench: the builders said: ")
+            + messages.unexpected().join(QStringLiteral(" / ")));
     AppContext::setCurrent(nullptr);
-    return 0;
+    return messages.unexpected().isEmpty() ? 0 : 1;
 }
