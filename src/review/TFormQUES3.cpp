@@ -15,6 +15,7 @@
 #include "review/GridClick.h"
 #include "review/LayoutTarget.h"
 #include "review/PreviewZoom.h"
+#include "review/QuestionPreview.h"
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -530,10 +530,11 @@ void TFormQUES3::previewRow(StringGridView* list, bool candidate)
     RecalcPaperTotals();
     list->setEnabled(false);
     m_ui->ScrollBox2->show();
-    const QString document = list->grid().cell(ColDoc, list->row());
-    // A missing document leaves the preview as it was.
-    if (!document.isEmpty() && QFileInfo::exists(document))
-        m_ui->ScrollBox2->showFile(document);
+    const StringGridModel& grid = list->grid();
+    const int row = list->row();
+    // A row without a question leaves the preview as it was; a question the outputs would leave out says why.
+    if (const QString quesNo = grid.cell(ColKey, row); !quesNo.isEmpty())
+        m_ui->ScrollBox2->showLayout(QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), quesNo));
     list->setEnabled(true);
     if (m_listsReady && list->isVisible())
         list->setFocus();
