@@ -209,6 +209,38 @@ TEST_F(TFormQUES3Test, AQuestionTheOutputsLeaveOutSaysWhyInItsPlace)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// Another type previews its own question at once, as the first type does: its first candidate, or, when every
+// question of the type is on the paper, its first chosen one, and the chosen list is the active list. The question
+// of the type shown before never stays.
+TEST_F(TFormQUES3Test, AnotherTypePreviewsItsOwnQuestion)
+{
+    RangeBlock range = MathRange();
+    range.LessonList = QStringLiteral("'03010201','03010202'");
+    const QStringList selection = { QStringLiteral("38,1MA0000001,03010201,A,01"),
+        QStringLiteral("51,1MA0000067,03010201,A,01"), QStringLiteral("51,1MA0000068,03010201,A,01"),
+        QStringLiteral("51,1MA0000069,03010202,A,01"), QStringLiteral("51,1MA0000070,03010202,A,01") };
+    open({ QStringLiteral("38,選擇題"), QStringLiteral("51,應用題") }, selection, range);
+    const auto shows = [&](const char* name, int row) {
+        const QString document = list(name).cell(ColDoc, row);
+        return !document.isEmpty() && preview()->view()->document() == PreviewCache::shared().layout(document).get();
+    };
+    EXPECT_TRUE(shows("StringGrid3", 1));
+
+    page->typeTable()->setRow(2);
+    ASSERT_EQ(keys("StringGrid2"), QStringList({ "1MA0000067", "1MA0000068", "1MA0000069", "1MA0000070" }));
+    ASSERT_TRUE(list("StringGrid3").cell(ColKey, 1).isEmpty());
+    EXPECT_TRUE(page->chosenListActive());
+    EXPECT_TRUE(shows("StringGrid2", 1));
+
+    // Back to the first type through the selector: its candidate again.
+    page->typeSelector()->setCurrentIndex(0);
+    page->ComboBox1Change();
+    EXPECT_EQ(page->typeTable()->row(), 1);
+    EXPECT_FALSE(page->chosenListActive());
+    EXPECT_TRUE(shows("StringGrid3", 1));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(TFormQUES3Test, ATypeRowWithoutAnswerCountAsksForANewRange)
 {
     open(kTypes, kSelection);
