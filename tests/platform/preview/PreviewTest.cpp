@@ -605,6 +605,34 @@ TEST_F(PreviewTest, SymbolFontsShowTheCharactersTheyDraw)
     }
 }
 
+// Text typed in a symbol font as plain letters, as python-docx and LibreOffice write it: the run names the font over
+// document defaults in the theme's fonts, and shows what the font draws for the letters, as the paper prints. A
+// theme font beside the run's own font, at the same level, is the one used.
+TEST_F(PreviewTest, PlainLettersInASymbolFontShowTheSymbols)
+{
+    DocxFixture doc;
+    doc.themeEastAsia = QStringLiteral("PMingLiU");
+    doc.styles = QStringLiteral(
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Cambria\" w:hAnsi=\"Cambria\" "
+        "w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr>"
+        "</w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"character\" w:styleId=\"Sym\"><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
+        "</w:rPr></w:style>");
+    const auto run = [](const QString& rPr, const QString& text) {
+        return QStringLiteral("<w:r><w:rPr>%1</w:rPr><w:t>%2</w:t></w:r>").arg(rPr, text);
+    };
+    const QString symbol = QStringLiteral("<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>");
+    const QString wingdings2 = QStringLiteral("<w:rFonts w:ascii=\"Wingdings 2\" w:hAnsi=\"Wingdings 2\"/>");
+    doc.body = QStringLiteral("<w:p>") + run({}, QStringLiteral("圓周率")) + run(symbol, QStringLiteral("p"))
+        + run({}, QStringLiteral("，對的打")) + run(wingdings2, QStringLiteral("P")) + run({}, QStringLiteral("錯的打"))
+        + run(wingdings2, QStringLiteral("O")) + run(wingdings2, QStringLiteral("RT")) + QStringLiteral("</w:p><w:p>")
+        + run(QStringLiteral("<w:rStyle w:val=\"Sym\"/>"), QStringLiteral("ab"))
+        + run(QStringLiteral("<w:rFonts w:ascii=\"Symbol\" w:asciiTheme=\"minorHAnsi\"/>"), QStringLiteral("p"))
+        + run(QStringLiteral("<w:rFonts w:ascii=\"Arial\"/>"), QStringLiteral("p")) + QStringLiteral("</w:p>")
+        + sectPr();
+    EXPECT_EQ(texts(*load(doc)), (QStringList { QStringLiteral("圓周率π，對的打✓錯的打✗☑☒"), QStringLiteral("αβpp") }));
+}
+
 TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 {
     const auto layout = cache.layout(wordProcessorDoc("preview-notes"));
