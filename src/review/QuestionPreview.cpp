@@ -8,7 +8,8 @@
 
 namespace QuestionPreview {
 
-// The lesson key is CLASS_TERM and LESN_NUM joined, as the outputs join them into the document's folder.
+// The lesson key stands for CLASS_TERM and LESN_NUM, which the outputs join without a separator into the folder
+// of the document: it is passed as the one with the other empty.
 
 std::optional<QString> document(const QString& quesDocPath, const QString& lessonKey, const QString& quesNo)
 {
