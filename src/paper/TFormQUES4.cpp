@@ -417,7 +417,8 @@ void TFormQUES4::addLegendEntry(const QString& content, const QString& share, co
     entry->setReadOnly(true);
     entry->setFocusPolicy(Qt::NoFocus);
     entry->setGeometry(15, top, 146, 28);
-    entry->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The rule names the box's class: a rule for any widget would reach its tooltip too, drawn transparent (black).
+    entry->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     // A text longer than the box keeps its start (the lesson's number) and its whole percentage: the name loses
     // its middle, and the whole text is the tooltip.
     const QString shown = fittedLegendText(content, share, *entry);

@@ -15,6 +15,7 @@
 #include "review/GridClick.h"
 #include "review/LayoutTarget.h"
 #include "review/PreviewZoom.h"
+#include "review/QuestionPreview.h"
 #include "review/ReviewArt.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -117,10 +117,8 @@ TFormQUES3::TFormQUES3(QWidget* parent)
     connect(m_ui->ImageUpS, &QToolButton::clicked, this, &TFormQUES3::ImageUpSClick);
     connect(m_ui->ImageNextS, &QToolButton::clicked, this, &TFormQUES3::ImageNextSClick);
 
-    m_zoom = std::make_unique<PreviewZoom>(m_ui->ImageZoomOn, m_ui->ImageZoomOff, m_ui->ScrollBox2, [this] {
-        StringGrid2Click();
-        StringGrid3Click();
-    });
+    m_zoom = std::make_unique<PreviewZoom>(
+        m_ui->ImageZoomOn, m_ui->ImageZoomOff, m_ui->ScrollBox2, [this] { previewActiveList(); });
     m_ui->ScrollBox2->setWheelStep(5);
     FormResize();
 }
@@ -206,6 +204,8 @@ void TFormQUES3::StringGrid1Click()
         ClearGrid(m_ui->StringGrid2->grid());
         ClearGrid(m_ui->StringGrid3->grid());
     }
+    // No question of the type shown before stays in the preview.
+    m_ui->ScrollBox2->clear();
     if (table.cell(m_lists->ColAnsCount, row).isEmpty()) {
         ShowMsgBox(kTitle, QStringLiteral("請重新選擇範圍!"), 64);
         return;
@@ -220,7 +220,16 @@ void TFormQUES3::StringGrid1Click()
         ShowTypeCounts();
         m_ui->StringGrid1->setEnabled(true);
     }
-    setActiveList(false);
+    // The type's first candidate previews; when every question of the type is chosen, its first chosen one.
+    setActiveList(
+        m_ui->StringGrid3->grid().cell(ColKey, 1).isEmpty() && !m_ui->StringGrid2->grid().cell(ColKey, 1).isEmpty());
+    previewActiveList();
+}
+
+void TFormQUES3::previewActiveList()
+{
+    // Only the active list previews.
+    StringGrid2Click();
     StringGrid3Click();
 }
 
@@ -530,10 +539,11 @@ void TFormQUES3::previewRow(StringGridView* list, bool candidate)
     RecalcPaperTotals();
     list->setEnabled(false);
     m_ui->ScrollBox2->show();
-    const QString document = list->grid().cell(ColDoc, list->row());
-    // A missing document leaves the preview as it was.
-    if (!document.isEmpty() && QFileInfo::exists(document))
-        m_ui->ScrollBox2->showFile(document);
+    const StringGridModel& grid = list->grid();
+    const int row = list->row();
+    // A row without a question leaves the preview as it was; a question the outputs would leave out says why.
+    if (const QString quesNo = grid.cell(ColKey, row); !quesNo.isEmpty())
+        m_ui->ScrollBox2->showLayout(QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), quesNo));
     list->setEnabled(true);
     if (m_listsReady && list->isVisible())
         list->setFocus();
@@ -686,8 +696,7 @@ void TFormQUES3::FormShow()
     m_ui->EditSearch->setFocus();
     m_pageShown = true;
     m_listsReady = true;
-    if (!m_chosenActive)
-        StringGrid3Click();
+    previewActiveList();
 }
 
 void TFormQUES3::layoutCountTable()

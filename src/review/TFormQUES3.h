@@ -124,6 +124,8 @@ private:
     /// Writes the two score edits into the current type row (and its main-type group in Chinese).
     void storeScores();
     void previewRow(StringGridView* list, bool candidate);
+    /// Previews the current question of the active list.
+    void previewActiveList();
     void listMouseDown(StringGridView* list, const QPoint& pos, int row);
     void drawTypeCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
     void drawListCell(StringGridView* list, QPainter& painter, int col, int row, const QRect& rect,

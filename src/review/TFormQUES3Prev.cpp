@@ -7,12 +7,11 @@
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/DocumentView.h"
-#include "platform/preview/PreviewCache.h"
 #include "platform/ui/PageWindow.h"
 #include "review/PaperPreviewPlan.h"
+#include "review/QuestionPreview.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QWheelEvent>
@@ -105,17 +104,13 @@ void TFormQUES3Prev::ClearPageControls()
     m_items.clear();
 }
 
-QString TFormQUES3Prev::documentOf(const QString& line)
+QString TFormQUES3Prev::lessonKeyOf(const QString& line)
 {
-    const QString number = GetCsvField(line, 2);
-    QString folder = GetCsvField(line, 3);
     db::Query query(m_connection,
         QStringLiteral("SELECT CLASS_TERM || LESN_NUM AS path FROM QuesMaster WHERE QUES_NO = :no"));
-    query.bind(QStringLiteral(":no"), number);
+    query.bind(QStringLiteral(":no"), GetCsvField(line, 2));
     query.open();
-    if (!query.eof())
-        folder = query.fieldString(QStringLiteral("path"));
-    return QuesDocPath + folder + QLatin1Char('/') + number + QStringLiteral(".docx");
+    return query.eof() ? GetCsvField(line, 3) : query.fieldString(QStringLiteral("path"));
 }
 
 void TFormQUES3Prev::LoadPage(int page)
@@ -151,15 +146,18 @@ void TFormQUES3Prev::LoadPage(int page)
             m_headers.push_back(header);
             y += kHeadingHeight;
         }
-        // A question whose document is missing is left out of the page; its number stays taken.
-        const QString document = documentOf(MemoQuestion[entry.line]);
-        if (QFileInfo::exists(document)) {
+        // A question whose document is missing is left out of the page; its number stays taken. One that the
+        // outputs would leave out for another reason says why in its place.
+        const QString& line = MemoQuestion[entry.line];
+        const QString lessonKey = lessonKeyOf(line);
+        const QString quesNo = GetCsvField(line, 2);
+        if (QuestionPreview::document(QuesDocPath, lessonKey, quesNo)) {
             auto* box = new QCheckBox(QString::number(entry.number) + QLatin1Char('.'), content);
             box->move(0, y);
             auto* frame = new QFrame(content);
             frame->setStyleSheet(QStringLiteral("QFrame { background-color: red; }"));
             auto* view = new DocumentView(frame);
-            view->setDocument(PreviewCache::shared().shown(document));
+            view->setDocument(QuestionPreview::shown(QuesDocPath, lessonKey, quesNo));
             const QSize size = view->documentSize();
             view->setGeometry(1, 1, size.width(), size.height());
             frame->setGeometry(kFrameLeft, y, size.width() + 2, size.height() + 2);

@@ -72,8 +72,8 @@ private:
         QWidget* frame = nullptr;
     };
     void setPicturesEnabled(bool on);
-    /// The document of a selection line: its folder from the bank, else from the line.
-    QString documentOf(const QString& line);
+    /// The lesson key (CLASS_TERM + LESN_NUM) of a selection line's question: from the bank, else from the line.
+    QString lessonKeyOf(const QString& line);
 
     const std::unique_ptr<Ui::TFormQUES3Prev> m_ui;
     db::Connection m_connection;

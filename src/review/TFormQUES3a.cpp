@@ -10,12 +10,12 @@
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "review/GridClick.h"
+#include "review/QuestionPreview.h"
 #include "review/ReviewArt.h"
 #include "review/ReviewQueries.h"
 #include "review/TFormQUES3.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -164,11 +164,10 @@ void TFormQUES3a::gridMouseUp()
         grid.setCell(ColTick, row, grid.cell(ColTick, row).isEmpty() ? QStringLiteral("V") : QString());
         return;
     }
-    const QString document = grid.cell(ColDoc, row);
-    if (!QFileInfo::exists(document))
-        return;
+    // A question the outputs would leave out says why in its place.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_ui->ScrollBox1->showFile(document);
+    m_ui->ScrollBox1->showLayout(
+        QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), grid.cell(ColQuesNo, row)));
     QApplication::restoreOverrideCursor();
 }
 

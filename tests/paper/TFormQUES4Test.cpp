@@ -13,17 +13,20 @@
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <map>
 
@@ -365,6 +368,48 @@ TEST_F(TFormQUES4Test, LegendTextsShowTheirStart)
         entry->resize(box);
         EXPECT_TRUE(shown == whole);
     }
+}
+
+// Hovering a shortened legend entry shows its whole text in a tooltip of the tooltip's own colours, dark letters on a
+// light ground, whatever the entry's own ground.
+TEST_F(TFormQUES4Test, AShortenedLegendEntrysTooltipIsReadable)
+{
+    {
+        db::Connection connection(DatabasePath());
+        connection.open();
+        db::Query(connection,
+            QStringLiteral("UPDATE CodeChapter SET LESN_DESC = '01.認識10000以內的數' WHERE LESN_NUM = '01'"))
+            .execSql();
+    }
+    handOver();
+    QLineEdit* entry = control<QLineEdit>("LegendText1");
+    ASSERT_EQ(entry->toolTip(), QStringLiteral("01.認識10000以內的數 80%"));
+    const QPoint at = entry->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, entry->mapToGlobal(at));
+    QApplication::sendEvent(entry, &hover);
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = qobject_cast<QLabel*>(widget);
+        }
+        return tip != nullptr;
+    }));
+    EXPECT_EQ(tip->text(), entry->toolTip());
+    EXPECT_GE(tip->contentsRect().width(), QFontMetrics(tip->font()).horizontalAdvance(tip->text()));
+    const QImage image = tip->grab().toImage();
+    int light = 0;
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            light += colour.alpha() == 255 && colour.lightness() > 200 ? 1 : 0;
+            ink += colour.alpha() == 255 && colour.lightness() < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, image.width() * image.height() * 2 / 3) << image.width() << "x" << image.height();
+    EXPECT_GT(ink, 50);
+    QToolTip::hideText();
 }
 
 // Every legend entry shows its lesson's number and its whole percentage, in each composition mode: a name too long

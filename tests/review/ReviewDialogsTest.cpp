@@ -3,6 +3,7 @@
 #include "common/Database.h"
 #include "common/PaperTypeTable.h"
 #include "compose/TFormQUES2.h"
+#include "paper/QuestionInsertion.h"
 #include "common/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -107,6 +108,27 @@ TEST_F(TFormQUES3aTest, FindsTheQuestionsOfThePapersTypesAndMarksThoseOnThePaper
     EXPECT_TRUE(documentPreview->hasDocument());
     dialog->LabelSearchClick();
     EXPECT_TRUE(dialog->changes().empty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A question found that the outputs would leave out says why in the place of its preview.
+TEST_F(TFormQUES3aTest, AFoundQuestionTheOutputsLeaveOutSaysWhy)
+{
+    dialog->range() = withOwnQuestionFolder();
+    const QString document = dialog->range().QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    writeQuestionDocument(
+        QStringLiteral("docx-corpus/parts-question-twice.docx"), document, QStringLiteral("1MA0000002"));
+    const auto problem = QuestionInsertion::documentProblem(document, QStringLiteral("1MA0000002"));
+    ASSERT_TRUE(problem);
+    dialog->setKeyword(QStringLiteral("的答案是多少"));
+    ASSERT_TRUE(dialog->SearchKeyword(QStringLiteral("的答案是多少")));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const auto* documentPreview = dialog->findChild<DocumentPreview*>(QStringLiteral("ScrollBox1"));
+    clickCell(TFormQUES3a::ColText, rowOf("1MA0000002"));
+    EXPECT_EQ(shownText(*documentPreview->view()), problem->message(document).remove(u'\n'));
+    clickCell(TFormQUES3a::ColText, rowOf("1MA0000003"));
+    EXPECT_FALSE(shownText(*documentPreview->view()).startsWith(QStringLiteral("題目檔案")));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

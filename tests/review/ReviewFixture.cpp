@@ -3,13 +3,20 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "compose/TFormQUES2.h"
+#include "platform/opc/OpcPackage.h"
+#include "platform/preview/DocumentView.h"
+#include "platform/preview/PreviewCache.h"
+#include "platform/preview/PreviewLayout.h"
 #include "platform/ui/StringGridModel.h"
 #include "platform/ui/StringGridView.h"
 #include "review/ReviewLists.h"
 #include "review/TFormQUES3.h"
 #include "review/TFormQUES3Prev.h"
+#include "support/FileTree.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -48,6 +55,8 @@ void ReviewFixture::TearDown()
 
 void ReviewFixture::open(const QStringList& types, const QStringList& selection, const RangeBlock& range, bool mainTypes)
 {
+    // The pages that fill this one show it from hidden.
+    page->hide();
     typeScore->range() = range;
     typeScore->setHasMainQuesType(mainTypes);
     page->range() = range;
@@ -148,4 +157,37 @@ QStringList ReviewFixture::boxes() const
     for (const MessageRequest& box : messages.shown)
         out << box.caption + QLatin1Char('|') + box.text + QLatin1Char('|') + QString::number(box.flags);
     return out;
+}
+
+RangeBlock ReviewFixture::withOwnQuestionFolder(RangeBlock range)
+{
+    const QString sample = range.QuesDocPath;
+    range.QuesDocPath = m_root.filePath(QStringLiteral("quesdoc1MA/Single/"));
+    EXPECT_TRUE(QDir().mkpath(range.QuesDocPath));
+    EXPECT_TRUE(copyTree(sample, range.QuesDocPath));
+    PreviewCache::shared().clear();
+    return range;
+}
+
+void ReviewFixture::writeQuestionDocument(const QString& fixture, const QString& path, const QString& quesNo)
+{
+    const std::unique_ptr<OpcPackage> package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
+    ASSERT_TRUE(package) << fixture.toStdString();
+    const QString main = package->mainPartName();
+    QByteArray xml = package->part(main);
+    for (const char* part : { "Q", "A", "R" })
+        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+    package->setPart(main, xml);
+    QFile::remove(path);
+    ASSERT_TRUE(package->save(path)) << path.toStdString();
+}
+
+QString ReviewFixture::shownText(const DocumentView& view)
+{
+    QString text;
+    if (view.document()) {
+        for (const PreviewTextLine& line : view.document()->textLines())
+            text += line.text;
+    }
+    return text;
 }

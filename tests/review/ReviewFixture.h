@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DocumentView;
 class TFormQUES2;
 class TFormQUES3;
 class TFormQUES3Prev;
@@ -65,6 +66,13 @@ protected:
     StringGridModel& list(const char* name);
     /// The boxes shown, as "caption|text|flags".
     QStringList boxes() const;
+    /// `range` with a question folder of the test's own, a copy of the sample's.
+    RangeBlock withOwnQuestionFolder(RangeBlock range = MathRange());
+    /// Writes the document `fixture` (under tests/data), whose parts are named after question "1", as the document
+    /// `path` of question `quesNo`, its parts renamed after it.
+    static void writeQuestionDocument(const QString& fixture, const QString& path, const QString& quesNo);
+    /// The text of what a view shows, its lines joined.
+    static QString shownText(const DocumentView& view);
 
     QWidget menu;
     RecordingLayout layout;

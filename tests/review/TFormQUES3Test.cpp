@@ -11,7 +11,9 @@
 #include "review/TFormQUES3.h"
 #include "review/TFormQUES3Prev.h"
 #include "review/TFormQUES3a.h"
+#include "paper/QuestionInsertion.h"
 #include "platform/preview/PreviewCache.h"
+#include "platform/preview/PreviewLayout.h"
 #include "support/FileTree.h"
 #include "support/QtPrinters.h"
 
@@ -99,8 +101,8 @@ TEST_F(TFormQUES3Test, ShowsTheFirstTypeWithItsCountsAndPreviewsTheFirstCandidat
 
 // A candidate whose document holds XML nested 50,000 deep is previewed as the page opens, on the path a click takes.
 // In a part that nothing refers to (with an outside link beside it) or that only a relationship nobody uses reaches,
-// the question shows; in a header or the main part the document is damaged, the preview's reading says so in the
-// words of the package's reading, and the page goes on.
+// the question shows; in a header or the main part the document is damaged, the preview says so in the words of the
+// package's reading, and the page goes on.
 TEST_F(TFormQUES3Test, ACandidateNestedFarTooDeepPreviewsWithoutBringingThePageDown)
 {
     struct Case
@@ -110,37 +112,133 @@ TEST_F(TFormQUES3Test, ACandidateNestedFarTooDeepPreviewsWithoutBringingThePageD
     };
     const Case cases[] = { { "nesting-bomb-unreferenced.docx", true }, { "nesting-bomb-picture-part.docx", true },
         { "nesting-bomb-header.docx", false }, { "nesting-bomb-main.docx", false } };
-    RangeBlock range = MathRange();
-    range.QuesDocPath = m_root.filePath(QStringLiteral("quesdoc1MA/Single/"));
-    ASSERT_TRUE(QDir().mkpath(range.QuesDocPath));
-    ASSERT_TRUE(copyTree(MathRange().QuesDocPath, range.QuesDocPath));
+    const RangeBlock range = withOwnQuestionFolder();
     const QString document = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
     ASSERT_TRUE(QFile::exists(document));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.corpusFile);
-        ASSERT_TRUE(QFile::remove(document));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.corpusFile),
-            document));
-        PreviewCache::shared().clear();
+        const QString fixture = QStringLiteral("docx-corpus/") + QString::fromLatin1(c.corpusFile);
+        if (c.shows) {
+            writeQuestionDocument(fixture, document, QStringLiteral("1MA0000002"));
+        } else {
+            ASSERT_TRUE(QFile::remove(document));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/") + fixture, document));
+        }
 
         open(kTypes, kSelection, range);
 
         ASSERT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
-        if (c.shows) {
-            EXPECT_TRUE(preview()->hasDocument());
-        }
+        ASSERT_TRUE(preview()->hasDocument());
+        const QString shown = shownText(*preview()->view());
         QString error;
         const auto layout = PreviewCache::shared().layout(document, {}, &error);
         ASSERT_TRUE(layout);
         EXPECT_EQ(error.isEmpty(), c.shows) << error.toStdString();
-        if (!c.shows) {
+        if (c.shows) {
+            EXPECT_FALSE(shown.startsWith(QStringLiteral("題目檔案"))) << shown.toStdString();
+        } else {
             EXPECT_TRUE(error.contains(QStringLiteral("檔案已損毀，無法讀取（XML 巢狀層次超過 256 層")))
                 << error.toStdString();
             EXPECT_TRUE(error.contains(document)) << error.toStdString();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("題目檔案無法讀取:"))) << shown.toStdString();
         }
         page->typeTable()->setRow(2);
         EXPECT_EQ(keys("StringGrid2"), QStringList({ "1MA0000033" }));
     }
+}
+
+// A question that the outputs leave out shows in its place what the output run tells the teacher after it, in the
+// preview of either list and on the paper preview, so that it can be replaced before: a part marked twice, a part
+// that ends inside a field, a document gone. The sound questions around it preview as themselves.
+TEST_F(TFormQUES3Test, AQuestionTheOutputsLeaveOutSaysWhyInItsPlace)
+{
+    const RangeBlock range = withOwnQuestionFolder();
+    const QString twice = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    const QString field = range.QuesDocPath + QStringLiteral("03010202/1MA0000005.docx");
+    const QString gone = range.QuesDocPath + QStringLiteral("03010201/1MA0000003.docx");
+    writeQuestionDocument(QStringLiteral("docx-corpus/parts-question-twice.docx"), twice, QStringLiteral("1MA0000002"));
+    writeQuestionDocument(
+        QStringLiteral("docx-corpus/range-field-into-answer.docx"), field, QStringLiteral("1MA0000005"));
+    ASSERT_TRUE(QFile::remove(gone));
+    // What the output run finds, asked as it asks.
+    const auto noticeOf = [](const QString& path, const QString& quesNo, const char* reason) {
+        const std::optional<QuestionInsertion::DocumentProblem> problem
+            = QuestionInsertion::documentProblem(path, quesNo);
+        EXPECT_TRUE(problem && problem->incomplete) << path.toStdString();
+        if (!problem)
+            return QString();
+        EXPECT_TRUE(problem->reason.contains(QString::fromUtf8(reason))) << problem->reason.toStdString();
+        return problem->message(path).remove(u'\n');
+    };
+    const QString twiceNotice = noticeOf(twice, QStringLiteral("1MA0000002"), "書籤 Q1MA0000002 重複出現");
+    const QString fieldNotice = noticeOf(field, QStringLiteral("1MA0000005"), "在功能變數中間開始或結束");
+    ASSERT_TRUE(twiceNotice.startsWith(QStringLiteral("題目檔案不完整:")));
+
+    open(kTypes, kSelection, range);
+    ASSERT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
+    EXPECT_EQ(shownText(*preview()->view()), twiceNotice);
+    // The candidate below it: its document is gone.
+    auto* candidates = page->findChild<StringGridView*>(QStringLiteral("StringGrid3"));
+    ASSERT_EQ(list("StringGrid3").cell(ColKey, 2), QStringLiteral("1MA0000003"));
+    candidates->setRow(2);
+    EXPECT_EQ(shownText(*preview()->view()), QStringLiteral("檔案遺失:") + gone);
+    // The chosen list: the first question is sound, the second ends its answer in a field.
+    auto* chosen = page->findChild<StringGridView*>(QStringLiteral("StringGrid2"));
+    const QRect first = chosen->visualRect(chosen->grid().index(1, ColText));
+    QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(page->chosenListActive());
+    QString sound;
+    for (const PreviewTextLine& line : PreviewCache::shared().layout(list("StringGrid2").cell(ColDoc, 1))->textLines())
+        sound += line.text;
+    EXPECT_EQ(shownText(*preview()->view()), sound);
+    EXPECT_FALSE(sound.isEmpty() || sound.startsWith(QStringLiteral("題目檔案"))) << sound.toStdString();
+    chosen->setRow(2);
+    EXPECT_EQ(shownText(*preview()->view()), fieldNotice);
+
+    // The paper preview numbers every question and says the same in the place of the two it has.
+    whenModal<TFormQUES3Prev>([&](TFormQUES3Prev& dialog) {
+        QStringList shown;
+        for (const DocumentView* view : dialog.findChildren<DocumentView*>())
+            shown << shownText(*view);
+        EXPECT_EQ(shown.size(), 3);
+        EXPECT_TRUE(shown.contains(fieldNotice));
+        EXPECT_EQ(shown.filter(QStringLiteral("題目檔案")).size(), 1);
+        dialog.reject();
+    });
+    click("Image24");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Another type previews its own question at once, as the first type does: its first candidate, or, when every
+// question of the type is on the paper, its first chosen one, and the chosen list is the active list. The question
+// of the type shown before never stays.
+TEST_F(TFormQUES3Test, AnotherTypePreviewsItsOwnQuestion)
+{
+    RangeBlock range = MathRange();
+    range.LessonList = QStringLiteral("'03010201','03010202'");
+    const QStringList selection = { QStringLiteral("38,1MA0000001,03010201,A,01"),
+        QStringLiteral("51,1MA0000067,03010201,A,01"), QStringLiteral("51,1MA0000068,03010201,A,01"),
+        QStringLiteral("51,1MA0000069,03010202,A,01"), QStringLiteral("51,1MA0000070,03010202,A,01") };
+    open({ QStringLiteral("38,選擇題"), QStringLiteral("51,應用題") }, selection, range);
+    const auto shows = [&](const char* name, int row) {
+        const QString document = list(name).cell(ColDoc, row);
+        return !document.isEmpty() && preview()->view()->document() == PreviewCache::shared().layout(document).get();
+    };
+    EXPECT_TRUE(shows("StringGrid3", 1));
+
+    page->typeTable()->setRow(2);
+    ASSERT_EQ(keys("StringGrid2"), QStringList({ "1MA0000067", "1MA0000068", "1MA0000069", "1MA0000070" }));
+    ASSERT_TRUE(list("StringGrid3").cell(ColKey, 1).isEmpty());
+    EXPECT_TRUE(page->chosenListActive());
+    EXPECT_TRUE(shows("StringGrid2", 1));
+
+    // Back to the first type through the selector: its candidate again.
+    page->typeSelector()->setCurrentIndex(0);
+    page->ComboBox1Change();
+    EXPECT_EQ(page->typeTable()->row(), 1);
+    EXPECT_FALSE(page->chosenListActive());
+    EXPECT_TRUE(shows("StringGrid3", 1));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(TFormQUES3Test, ATypeRowWithoutAnswerCountAsksForANewRange)

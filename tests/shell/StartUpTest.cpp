@@ -92,7 +92,7 @@ TEST_F(StartUpTest, ExceptionOfUnknownKindShowsAnEmptyText)
     EXPECT_TRUE(messages.shown[0].text.isEmpty());
 }
 
-// A private folder that cannot be made, or that is not ours, ends the start-up: the teacher who started the
+// A private folder that cannot be made, or that is open to others, ends the start-up: the teacher who started the
 // program from the desktop reads why in the error box.
 TEST_F(StartUpTest, RefusedPrivateFolderIsSaidInTheErrorBox)
 {
@@ -103,7 +103,7 @@ TEST_F(StartUpTest, RefusedPrivateFolderIsSaidInTheErrorBox)
     const std::pair<QString, QString> refusals[] = {
         // Nothing can be made in /proc, not even by root.
         { QStringLiteral("/proc"), QStringLiteral("無法建立暫存資料夾:/proc") + own },
-        { base.path(), QStringLiteral("暫存資料夾不屬於目前使用者:") + base.path() + own },
+        { base.path(), QStringLiteral("暫存資料夾開放給其他使用者:") + base.path() + own },
     };
     for (const auto& [tmpdir, text] : refusals) {
         SCOPED_TRACE(tmpdir.toStdString());

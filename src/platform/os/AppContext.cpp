@@ -87,12 +87,21 @@ QString AppContext::makePrivateTempDir(const QString& base, QString* error)
             *error = QStringLiteral("無法建立暫存資料夾:") + dir;
         return {};
     }
-    // A folder someone else made (or a link planted there) is not private: refuse it.
+    // A folder someone else made, a link or file planted there, or a folder others may enter is not private:
+    // refuse it, saying which, so that whoever looks after the machine knows what to put right.
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
-        || (info.st_mode & 077) != 0) {
+    QString refusal;
+    if (::lstat(native.constData(), &info) != 0)
+        refusal = QStringLiteral("無法建立暫存資料夾:");
+    else if (info.st_uid != getuid())
+        refusal = QStringLiteral("暫存資料夾不屬於目前使用者:");
+    else if (!S_ISDIR(info.st_mode))
+        refusal = QStringLiteral("暫存資料夾不是一般資料夾:");
+    else if ((info.st_mode & 077) != 0)
+        refusal = QStringLiteral("暫存資料夾開放給其他使用者:");
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = QStringLiteral("暫存資料夾不屬於目前使用者:") + dir;
+            *error = refusal + dir;
         return {};
     }
     return dir;

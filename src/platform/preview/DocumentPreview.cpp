@@ -31,12 +31,17 @@ bool DocumentPreview::showFile(const QString& path, const QString& bookmark)
     QString error;
     std::shared_ptr<const PreviewLayout> document = PreviewCache::shared().layout(path, bookmark, &error);
     const bool shows = !document->isEmpty();
-    m_view->setDocument(shows || error.isEmpty() ? document : PreviewCache::shared().shown(path, bookmark));
+    showLayout(shows || error.isEmpty() ? document : PreviewCache::shared().shown(path, bookmark));
+    return shows;
+}
+
+void DocumentPreview::showLayout(std::shared_ptr<const PreviewLayout> document)
+{
+    m_view->setDocument(std::move(document));
     applyScale();
     m_view->setVisible(m_view->hasDocument());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    return shows;
 }
 
 void DocumentPreview::clear()

@@ -2,7 +2,10 @@
 
 #include <QScrollArea>
 
+#include <memory>
+
 class DocumentView;
+class PreviewLayout;
 
 /// A scrolling preview of one Word document (or of the part one bookmark marks), read through the shared
 /// preview cache. It fits the page to its width, or shows it at its true size and scrolls.
@@ -17,6 +20,8 @@ public:
     /// Shows the document; a file that is missing, unreadable or no Word package (a legacy binary document)
     /// shows a page that says it cannot be read, and why. Returns whether the document shows.
     bool showFile(const QString& path, const QString& bookmark = {});
+    /// Shows a laid-out document, or a notice in its place (PreviewLayout::notice); null shows nothing.
+    void showLayout(std::shared_ptr<const PreviewLayout> document);
     /// Releases the document: the preview is empty.
     void clear();
     /// Whether a document shows.

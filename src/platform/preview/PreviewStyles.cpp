@@ -10,6 +10,17 @@ bool mergesAttributes(const QString& name)
     return name == QLatin1String("w:rFonts") || name == QLatin1String("w:ind") || name == QLatin1String("w:spacing");
 }
 
+/// The theme attribute of a font slot of w:rFonts (w:ascii -> w:asciiTheme ...); empty for other attributes.
+QString themeSlot(const QString& attribute)
+{
+    if (attribute == QLatin1String("w:ascii") || attribute == QLatin1String("w:hAnsi")
+        || attribute == QLatin1String("w:eastAsia"))
+        return attribute + QStringLiteral("Theme");
+    if (attribute == QLatin1String("w:cs"))
+        return QStringLiteral("w:cstheme");
+    return {};
+}
+
 QString styleRef(const XmlElement& props, QStringView name)
 {
     const XmlElement* ref = props.child(name);
@@ -61,8 +72,13 @@ void PreviewStyles::merge(XmlElement& base, const XmlElement& over)
         if (!existing) {
             base.children.push_back(child);
         } else if (mergesAttributes(child.name)) {
-            for (const auto& [name, value] : child.attributes)
+            for (const auto& [name, value] : child.attributes) {
                 existing->setAttribute(name, value);
+                // A font named at this level replaces the theme font of its slot below it (a run in Symbol
+                // over defaults in the theme's font): the theme attribute wins only beside its own font.
+                if (const QString theme = themeSlot(name); !theme.isEmpty() && !child.hasAttribute(theme))
+                    existing->removeAttribute(theme);
+            }
         } else if (mergesChildren(child.name)) {
             merge(*existing, child);
         } else {

@@ -9,7 +9,8 @@ class DocModel;
 
 /// The formatting a paragraph or run gets from the document's defaults and styles, with the direct
 /// formatting laid over it: later levels replace a property element, except the attributes of w:rFonts,
-/// w:ind and w:spacing, which are merged one by one (a style may set the East Asian font alone).
+/// w:ind and w:spacing, which are merged one by one (a style may set the East Asian font alone; a font set
+/// later replaces the theme font of its slot).
 class PreviewStyles
 {
 public:

@@ -24,19 +24,33 @@ TEST(AppContext, PrivateTempFolderIsOursAndClosed)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(AppContext::makePrivateTempDir(base.path()), dir);   // found again next run
 
-    ::chmod(QFile::encodeName(dir).constData(), 0755);
-    QString error;
-    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    // Ours but open to others: refused, and said so.
+    for (const mode_t mode : { 0755, 0750, 0701 }) {
+        SCOPED_TRACE(mode);
+        ::chmod(QFile::encodeName(dir).constData(), mode);
+        QString error;
+        EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+        EXPECT_EQ(error, QStringLiteral("暫存資料夾開放給其他使用者:") + dir);
+    }
 }
 
-TEST(AppContext, PlantedLinkIsNotTakenForTheTempFolder)
+TEST(AppContext, PlantedLinkOrFileIsNotTakenForTheTempFolder)
 {
     QTemporaryDir base;
     QTemporaryDir elsewhere;
     ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700);
-    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(base.path()).filePath(QStringLiteral("quellon-%1").arg(getuid()))));
-    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path()).isEmpty());
+    const QString own = QDir(base.path()).filePath(QStringLiteral("quellon-%1").arg(getuid()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), own));
+    QString error;
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("暫存資料夾不是一般資料夾:") + own);
+
+    ASSERT_TRUE(QFile::remove(own));
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("暫存資料夾不是一般資料夾:") + own);
 }
 
 TEST(AppContext, ProcessContextJoinsTheArgumentsWithOneSpace)

@@ -605,6 +605,61 @@ TEST_F(PreviewTest, SymbolFontsShowTheCharactersTheyDraw)
     }
 }
 
+// Text typed in a symbol font as plain letters, as python-docx and LibreOffice write it: the run names the font over
+// document defaults in the theme's fonts, and shows what the font draws for the letters, as the paper prints. A
+// theme font beside the run's own font, at the same level, is the one used.
+TEST_F(PreviewTest, PlainLettersInASymbolFontShowTheSymbols)
+{
+    DocxFixture doc;
+    doc.themeEastAsia = QStringLiteral("PMingLiU");
+    doc.styles = QStringLiteral(
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Cambria\" w:hAnsi=\"Cambria\" "
+        "w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\"/></w:rPr>"
+        "</w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"character\" w:styleId=\"Sym\"><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
+        "</w:rPr></w:style>");
+    const auto run = [](const QString& rPr, const QString& text) {
+        return QStringLiteral("<w:r><w:rPr>%1</w:rPr><w:t>%2</w:t></w:r>").arg(rPr, text);
+    };
+    const QString symbol = QStringLiteral("<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>");
+    const QString wingdings2 = QStringLiteral("<w:rFonts w:ascii=\"Wingdings 2\" w:hAnsi=\"Wingdings 2\"/>");
+    doc.body = QStringLiteral("<w:p>") + run({}, QStringLiteral("圓周率")) + run(symbol, QStringLiteral("p"))
+        + run({}, QStringLiteral("，對的打")) + run(wingdings2, QStringLiteral("P")) + run({}, QStringLiteral("錯的打"))
+        + run(wingdings2, QStringLiteral("O")) + run(wingdings2, QStringLiteral("RT")) + QStringLiteral("</w:p><w:p>")
+        + run(QStringLiteral("<w:rStyle w:val=\"Sym\"/>"), QStringLiteral("ab"))
+        + run(QStringLiteral("<w:rFonts w:ascii=\"Symbol\" w:asciiTheme=\"minorHAnsi\"/>"), QStringLiteral("p"))
+        + run(QStringLiteral("<w:rFonts w:ascii=\"Arial\"/>"), QStringLiteral("p")) + QStringLiteral("</w:p>")
+        + sectPr();
+    EXPECT_EQ(texts(*load(doc)), (QStringList { QStringLiteral("圓周率π，對的打✓錯的打✗☑☒"), QStringLiteral("αβpp") }));
+}
+
+// A radical of an equation shows its sign, with its degree when the equation shows one: a radicand of more than one
+// number or letter, or of more than one piece, is taken in brackets, as the linear form of an equation writes it.
+TEST_F(PreviewTest, RadicalsShowTheirSign)
+{
+    const auto math = [](const QString& content) {
+        return QStringLiteral("<w:p><m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">")
+            + content + QStringLiteral("</m:oMath></w:p>");
+    };
+    const auto r
+        = [](const char* text) { return QStringLiteral("<m:r><m:t>%1</m:t></m:r>").arg(QString::fromUtf8(text)); };
+    const auto rad = [&](const QString& radPr, const QString& degree, const QString& base) {
+        return QStringLiteral("<m:rad><m:radPr>%1</m:radPr><m:deg>%2</m:deg><m:e>%3</m:e></m:rad>")
+            .arg(radPr, degree, base);
+    };
+    const QString hidden = QStringLiteral("<m:degHide/>");
+    const QString fraction = QStringLiteral("<m:f><m:num>%1</m:num><m:den>%2</m:den></m:f>").arg(r("3"), r("4"));
+    DocxFixture doc;
+    doc.body = math(rad(hidden, {}, fraction) + r("+2")) + math(rad(hidden, {}, r("16")) + r("=4"))
+        + math(rad(hidden, {}, r("a+b"))) + math(rad(QStringLiteral("<m:degHide m:val=\"1\"/>"), {}, r("x") + fraction))
+        + math(rad({}, r("3"), r("8")) + r("=2"))
+        + math(rad(QStringLiteral("<m:degHide m:val=\"off\"/>"), r("5"), r("y"))) + math(rad({}, {}, r("2")))
+        + sectPr();
+    EXPECT_EQ(texts(*load(doc)),
+        (QStringList { QStringLiteral("√3/4+2"), QStringLiteral("√16=4"), QStringLiteral("√(a+b)"),
+            QStringLiteral("√(x3/4)"), QStringLiteral("∛8=2"), QStringLiteral("⁵√y"), QStringLiteral("√2") }));
+}
+
 TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 {
     const auto layout = cache.layout(wordProcessorDoc("preview-notes"));
