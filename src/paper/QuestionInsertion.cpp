@@ -51,17 +51,10 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
         return DocumentProblem { error };
     const QStringList parts { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo };
     const QStringList allParts = parts + QStringList { QStringLiteral("R") + quesNo };
-    // A part marked twice, or never ended, has no range that stands for it: the one left would print a
-    // fragment of it, or of another part.
+    // A part never ended has no range that stands for it.
     for (const QString& name : allParts) {
-        switch (source->bookmarkFaultOnReading(name)) {
-        case BookmarkFault::None:
-            break;
-        case BookmarkFault::StartedTwice:
-            return DocumentProblem { QStringLiteral("書籤 %1 重複出現").arg(name), true };
-        case BookmarkFault::NotEnded:
+        if (source->bookmarkFaultOnReading(name) == BookmarkFault::NotEnded)
             return DocumentProblem { QStringLiteral("書籤 %1 沒有結束").arg(name), true };
-        }
     }
     for (const QString& name : parts) {
         if (!source->bookmark(name))

@@ -1758,10 +1758,10 @@ TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOu
 }
 
 // Question documents in the shapes a word processor writes, through a whole mobile-marking run read back from
-// LibreOffice's PDFs: a question whose part is marked twice (LibreOffice's bookmark around an anchored shape, a
-// second question bookmark around the answer) or whose answer lies inside it is named incomplete and left out of
-// every output alike; a question of several paragraphs (its own list, a table, a passage) is numbered once. Every
-// paper, the card's QR code, the CSV and the remedial list number the same printed questions, and no answer
+// LibreOffice's PDFs: a question whose part runs into another (a second question bookmark around the answer) or
+// whose answer lies inside it is named incomplete and left out of every output alike; a question of several
+// paragraphs (its own list, a table, a passage, an anchored shape that LibreOffice marks twice) is numbered once.
+// Every paper, the card's QR code, the CSV and the remedial list number the same printed questions, and no answer
 // reaches a students' paper.
 TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
 {
@@ -1774,8 +1774,8 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         const char* reason; ///< why it is incomplete, empty when it prints
     };
     const Case cases[] = {
-        { "word-processor-docs/parts-shape.docx", "1MA0000002", "重複出現" },
-        { "docx-corpus/parts-question-twice.docx", "1", "重複出現" },
+        { "word-processor-docs/parts-shape.docx", "1MA0000002", "" },
+        { "docx-corpus/parts-question-twice.docx", "1", "重疊" },
         { "word-processor-docs/parts-list.docx", "1MA0000002", "" },
         { "docx-corpus/parts-answer-nested.docx", "1", "重疊" },
         { "word-processor-docs/parts-table.docx", "1MA0000002", "" },
@@ -1823,8 +1823,9 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
     }
     expectClosedCleanly();
 
-    // Four choice questions print (the list, the table, the passage and the last one), then three true/false ones.
-    const int printed = 7;
+    // Five choice questions print (the shape, the list, the table, the passage and the last one), then three
+    // true/false ones.
+    const int printed = 8;
     const QList<QStringList> quiz
         = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
     ASSERT_EQ(quiz.size(), 1 + printed);
@@ -1838,7 +1839,8 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         QProcess reader;
         reader.start(zbarimg, { QStringLiteral("--raw"), QStringLiteral("-q"), temp(QStringLiteral("QRCode.png")) });
         ASSERT_TRUE(reader.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().endsWith(u",1:4-4,5:7-0"));
+        const QString code = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(code.endsWith(u",1:5-4,6:8-0")) << code.toStdString();
     }
 
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
@@ -1859,10 +1861,9 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
             LibreOffice::pdfText(LibreOffice::convertedPath(document, out.path()), &error));
     };
     // The question numbers as printed, with their answer brackets: 1 to 4, then 1 to 3.
-    const QList<int> expected { 1, 2, 3, 4, 1, 2, 3 };
+    const QList<int> expected { 1, 2, 3, 4, 5, 1, 2, 3 };
     static const QRegularExpression numbered(QStringLiteral("（[\\s\\x{3000}]*）(\\d+)\\."));
-    const QStringList gone { QStringLiteral("QUESTION"), QStringLiteral("ANSWER"), QStringLiteral("下圖是一個長方形"),
-        QStringLiteral("圖形下一段"), QStringLiteral("長方形的長是6公分") };
+    const QStringList gone { QStringLiteral("QUESTION"), QStringLiteral("ANSWER") };
     for (const QString& paper : students + withAnswers) {
         SCOPED_TRACE(paper.toStdString());
         const QString text = read(paper);
@@ -1872,13 +1873,14 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         EXPECT_EQ(numbers, expected) << text.toStdString();
         for (const QString& left : gone)
             EXPECT_FALSE(text.contains(left)) << left.toStdString();
-        for (const char* shown : { "(1)甲數是十二", "(2)乙數是十五", "(3)丙數是二十", "長方形的寬", "四公分",
-                 "小華送給他兩顆蘋果。", "剩下的蘋果平分給兩個朋友。" })
+        for (const char* shown : { "下圖是一個長方形", "圖形下一段", "(1)甲數是十二", "(2)乙數是十五", "(3)丙數是二十",
+                 "長方形的寬", "四公分", "小華送給他兩顆蘋果。", "剩下的蘋果平分給兩個朋友。" })
             EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
         EXPECT_EQ(text.count(QStringLiteral("《答案》")), students.contains(paper) ? 0 : printed);
     }
     const QString detailedText = read(detailed);
     EXPECT_EQ(detailedText.count(QStringLiteral("《解析》")), printed) << detailedText.toStdString();
+    EXPECT_TRUE(detailedText.contains(QStringLiteral("長方形的長是6公分"))) << detailedText.toStdString();
     for (const QString& left : gone)
         EXPECT_FALSE(detailedText.contains(left)) << left.toStdString();
     const QString briefText = read(brief);

@@ -639,9 +639,12 @@ ParagraphRange DocModel::paragraphRange(int from, int to) const
 {
     from = std::clamp(from, 0, size());
     to = std::clamp(to, from, size());
-    ParagraphRange range { from, to, ParagraphRange::Fault::None };
     if (from == to)
-        return range;
+        return { from, to, ParagraphRange::Fault::None };
+    // Text typed at the start of a part goes before its bookmark: it is still the part's paragraph.
+    if (!inTable(from))
+        from = paragraphStart(from);
+    ParagraphRange range { from, to, ParagraphRange::Fault::None };
     if (insideField(from) || insideField(to))
         range.fault = ParagraphRange::Fault::FieldCut;
     else if (to < size() && to != paragraphStart(to) && !inTable(to)) {
