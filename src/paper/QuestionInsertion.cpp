@@ -65,8 +65,14 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
         const QString fault = DocInserter::rangeFault(*source, name);
         if (!fault.isEmpty())
             return DocumentProblem { fault, true };
-        if (const std::shared_ptr<LiveRange> range = source->bookmark(name))
-            ranges.emplace_back(name, source->paragraphRange(range->start, range->end));
+        const std::shared_ptr<LiveRange> range = source->bookmark(name);
+        if (!range)
+            continue;
+        ranges.emplace_back(name, source->paragraphRange(range->start, range->end));
+        // The question prints on every paper and the answer on every answer paper: one that prints nothing
+        // leaves its number to the next question's text or heading, and every later answer one place off.
+        if (name != allParts.last() && !source->printsSomething(ranges.back().second.from, ranges.back().second.to))
+            return DocumentProblem { QStringLiteral("書籤 %1 沒有內容").arg(name), true };
     }
     // Each part is inserted as its whole paragraphs: a part that shares one with another part would print it
     // where it does not belong (the answer on the students' paper).

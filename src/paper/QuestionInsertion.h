@@ -42,8 +42,8 @@ struct DocumentProblem
 /// Why the document of question `quesNo` cannot be inserted for a paper, or nullopt when it can: it is not a
 /// Word package or holds more than a question may, one of its parts (question "Q", answer "A", explanation "R")
 /// is never ended, its question or answer bookmark is missing, the range of a part cannot be inserted as whole
-/// paragraphs (it ends inside a field or leaves text of its last paragraph outside), or two parts share a
-/// paragraph once taken whole (the answer inside the question). Parts are read as the word processor that saved
+/// paragraphs (it ends inside a field or leaves text of its last paragraph outside), its question or answer holds
+/// nothing that prints, or two parts share a paragraph once taken whole (the answer inside the question). Parts are read as the word processor that saved
 /// the document shows them (DocModel::bookmarkFaultOnReading). Every output of a run asks the same, so a question
 /// one of them leaves out is left out of all. The document is read once: its insertion reuses the reading.
 std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo);

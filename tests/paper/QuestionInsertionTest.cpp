@@ -241,8 +241,40 @@ void expectReasons(const QString& folder, const std::vector<PartChange>& cases)
 }
 
 const QString kQuestionStart = QStringLiteral("<w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/>");
+const QString kQuestionEnd = QStringLiteral("<w:p><w:bookmarkEnd w:id=\"0\"/>");
+const QString kQuestionRuns = QStringLiteral("<w:r><w:t>QUESTION.*\\(2\\)乙</w:t></w:r>");
+const QString kSpaces = QStringLiteral("<w:r><w:t xml:space=\"preserve\">\u3000 \u00a0</w:t><w:tab/><w:br/></w:r>");
 
 } // namespace
+
+// A question part that prints nothing (a bookmark whose start and end stand together, its content deleted as a
+// tracked change, only white space) would leave its number to the next question or heading, and every later answer
+// one place off: the document is incomplete. So is an answer that prints nothing, which every answer paper prints.
+// An explanation may be empty, and a picture alone is a question.
+TEST_F(QuestionDocumentTest, AQuestionOrAnswerThatPrintsNothingIsIncomplete)
+{
+    expectReasons(appDir(),
+        {
+            { "start and end together",
+                { { kQuestionEnd, QStringLiteral("<w:p>") },
+                    { kQuestionStart, kQuestionStart + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>") } },
+                "書籤 Q1 沒有內容" },
+            { "deleted as a tracked change",
+                { { QStringLiteral("(") + kQuestionRuns + QStringLiteral(")"),
+                      QStringLiteral("<w:del w:id=\"9\" w:author=\"老師\">\\1</w:del>") },
+                    { QStringLiteral("<w:t>(QUESTION[^<]*|[^<]*乙)</w:t>"),
+                        QStringLiteral("<w:delText>\\1</w:delText>") } },
+                "書籤 Q1 沒有內容" },
+            { "white space", { { kQuestionRuns, kSpaces } }, "書籤 Q1 沒有內容" },
+            { "a picture alone",
+                { { QStringLiteral("<w:r><w:t>QUESTION 題目一</w:t><w:br/></w:r>"), QString() },
+                    { QStringLiteral("<w:r><w:br/><w:t>\\(1\\)甲 \\(2\\)乙</w:t></w:r>"), QString() } },
+                "" },
+            { "an answer of white space", { { QStringLiteral("<w:r><w:t>ANSWER 答案</w:t></w:r>"), kSpaces } },
+                "書籤 A1 沒有內容" },
+            { "an empty explanation", { { QStringLiteral("<w:r><w:t>解析</w:t></w:r>"), QString() } }, "" },
+        });
+}
 
 // The explanation's bookmarks are read and checked as the question's and the answer's: one never ended (also one
 // whose id a later bookmark takes over) has no range, and one marked again inside the question runs over it.

@@ -660,6 +660,32 @@ ParagraphRange DocModel::paragraphRange(int from, int to) const
     return range;
 }
 
+bool DocModel::printsSomething(int from, int to) const
+{
+    const StoryText shown = text(from, to, false);
+    for (qsizetype i = 0; i < shown.text.size(); ++i) {
+        const Atom& a = atom(shown.positions[size_t(i)]);
+        switch (a.kind) {
+        case AtomKind::Char:
+            if (!shown.text[i].isSpace())
+                return true;
+            break;
+        case AtomKind::Object:
+        case AtomKind::ParagraphObject:
+            if (a.xml->name != QLatin1String("w:commentReference") && a.xml->name != QLatin1String("w:annotationRef"))
+                return true;
+            break;
+        case AtomKind::Block:
+        case AtomKind::CellEnd:
+        case AtomKind::RowEnd:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 bool DocModel::repairedIn(int from, int to) const
 {
     return std::any_of(m_repairs.begin(), m_repairs.end(),

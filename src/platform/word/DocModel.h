@@ -249,6 +249,9 @@ public:
     /// holds after it. Faulted when it starts or ends inside a field (one that reading closed aside), or leaves
     /// other text of its last paragraph outside it. An empty range stays as it is.
     ParagraphRange paragraphRange(int from, int to) const;
+    /// True when [from, to) holds something that prints: text other than white space (of a field, its result), a
+    /// picture, object or equation, a table. A comment's mark prints nothing: comments stay behind on insertion.
+    bool printsSomething(int from, int to) const;
     /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
     /// else the paragraph mark's.
     PropsPtr formatAt(int pos) const;

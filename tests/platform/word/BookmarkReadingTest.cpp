@@ -156,6 +156,54 @@ TEST(BookmarkReading, ResavedPartsReadAsTheOriginals)
     EXPECT_GE(compared, 3 * (7 * 3 + 6 * 2));
 }
 
+// What a part prints once read: text other than white space (a field's result, not its code), a picture, object
+// or equation, a table. Spaces, empty paragraphs, a field without a result and a comment's mark print nothing.
+TEST(BookmarkReading, WhatAPartPrints)
+{
+    struct Case
+    {
+        const char* what;
+        const char* runs; ///< the content of the part's paragraph
+        bool prints;
+    };
+    const Case cases[] = {
+        { "text", "<w:r><w:t>x</w:t></w:r>", true },
+        { "spaces", "<w:r><w:t xml:space=\"preserve\"> \u3000\u00a0</w:t><w:tab/><w:br/></w:r>", false },
+        { "nothing", "", false },
+        { "a field's code only",
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>",
+            false },
+        { "a field's result",
+            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>",
+            true },
+        { "a comment's mark", "<w:r><w:commentReference w:id=\"0\"/></w:r>", false },
+        { "an equation", "<m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"/>", true },
+        { "a deleted text", "<w:del w:id=\"1\" w:author=\"a\"><w:r><w:delText>x</w:delText></w:r></w:del>", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto model = load(
+            QStringLiteral("<w:p>%1</w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>").arg(QString::fromUtf8(c.runs)));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->printsSomething(0, model->paragraphEnd(0) + 1), c.prints);
+    }
+    DocxFixture withPicture;
+    withPicture.body
+        = QStringLiteral("<w:p>") + DocxFixture::pictureRun(QStringLiteral("rId5"), 1) + QStringLiteral("</w:p>");
+    withPicture.images.push_back(
+        { QStringLiteral("rId5"), QStringLiteral("word/media/image1.png"), DocxFixture::tinyPng() });
+    const auto picture = DocxReader::fromPackage(
+        OpcPackage::fromBytes(withPicture.bytes(), QStringLiteral("p.docx")), QStringLiteral("p.docx"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->printsSomething(0, picture->size()));
+    const auto table = load(QStringLiteral("<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->printsSomething(0, table->size()));
+}
+
 // A part is taken from the start of its first paragraph: text typed at its very start goes before the bookmark,
 // in Word and in LibreOffice alike, and is still the part's.
 TEST(BookmarkReading, APartStartsWithItsParagraph)
