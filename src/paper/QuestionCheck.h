@@ -26,8 +26,8 @@ struct Question
     QString shownPath; ///< its document as the teacher is told of it
     QString absentNotice; ///< what is said when the document is no plain file of the question folder
     std::optional<QString> path; ///< its document, nullopt when it is missing
-    /// Why the document cannot be inserted, nullopt when it can: the Word stand-in's verdict on reading it, on
-    /// its "Q" and "A" bookmarks and on the ranges of its parts, which every output of a run asks for.
+    /// Why the document cannot be inserted, nullopt when it can (QuestionInsertion::documentProblem: reading it,
+    /// its "Q" and "A" bookmarks, the ranges of its parts and what they print), which every output of a run asks for.
     std::optional<QuestionInsertion::DocumentProblem> problem;
 
     bool printable() const { return path && !problem; }

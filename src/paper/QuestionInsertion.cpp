@@ -2,12 +2,8 @@
 
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
-#include "platform/word/DocInserter.h"
-#include "platform/word/DocModel.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordSelection.h"
-
-#include <algorithm>
 
 namespace QuestionInsertion {
 
@@ -35,58 +31,6 @@ QString unusableDocumentNotice(const QString& quesDocPath, const QString& classT
     if (PathResolver::isInside(quesDocPath, here) && RegularFile::isOtherThanRegular(here))
         return QStringLiteral("題目檔案無法讀取:") + shown + QStringLiteral("\n不是一般檔案(連結、管線、裝置或資料夾)");
     return QStringLiteral("檔案遺失:") + shown;
-}
-
-QString DocumentProblem::message(const QString& shownPath) const
-{
-    return (incomplete ? QStringLiteral("題目檔案不完整:") : QStringLiteral("題目檔案無法讀取:")) + shownPath
-        + QLatin1Char('\n') + reason;
-}
-
-std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo)
-{
-    QString error;
-    const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path, &error);
-    if (!source)
-        return DocumentProblem { error };
-    const QStringList parts { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo };
-    const QStringList allParts = parts + QStringList { QStringLiteral("R") + quesNo };
-    // A part marked twice, or never ended, has no range that stands for it: the one left would print a
-    // fragment of it, or of another part.
-    for (const QString& name : allParts) {
-        switch (source->bookmarkFaultOnReading(name)) {
-        case BookmarkFault::None:
-            break;
-        case BookmarkFault::StartedTwice:
-            return DocumentProblem { QStringLiteral("書籤 %1 重複出現").arg(name), true };
-        case BookmarkFault::NotEnded:
-            return DocumentProblem { QStringLiteral("書籤 %1 沒有結束").arg(name), true };
-        }
-    }
-    for (const QString& name : parts) {
-        if (!source->bookmark(name))
-            return DocumentProblem { QStringLiteral("缺少書籤 ") + name };
-    }
-    std::vector<std::pair<QString, ParagraphRange>> ranges;
-    for (const QString& name : allParts) {
-        const QString fault = DocInserter::rangeFault(*source, name);
-        if (!fault.isEmpty())
-            return DocumentProblem { fault, true };
-        if (const std::shared_ptr<LiveRange> range = source->bookmark(name))
-            ranges.emplace_back(name, source->paragraphRange(range->start, range->end));
-    }
-    // Each part is inserted as its whole paragraphs: a part that shares one with another part would print it
-    // where it does not belong (the answer on the students' paper).
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        for (size_t j = i + 1; j < ranges.size(); ++j) {
-            const ParagraphRange& a = ranges[i].second;
-            const ParagraphRange& b = ranges[j].second;
-            if (std::max(a.from, b.from) < std::min(a.to, b.to))
-                return DocumentProblem { QStringLiteral("書籤 %1 與書籤 %2 重疊").arg(ranges[i].first, ranges[j].first),
-                    true };
-        }
-    }
-    return std::nullopt;
 }
 
 QString abilityText(const QString& remk)

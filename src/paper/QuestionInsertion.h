@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/QuestionDocument.h"
 #include "paper/PaperQueries.h"
 
 #include <QString>
@@ -28,25 +29,10 @@ std::optional<QString> resolvedDocumentPath(const QString& quesDocPath, const QS
 QString unusableDocumentNotice(const QString& quesDocPath, const QString& classTerm, const QString& lesnNum,
     const QString& quesNo);
 
-/// Why a question's document cannot be inserted for a paper.
-struct DocumentProblem
-{
-    QString reason;
-    /// The document reads, but a part of it does not stand whole: "incomplete" rather than "unreadable".
-    bool incomplete = false;
-    /// What the teacher is told: "題目檔案無法讀取:" or "題目檔案不完整:", the document, and the reason on a line of
-    /// its own.
-    QString message(const QString& shownPath) const;
-};
-
-/// Why the document of question `quesNo` cannot be inserted for a paper, or nullopt when it can: it is not a
-/// Word package or holds more than a question may, one of its parts (question "Q", answer "A", explanation "R")
-/// is started twice or never ended, its question or answer bookmark is missing, the range of a part cannot be
-/// inserted as whole paragraphs (it ends inside a field or leaves text of its last paragraph outside), or two
-/// parts share a paragraph once taken whole (the answer inside the question). Every output of a run asks the
-/// same, so a question one of them leaves out is left out of all. The document is read once: its insertion
-/// reuses the reading.
-std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo);
+/// Why a question's document cannot be inserted for a paper (common/QuestionDocument: the installation check of
+/// tools/samplebank gives the same verdict).
+using QuestionDocument::DocumentProblem;
+using QuestionDocument::documentProblem;
 
 /// The ability line from REMK, carriage return included: "能力指標：" + REMK when it holds no ";"; else
 /// "學習表現：", "學習內容：" and "核心素養：" with the non-empty parts, separated by an ideographic space,

@@ -1758,10 +1758,10 @@ TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOu
 }
 
 // Question documents in the shapes a word processor writes, through a whole mobile-marking run read back from
-// LibreOffice's PDFs: a question whose part is marked twice (LibreOffice's bookmark around an anchored shape, a
-// second question bookmark around the answer) or whose answer lies inside it is named incomplete and left out of
-// every output alike; a question of several paragraphs (its own list, a table, a passage) is numbered once. Every
-// paper, the card's QR code, the CSV and the remedial list number the same printed questions, and no answer
+// LibreOffice's PDFs: a question whose part runs into another (a second question bookmark around the answer) or
+// whose answer lies inside it is named incomplete and left out of every output alike; a question of several
+// paragraphs (its own list, a table, a passage, an anchored shape that LibreOffice marks twice) is numbered once.
+// Every paper, the card's QR code, the CSV and the remedial list number the same printed questions, and no answer
 // reaches a students' paper.
 TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
 {
@@ -1774,8 +1774,8 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         const char* reason; ///< why it is incomplete, empty when it prints
     };
     const Case cases[] = {
-        { "word-processor-docs/parts-shape.docx", "1MA0000002", "重複出現" },
-        { "docx-corpus/parts-question-twice.docx", "1", "重複出現" },
+        { "word-processor-docs/parts-shape.docx", "1MA0000002", "" },
+        { "docx-corpus/parts-question-twice.docx", "1", "重疊" },
         { "word-processor-docs/parts-list.docx", "1MA0000002", "" },
         { "docx-corpus/parts-answer-nested.docx", "1", "重疊" },
         { "word-processor-docs/parts-table.docx", "1MA0000002", "" },
@@ -1823,8 +1823,9 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
     }
     expectClosedCleanly();
 
-    // Four choice questions print (the list, the table, the passage and the last one), then three true/false ones.
-    const int printed = 7;
+    // Five choice questions print (the shape, the list, the table, the passage and the last one), then three
+    // true/false ones.
+    const int printed = 8;
     const QList<QStringList> quiz
         = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
     ASSERT_EQ(quiz.size(), 1 + printed);
@@ -1838,7 +1839,8 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         QProcess reader;
         reader.start(zbarimg, { QStringLiteral("--raw"), QStringLiteral("-q"), temp(QStringLiteral("QRCode.png")) });
         ASSERT_TRUE(reader.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().endsWith(u",1:4-4,5:7-0"));
+        const QString code = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(code.endsWith(u",1:5-4,6:8-0")) << code.toStdString();
     }
 
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
@@ -1859,10 +1861,9 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
             LibreOffice::pdfText(LibreOffice::convertedPath(document, out.path()), &error));
     };
     // The question numbers as printed, with their answer brackets: 1 to 4, then 1 to 3.
-    const QList<int> expected { 1, 2, 3, 4, 1, 2, 3 };
+    const QList<int> expected { 1, 2, 3, 4, 5, 1, 2, 3 };
     static const QRegularExpression numbered(QStringLiteral("（[\\s\\x{3000}]*）(\\d+)\\."));
-    const QStringList gone { QStringLiteral("QUESTION"), QStringLiteral("ANSWER"), QStringLiteral("下圖是一個長方形"),
-        QStringLiteral("圖形下一段"), QStringLiteral("長方形的長是6公分") };
+    const QStringList gone { QStringLiteral("QUESTION"), QStringLiteral("ANSWER") };
     for (const QString& paper : students + withAnswers) {
         SCOPED_TRACE(paper.toStdString());
         const QString text = read(paper);
@@ -1872,18 +1873,110 @@ TEST_F(OutputRunTest, LibreOfficeReadsQuestionPartsAsAWordProcessorWritesThem)
         EXPECT_EQ(numbers, expected) << text.toStdString();
         for (const QString& left : gone)
             EXPECT_FALSE(text.contains(left)) << left.toStdString();
-        for (const char* shown : { "(1)甲數是十二", "(2)乙數是十五", "(3)丙數是二十", "長方形的寬", "四公分",
-                 "小華送給他兩顆蘋果。", "剩下的蘋果平分給兩個朋友。" })
+        for (const char* shown : { "下圖是一個長方形", "圖形下一段", "(1)甲數是十二", "(2)乙數是十五", "(3)丙數是二十",
+                 "長方形的寬", "四公分", "小華送給他兩顆蘋果。", "剩下的蘋果平分給兩個朋友。" })
             EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
         EXPECT_EQ(text.count(QStringLiteral("《答案》")), students.contains(paper) ? 0 : printed);
     }
     const QString detailedText = read(detailed);
     EXPECT_EQ(detailedText.count(QStringLiteral("《解析》")), printed) << detailedText.toStdString();
+    EXPECT_TRUE(detailedText.contains(QStringLiteral("長方形的長是6公分"))) << detailedText.toStdString();
     for (const QString& left : gone)
         EXPECT_FALSE(detailedText.contains(left)) << left.toStdString();
     const QString briefText = read(brief);
     for (const QString& left : gone)
         EXPECT_FALSE(briefText.contains(left)) << left.toStdString();
+}
+
+// A bank a teacher has opened and saved in LibreOffice: every drawn question of a paper of all five types (fifty
+// questions, their pictures among them) replaced by its copy as LibreOffice saves it once, then twice
+// (tests/support/ResaveSampleQuestions.cmake). The run prints kinds 1 to 4, both answer papers and the CSV exactly as
+// with the documents as Word writes them, leaving nothing out, and LibreOffice opens every paper with the same text.
+TEST_F(OutputRunTest, LibreOfficeSavedQuestionsPrintAsTheOriginals)
+{
+    const QString resaved = QStringLiteral(RESAVED_SAMPLE_DIR);
+    if (!QFileInfo::exists(resaved + QStringLiteral("/twice")) || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    compose({ { QStringLiteral("38"), 22, QStringLiteral("2") }, { QStringLiteral("37"), 10, QStringLiteral("1") },
+        { QStringLiteral("31"), 6, QStringLiteral("2") }, { QStringLiteral("41"), 6, QStringLiteral("3") },
+        { QStringLiteral("51"), 6, QStringLiteral("3") } });
+    ASSERT_EQ(page->MemoQuestion.size(), 50);
+    const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
+
+    struct Run
+    {
+        QStringList papers; ///< copies of the Word outputs, in the order made
+        QStringList texts; ///< their text as read back
+        QByteArray csv;
+    };
+    const QStringList saves { QStringLiteral("word"), QStringLiteral("once"), QStringLiteral("twice") };
+    std::vector<Run> runs;
+    for (const QString& save : saves) {
+        SCOPED_TRACE(save.toStdString());
+        if (save != saves.first()) {
+            for (const QString& line : page->MemoQuestion) {
+                const QString quesNo = line.section(u',', 1, 1);
+                const QString document = folder + line.section(u',', 2, 2) + QLatin1Char('/') + quesNo + ".docx";
+                ASSERT_TRUE(QFile::remove(document));
+                ASSERT_TRUE(
+                    QFile::copy(resaved + QLatin1Char('/') + save + QLatin1Char('/') + quesNo + ".docx", document))
+                    << quesNo.toStdString();
+            }
+        }
+        messages.clear();
+        launcher->calls.clear();
+        progressClosed = 0;
+        tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM1", "CheckBoxM2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ6" });
+        messages.answerNext(IdNo);
+
+        page->Image28Click();
+
+        EXPECT_EQ(page->LeftOutQuestions.join(u' '), QString());
+        expectClosedCleanly();
+        Run run;
+        const QStringList papers = opened().filter(QStringLiteral(".docx"));
+        EXPECT_EQ(papers.size(), 6);
+        for (const QString& paper : papers) {
+            run.papers << m_root.filePath(save + QLatin1Char('-') + QFileInfo(paper).fileName());
+            ASSERT_TRUE(QFile::copy(paper, run.papers.last())) << paper.toStdString();
+            run.texts << PaperReader(paper).text();
+        }
+        QFile csv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        run.csv = csv.readAll();
+        runs.push_back(run);
+    }
+    // The students' paper holds every question: the pictures, each choice, each type.
+    const QString students = runs[0].texts.value(0);
+    for (const char* shown : { "數一數，圖中有幾個圓形？", "26 ＋ 33 的答案是多少？", "是非題：76 ＋ 62 ＝ 138",
+             "4 個 1000、3 個 100、7 個 10 和 2 個 1 合起來是（　）。", "計算：55 ＋ 80 ＝",
+             "小明有 66 元，媽媽又給他 41 元，小明現在有多少元？" })
+        EXPECT_TRUE(students.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(students.count(QChar(1)), 3) << "the three pictures";
+    for (size_t r = 1; r < runs.size(); ++r) {
+        SCOPED_TRACE(saves[int(r)].toStdString());
+        ASSERT_EQ(runs[r].texts.size(), runs[0].texts.size());
+        for (int i = 0; i < runs[0].texts.size(); ++i)
+            EXPECT_EQ(runs[r].texts[i], runs[0].texts[i]) << runs[0].papers[i].toStdString();
+        EXPECT_EQ(runs[r].csv, runs[0].csv);
+    }
+
+    QStringList all;
+    for (const Run& run : runs)
+        all << run.papers;
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(all, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    const auto pdfText = [&](const QString& paper) {
+        return LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error));
+    };
+    for (int i = 0; i < runs[0].papers.size(); ++i) {
+        SCOPED_TRACE(runs[0].papers[i].toStdString());
+        const QString word = pdfText(runs[0].papers[i]);
+        EXPECT_TRUE(word.contains(QStringLiteral("五、應用題"))) << word.toStdString();
+        for (size_t r = 1; r < runs.size(); ++r)
+            EXPECT_EQ(pdfText(runs[r].papers[i]), word) << saves[int(r)].toStdString();
+    }
 }
 
 // With only the answer papers ticked, a true/false question whose document is missing is left out of every output

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -156,11 +157,11 @@ TEST_F(QuestionDocumentTest, AFieldRunningOutOfAnyPartMakesTheDocumentIncomplete
 }
 
 // A question document whose parts do not each stand alone once is named incomplete, with the part and why: a part
-// started twice (LibreOffice writes the question bookmark twice around an anchored shape: once unended at the
-// part's start, once around its last paragraph), a part never ended, a part sharing a paragraph with another (the
-// answer inside the question). Documents as a word processor writes them, whose question holds a list, a table or
-// a passage of several paragraphs, are sound.
-TEST(QuestionInsertion, PartsMarkedTwiceUnendedOrInsideEachOtherAreIncomplete)
+// never ended, a part sharing a paragraph with another (the answer inside the question, a question marked again
+// around the answer). Documents as a word processor writes them, whose question holds a list, a table, a passage of
+// several paragraphs or an anchored shape (which LibreOffice marks twice: once unended at the part's start, once
+// around its last paragraph), are sound.
+TEST(QuestionInsertion, PartsUnendedOrInsideEachOtherAreIncomplete)
 {
     struct Case
     {
@@ -177,13 +178,11 @@ TEST(QuestionInsertion, PartsMarkedTwiceUnendedOrInsideEachOtherAreIncomplete)
             cases.push_back({ QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + fields[0], QStringLiteral("1"),
                 fields[1].section(u' ', 1) });
     }
-    ASSERT_GE(cases.size(), 6u);
+    ASSERT_GE(cases.size(), 5u);
     const QString written = QStringLiteral(TEST_DATA_DIR "/word-processor-docs/");
     const QString sample = QStringLiteral("1MA0000002");
     cases.push_back({ QStringLiteral(TEST_DATA_DIR "/docx-corpus/good.docx"), QStringLiteral("1"), QString() });
-    cases.push_back(
-        { written + QStringLiteral("parts-shape.docx"), sample, QStringLiteral("書籤 Q1MA0000002 重複出現") });
-    for (const char* sound : { "parts-list.docx", "parts-table.docx", "parts-passage.docx" })
+    for (const char* sound : { "parts-shape.docx", "parts-list.docx", "parts-table.docx", "parts-passage.docx" })
         cases.push_back({ written + QString::fromLatin1(sound), sample, QString() });
 
     for (const Case& c : cases) {
@@ -196,4 +195,103 @@ TEST(QuestionInsertion, PartsMarkedTwiceUnendedOrInsideEachOtherAreIncomplete)
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->message(c.path), QStringLiteral("題目檔案不完整:") + c.path + u'\n' + c.reason);
     }
+}
+
+namespace {
+
+/// Why documentProblem refuses good.docx (docx-corpus: "Q1" around the question's text, picture and choices, then
+/// "A1" and "R1", each from the start of its paragraph to the start of the next) once each pattern is replaced in
+/// its main part, in order; empty when it does not refuse it.
+QString reasonAfter(const QString& path, const std::vector<std::pair<QString, QString>>& changes)
+{
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/good.docx"));
+    EXPECT_TRUE(package);
+    if (!package)
+        return QStringLiteral("no fixture");
+    QString xml = QString::fromUtf8(package->part(QStringLiteral("word/document.xml")));
+    for (const auto& [pattern, replacement] : changes) {
+        const QRegularExpression expression(pattern);
+        EXPECT_TRUE(xml.contains(expression)) << pattern.toStdString();
+        xml.replace(expression, replacement);
+    }
+    package->setPart(QStringLiteral("word/document.xml"), xml.toUtf8());
+    EXPECT_TRUE(package->save(path));
+    const auto problem = QuestionInsertion::documentProblem(path, QStringLiteral("1"));
+    if (!problem)
+        return {};
+    EXPECT_TRUE(problem->incomplete) << problem->reason.toStdString();
+    return problem->reason;
+}
+
+struct PartChange
+{
+    const char* what;
+    std::vector<std::pair<QString, QString>> changes; ///< regular expression, replacement
+    const char* reason; ///< empty: the document is sound
+};
+
+void expectReasons(const QString& folder, const std::vector<PartChange>& cases)
+{
+    int n = 0;
+    for (const PartChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            reasonAfter(folder + QStringLiteral("/changed%1.docx").arg(++n), c.changes), QString::fromUtf8(c.reason));
+    }
+}
+
+const QString kQuestionStart = QStringLiteral("<w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/>");
+const QString kQuestionEnd = QStringLiteral("<w:p><w:bookmarkEnd w:id=\"0\"/>");
+const QString kQuestionRuns = QStringLiteral("<w:r><w:t>QUESTION.*\\(2\\)乙</w:t></w:r>");
+const QString kSpaces = QStringLiteral("<w:r><w:t xml:space=\"preserve\">\u3000 \u00a0</w:t><w:tab/><w:br/></w:r>");
+
+} // namespace
+
+// A question part that prints nothing (a bookmark whose start and end stand together, its content deleted as a
+// tracked change, only white space) would leave its number to the next question or heading, and every later answer
+// one place off: the document is incomplete. So is an answer that prints nothing, which every answer paper prints.
+// An explanation may be empty, and a picture alone is a question.
+TEST_F(QuestionDocumentTest, AQuestionOrAnswerThatPrintsNothingIsIncomplete)
+{
+    expectReasons(appDir(),
+        {
+            { "start and end together",
+                { { kQuestionEnd, QStringLiteral("<w:p>") },
+                    { kQuestionStart, kQuestionStart + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>") } },
+                "書籤 Q1 沒有內容" },
+            { "deleted as a tracked change",
+                { { QStringLiteral("(") + kQuestionRuns + QStringLiteral(")"),
+                      QStringLiteral("<w:del w:id=\"9\" w:author=\"老師\">\\1</w:del>") },
+                    { QStringLiteral("<w:t>(QUESTION[^<]*|[^<]*乙)</w:t>"),
+                        QStringLiteral("<w:delText>\\1</w:delText>") } },
+                "書籤 Q1 沒有內容" },
+            { "white space", { { kQuestionRuns, kSpaces } }, "書籤 Q1 沒有內容" },
+            { "a picture alone",
+                { { QStringLiteral("<w:r><w:t>QUESTION 題目一</w:t><w:br/></w:r>"), QString() },
+                    { QStringLiteral("<w:r><w:br/><w:t>\\(1\\)甲 \\(2\\)乙</w:t></w:r>"), QString() } },
+                "" },
+            { "an answer of white space", { { QStringLiteral("<w:r><w:t>ANSWER 答案</w:t></w:r>"), kSpaces } },
+                "書籤 A1 沒有內容" },
+            { "an empty explanation", { { QStringLiteral("<w:r><w:t>解析</w:t></w:r>"), QString() } }, "" },
+        });
+}
+
+// The explanation's bookmarks are read and checked as the question's and the answer's: one never ended (also one
+// whose id a later bookmark takes over) has no range, and one marked again inside the question runs over it.
+TEST_F(QuestionDocumentTest, AnExplanationNeverEndedOrRunningOverTheQuestionIsIncomplete)
+{
+    expectReasons(appDir(),
+        {
+            { "never ended", { { QStringLiteral("<w:bookmarkEnd w:id=\"2\"/>"), QString() } }, "書籤 R1 沒有結束" },
+            { "its id taken over by another bookmark",
+                { { QStringLiteral("<w:t>解析</w:t></w:r>"),
+                    QStringLiteral("<w:t>解析</w:t></w:r><w:bookmarkStart w:id=\"2\" w:name=\"_Hlk1\"/>") } },
+                "書籤 R1 沒有結束" },
+            { "marked again inside the question",
+                { { kQuestionStart,
+                    kQuestionStart
+                        + QStringLiteral("<w:bookmarkStart w:id=\"7\" w:name=\"r1\"/>"
+                                         "<w:bookmarkEnd w:id=\"7\"/>") } },
+                "書籤 Q1 與書籤 R1 重疊" },
+        });
 }

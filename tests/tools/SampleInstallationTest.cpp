@@ -301,6 +301,7 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         const char* name;
         std::function<void(const QString& root, const QString& no)> breakIt;
         const char* report; ///< %1: the question number
+        const char* ending = ""; ///< how the report ends, after the document's path
     };
     const Case cases[] = {
         { "missing document",
@@ -321,21 +322,21 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
                 package->setPart(package->mainPartName(), xml);
                 ASSERT_TRUE(package->save(path));
             },
-            "%1 缺少書籤 A%1" },
-        { "question of two paragraphs",
+            "%1 題目檔案無法讀取:", "缺少書籤 A%1" },
+        { "question that prints nothing",
             [](const QString& root, const QString& no) {
                 const QString path = root
                     + documentOf(QStringLiteral("QUES_NO = '%1'").arg(no)).mid(SampleInstallationTest::root().size());
                 auto package = OpcPackage::open(path);
                 ASSERT_TRUE(package);
-                QByteArray xml = package->part(package->mainPartName());
-                const qsizetype lineBreak = xml.indexOf("<w:br/>");
-                ASSERT_GT(lineBreak, 0);
-                xml.replace(lineBreak, 7, "</w:r></w:p><w:p><w:r>");
-                package->setPart(package->mainPartName(), xml);
+                QString xml = QString::fromUtf8(package->part(package->mainPartName()));
+                // The question's runs, up to its paragraph's end.
+                xml.replace(
+                    QRegularExpression(QStringLiteral("(w:name=\"Q[^\"]*\"/>).*?</w:p>")), QStringLiteral("\\1</w:p>"));
+                package->setPart(package->mainPartName(), xml.toUtf8());
                 ASSERT_TRUE(package->save(path));
             },
-            "%1 的書籤 Q%1 不是一個完整段落" },
+            "%1 題目檔案不完整:", "書籤 Q%1 沒有內容" },
         { "missing first detail",
             [](const QString& root, const QString& no) {
                 execute(root + QStringLiteral("/database/Examine.db"),
@@ -393,7 +394,47 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreakage)
         QString report = QString::fromUtf8(c.report);
         report.replace(QStringLiteral("%1"), no);
         EXPECT_TRUE(problems.first().startsWith(report)) << problems.first().toStdString();
+        EXPECT_TRUE(problems.first().endsWith(QString::fromUtf8(c.ending).replace(QStringLiteral("%1"), no)))
+            << problems.first().toStdString();
     }
+}
+
+// An administrator checks a bank whose documents teachers opened and saved in LibreOffice as the output run reads
+// them (tests/data/word-processor-docs/resaved): saved once, twice, after an edit, a question of several paragraphs
+// all print, and the check says nothing of them; a question that would be left out is named in the run's words.
+TEST_F(SampleInstallationTest, CheckReadsResavedDocumentsAsTheRunDoes)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(copyTree(root(), copy.path()));
+    const QString resaved = QStringLiteral(TEST_DATA_DIR "/word-processor-docs/resaved/");
+    const auto replace = [&](const char* no, const QString& by) {
+        const QString path
+            = copy.path() + documentOf(QStringLiteral("QUES_NO = '%1'").arg(QLatin1String(no))).mid(root().size());
+        EXPECT_TRUE(QFile::remove(path));
+        EXPECT_TRUE(QFile::copy(by, path)) << by.toStdString();
+        return path;
+    };
+    replace("1MA0000002", resaved + QStringLiteral("1MA0000002-once.docx"));
+    replace("1MA0000017", resaved + QStringLiteral("1MA0000017-twice.docx"));
+    replace("1MA0000033", resaved + QStringLiteral("1MA0000033-edited.docx"));
+    replace("1SO0000037", resaved + QStringLiteral("1SO0000037-twice.docx"));
+    replace("1MA0000083", resaved + QStringLiteral("several-list-twice.docx"));
+    EXPECT_EQ(SampleInstallation::check(copy.path()), QStringList());
+
+    // The answer of a question saved twice, left out of its paragraph: the part is read, and it is empty.
+    const QString emptied = replace("1MA0000049", resaved + QStringLiteral("1MA0000049-twice.docx"));
+    auto package = OpcPackage::open(emptied);
+    ASSERT_TRUE(package);
+    QString xml = QString::fromUtf8(package->part(package->mainPartName()));
+    for (const QString& text : { QStringLiteral("<w:t>《答案》</w:t>"), QStringLiteral("<w:t>135</w:t>") }) {
+        ASSERT_TRUE(xml.contains(text));
+        xml.remove(xml.indexOf(text), text.size());
+    }
+    package->setPart(package->mainPartName(), xml.toUtf8());
+    ASSERT_TRUE(package->save(emptied));
+    EXPECT_EQ(SampleInstallation::check(copy.path()),
+        QStringList {
+            QStringLiteral("1MA0000049 題目檔案不完整:") + emptied + QStringLiteral(" 書籤 A1MA0000049 沒有內容") });
 }
 
 // Breaks one of the conventions the program's rules rely on at a time, in a copy, and expects the check to

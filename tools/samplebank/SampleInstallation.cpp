@@ -8,12 +8,11 @@
 #include "ReportWorkbooks.h"
 
 #include "common/Database.h"
+#include "common/QuestionDocument.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/os/FileWriting.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 
 #include <QDateTime>
@@ -70,17 +69,6 @@ void checkNulls(db::Connection& connection, QStringList& problems)
     }
 }
 
-/// True when bookmark `name` holds exactly one whole paragraph outside tables, its mark included: a
-/// paper numbers a question by numbering the paragraphs of its range.
-bool isOneParagraph(const DocModel& model, const QString& name)
-{
-    const auto range = model.bookmark(name);
-    const std::vector<int> marks = model.paragraphMarks(range->start, range->end);
-    return marks.size() == 1 && model.atom(marks.front()).kind == AtomKind::ParagraphEnd
-        && !model.inTable(marks.front()) && range->start == model.paragraphStart(marks.front())
-        && range->end == marks.front() + 1;
-}
-
 void checkQuestions(db::Connection& connection, const QString& root, QStringList& problems)
 {
     db::Query questions(connection,
@@ -90,7 +78,6 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
             " (SELECT count(*) FROM QuesAnswer A WHERE A.QUES_NO = M.QUES_NO) AS answers"
             " FROM QuesMaster M ORDER BY M.QUES_NO"));
     questions.open();
-    WordApplication word;
     for (; !questions.eof(); questions.next()) {
         const QString no = questions.fieldString(QStringLiteral("QUES_NO"));
         if (questions.fieldInt(QStringLiteral("details")) == 0)
@@ -108,18 +95,11 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
         } else if (!QFileInfo::exists(document)) {
             problems << QStringLiteral("%1 的題目檔不存在: %2").arg(no, document);
         } else {
-            try {
-                WordDocument& doc = word.Documents().Open(document);
-                for (const QChar letter : { QLatin1Char('Q'), QLatin1Char('A'), QLatin1Char('R') }) {
-                    if (!doc.Bookmarks().Exists(letter + no))
-                        problems << QStringLiteral("%1 缺少書籤 %2%1: %3").arg(no, letter, document);
-                    else if (!isOneParagraph(doc.model(), letter + no))
-                        problems << QStringLiteral("%1 的書籤 %2%1 不是一個完整段落: %3").arg(no, letter, document);
-                }
-                doc.Close();
-            } catch (const WordError& e) {
-                problems << QStringLiteral("%1 的題目檔無法開啟: %2").arg(no, e.message());
-            }
+            // What an output run says of the question, in its words: a bank edited in a word processor is checked
+            // as the program reads it.
+            if (const auto problem = QuestionDocument::documentProblem(document, no))
+                problems << no + QLatin1Char(' ')
+                        + problem->message(document).replace(QLatin1Char('\n'), QLatin1Char(' '));
         }
         const QString track = questions.fieldString(QStringLiteral("CD_NUM"));
         if (!track.isEmpty()) {

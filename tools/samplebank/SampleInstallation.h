@@ -28,7 +28,8 @@ bool keepsExisting(const QString& root, QString* reason);
 
 /// Checks the installation in `root`: no move into it was stopped midway; the database opens with the
 /// expected schema and holds no NULL; every question has its "0001" detail, its answer row and a document
-/// with its bookmarks "Q", "A" and "R" + QUES_NO (and its listening track when it has one); every lesson
+/// that an output run prints, or else QUES_NO and what the run says of the document (QuestionDocument: its
+/// parts read as the word processor that saved it shows them), and its listening track when it has one; every lesson
 /// with questions of a chapter-tree subject has its names in CodeQuesRange; the templates, the question
 /// booklets of CH and MA and the help documents are there. Reads only: the database keeps its bytes.
 /// Returns one sentence per problem.

@@ -639,9 +639,12 @@ ParagraphRange DocModel::paragraphRange(int from, int to) const
 {
     from = std::clamp(from, 0, size());
     to = std::clamp(to, from, size());
-    ParagraphRange range { from, to, ParagraphRange::Fault::None };
     if (from == to)
-        return range;
+        return { from, to, ParagraphRange::Fault::None };
+    // Text typed at the start of a part goes before its bookmark: it is still the part's paragraph.
+    if (!inTable(from))
+        from = paragraphStart(from);
+    ParagraphRange range { from, to, ParagraphRange::Fault::None };
     if (insideField(from) || insideField(to))
         range.fault = ParagraphRange::Fault::FieldCut;
     else if (to < size() && to != paragraphStart(to) && !inTable(to)) {
@@ -655,6 +658,32 @@ ParagraphRange DocModel::paragraphRange(int from, int to) const
             range.fault = ParagraphRange::Fault::TextLeftOut;
     }
     return range;
+}
+
+bool DocModel::printsSomething(int from, int to) const
+{
+    const StoryText shown = text(from, to, false);
+    for (qsizetype i = 0; i < shown.text.size(); ++i) {
+        const Atom& a = atom(shown.positions[size_t(i)]);
+        switch (a.kind) {
+        case AtomKind::Char:
+            if (!shown.text[i].isSpace())
+                return true;
+            break;
+        case AtomKind::Object:
+        case AtomKind::ParagraphObject:
+            if (a.xml->name != QLatin1String("w:commentReference") && a.xml->name != QLatin1String("w:annotationRef"))
+                return true;
+            break;
+        case AtomKind::Block:
+        case AtomKind::CellEnd:
+        case AtomKind::RowEnd:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 bool DocModel::repairedIn(int from, int to) const

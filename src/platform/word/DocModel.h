@@ -117,8 +117,7 @@ struct Bookmark
 enum class BookmarkFault
 {
     None,
-    StartedTwice, ///< the name is started more than once (another start of it, ended or not, was read)
-    NotEnded, ///< the name is started once and never ended
+    NotEnded, ///< the name (and every "_Copy_<n>" companion of it) is started and never ended
 };
 
 /// A table of the story as positions: each row lists the positions of its cell ends, then its row end.
@@ -244,11 +243,15 @@ public:
     /// starts inside. With `keepMendedEnds`, a field that reading closed keeps its end beyond `to` (the caller
     /// closes it where the span ends).
     std::pair<int, int> wholeFields(int from, int to, bool keepMendedEnds = false) const;
-    /// [from, to) as a range of whole paragraphs, the way question documents mark their parts: as it is when it
-    /// ends where a paragraph starts or inside a table (whose rows are inserted whole), taken through the mark
-    /// when that is all its last paragraph holds after it. Faulted when it starts or ends inside a field (one that
-    /// reading closed aside), or leaves other text of its last paragraph outside it. An empty range stays as it is.
+    /// [from, to) as a range of whole paragraphs, the way question documents mark their parts: from the start of
+    /// its first paragraph (a start inside a table stays, as rows are inserted whole); to where it ends when that
+    /// is where a paragraph starts or inside a table, else through the mark when that is all its last paragraph
+    /// holds after it. Faulted when it starts or ends inside a field (one that reading closed aside), or leaves
+    /// other text of its last paragraph outside it. An empty range stays as it is.
     ParagraphRange paragraphRange(int from, int to) const;
+    /// True when [from, to) holds something that prints: text other than white space (of a field, its result), a
+    /// picture, object or equation, a table. A comment's mark prints nothing: comments stay behind on insertion.
+    bool printsSomething(int from, int to) const;
     /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
     /// else the paragraph mark's.
     PropsPtr formatAt(int pos) const;
@@ -283,8 +286,10 @@ public:
     /// Adds a bookmark, replacing one of the same name.
     void addBookmark(const QString& name, int start, int end);
     void removeBookmark(const QString& name);
-    /// What reading found wrong with the bookmarks named `name` (case-insensitive, as Word's names): a name
-    /// started twice keeps only its last ended range, one never ended has none. As read; edits do not change it.
+    /// What reading found wrong with the bookmarks named `name` (case-insensitive, as Word's names): a name never
+    /// ended has no range. A name whose bookmarks are as LibreOffice saves parts that end where a paragraph starts
+    /// (started more than once, empty, unended, with "NAME_Copy_<n>" companions) is read from the first start of
+    /// any of them to the last end (DocxReader). As read; edits do not change it.
     BookmarkFault bookmarkFaultOnReading(const QString& name) const
     {
         return m_bookmarkFaults.value(name.toCaseFolded(), BookmarkFault::None);

@@ -7,13 +7,15 @@
 #include "platform/word/TrackedChanges.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
 
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -170,8 +172,9 @@ public:
     int maxDrawingId() const { return m_maxDrawingId; }
 
     std::vector<std::pair<QString, std::pair<int, int>>> bookmarks; ///< name, start, end in reading order
-    /// Names started more than once, or started and never ended, by case-folded name (complete after finish()).
-    QHash<QString, BookmarkFault> bookmarkFaults;
+    /// The starts that no end closes: their id taken over by a later start, or never ended (complete after
+    /// finish()).
+    std::vector<std::pair<QString, int>> unended;
     std::vector<int> repairs; ///< where field characters were dropped, and the begins of fields closed
     std::vector<std::pair<int, QString>> losses; ///< where pictures and objects were left out, and what is missing
     std::set<int> unclosed; ///< fields closed where their cell, simple field or story ends (by order of begin)
@@ -223,7 +226,6 @@ private:
     std::vector<OpenField> m_fields;
     int m_fieldCount = 0;
     std::map<QString, PendingBookmark> m_openBookmarks; ///< by w:id
-    QSet<QString> m_startedBookmarks; ///< case-folded names
     QHash<QByteArray, PropsPtr> m_propsCache; ///< equal w:rPr XML shares one PropsPtr
     int m_maxDrawingId = 0;
 };
@@ -278,17 +280,11 @@ bool BodyReader::readRangeMarker(const pugi::xml_node& node)
 {
     if (is(node, "w:bookmarkStart")) {
         const PendingBookmark started { QString::fromUtf8(node.attribute("w:name").value()), pos() };
-        const QString folded = started.name.toCaseFolded();
-        if (m_startedBookmarks.contains(folded))
-            bookmarkFaults.insert(folded, BookmarkFault::StartedTwice);
-        m_startedBookmarks.insert(folded);
         const auto [it, fresh]
             = m_openBookmarks.try_emplace(QString::fromUtf8(node.attribute("w:id").value()), started);
         if (!fresh) {
             // A start with the id of one still open: that one can end no more.
-            const QString before = it->second.name.toCaseFolded();
-            if (!bookmarkFaults.contains(before))
-                bookmarkFaults.insert(before, BookmarkFault::NotEnded);
+            unended.emplace_back(it->second.name, it->second.start);
             it->second = started;
         }
         return true;
@@ -560,6 +556,8 @@ size_t BodyReader::closeOpenFields(size_t at)
     }
     for (auto& [id, pending] : m_openBookmarks)
         shift(pending.start);
+    for (auto& [name, start] : unended)
+        shift(start);
     for (int& r : repairs)
         shift(r);
     for (auto& [p, what] : losses)
@@ -625,14 +623,11 @@ void BodyReader::readTable(const pugi::xml_node& tbl)
 
 void BodyReader::finish(const pugi::xml_node& bodySectPr)
 {
-    for (const auto& [id, pending] : m_openBookmarks) {
-        const QString folded = pending.name.toCaseFolded();
-        if (!bookmarkFaults.contains(folded))
-            bookmarkFaults.insert(folded, BookmarkFault::NotEnded);
-    }
     // Fields left open end with the story's text.
     const bool endsWithMark = !m_atoms.empty() && m_atoms.back().kind == AtomKind::ParagraphEnd;
     closeOpenFields(endsWithMark ? m_atoms.size() - 1 : m_atoms.size());
+    for (const auto& [id, pending] : m_openBookmarks)
+        unended.emplace_back(pending.name, pending.start);
     if (!endsWithMark)
         push(Atom::paragraphEnd(std::make_shared<MarkInfo>(), DocModel::emptyRunProps()));
     if (bodySectPr) {
@@ -640,6 +635,103 @@ void BodyReader::finish(const pugi::xml_node& bodySectPr)
         mark->sectPr = std::make_shared<const XmlElement>(XmlElement::fromNode(bodySectPr));
         m_atoms.back().mark = mark;
     }
+}
+
+/// The name a bookmark stands for, case-folded: its own, or for "NAME_Copy_<n>", the name LibreOffice gives the
+/// second bookmark of one name as it saves, NAME's (again while the rest is such a name).
+QString namedPart(QString folded)
+{
+    const QLatin1String copy("_copy_");
+    for (;;) {
+        const qsizetype at = folded.lastIndexOf(copy);
+        const qsizetype digits = at + copy.size();
+        if (at <= 0 || digits == folded.size())
+            return folded;
+        for (qsizetype i = digits; i < folded.size(); ++i) {
+            if (folded[i] < u'0' || folded[i] > u'9')
+                return folded;
+        }
+        folded.truncate(at);
+    }
+}
+
+/// The bookmarks of one name as read, with those of its "_Copy_<n>" companions once they join it.
+struct NameMarks
+{
+    QString name; ///< as its first start spells it
+    int nameAt = 0; ///< where that start stands
+    int starts = 0;
+    bool irregular = false; ///< a start never ended, an empty range, a companion
+    int first = 0; ///< the first start
+    int last = -1; ///< the last end, -1 when none is ended
+    std::pair<int, int> own; ///< the last range ended, the name's own when it is started once
+};
+
+/// The bookmarks of a document as a reader sees them in the word processor that saved it. Word writes one start
+/// and one end for each name, which are read as they stand. LibreOffice keeps no bookmark that ends where the next
+/// paragraph starts, as question documents mark their parts: it saves one as a point at the part's start and a
+/// second of the same name at the next part's start (or as a start never ended), and a second save names the
+/// second one "NAME_Copy_1". Where a name's bookmarks are so (started more than once, left unended, empty, or
+/// with companions), the name runs from the first start of any of them to the last end. A name whose starts are
+/// all left unended has no range: it is said in the faults.
+std::pair<std::vector<std::tuple<QString, int, int>>, QHash<QString, BookmarkFault>> readBookmarks(
+    const std::vector<std::pair<QString, std::pair<int, int>>>& ended,
+    const std::vector<std::pair<QString, int>>& unended)
+{
+    std::vector<NameMarks> names;
+    QHash<QString, size_t> byName; // case-folded name -> index in names
+    const auto note = [&](const QString& name, int start, int end) {
+        const QString folded = name.toCaseFolded();
+        auto it = byName.constFind(folded);
+        if (it == byName.cend()) {
+            it = byName.insert(folded, names.size());
+            names.push_back(NameMarks { name, start, 0, false, start, -1, {} });
+        }
+        NameMarks& marks = names[*it];
+        if (start < marks.nameAt) {
+            marks.name = name;
+            marks.nameAt = start;
+        }
+        ++marks.starts;
+        marks.first = std::min(marks.first, start);
+        marks.last = std::max(marks.last, end);
+        marks.irregular = marks.irregular || end <= start;
+        if (end >= 0)
+            marks.own = { start, end };
+    };
+    for (const auto& [name, span] : ended)
+        note(name, span.first, span.second);
+    for (const auto& [name, start] : unended)
+        note(name, start, -1);
+
+    // Companions join the name they stand for, when the document has it.
+    std::vector<bool> joined(names.size());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const auto named = byName.constFind(namedPart(it.key()));
+        if (named == byName.cend() || *named == *it)
+            continue;
+        NameMarks& to = names[*named];
+        const NameMarks& from = names[*it];
+        to.starts += from.starts;
+        to.irregular = true;
+        to.first = std::min(to.first, from.first);
+        to.last = std::max(to.last, from.last);
+        joined[*it] = true;
+    }
+
+    std::pair<std::vector<std::tuple<QString, int, int>>, QHash<QString, BookmarkFault>> read;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const NameMarks& marks = names[i];
+        if (joined[i])
+            continue;
+        if (marks.starts == 1 && !marks.irregular)
+            read.first.emplace_back(marks.name, marks.own.first, marks.own.second);
+        else if (marks.last < 0)
+            read.second.insert(marks.name.toCaseFolded(), BookmarkFault::NotEnded);
+        else
+            read.first.emplace_back(marks.name, marks.first, marks.last);
+    }
+    return read;
 }
 
 } // namespace
@@ -730,9 +822,10 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
     }
     model->m_atoms = std::move(atoms);
     model->m_maxDrawingId = reader->maxDrawingId();
-    for (const auto& [name, span] : reader->bookmarks)
-        model->addBookmark(name, span.first, span.second);
-    model->m_bookmarkFaults = reader->bookmarkFaults;
+    auto [bookmarks, faults] = readBookmarks(reader->bookmarks, reader->unended);
+    for (const auto& [name, start, end] : bookmarks)
+        model->addBookmark(name, start, end);
+    model->m_bookmarkFaults = std::move(faults);
     for (const int position : reader->repairs)
         model->noteRepair(position);
     for (const auto& [position, what] : reader->losses)

@@ -16,8 +16,9 @@ manifest.tsv: file, expected outcome, what the file holds. Outcomes:
   opens-links    opens and inserts; reading drops links to outside files (or fields that fetch one) and
                  names the file once; neither the saved document nor the paper holds any
   parts-damaged TEXT  opens and inserts, but its parts ("Q1", "A1", "R1") do not each stand alone once: a part
-                 started twice or never ended, or two parts sharing a paragraph. The question check names the
-                 file incomplete with TEXT, and every output leaves the question out
+                 never ended, or two parts sharing a paragraph (a part started twice runs from its first start
+                 to its last end). The question check names the file incomplete with TEXT, and every output
+                 leaves the question out
   template-too-large TEXT
                  opens as a document of its own, but holds more than a template may (and so more than a
                  question): reading it as a template fails with a message holding TEXT, inserting it fails
@@ -554,12 +555,12 @@ def part_cases():
         files.append((name, zip_bytes(package(**{"word/document.xml": document(changed)})), outcome, what))
 
     add("parts-question-twice.docx", body.replace(answer, '<w:bookmarkStart w:id="5" w:name="Q1"/>' + answer +
-        '<w:bookmarkEnd w:id="5"/>'), "parts-damaged 書籤 Q1 重複出現",
-        "a second question bookmark, of its own id, around the answer's text")
+        '<w:bookmarkEnd w:id="5"/>'), "parts-damaged 書籤 Q1 與書籤 A1 重疊",
+        "a second question bookmark, of its own id, around the answer's text: the question runs into the answer")
     add("parts-question-twice-same-id.docx", body.replace(
         "<w:t>QUESTION 題目一</w:t><w:br/>", '<w:t>QUESTION 題目一</w:t><w:br/></w:r>'
-        '<w:bookmarkStart w:id="0" w:name="Q1"/><w:r>'), "parts-damaged 書籤 Q1 重複出現",
-        "the question bookmark started again with the same id before its end")
+        '<w:bookmarkStart w:id="0" w:name="Q1"/><w:r>'), "opens",
+        "the question bookmark started again with the same id before its end: read from its first start")
     add("parts-question-not-ended.docx", body.replace(question_end, "", 1), "parts-damaged 書籤 Q1 沒有結束",
         "a question bookmark that is never ended")
     add("parts-answer-nested.docx", body.replace(

@@ -1,0 +1,65 @@
+#include "common/QuestionDocument.h"
+
+#include "platform/word/DocInserter.h"
+#include "platform/word/DocModel.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace QuestionDocument {
+
+QString DocumentProblem::message(const QString& shownPath) const
+{
+    return (incomplete ? QStringLiteral("題目檔案不完整:") : QStringLiteral("題目檔案無法讀取:")) + shownPath
+        + QLatin1Char('\n') + reason;
+}
+
+std::optional<DocumentProblem> documentProblem(const QString& path, const QString& quesNo)
+{
+    QString error;
+    const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path, &error);
+    if (!source)
+        return DocumentProblem { error };
+    const QStringList parts { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo };
+    const QStringList allParts = parts + QStringList { QStringLiteral("R") + quesNo };
+    // A part never ended has no range that stands for it.
+    for (const QString& name : allParts) {
+        if (source->bookmarkFaultOnReading(name) == BookmarkFault::NotEnded)
+            return DocumentProblem { QStringLiteral("書籤 %1 沒有結束").arg(name), true };
+    }
+    for (const QString& name : parts) {
+        if (!source->bookmark(name))
+            return DocumentProblem { QStringLiteral("缺少書籤 ") + name };
+    }
+    std::vector<std::pair<QString, ParagraphRange>> ranges;
+    for (const QString& name : allParts) {
+        const QString fault = DocInserter::rangeFault(*source, name);
+        if (!fault.isEmpty())
+            return DocumentProblem { fault, true };
+        const std::shared_ptr<LiveRange> range = source->bookmark(name);
+        if (!range)
+            continue;
+        ranges.emplace_back(name, source->paragraphRange(range->start, range->end));
+        // The question prints on every paper and the answer on every answer paper: one that prints nothing
+        // leaves its number to the next question's text or heading, and every later answer one place off.
+        if (name != allParts.last() && !source->printsSomething(ranges.back().second.from, ranges.back().second.to))
+            return DocumentProblem { QStringLiteral("書籤 %1 沒有內容").arg(name), true };
+    }
+    // Each part is inserted as its whole paragraphs: a part that shares one with another part would print it
+    // where it does not belong (the answer on the students' paper).
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        for (size_t j = i + 1; j < ranges.size(); ++j) {
+            const ParagraphRange& a = ranges[i].second;
+            const ParagraphRange& b = ranges[j].second;
+            if (std::max(a.from, b.from) < std::min(a.to, b.to))
+                return DocumentProblem { QStringLiteral("書籤 %1 與書籤 %2 重疊").arg(ranges[i].first, ranges[j].first),
+                    true };
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace QuestionDocument
