@@ -148,15 +148,16 @@ TEST_F(TFormQUES3Test, ACandidateNestedFarTooDeepPreviewsWithoutBringingThePageD
 }
 
 // A question that the outputs leave out shows in its place what the output run tells the teacher after it, in the
-// preview of either list and on the paper preview, so that it can be replaced before: a part marked twice, a part
+// preview of either list and on the paper preview, so that it can be replaced before: a part never ended, a part
 // that ends inside a field, a document gone. The sound questions around it preview as themselves.
 TEST_F(TFormQUES3Test, AQuestionTheOutputsLeaveOutSaysWhyInItsPlace)
 {
     const RangeBlock range = withOwnQuestionFolder();
-    const QString twice = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    const QString unended = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
     const QString field = range.QuesDocPath + QStringLiteral("03010202/1MA0000005.docx");
     const QString gone = range.QuesDocPath + QStringLiteral("03010201/1MA0000003.docx");
-    writeQuestionDocument(QStringLiteral("docx-corpus/parts-question-twice.docx"), twice, QStringLiteral("1MA0000002"));
+    writeQuestionDocument(
+        QStringLiteral("docx-corpus/parts-question-not-ended.docx"), unended, QStringLiteral("1MA0000002"));
     writeQuestionDocument(
         QStringLiteral("docx-corpus/range-field-into-answer.docx"), field, QStringLiteral("1MA0000005"));
     ASSERT_TRUE(QFile::remove(gone));
@@ -170,13 +171,13 @@ TEST_F(TFormQUES3Test, AQuestionTheOutputsLeaveOutSaysWhyInItsPlace)
         EXPECT_TRUE(problem->reason.contains(QString::fromUtf8(reason))) << problem->reason.toStdString();
         return problem->message(path).remove(u'\n');
     };
-    const QString twiceNotice = noticeOf(twice, QStringLiteral("1MA0000002"), "書籤 Q1MA0000002 重複出現");
+    const QString unendedNotice = noticeOf(unended, QStringLiteral("1MA0000002"), "書籤 Q1MA0000002 沒有結束");
     const QString fieldNotice = noticeOf(field, QStringLiteral("1MA0000005"), "在功能變數中間開始或結束");
-    ASSERT_TRUE(twiceNotice.startsWith(QStringLiteral("題目檔案不完整:")));
+    ASSERT_TRUE(unendedNotice.startsWith(QStringLiteral("題目檔案不完整:")));
 
     open(kTypes, kSelection, range);
     ASSERT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
-    EXPECT_EQ(shownText(*preview()->view()), twiceNotice);
+    EXPECT_EQ(shownText(*preview()->view()), unendedNotice);
     // The candidate below it: its document is gone.
     auto* candidates = page->findChild<StringGridView*>(QStringLiteral("StringGrid3"));
     ASSERT_EQ(list("StringGrid3").cell(ColKey, 2), QStringLiteral("1MA0000003"));
