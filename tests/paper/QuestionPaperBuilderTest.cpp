@@ -4,6 +4,8 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/PaperPreamble.h"
+#include "paper/PaperQueries.h"
+#include "paper/QuestionNumbering.h"
 #include "paper/TFormQUES4.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/FileWriting.h"
@@ -306,6 +308,34 @@ protected:
                 return m_folder + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
         return {};
     }
+    /// Where the text of a mathematics question of `type` starts on a paper of `layout`, points from its column's edge:
+    /// the text position of its number's level, or in vertical text its paragraph's indent past the hanging number.
+    double questionIndent(const QString& type, const QString& layout)
+    {
+        const auto attributes = PaperQueries::typeAttributes(m_db, QStringLiteral("1"), QStringLiteral("MA"), type);
+        EXPECT_TRUE(attributes);
+        const float space = attributes ? float(attributes->sectionSpace) : 0.0f;
+        if (PaperPreamble::isVerticalText(layout))
+            return double(CmToPoints(space));
+        const QuestionNumbering::LevelFormat format = QuestionNumbering::levelFormat(
+            QStringLiteral("MA"), type, QStringLiteral("1"), attributes ? attributes->webMark : QString(), true);
+        return double(CmToPoints(
+            QuestionNumbering::levelPositions(format, space, QStringLiteral("MA"), QStringLiteral("1")).textCm));
+    }
+    /// Puts the fixture (under tests/data), whose parts are named after question `from`, in place of question
+    /// `quesNo`'s document, its parts renamed after it.
+    void standIn(const Selection& chosen, const QString& quesNo, const QString& fixture, const QString& from)
+    {
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(QByteArray("w:name=\"") + part + from.toUtf8() + '"',
+                QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+        package->setPart(main, xml);
+        ASSERT_TRUE(package->save(documentOf(chosen, quesNo)));
+    }
     QString m_folder;
 };
 
@@ -505,6 +535,125 @@ TEST_F(DamagedDocumentsTest, AQuestionOfSeveralParagraphsIsNumberedOnce)
                 ASSERT_NE(item, paragraphs.end()) << items[i].toStdString();
                 EXPECT_EQ(item->number, QStringLiteral("(%1)").arg(i + 1));
             }
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A question of several paragraphs as Word writes it (its stem, a picture on a line of its own, a table, choices on
+// lines of their own, one indented by two characters of its own) stands together on every paper: each paragraph
+// after the numbered one starts where the question's text does, with its own indent added, its first line as its
+// own, and the table starts there too.
+TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QString no = ofTypes(chosen, { QStringLiteral("38") }).value(1);
+    ASSERT_FALSE(no.isEmpty());
+    standIn(chosen, no, QStringLiteral("docx-corpus/layout-paragraphs.docx"), QStringLiteral("1"));
+    ASSERT_GT(questionIndent(QStringLiteral("38"), QStringLiteral("1")), 0);
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            const QuestionPaperResult result = build(r);
+            ASSERT_TRUE(result.complete);
+            const double indent = questionIndent(QStringLiteral("38"), r.LayoutCode);
+            PaperReader paper(result.PaperFile);
+            WordDocument& doc = paper.document();
+            const DocModel& model = doc.model();
+            const auto question = model.bookmark(QStringLiteral("Q") + no);
+            ASSERT_TRUE(question);
+            QStringList later;
+            const std::vector<int> marks = model.paragraphMarks(question->start, question->end);
+            for (size_t i = 1; i < marks.size(); ++i) {
+                if (model.inTable(marks[i]))
+                    continue;
+                const int start = model.paragraphStart(marks[i]);
+                const QString text = model.text(start, marks[i], false).text;
+                SCOPED_TRACE(text.toStdString());
+                const WordParagraphFormat paragraph(doc, start, marks[i]);
+                const double own = text.startsWith(QStringLiteral("(2)")) ? 24 : 0; // two characters of 12 points
+                EXPECT_NEAR(paragraph.LeftIndent(), indent + own, 0.05);
+                EXPECT_NEAR(paragraph.FirstLineIndent(), 0, 0.05);
+                later << text;
+            }
+            EXPECT_EQ(later,
+                (QStringList { QString(QChar(0x01)), QStringLiteral("(1)三個"), QStringLiteral("(2)四個"),
+                    QStringLiteral("(3)五個") }));
+            const std::vector<TableLayout> tables = model.tables();
+            const auto table = std::find_if(tables.begin(), tables.end(),
+                [&](const TableLayout& t) { return t.start > question->start && t.end < question->end; });
+            ASSERT_NE(table, tables.end());
+            const XmlElement* tableIndent
+                = Props::get(model.atom(table->rows.front().rowEnd).row->table->tblPr, u"w:tblInd");
+            ASSERT_TRUE(tableIndent);
+            EXPECT_NEAR(tableIndent->attribute(u"w:w").toInt() / 20.0, indent, 0.05);
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A question whose first paragraph is a drop cap, and one whose first paragraph is a frame before its stem, as Word
+// writes them, take their numbers at their stems on every kind and layout of paper, the first question of a section
+// among them: no frame holds a number, and every question keeps the number of a paper of plain questions.
+TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
+    const QStringList trueFalse = ofTypes(chosen, { QStringLiteral("37") });
+    ASSERT_EQ(choice.size(), 2);
+    ASSERT_EQ(trueFalse.size(), 2);
+    struct Case
+    {
+        QString quesNo;
+        const char* fixture;
+        QString stem;
+    };
+    const Case cases[] = {
+        { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖") },
+        { choice[1], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+        { trueFalse[0], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+    };
+    for (const Case& c : cases)
+        standIn(chosen, c.quesNo, QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture), QStringLiteral("1"));
+    const auto numbers = numbersPerSection(chosen, false);
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            const QuestionPaperResult result = build(r);
+            ASSERT_TRUE(result.complete);
+            const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
+            PaperReader paper(result.PaperFile);
+            const std::vector<PaperReader::Paragraph>& paragraphs = paper.paragraphs();
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.quesNo.toStdString());
+                const int first = paper.paragraphOf(QStringLiteral("Q") + c.quesNo);
+                ASSERT_GE(first, 0);
+                const auto stem = std::find_if(paragraphs.begin() + first, paragraphs.end(),
+                    [&](const PaperReader::Paragraph& p) { return p.text.contains(c.stem); });
+                ASSERT_NE(stem, paragraphs.end());
+                const QString n = QString::number(numbers.at(c.quesNo));
+                const QString bracket = QStringLiteral("（　　）");
+                if (horizontal) {
+                    EXPECT_EQ(stem->number, bracket + n + QLatin1Char('.'));
+                } else {
+                    const QString shown = bracket + NumberToChineseText(n, QStringLiteral("1"));
+                    EXPECT_TRUE(stem->text.startsWith(shown + c.stem.left(1))) << stem->text.toStdString();
+                }
+                // The frame before the stem is as it was: no number, no bracket.
+                for (auto p = paragraphs.begin() + first; p != stem; ++p) {
+                    EXPECT_TRUE(p->number.isEmpty()) << p->text.toStdString();
+                    EXPECT_FALSE(p->text.contains(bracket)) << p->text.toStdString();
+                }
+            }
+            const auto numbered = std::count_if(paragraphs.begin(), paragraphs.end(),
+                [](const PaperReader::Paragraph& p) { return !p.number.isEmpty(); });
+            EXPECT_EQ(numbered, horizontal ? chosen.order.size() : 0);
         }
     }
     EXPECT_TRUE(messages.shown.isEmpty());
