@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "paper/AnswerMarking.h"
 #include "paper/BuildError.h"
+#include "paper/ColumnFit.h"
 #include "paper/OutputNaming.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
@@ -462,6 +463,7 @@ void QuestionPaperBuilder::finishBody()
         s.TypeText(QStringLiteral("\r\n\r\n\r\n\r\n"));
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
+    ColumnFit::fitToColumns(*m_doc);
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

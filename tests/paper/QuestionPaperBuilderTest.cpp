@@ -659,6 +659,147 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// A table and a picture of a question written for Word's full A4 page land in a paper's column scaled to it, with the
+// question's indent kept, on papers of one column and of two, with and without answers, horizontal and vertical:
+// the table's width and the picture's extent along the lines stay within the column less the question's indent, and
+// LibreOffice draws the table's right column and the picture inside the column, the table under the question's text.
+// (B5's single column is narrower than the table and the indent together.)
+TEST_F(DamagedDocumentsTest, LibreOfficeDrawsAWideTableAndPictureInsideTheirColumn)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QString no = ofTypes(chosen, { QStringLiteral("38") }).value(1);
+    ASSERT_FALSE(no.isEmpty());
+    standIn(chosen, no, QStringLiteral("docx-corpus/layout-wide.docx"), QStringLiteral("1"));
+    struct Case
+    {
+        const char* kind;
+        const char* layout;
+        const char* size;
+    };
+    const Case cases[]
+        = { { "1", "1", "B5" }, { "1", "2", "A4" }, { "2", "2", "A4" }, { "1", "4", "A4" }, { "1", "5", "A4" } };
+    struct Printed
+    {
+        QString file;
+        double margin = 0; ///< the page's left margin, points
+        double column = 0; ///< the width of a column
+        double indent = 0; ///< the question's indent
+    };
+    std::vector<Printed> printed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("kind ") + c.kind + " layout " + c.layout + " " + c.size);
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(c.kind),
+            QString::fromLatin1(c.layout), QString::fromLatin1(c.size));
+        r.range.QuesDocPath = m_folder;
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
+        const double indent = questionIndent(QStringLiteral("38"), r.LayoutCode);
+
+        // The column, from the body's section: the lines run across the page, or down it in vertical text.
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const XmlElement section = WordSections::properties(paper.document(), model.storyEnd());
+        const auto twips = [&](const char16_t* element, const char16_t* attribute) {
+            return Props::get(section, element)->attribute(attribute).toInt() / 20.0;
+        };
+        const double text = horizontal
+            ? twips(u"w:pgSz", u"w:w") - twips(u"w:pgMar", u"w:left") - twips(u"w:pgMar", u"w:right")
+            : twips(u"w:pgSz", u"w:h") - twips(u"w:pgMar", u"w:top") - twips(u"w:pgMar", u"w:bottom");
+        const bool twoColumns = PaperPreamble::isTwoColumn(r.LayoutCode);
+        const double column = twoColumns ? (text - twips(u"w:cols", u"w:space")) / 2 : text;
+
+        const auto question = model.bookmark(QStringLiteral("Q") + no);
+        ASSERT_TRUE(question);
+        const std::vector<TableLayout> tables = model.tables();
+        const auto table = std::find_if(tables.begin(), tables.end(),
+            [&](const TableLayout& t) { return t.start > question->start && t.end < question->end; });
+        ASSERT_NE(table, tables.end());
+        const TableInfo& info = *model.atom(table->rows.front().rowEnd).row->table;
+        double width = 0;
+        for (const XmlElement& col : info.tblGrid.children)
+            width += col.attribute(u"w:w").toInt() / 20.0;
+        const XmlElement* tableIndent = Props::get(info.tblPr, u"w:tblInd");
+        ASSERT_TRUE(tableIndent);
+        EXPECT_NEAR(tableIndent->attribute(u"w:w").toInt() / 20.0, indent, 0.05);
+        // Scaled to its room when it needs to be, else as written.
+        const double written = 2 * 4153 / 20.0;
+        EXPECT_NEAR(width, std::min(written, column - indent), 1);
+        int pictures = 0;
+        for (int p = question->start; p < question->end; ++p) {
+            const Atom& atom = model.atom(p);
+            if (atom.kind != AtomKind::Object || atom.xml->name != u"w:drawing")
+                continue;
+            const XmlElement* extent = atom.xml->child(u"wp:inline")->child(u"wp:extent");
+            const double cx = extent->attribute(u"cx").toDouble() / 12700;
+            const double cy = extent->attribute(u"cy").toDouble() / 12700;
+            EXPECT_NEAR(cx / cy, 5274310.0 / 1318578.0, 0.01) << "keeps its proportions";
+            EXPECT_LE(indent + (horizontal ? cx : cy), column + 1);
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, 1);
+        if (horizontal) {
+            const QString copy = m_root.filePath(QStringLiteral("paper-%1-%2-%3.docx").arg(c.kind, c.layout, c.size));
+            ASSERT_TRUE(QFile::copy(result.PaperFile, copy));
+            printed.push_back({ copy, twips(u"w:pgMar", u"w:left"), column, indent });
+        }
+    }
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    QStringList files;
+    for (const Printed& p : printed)
+        files << p.file;
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.file.toStdString());
+        const QString pdf = LibreOffice::convertedPath(p.file, out);
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+            { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                QStringLiteral("1"), pdf, QStringLiteral("-") });
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+        const auto word = [&boxes](const QString& text) {
+            const QRegularExpression box(
+                QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>")
+                + QRegularExpression::escape(text) + QStringLiteral("</word>"));
+            const QRegularExpressionMatch m = box.match(boxes);
+            return m.hasMatch() ? std::pair { m.captured(1).toDouble(), m.captured(2).toDouble() }
+                                : std::pair { -1.0, -1.0 };
+        };
+        const double right = p.margin + p.column;
+        // The right column's text is aligned to the table's right edge.
+        for (const char* cell : { "乙班", "二十七人" }) {
+            const auto [from, to] = word(QString::fromUtf8(cell));
+            ASSERT_GT(from, 0) << cell;
+            EXPECT_LE(to, right + 1) << cell;
+        }
+        EXPECT_GE(word(QStringLiteral("甲班")).first, p.margin + p.indent - 1) << "under the question's text";
+
+        QTemporaryDir html;
+        QProcess images;
+        images.start(QStringLiteral("pdftohtml"),
+            { QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"), QStringLiteral("-q"),
+                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                html.filePath(QStringLiteral("paper")) });
+        ASSERT_TRUE(images.waitForFinished(60000));
+        QFile xml(html.filePath(QStringLiteral("paper.xml")));
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        static const QRegularExpression image(
+            QStringLiteral("<image top=\"[\\d.-]+\" left=\"([\\d.-]+)\" width=\"([\\d.]+)\""));
+        int pictures = 0;
+        for (const auto& m : image.globalMatch(QString::fromUtf8(xml.readAll()))) {
+            EXPECT_GE(m.captured(1).toDouble(), p.margin + p.indent - 1);
+            EXPECT_LE(m.captured(1).toDouble() + m.captured(2).toDouble(), right + 1);
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, 1);
+    }
+}
+
 // An error inside the body is said once; the paper is still finished and saved, and reported incomplete.
 TEST_F(QuestionPaperTest, AnErrorInTheBodyIsSaidAndThePaperStillSaved)
 {
