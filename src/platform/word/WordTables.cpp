@@ -154,7 +154,7 @@ TableLayout WordTable::layout() const
 {
     // Text typed at the table's first cell moves the span's start, never its end.
     const int last = m_span->end - 1;
-    for (const TableLayout& table : m_document->model().tables())
+    for (const TableLayout& table : m_document->model().tables(last, last + 1))
         if (table.start <= last && last < table.end)
             return table;
     throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("表格已不存在"));
@@ -294,7 +294,7 @@ std::vector<TableLayout> WordTables::touched() const
     std::vector<TableLayout> found;
     const int start = m_span->start;
     const int end = m_span->end;
-    for (const TableLayout& table : m_document->model().tables()) {
+    for (const TableLayout& table : m_document->model().tables(start, end)) {
         const bool hit
             = start == end ? (start >= table.start && start < table.end) : (table.start < end && start < table.end);
         if (hit)
