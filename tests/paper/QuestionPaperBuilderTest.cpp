@@ -597,7 +597,8 @@ TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
 
 // A question whose first paragraph is a drop cap, and one whose first paragraph is a frame before its stem, as Word
 // writes them, take their numbers at their stems on every kind and layout of paper, the first question of a section
-// among them: no frame holds a number, and every question keeps the number of a paper of plain questions.
+// among them: no frame holds a number, and every question keeps the number of a paper of plain questions. A question
+// wholly in a frame loses the frame and is numbered at its text.
 TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
@@ -615,9 +616,23 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
         { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖") },
         { choice[1], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
         { trueFalse[0], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+        { trueFalse[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
     };
     for (const Case& c : cases)
         standIn(chosen, c.quesNo, QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture), QStringLiteral("1"));
+    {
+        // The last one keeps only its framed paragraph.
+        auto package = OpcPackage::open(documentOf(chosen, trueFalse[1]));
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        const QByteArray stem
+            = QStringLiteral("<w:p><w:r><w:t>QUESTION 26 ＋ 33 的答案是多少？(1)69　(2)59　(3)49</w:t></w:r>"
+                             "</w:p>")
+                  .toUtf8();
+        ASSERT_TRUE(xml.contains(stem));
+        package->setPart(QStringLiteral("word/document.xml"), xml.replace(stem, QByteArray()));
+        ASSERT_TRUE(package->save(documentOf(chosen, trueFalse[1])));
+    }
     const auto numbers = numbersPerSection(chosen, false);
     for (const char* kind : { "1", "2", "3", "4" }) {
         for (const char* layout : { "1", "2", "4", "5" }) {
@@ -650,6 +665,12 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
                     EXPECT_TRUE(p->number.isEmpty()) << p->text.toStdString();
                     EXPECT_FALSE(p->text.contains(bracket)) << p->text.toStdString();
                 }
+                // The numbered paragraph stands in the text.
+                const DocModel& model = paper.document().model();
+                const auto question = model.bookmark(QStringLiteral("Q") + c.quesNo);
+                const std::vector<int> marks = model.paragraphMarks(question->start, question->end);
+                const int numbered = marks[size_t(stem - (paragraphs.begin() + first))];
+                EXPECT_FALSE(Props::get(model.atom(numbered).mark->pPr, u"w:framePr"));
             }
             const auto numbered = std::count_if(paragraphs.begin(), paragraphs.end(),
                 [](const PaperReader::Paragraph& p) { return !p.number.isEmpty(); });
