@@ -1,6 +1,6 @@
 // output_run_bench [--bank DIR] [--out DIR] [--runs N]
 //                  [--variants N] [--replace PERCENT] [--score-range] [--kind K] [--practice] [--unsaved]
-//                  [--outputs LIST] [--name TEXT]
+//                  [--outputs LIST] [--name TEXT] [--layout L]
 //
 // Runs the whole output run in process, as the layout page's output button does, for a 50-question mathematics
 // paper of a mobile-marking composition on the sample installation: the question paper, the question-and-answer
@@ -18,7 +18,9 @@
 // only the outputs LIST names (comma-separated: paper, brief, detailed, sheet, blankcard, csv, analysis, twoway;
 // "paper" stands for the question papers above). Such a paper is named and saved under 試卷管理 unless --unsaved;
 // it runs once unless --runs says otherwise. --name gives the paper its name (輸出測試 by default); a name the
-// layout page refuses is said, exit status 1, as is a --bank folder that holds no database/Examine.db.
+// layout page refuses is said, exit status 1, as is a --bank folder that holds no database/Examine.db. --layout
+// chooses the layout (1 橫書單欄, 2 橫書雙欄, 4 直書單欄, 5 直書雙欄) in place of the one the page selects for the
+// subject, whether or not the page offers it.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -41,6 +43,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <map>
@@ -87,8 +90,11 @@ int main(int argc, char* argv[])
         QStringLiteral("list"));
     const QCommandLineOption nameOption(
         QStringLiteral("name"), QStringLiteral("The chosen paper's name (輸出測試 by default)."), QStringLiteral("text"));
+    const QCommandLineOption layoutOption(QStringLiteral("layout"),
+        QStringLiteral("The layout: 1 橫書單欄, 2 橫書雙欄, 4 直書單欄, 5 直書雙欄."), QStringLiteral("l"));
     parser.addHelpOption();
     parser.addOption(nameOption);
+    parser.addOption(layoutOption);
     parser.addOptions({ bankOption, outOption, runsOption, variantsOption, replaceOption, scoreRangeOption, kindOption,
         practiceOption, unsavedOption, outputsOption });
     parser.process(app);
@@ -106,7 +112,7 @@ int main(int argc, char* argv[])
     // One chosen run, or the two timed set-ups.
     bool chosen = false;
     for (const QCommandLineOption* option : { &variantsOption, &replaceOption, &scoreRangeOption, &kindOption,
-             &practiceOption, &unsavedOption, &outputsOption, &nameOption })
+             &practiceOption, &unsavedOption, &outputsOption, &nameOption, &layoutOption })
         chosen = chosen || parser.isSet(*option);
     const int chosenVariants = parser.isSet(variantsOption) ? parser.value(variantsOption).toInt() : 1;
     const int keptPercent = parser.isSet(replaceOption) ? parser.value(replaceOption).toInt() : -1;
@@ -131,6 +137,11 @@ int main(int argc, char* argv[])
                            " separated by commas"));
     if (parser.isSet(nameOption) && !saved)
         return refuse(QStringLiteral("an unsaved paper has no name: --name goes without --unsaved"));
+    const std::map<QString, const char*> layoutRadios
+        = { { QStringLiteral("1"), "RadioButton8" }, { QStringLiteral("2"), "RadioButton9" },
+              { QStringLiteral("4"), "RadioButton6" }, { QStringLiteral("5"), "RadioButton7" } };
+    if (parser.isSet(layoutOption) && layoutRadios.count(parser.value(layoutOption)) == 0)
+        return refuse(QStringLiteral("--layout takes 1, 2, 4 or 5"));
 
     QTemporaryDir scratch;
     QString error;
@@ -249,6 +260,11 @@ int main(int argc, char* argv[])
             tick(box, namedOutputs.contains(name));
     }
     tick("CheckBoxTRange", parser.isSet(scoreRangeOption));
+    if (parser.isSet(layoutOption)) {
+        auto* radio = page.findChild<QRadioButton*>(QString::fromLatin1(layoutRadios.at(parser.value(layoutOption))));
+        radio->setEnabled(true);
+        radio->setChecked(true);
+    }
     tick("CheckBoxQ10", practice);
     if (saved)
         page.findChild<QLineEdit*>(QStringLiteral("EditFileName"))

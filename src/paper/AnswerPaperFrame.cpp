@@ -2,6 +2,7 @@
 
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
+#include "paper/ColumnFit.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/SectionHeading.h"
@@ -144,6 +145,8 @@ void AnswerPaperFrame::writeBody()
     }
     if (hasClosingSteps() && PaperPreamble::isTwoColumn(m_request.LayoutCode))
         s.PageSetup().TextColumns().SetCount(2);
+    if (hasClosingSteps())
+        ColumnFit::fitToColumns(m_word.ActiveDocument());
 }
 
 void AnswerPaperFrame::writeHeading(int r)

@@ -2,12 +2,15 @@
 
 #include "common/PaperTypeTable.h"
 #include "paper/PaperPreamble.h"
+#include "paper/QuestionNumbering.h"
 #include "paper/VerticalLayout.h"
 #include "platform/os/AppContext.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordRange.h"
 
 #include <QFileInfo>
 
@@ -58,11 +61,12 @@ void BriefAnswerPaper::writeRow(int r)
     for (const QString& line : linesOfType(cell(r, PaperTypeTable::ColTypeCode))) {
         if (const auto question = questionOf(line)) {
             ++m_questionNo;
-            writeNumber();
-            if (m_answersInRow >= 0)
+            if (m_answersInRow >= 0) {
+                writeNumber();
                 writeChoiceAnswer(*question);
-            else
-                sel().InsertFile(question->path, QStringLiteral("A") + question->quesNo);
+            } else {
+                writeAnswer(*question);
+            }
         }
         stepProgress();
     }
@@ -90,6 +94,20 @@ void BriefAnswerPaper::writeNumber()
     else
         s.TypeText(QString::number(m_questionNo) + QLatin1Char('.'));
     s.Font().ColorIndex(wdAuto);
+}
+
+void BriefAnswerPaper::writeAnswer(const Question& question)
+{
+    // The answer goes in first and the number before its first paragraph of text, past a frame or a drop cap that
+    // opens it: typed into a frame, the number would stand apart from the answer.
+    WordSelection& s = sel();
+    const int start = s.Start();
+    s.InsertFile(question.path, QStringLiteral("A") + question.quesNo);
+    WordDocument& document = m_word.ActiveDocument();
+    const int at = QuestionNumbering::numberedParagraph(document.Range(start, s.Start()));
+    document.Range(at, at).Select();
+    writeNumber();
+    s.EndKey(wdStory);
 }
 
 void BriefAnswerPaper::writeChoiceAnswer(const Question& question)

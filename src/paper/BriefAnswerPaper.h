@@ -26,6 +26,8 @@ protected:
 
 private:
     void writeNumber();
+    /// The answer part of a question in a section that is not a choice or true/false one, with its number.
+    void writeAnswer(const Question& question);
     void writeChoiceAnswer(const Question& question);
 
     /// Answers in the current line of a choice or true/false section (0 to 4); -1 in other sections.

@@ -6,10 +6,12 @@
 #include "paper/QuestionNumbering.h"
 #include "paper/VerticalLayout.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordLists.h"
+#include "platform/word/WordRange.h"
 
 QString DetailedAnswerPaper::templateFor(const QString& layoutCode)
 {
@@ -85,7 +87,9 @@ void DetailedAnswerPaper::writeQuestion(const Question& question)
 void DetailedAnswerPaper::numberHorizontally()
 {
     WordSelection& s = sel();
-    s.MoveLeft();
+    const WordRange answer = s.Range();
+    const int at = QuestionNumbering::numberedParagraph(answer);
+    m_word.ActiveDocument().Range(at, at).Select();
     WordListTemplate& numbers = QuestionNumbering::numberTemplate(m_word);
     const bool first = m_questionNo == 1;
     if (first) {
@@ -98,15 +102,19 @@ void DetailedAnswerPaper::numberHorizontally()
         QuestionNumbering::writeLevel(level, setUp, wdBlack);
     }
     s.Range().ListFormat().ApplyListTemplate(numbers, !first, 1, 1);
+    QuestionNumbering::indentFollowing(answer, s.Start(), numbers.ListLevels(1).TextPosition());
 }
 
 void DetailedAnswerPaper::numberVertically()
 {
     WordSelection& s = sel();
-    s.ParagraphFormat().LeftIndent(double(CmToPoints(0)));
+    // The answer's first paragraph of text takes the number; the paragraphs after it keep their own indents.
+    const int at = QuestionNumbering::numberedParagraph(s.Range());
     s.ParagraphFormat().Alignment(wdAlignParagraphJustify);
-    s.ParagraphFormat().FirstLineIndent(double(CmToPoints(0)));
-    s.MoveLeft();
+    WordRange numbered = m_word.ActiveDocument().Range(at, at);
+    numbered.ParagraphFormat().LeftIndent(double(CmToPoints(0)));
+    numbered.ParagraphFormat().FirstLineIndent(double(CmToPoints(0)));
+    numbered.Select();
     s.Font().ColorIndex(wdDarkBlue);
     s.Font().Spacing(0);
     s.Font().Name(QStringLiteral("PMingLiU"));

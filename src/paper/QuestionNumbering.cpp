@@ -3,10 +3,15 @@
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordLists.h"
+#include "platform/word/WordRange.h"
+#include "platform/word/WordTables.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace QuestionNumbering {
 
@@ -114,6 +119,46 @@ void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex)
     font.Name(QStringLiteral("PMingLiU"));
     font.Borders(1).LineStyle(0);
     level.LinkedStyle(QString());
+}
+
+int numberedParagraph(WordRange part)
+{
+    WordParagraphs paragraphs = part.Paragraphs();
+    const int count = paragraphs.Count();
+    for (int i = 1; i <= count; ++i) {
+        WordRange paragraph = paragraphs.Item(i).Range();
+        if (paragraph.Frames().Count() == 0)
+            return std::max(paragraph.Start(), part.Start());
+    }
+    WordFrames frames = part.Frames();
+    if (frames.Count() > 0)
+        frames.Item(1).Delete();
+    return part.Start();
+}
+
+void indentFollowing(WordRange part, int numbered, double indent)
+{
+    WordDocument& document = part.document();
+    const int numberedEnd = document.Range(numbered, numbered).Paragraphs().Item(1).Range().End();
+    WordParagraphs paragraphs = part.Paragraphs();
+    const int count = paragraphs.Count();
+    for (int i = 1; i <= count; ++i) {
+        WordParagraph paragraph = paragraphs.Item(i);
+        WordRange range = paragraph.Range();
+        if (range.End() <= numberedEnd || range.Information(wdWithInTable) || range.Frames().Count() > 0)
+            continue;
+        WordParagraphFormat format = paragraph.Format();
+        const double left = format.LeftIndent();
+        const double firstLine = format.FirstLineIndent();
+        format.LeftIndent(left + indent);
+        format.FirstLineIndent(firstLine);
+    }
+    WordTables tables = part.Tables();
+    for (int i = 1; i <= tables.Count(); ++i) {
+        WordTable table = tables.Item(i);
+        if (table.layout().start >= numberedEnd)
+            table.LeftIndent(table.LeftIndent() + indent);
+    }
 }
 
 } // namespace QuestionNumbering

@@ -5,6 +5,7 @@
 class WordApplication;
 class WordListLevel;
 class WordListTemplate;
+class WordRange;
 
 /// The question numbers of the horizontal papers: Word list numbers from one level of Word's numbering
 /// gallery, which the first question of every section sets up, with the answer bracket "（　　）" before or
@@ -60,5 +61,16 @@ struct LevelSetUp
 void setUpLevel(WordApplication& word, const LevelSetUp& setUp, const QString& subjCode, const QString& quesNo);
 /// Writes the level's format, positions, start and number font (bold, 12 points, PMingLiU, in `colorIndex`).
 void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex);
+
+/// Where the question (or the answer) whose text `part` spans takes its number: the start of its first paragraph
+/// that is not in a frame. A frame (a drop cap among them) stands apart from the text the teacher reads as the
+/// question, and office software draws a number given to it there, or drops it with the drop cap. When every
+/// paragraph is in a frame, the first frame is taken away, so the number stands with the text.
+int numberedParagraph(WordRange part);
+/// Gives every paragraph of `part` after the numbered one (the one holding position `numbered`) the question's
+/// indent, as the numbered one has it: `indent` points added to its own left indent, its first line as it was; the
+/// tables after it likewise. Paragraphs in table cells move with their tables; paragraphs in frames stay where
+/// their frames put them.
+void indentFollowing(WordRange part, int numbered, double indent);
 
 } // namespace QuestionNumbering

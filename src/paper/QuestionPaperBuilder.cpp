@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "paper/AnswerMarking.h"
 #include "paper/BuildError.h"
+#include "paper/ColumnFit.h"
 #include "paper/OutputNaming.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
@@ -21,6 +22,7 @@
 #include "platform/word/WordFind.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordLists.h"
+#include "platform/word/WordRange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -323,7 +325,11 @@ void QuestionPaperBuilder::numberHorizontally(const QString& quesNo, const Paper
     using namespace QuestionNumbering;
     WordSelection& s = sel();
     const QString subj = m_request.range.SubjCode;
-    s.MoveLeft();
+    // The number goes before the question's text, past a frame or a drop cap that opens it.
+    const WordRange question = s.Range();
+    const int at = numberedParagraph(question);
+    WordRange numbered = m_doc->Range(at, at);
+    numbered.Select();
     WordListTemplate& numbers = numberTemplate(m_word);
     if (m_sectionQuestionCounter == 1) {
         LevelSetUp setUp;
@@ -333,6 +339,7 @@ void QuestionPaperBuilder::numberHorizontally(const QString& quesNo, const Paper
         if (setUp.format.bracketed)
             m_bracketedRow = true;
         setUpLevel(m_word, setUp, subj, quesNo);
+        numbered.Select();
         if (m_withAnswers) {
             s.TypeText(kSectionMark);
             s.Range().ListFormat().ApplyListTemplate(numbers, false, 1);
@@ -349,6 +356,9 @@ void QuestionPaperBuilder::numberHorizontally(const QString& quesNo, const Paper
             = subj == u"CH" && (record.quesType == u"01" || record.quesType == u"02" || record.quesType == u"03");
         s.ParagraphFormat().Alignment(textType ? wdAlignParagraphLeft : wdAlignParagraphJustify);
     }
+    // The question's later paragraphs (choices on lines of their own, a picture, a table) stand under its text, as
+    // the number's level places the lines of its first paragraph.
+    indentFollowing(question, numbered.Start(), numbers.ListLevels(1).TextPosition());
 }
 
 void QuestionPaperBuilder::endRow()
@@ -376,9 +386,9 @@ void QuestionPaperBuilder::endRow()
             // items of its own list, the cells of its table) are its text.
             numbers.ListLevels(1).StartAt(m_rowFirstNumber);
             for (qsizetype i = 0; i < m_rowQuestions.size(); ++i) {
-                s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + m_rowQuestions[i]);
-                s.Collapse(wdCollapseStart);
-                s.Range().ListFormat().ApplyListTemplate(numbers, i > 0, 1);
+                const WordRange question = s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + m_rowQuestions[i]);
+                const int numbered = QuestionNumbering::numberedParagraph(question);
+                m_doc->Range(numbered, numbered).ListFormat().ApplyListTemplate(numbers, i > 0, 1);
             }
         }
     }
@@ -453,6 +463,7 @@ void QuestionPaperBuilder::finishBody()
         s.TypeText(QStringLiteral("\r\n\r\n\r\n\r\n"));
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
+    ColumnFit::fitToColumns(*m_doc);
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

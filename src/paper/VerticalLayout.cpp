@@ -3,6 +3,7 @@
 #include "common/TextHelpers.h"
 #include "paper/QuestionNumbering.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
 
@@ -77,10 +78,16 @@ bool adjustQuestion(WordApplication& word, const Question& q)
         sel.GoTo(wdGoToBookmark, 0, 0, bookmark);
         sel.Font().ColorIndex(wdAuto);
     }
-    sel.ParagraphFormat().LeftIndent(indent);
+    // The number hangs before the question's first paragraph of text, past a frame or a drop cap that opens it; the
+    // paragraphs after it keep their own indents under the question's.
+    const WordRange question = sel.Range();
+    const int at = QuestionNumbering::numberedParagraph(question);
+    WordRange numbered = word.ActiveDocument().Range(at, at);
     sel.ParagraphFormat().Alignment(alignmentFor(q));
-    sel.ParagraphFormat().FirstLineIndent(-indent);
-    sel.MoveLeft();
+    QuestionNumbering::indentFollowing(question, at, indent);
+    numbered.ParagraphFormat().LeftIndent(indent);
+    numbered.ParagraphFormat().FirstLineIndent(-indent);
+    numbered.Select();
 
     sel.Font().ColorIndex(wdDarkBlue);
     sel.Font().Spacing(0);

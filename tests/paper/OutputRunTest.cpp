@@ -1977,6 +1977,114 @@ TEST_F(OutputRunTest, LibreOfficeSavedQuestionsPrintAsTheOriginals)
         for (size_t r = 1; r < runs.size(); ++r)
             EXPECT_EQ(pdfText(runs[r].papers[i]), word) << saves[int(r)].toStdString();
     }
+// Questions whose first paragraph is a drop cap, or a frame before the stem, as Word writes them, through a whole
+// mobile-marking run: each is numbered at its stem in the question papers with and without answers (and their answer
+// cards), so every section counts its questions once and in order, as the detailed and brief answer papers, the
+// card's QR code and the CSV count them; LibreOffice prints each number before its question's text.
+TEST_F(OutputRunTest, LibreOfficeNumbersQuestionsAtTheirTextPastADropCapOrAFrame)
+{
+    compose({ { QStringLiteral("38"), 4, QStringLiteral("4") }, { QStringLiteral("37"), 3, QString() } },
+        QStringLiteral("8"));
+    struct Case
+    {
+        int line; ///< in the selection
+        const char* fixture;
+        const char* stem;
+    };
+    // The first question of each section, and one after it.
+    const Case cases[] = { { 0, "layout-drop-cap.docx", "明有 26 顆糖" },
+        { 2, "layout-frame.docx", "QUESTION 26 ＋ 33" }, { 4, "layout-frame.docx", "QUESTION 26 ＋ 33" } };
+    const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
+    for (const Case& c : cases) {
+        const QString& line = page->MemoQuestion[c.line];
+        const QString quesNo = line.section(u',', 1, 1);
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.fixture));
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+        package->setPart(main, xml);
+        ASSERT_TRUE(
+            package->save(folder + line.section(u',', 2, 2) + QLatin1Char('/') + quesNo + QStringLiteral(".docx")));
+    }
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxM1", "CheckBoxM2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ6" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_TRUE(page->LeftOutQuestions.isEmpty());
+    expectClosedCleanly();
+    const QList<int> expected { 1, 2, 3, 4, 1, 2, 3 };
+    const QStringList papers { temp(QStringLiteral("1MA000001題目卷.docx")),
+        temp(QStringLiteral("1MA000001題目卷_答案卡.docx")), temp(QStringLiteral("1MA000001題目答案卷.docx")),
+        temp(QStringLiteral("1MA000001題目答案卷_答案卡.docx")) };
+    // Each stem with its number, in paper order.
+    QStringList stems;
+    QStringList stemNumbers;
+    for (const Case& c : cases) {
+        const QString stem = QString::fromUtf8(c.stem);
+        if (!stems.contains(stem))
+            stems << stem;
+        stemNumbers << stem + QStringLiteral(" %1.").arg(expected[c.line]);
+    }
+    static const QRegularExpression digits(QStringLiteral("(\\d+)\\."));
+    const QString detailed = temp(QStringLiteral("1MA000001詳解卷.docx"));
+    for (const QString& paper : papers + QStringList { detailed }) {
+        SCOPED_TRACE(paper.toStdString());
+        const PaperReader reader(paper);
+        QList<int> numbers;
+        QStringList numbered;
+        for (const PaperReader::Paragraph& p : reader.paragraphs()) {
+            if (p.number.isEmpty())
+                continue;
+            numbers << digits.match(p.number).captured(1).toInt();
+            for (const QString& stem : stems)
+                if (p.text.contains(stem))
+                    numbered << stem + QStringLiteral(" %1.").arg(numbers.back());
+        }
+        EXPECT_EQ(numbers, expected);
+        EXPECT_EQ(numbered, paper == detailed ? QStringList() : stemNumbers);
+    }
+    const QList<QStringList> quiz
+        = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
+    EXPECT_EQ(quiz.size(), 1 + expected.size());
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (!zbarimg.isEmpty()) {
+        QProcess reader;
+        reader.start(zbarimg, { QStringLiteral("--raw"), QStringLiteral("-q"), temp(QStringLiteral("QRCode.png")) });
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().endsWith(u",1:4-4,5:7-0"));
+    }
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    const QString brief = temp(QStringLiteral("1MA000001簡答卷.docx"));
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(papers + QStringList { brief }, QStringLiteral("pdf"), out.path(), &error))
+        << error.toStdString();
+    static const QRegularExpression numbered(QStringLiteral("（[\\s\\x{3000}]*）(\\d+)\\."));
+    for (const QString& paper : papers) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString text
+            = LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error));
+        QList<int> numbers;
+        for (const QRegularExpressionMatch& m : numbered.globalMatch(text))
+            numbers << m.captured(1).toInt();
+        EXPECT_EQ(numbers, expected) << text.toStdString();
+        for (const Case& c : cases) {
+            const QString shown = QStringLiteral("（）%1.").arg(expected[c.line])
+                + LibreOffice::withoutSpaces(QString::fromUtf8(c.stem));
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+        }
+    }
+    const QString briefText
+        = LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(brief, out.path()), &error));
+    QList<int> briefNumbers;
+    for (const QRegularExpressionMatch& m : digits.globalMatch(briefText))
+        briefNumbers << m.captured(1).toInt();
+    EXPECT_EQ(briefNumbers, expected) << briefText.toStdString();
 }
 
 // With only the answer papers ticked, a true/false question whose document is missing is left out of every output

@@ -4,6 +4,8 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/PaperPreamble.h"
+#include "paper/PaperQueries.h"
+#include "paper/QuestionNumbering.h"
 #include "paper/TFormQUES4.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/FileWriting.h"
@@ -306,6 +308,34 @@ protected:
                 return m_folder + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
         return {};
     }
+    /// Where the text of a mathematics question of `type` starts on a paper of `layout`, points from its column's edge:
+    /// the text position of its number's level, or in vertical text its paragraph's indent past the hanging number.
+    double questionIndent(const QString& type, const QString& layout)
+    {
+        const auto attributes = PaperQueries::typeAttributes(m_db, QStringLiteral("1"), QStringLiteral("MA"), type);
+        EXPECT_TRUE(attributes);
+        const float space = attributes ? float(attributes->sectionSpace) : 0.0f;
+        if (PaperPreamble::isVerticalText(layout))
+            return double(CmToPoints(space));
+        const QuestionNumbering::LevelFormat format = QuestionNumbering::levelFormat(
+            QStringLiteral("MA"), type, QStringLiteral("1"), attributes ? attributes->webMark : QString(), true);
+        return double(CmToPoints(
+            QuestionNumbering::levelPositions(format, space, QStringLiteral("MA"), QStringLiteral("1")).textCm));
+    }
+    /// Puts the fixture (under tests/data), whose parts are named after question `from`, in place of question
+    /// `quesNo`'s document, its parts renamed after it.
+    void standIn(const Selection& chosen, const QString& quesNo, const QString& fixture, const QString& from)
+    {
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(QByteArray("w:name=\"") + part + from.toUtf8() + '"',
+                QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+        package->setPart(main, xml);
+        ASSERT_TRUE(package->save(documentOf(chosen, quesNo)));
+    }
     QString m_folder;
 };
 
@@ -508,6 +538,287 @@ TEST_F(DamagedDocumentsTest, AQuestionOfSeveralParagraphsIsNumberedOnce)
         }
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A question of several paragraphs as Word writes it (its stem, a picture on a line of its own, a table, choices on
+// lines of their own, one indented by two characters of its own) stands together on every paper: each paragraph
+// after the numbered one starts where the question's text does, with its own indent added, its first line as its
+// own, and the table starts there too.
+TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QString no = ofTypes(chosen, { QStringLiteral("38") }).value(1);
+    ASSERT_FALSE(no.isEmpty());
+    standIn(chosen, no, QStringLiteral("docx-corpus/layout-paragraphs.docx"), QStringLiteral("1"));
+    ASSERT_GT(questionIndent(QStringLiteral("38"), QStringLiteral("1")), 0);
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            const QuestionPaperResult result = build(r);
+            ASSERT_TRUE(result.complete);
+            const double indent = questionIndent(QStringLiteral("38"), r.LayoutCode);
+            PaperReader paper(result.PaperFile);
+            WordDocument& doc = paper.document();
+            const DocModel& model = doc.model();
+            const auto question = model.bookmark(QStringLiteral("Q") + no);
+            ASSERT_TRUE(question);
+            QStringList later;
+            const std::vector<int> marks = model.paragraphMarks(question->start, question->end);
+            for (size_t i = 1; i < marks.size(); ++i) {
+                if (model.inTable(marks[i]))
+                    continue;
+                const int start = model.paragraphStart(marks[i]);
+                const QString text = model.text(start, marks[i], false).text;
+                SCOPED_TRACE(text.toStdString());
+                const WordParagraphFormat paragraph(doc, start, marks[i]);
+                const double own = text.startsWith(QStringLiteral("(2)")) ? 24 : 0; // two characters of 12 points
+                EXPECT_NEAR(paragraph.LeftIndent(), indent + own, 0.05);
+                EXPECT_NEAR(paragraph.FirstLineIndent(), 0, 0.05);
+                later << text;
+            }
+            EXPECT_EQ(later,
+                (QStringList { QString(QChar(0x01)), QStringLiteral("(1)三個"), QStringLiteral("(2)四個"),
+                    QStringLiteral("(3)五個") }));
+            const std::vector<TableLayout> tables = model.tables();
+            const auto table = std::find_if(tables.begin(), tables.end(),
+                [&](const TableLayout& t) { return t.start > question->start && t.end < question->end; });
+            ASSERT_NE(table, tables.end());
+            const XmlElement* tableIndent
+                = Props::get(model.atom(table->rows.front().rowEnd).row->table->tblPr, u"w:tblInd");
+            ASSERT_TRUE(tableIndent);
+            EXPECT_NEAR(tableIndent->attribute(u"w:w").toInt() / 20.0, indent, 0.05);
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A question whose first paragraph is a drop cap, and one whose first paragraph is a frame before its stem, as Word
+// writes them, take their numbers at their stems on every kind and layout of paper, the first question of a section
+// among them: no frame holds a number, and every question keeps the number of a paper of plain questions. A question
+// wholly in a frame loses the frame and is numbered at its text.
+TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QStringList choice = ofTypes(chosen, { QStringLiteral("38") });
+    const QStringList trueFalse = ofTypes(chosen, { QStringLiteral("37") });
+    ASSERT_EQ(choice.size(), 2);
+    ASSERT_EQ(trueFalse.size(), 2);
+    struct Case
+    {
+        QString quesNo;
+        const char* fixture;
+        QString stem;
+    };
+    const Case cases[] = {
+        { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖") },
+        { choice[1], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+        { trueFalse[0], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+        { trueFalse[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
+    };
+    for (const Case& c : cases)
+        standIn(chosen, c.quesNo, QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture), QStringLiteral("1"));
+    {
+        // The last one keeps only its framed paragraph.
+        auto package = OpcPackage::open(documentOf(chosen, trueFalse[1]));
+        ASSERT_TRUE(package);
+        QByteArray xml = package->part(QStringLiteral("word/document.xml"));
+        const QByteArray stem
+            = QStringLiteral("<w:p><w:r><w:t>QUESTION 26 ＋ 33 的答案是多少？(1)69　(2)59　(3)49</w:t></w:r>"
+                             "</w:p>")
+                  .toUtf8();
+        ASSERT_TRUE(xml.contains(stem));
+        package->setPart(QStringLiteral("word/document.xml"), xml.replace(stem, QByteArray()));
+        ASSERT_TRUE(package->save(documentOf(chosen, trueFalse[1])));
+    }
+    const auto numbers = numbersPerSection(chosen, false);
+    for (const char* kind : { "1", "2", "3", "4" }) {
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
+            QuestionPaperRequest r
+                = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+            r.range.QuesDocPath = m_folder;
+            const QuestionPaperResult result = build(r);
+            ASSERT_TRUE(result.complete);
+            const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
+            PaperReader paper(result.PaperFile);
+            const std::vector<PaperReader::Paragraph>& paragraphs = paper.paragraphs();
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.quesNo.toStdString());
+                const int first = paper.paragraphOf(QStringLiteral("Q") + c.quesNo);
+                ASSERT_GE(first, 0);
+                const auto stem = std::find_if(paragraphs.begin() + first, paragraphs.end(),
+                    [&](const PaperReader::Paragraph& p) { return p.text.contains(c.stem); });
+                ASSERT_NE(stem, paragraphs.end());
+                const QString n = QString::number(numbers.at(c.quesNo));
+                const QString bracket = QStringLiteral("（　　）");
+                if (horizontal) {
+                    EXPECT_EQ(stem->number, bracket + n + QLatin1Char('.'));
+                } else {
+                    const QString shown = bracket + NumberToChineseText(n, QStringLiteral("1"));
+                    EXPECT_TRUE(stem->text.startsWith(shown + c.stem.left(1))) << stem->text.toStdString();
+                }
+                // The frame before the stem is as it was: no number, no bracket.
+                for (auto p = paragraphs.begin() + first; p != stem; ++p) {
+                    EXPECT_TRUE(p->number.isEmpty()) << p->text.toStdString();
+                    EXPECT_FALSE(p->text.contains(bracket)) << p->text.toStdString();
+                }
+                // The numbered paragraph stands in the text.
+                const DocModel& model = paper.document().model();
+                const auto question = model.bookmark(QStringLiteral("Q") + c.quesNo);
+                const std::vector<int> marks = model.paragraphMarks(question->start, question->end);
+                const int numbered = marks[size_t(stem - (paragraphs.begin() + first))];
+                EXPECT_FALSE(Props::get(model.atom(numbered).mark->pPr, u"w:framePr"));
+            }
+            const auto numbered = std::count_if(paragraphs.begin(), paragraphs.end(),
+                [](const PaperReader::Paragraph& p) { return !p.number.isEmpty(); });
+            EXPECT_EQ(numbered, horizontal ? chosen.order.size() : 0);
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A table and a picture of a question written for Word's full A4 page land in a paper's column scaled to it, with the
+// question's indent kept, on papers of one column and of two, with and without answers, horizontal and vertical:
+// the table's width and the picture's extent along the lines stay within the column less the question's indent, and
+// LibreOffice draws the table's right column and the picture inside the column, the table under the question's text.
+// (B5's single column is narrower than the table and the indent together.)
+TEST_F(DamagedDocumentsTest, LibreOfficeDrawsAWideTableAndPictureInsideTheirColumn)
+{
+    const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+    const QString no = ofTypes(chosen, { QStringLiteral("38") }).value(1);
+    ASSERT_FALSE(no.isEmpty());
+    standIn(chosen, no, QStringLiteral("docx-corpus/layout-wide.docx"), QStringLiteral("1"));
+    struct Case
+    {
+        const char* kind;
+        const char* layout;
+        const char* size;
+    };
+    const Case cases[]
+        = { { "1", "1", "B5" }, { "1", "2", "A4" }, { "2", "2", "A4" }, { "1", "4", "A4" }, { "1", "5", "A4" } };
+    struct Printed
+    {
+        QString file;
+        double margin = 0; ///< the page's left margin, points
+        double column = 0; ///< the width of a column
+        double indent = 0; ///< the question's indent
+    };
+    std::vector<Printed> printed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("kind ") + c.kind + " layout " + c.layout + " " + c.size);
+        QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(c.kind),
+            QString::fromLatin1(c.layout), QString::fromLatin1(c.size));
+        r.range.QuesDocPath = m_folder;
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
+        const double indent = questionIndent(QStringLiteral("38"), r.LayoutCode);
+
+        // The column, from the body's section: the lines run across the page, or down it in vertical text.
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const XmlElement section = WordSections::properties(paper.document(), model.storyEnd());
+        const auto twips = [&](const char16_t* element, const char16_t* attribute) {
+            return Props::get(section, element)->attribute(attribute).toInt() / 20.0;
+        };
+        const double text = horizontal
+            ? twips(u"w:pgSz", u"w:w") - twips(u"w:pgMar", u"w:left") - twips(u"w:pgMar", u"w:right")
+            : twips(u"w:pgSz", u"w:h") - twips(u"w:pgMar", u"w:top") - twips(u"w:pgMar", u"w:bottom");
+        const bool twoColumns = PaperPreamble::isTwoColumn(r.LayoutCode);
+        const double column = twoColumns ? (text - twips(u"w:cols", u"w:space")) / 2 : text;
+
+        const auto question = model.bookmark(QStringLiteral("Q") + no);
+        ASSERT_TRUE(question);
+        const std::vector<TableLayout> tables = model.tables();
+        const auto table = std::find_if(tables.begin(), tables.end(),
+            [&](const TableLayout& t) { return t.start > question->start && t.end < question->end; });
+        ASSERT_NE(table, tables.end());
+        const TableInfo& info = *model.atom(table->rows.front().rowEnd).row->table;
+        double width = 0;
+        for (const XmlElement& col : info.tblGrid.children)
+            width += col.attribute(u"w:w").toInt() / 20.0;
+        const XmlElement* tableIndent = Props::get(info.tblPr, u"w:tblInd");
+        ASSERT_TRUE(tableIndent);
+        EXPECT_NEAR(tableIndent->attribute(u"w:w").toInt() / 20.0, indent, 0.05);
+        // Scaled to its room when it needs to be, else as written.
+        const double written = 2 * 4153 / 20.0;
+        EXPECT_NEAR(width, std::min(written, column - indent), 1);
+        int pictures = 0;
+        for (int p = question->start; p < question->end; ++p) {
+            const Atom& atom = model.atom(p);
+            if (atom.kind != AtomKind::Object || atom.xml->name != u"w:drawing")
+                continue;
+            const XmlElement* extent = atom.xml->child(u"wp:inline")->child(u"wp:extent");
+            const double cx = extent->attribute(u"cx").toDouble() / 12700;
+            const double cy = extent->attribute(u"cy").toDouble() / 12700;
+            EXPECT_NEAR(cx / cy, 5274310.0 / 1318578.0, 0.01) << "keeps its proportions";
+            EXPECT_LE(indent + (horizontal ? cx : cy), column + 1);
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, 1);
+        if (horizontal) {
+            const QString copy = m_root.filePath(QStringLiteral("paper-%1-%2-%3.docx").arg(c.kind, c.layout, c.size));
+            ASSERT_TRUE(QFile::copy(result.PaperFile, copy));
+            printed.push_back({ copy, twips(u"w:pgMar", u"w:left"), column, indent });
+        }
+    }
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    QStringList files;
+    for (const Printed& p : printed)
+        files << p.file;
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.file.toStdString());
+        const QString pdf = LibreOffice::convertedPath(p.file, out);
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+            { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                QStringLiteral("1"), pdf, QStringLiteral("-") });
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+        const auto word = [&boxes](const QString& text) {
+            const QRegularExpression box(
+                QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>")
+                + QRegularExpression::escape(text) + QStringLiteral("</word>"));
+            const QRegularExpressionMatch m = box.match(boxes);
+            return m.hasMatch() ? std::pair { m.captured(1).toDouble(), m.captured(2).toDouble() }
+                                : std::pair { -1.0, -1.0 };
+        };
+        const double right = p.margin + p.column;
+        // The right column's text is aligned to the table's right edge.
+        for (const char* cell : { "乙班", "二十七人" }) {
+            const auto [from, to] = word(QString::fromUtf8(cell));
+            ASSERT_GT(from, 0) << cell;
+            EXPECT_LE(to, right + 1) << cell;
+        }
+        EXPECT_GE(word(QStringLiteral("甲班")).first, p.margin + p.indent - 1) << "under the question's text";
+
+        QTemporaryDir html;
+        QProcess images;
+        images.start(QStringLiteral("pdftohtml"),
+            { QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"), QStringLiteral("-q"),
+                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                html.filePath(QStringLiteral("paper")) });
+        ASSERT_TRUE(images.waitForFinished(60000));
+        QFile xml(html.filePath(QStringLiteral("paper.xml")));
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        static const QRegularExpression image(
+            QStringLiteral("<image top=\"[\\d.-]+\" left=\"([\\d.-]+)\" width=\"([\\d.]+)\""));
+        int pictures = 0;
+        for (const auto& m : image.globalMatch(QString::fromUtf8(xml.readAll()))) {
+            EXPECT_GE(m.captured(1).toDouble(), p.margin + p.indent - 1);
+            EXPECT_LE(m.captured(1).toDouble() + m.captured(2).toDouble(), right + 1);
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, 1);
+    }
 }
 
 // An error inside the body is said once; the paper is still finished and saved, and reported incomplete.

@@ -493,7 +493,9 @@ int DocModel::cellStart(int pos) const
     return pos;
 }
 
-std::vector<TableLayout> DocModel::tables() const
+std::vector<TableLayout> DocModel::tables() const { return tables(0, size()); }
+
+std::vector<TableLayout> DocModel::tables(int from, int to) const
 {
     // Paragraph by paragraph: a paragraph lies in a table, or not, as a whole.
     const auto tableEnd = [&](int end) {
@@ -502,7 +504,16 @@ std::vector<TableLayout> DocModel::tables() const
             || (a.kind == AtomKind::ParagraphEnd && a.mark->inCell);
     };
     std::vector<TableLayout> result;
-    for (int p = 0; p < size();) {
+    if (size() == 0)
+        return result;
+    // From the start of the table that holds `from`.
+    int p = paragraphStart(from);
+    if (tableEnd(paragraphEnd(p))) {
+        while (p > 0 && tableEnd(paragraphEnd(p - 1)))
+            p = paragraphStart(p - 1);
+    }
+    const int last = std::max(to, from + 1);
+    while (p < size() && p < last) {
         int end = paragraphEnd(p);
         if (!tableEnd(end)) {
             p = end + 1;

@@ -234,6 +234,9 @@ public:
     /// The first position of the cell holding `pos`, or -1 outside tables.
     int cellStart(int pos) const;
     std::vector<TableLayout> tables() const;
+    /// The tables that [from, to) overlaps (a collapsed range: the table holding it), in story order. Takes the time
+    /// of the span and of the tables it reaches into, not of the story.
+    std::vector<TableLayout> tables(int from, int to) const;
     /// The other ends of a field: for any of its begin, separator or end positions.
     /// Found through an index of the fields, made on first use after an edit.
     int fieldBegin(int pos) const;

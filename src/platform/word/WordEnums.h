@@ -24,6 +24,11 @@ enum WdGoToItem
     wdGoToBookmark = -1,
 };
 
+enum WdInformation
+{
+    wdWithInTable = 12,
+};
+
 enum WdCollapseDirection
 {
     wdCollapseEnd = 0,

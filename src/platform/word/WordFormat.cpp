@@ -8,7 +8,11 @@
 
 #include <QtMath>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace {
@@ -48,6 +52,151 @@ bool flagOn(const XmlElement& rPr, const QString& name)
 // Word's colour indexes in index order, from wdAuto (0) to wdGray25 (16).
 const std::array<const char*, 17> kColors = { "auto", "000000", "0000FF", "00FFFF", "00FF00", "FF00FF", "FF0000",
     "FFFF00", "FFFFFF", "000080", "008080", "008000", "800080", "800000", "808000", "808080", "C0C0C0" };
+
+QString utf8(const char* value) { return QString::fromUtf8(value); }
+
+/// Whether a section's lines run down the page (East Asian vertical text).
+bool isVertical(const XmlElement& sectPr)
+{
+    const XmlElement* direction = Props::get(sectPr, u"w:textDirection");
+    const QString value = direction ? direction->attribute(u"w:val") : QString();
+    // Transitional names, then Strict's.
+    return value == u"tbRl" || value == u"tbRlV" || value == u"tbLrV" || value == u"rl" || value == u"rlV"
+        || value == u"lrV";
+}
+
+pugi::xml_node childWithAttribute(pugi::xml_node parent, const char* name, const char* attribute, const QString& value)
+{
+    const QByteArray wanted = value.toUtf8();
+    for (pugi::xml_node n : parent.children(name))
+        if (wanted == n.attribute(attribute).value())
+            return n;
+    return {};
+}
+
+/// The styles a paragraph (or a table) of style `styleId` takes its properties from, the one it is based on first:
+/// its own, or the document's default style of the type when it names none (or one the document lacks). A loop of
+/// w:basedOn ends where it comes back.
+std::vector<pugi::xml_node> styleChain(DocModel& model, const QString& styleId, QStringView type = u"paragraph")
+{
+    const pugi::xml_node root = model.styles().document_element();
+    pugi::xml_node style
+        = styleId.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", styleId);
+    if (!style) {
+        for (pugi::xml_node s : root.children("w:style")) {
+            const QString isDefault = utf8(s.attribute("w:default").value());
+            if (utf8(s.attribute("w:type").value()) == type && (isDefault == u"1" || isDefault == u"true")) {
+                style = s;
+                break;
+            }
+        }
+    }
+    std::vector<pugi::xml_node> chain;
+    while (style && chain.size() < 16 && std::find(chain.begin(), chain.end(), style) == chain.end()) {
+        chain.insert(chain.begin(), style);
+        const QString basedOn = utf8(style.child("w:basedOn").attribute("w:val").value());
+        style = basedOn.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", basedOn);
+    }
+    return chain;
+}
+
+/// Merges one level's w:ind into the indent laid out so far, attribute by attribute; a first-line indent and a
+/// hanging one stand for each other, so the later level's replaces the earlier's.
+void mergeIndent(XmlElement& into, const std::vector<std::pair<QString, QString>>& from)
+{
+    const auto has = [&from](QStringView name) {
+        return std::any_of(from.begin(), from.end(), [name](const auto& a) { return a.first == name; });
+    };
+    if (has(u"w:firstLine") || has(u"w:firstLineChars")) {
+        into.removeAttribute(u"w:hanging");
+        into.removeAttribute(u"w:hangingChars");
+    }
+    if (has(u"w:hanging") || has(u"w:hangingChars")) {
+        into.removeAttribute(u"w:firstLine");
+        into.removeAttribute(u"w:firstLineChars");
+    }
+    for (const auto& [name, value] : from)
+        into.setAttribute(name, value);
+}
+
+void mergeIndent(XmlElement& into, pugi::xml_node from)
+{
+    std::vector<std::pair<QString, QString>> attributes;
+    for (pugi::xml_attribute a : from.attributes())
+        attributes.emplace_back(utf8(a.name()), utf8(a.value()));
+    mergeIndent(into, attributes);
+}
+
+/// The w:pPr of the list level a paragraph's w:numPr names (a level the list overrides first), or null.
+pugi::xml_node listLevelProps(DocModel& model, const QString& numId, const QString& ilvl)
+{
+    if (numId.isEmpty() || numId == u"0" || !model.hasNumbering())
+        return {};
+    const pugi::xml_node root = model.numbering().document_element();
+    const pugi::xml_node num = childWithAttribute(root, "w:num", "w:numId", numId);
+    if (!num)
+        return {};
+    const pugi::xml_node override = childWithAttribute(num, "w:lvlOverride", "w:ilvl", ilvl);
+    if (const pugi::xml_node props = override.child("w:lvl").child("w:pPr"))
+        return props;
+    const pugi::xml_node abstract = childWithAttribute(
+        root, "w:abstractNum", "w:abstractNumId", utf8(num.child("w:abstractNumId").attribute("w:val").value()));
+    return childWithAttribute(abstract, "w:lvl", "w:ilvl", ilvl).child("w:pPr");
+}
+
+/// The indent (w:ind) and the font size (half-points) of a paragraph as Word lays it out: the document's defaults,
+/// its styles, its list level and its own properties, w:ind attribute by attribute.
+std::pair<XmlElement, int> laidOutIndent(DocModel& model, const XmlElement& pPr, const XmlElement* markProps)
+{
+    XmlElement ind(QStringLiteral("w:ind"));
+    int halfPoints = 20;
+    const auto takeSize = [&halfPoints](const QString& value) {
+        bool ok = false;
+        const int size = value.toInt(&ok);
+        if (ok && size > 0)
+            halfPoints = size;
+    };
+    const pugi::xml_node defaults = model.styles().document_element().child("w:docDefaults");
+    mergeIndent(ind, defaults.child("w:pPrDefault").child("w:pPr").child("w:ind"));
+    takeSize(utf8(defaults.child("w:rPrDefault").child("w:rPr").child("w:sz").attribute("w:val").value()));
+
+    const XmlElement* style = Props::get(pPr, u"w:pStyle");
+    QString numId;
+    QString ilvl = QStringLiteral("0");
+    for (const pugi::xml_node s : styleChain(model, style ? style->attribute(u"w:val") : QString())) {
+        mergeIndent(ind, s.child("w:pPr").child("w:ind"));
+        takeSize(utf8(s.child("w:rPr").child("w:sz").attribute("w:val").value()));
+        if (const pugi::xml_node numPr = s.child("w:pPr").child("w:numPr")) {
+            if (const pugi::xml_attribute id = numPr.child("w:numId").attribute("w:val"))
+                numId = utf8(id.value());
+            if (const pugi::xml_attribute level = numPr.child("w:ilvl").attribute("w:val"))
+                ilvl = utf8(level.value());
+        }
+    }
+    if (const XmlElement* numPr = Props::get(pPr, u"w:numPr")) {
+        if (const XmlElement* id = numPr->child(u"w:numId"))
+            numId = id->attribute(u"w:val");
+        if (const XmlElement* level = numPr->child(u"w:ilvl"))
+            ilvl = level->attribute(u"w:val");
+    }
+    mergeIndent(ind, listLevelProps(model, numId, ilvl).child("w:ind"));
+    if (const XmlElement* own = Props::get(pPr, u"w:ind"))
+        mergeIndent(ind, own->attributes);
+    if (markProps)
+        if (const XmlElement* size = Props::get(*markProps, u"w:sz"))
+            takeSize(size->attribute(u"w:val"));
+    return { ind, halfPoints };
+}
+
+/// Whether a paragraph with `pPr` takes any of these character-unit indents, not 0, from its style or list.
+bool inheritedIndent(DocModel& model, const XmlElement& pPr, std::initializer_list<QStringView> names)
+{
+    XmlElement inherited = pPr;
+    Props::remove(inherited, u"w:ind");
+    const XmlElement ind = laidOutIndent(model, inherited, nullptr).first;
+    return std::any_of(
+        names.begin(), names.end(), [&ind](QStringView name) { return ind.attribute(name).toInt() != 0; });
+}
 
 } // namespace
 
@@ -375,6 +524,14 @@ void WordRange::Orientation(int value)
     }
 }
 
+int WordRange::Orientation() const
+{
+    const std::vector<int> sections = model().sectionMarks(m_range->start, m_range->end);
+    if (sections.empty())
+        return 0;
+    return isVertical(WordSections::properties(*m_document, sections.front())) ? 1 : 0;
+}
+
 // ---------------------------------------------------------------- paragraphs
 
 WordParagraphFormat::WordParagraphFormat(WordDocument& document, int start, int end)
@@ -518,55 +675,186 @@ void WordParagraphFormat::AutoAdjustRightIndent(bool value)
 void WordParagraphFormat::LeftIndent(double points)
 {
     const QString twips = number(WordUnits::pointsToTwips(points));
+    DocModel& model = m_document->model();
     edit([&](XmlElement& pPr) {
+        const bool inheritsChars = inheritedIndent(model, pPr, { u"w:leftChars", u"w:startChars" });
         editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
-            // Character-unit indents override the twips ones; the new value replaces both.
+            // Character-unit indents override the twips ones; the new value replaces both, and one the paragraph
+            // would take from its style or list is set to nothing.
             ind.removeAttribute(u"w:start");
             ind.removeAttribute(u"w:leftChars");
             ind.removeAttribute(u"w:startChars");
+            if (inheritsChars)
+                ind.setAttribute(QStringLiteral("w:leftChars"), QStringLiteral("0"));
             ind.setAttribute(QStringLiteral("w:left"), twips);
         });
     });
 }
 
-double WordParagraphFormat::LeftIndent() const
-{
-    const XmlElement pPr = firstProps();
-    const XmlElement* ind = Props::get(pPr, u"w:ind");
-    return ind ? WordUnits::twipsToPoints(ind->attribute(u"w:left", ind->attribute(u"w:start")).toInt()) : 0.0;
-}
-
 void WordParagraphFormat::FirstLineIndent(double points)
 {
     const int twips = WordUnits::pointsToTwips(points);
+    DocModel& model = m_document->model();
     edit([&](XmlElement& pPr) {
+        const bool inheritsChars = inheritedIndent(model, pPr, { u"w:firstLineChars", u"w:hangingChars" });
         editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
             for (const char16_t* a : { u"w:firstLine", u"w:hanging", u"w:firstLineChars", u"w:hangingChars" })
                 ind.removeAttribute(QStringView(a));
-            if (twips < 0)
+            if (twips < 0) {
+                if (inheritsChars)
+                    ind.setAttribute(QStringLiteral("w:hangingChars"), QStringLiteral("0"));
                 ind.setAttribute(QStringLiteral("w:hanging"), number(-twips));
-            else
+            } else {
+                if (inheritsChars)
+                    ind.setAttribute(QStringLiteral("w:firstLineChars"), QStringLiteral("0"));
                 ind.setAttribute(QStringLiteral("w:firstLine"), number(twips));
+            }
         });
     });
 }
 
-double WordParagraphFormat::FirstLineIndent() const
+WordParagraphFormat::Indent WordParagraphFormat::firstIndent() const
 {
-    const XmlElement pPr = firstProps();
-    const XmlElement* ind = Props::get(pPr, u"w:ind");
-    if (!ind)
-        return 0.0;
-    if (ind->hasAttribute(u"w:hanging"))
-        return -WordUnits::twipsToPoints(ind->attribute(u"w:hanging").toInt());
-    return WordUnits::twipsToPoints(ind->attribute(u"w:firstLine").toInt());
+    DocModel& model = m_document->model();
+    const std::vector<int> marks = model.paragraphMarks(m_start, m_end);
+    if (marks.empty())
+        return {};
+    const Atom& mark = model.atom(marks.front());
+    const auto [ind, halfPoints] = laidOutIndent(model, mark.mark->pPr, mark.rp.get());
+    // An indent in hundredths of a character stands for the one in twips when it is not 0, as Word reads them.
+    const auto length = [&ind = ind, halfPoints = halfPoints](
+                            std::initializer_list<QStringView> chars, std::initializer_list<QStringView> plain) {
+        for (QStringView name : chars)
+            if (const int hundredths = ind.attribute(name).toInt(); hundredths != 0)
+                return qRound(hundredths / 100.0 * halfPoints * 10);
+        for (QStringView name : plain)
+            if (ind.hasAttribute(name))
+                return ind.attribute(name).toInt();
+        return 0;
+    };
+    Indent indent;
+    indent.left = length({ u"w:leftChars", u"w:startChars" }, { u"w:left", u"w:start" });
+    indent.right = length({ u"w:rightChars", u"w:endChars" }, { u"w:right", u"w:end" });
+    if (ind.hasAttribute(u"w:hanging") || ind.attribute(u"w:hangingChars").toInt() != 0)
+        indent.firstLine = -length({ u"w:hangingChars" }, { u"w:hanging" });
+    else
+        indent.firstLine = length({ u"w:firstLineChars" }, { u"w:firstLine" });
+    return indent;
 }
+
+double WordParagraphFormat::LeftIndent() const { return WordUnits::twipsToPoints(firstIndent().left); }
+
+double WordParagraphFormat::FirstLineIndent() const { return WordUnits::twipsToPoints(firstIndent().firstLine); }
+
+double WordParagraphFormat::RightIndent() const { return WordUnits::twipsToPoints(firstIndent().right); }
 
 WordParagraphFormat WordSelection::ParagraphFormat() { return WordParagraphFormat(document(), start(), end()); }
 
 WordParagraphFormat WordRange::ParagraphFormat()
 {
     return WordParagraphFormat(*m_document, m_range->start, m_range->end);
+}
+
+// ---------------------------------------------------------------- paragraphs and frames
+
+WordParagraph::WordParagraph(WordDocument& document, std::shared_ptr<LiveRange> span)
+    : m_document(&document)
+    , m_span(std::move(span))
+{
+}
+
+WordRange WordParagraph::Range() const { return WordRange(*m_document, m_span); }
+
+WordParagraphFormat WordParagraph::Format() const
+{
+    return WordParagraphFormat(*m_document, m_span->start, m_span->end);
+}
+
+WordParagraphs::WordParagraphs(WordDocument& document, std::shared_ptr<LiveRange> span)
+    : m_document(&document)
+    , m_span(std::move(span))
+{
+}
+
+int WordParagraphs::Count() const { return int(m_document->model().paragraphMarks(m_span->start, m_span->end).size()); }
+
+WordParagraph WordParagraphs::Item(int index)
+{
+    DocModel& model = m_document->model();
+    const std::vector<int> marks = model.paragraphMarks(m_span->start, m_span->end);
+    if (index < 1 || index > int(marks.size()))
+        throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("段落索引不存在: %1").arg(index));
+    const int mark = marks[size_t(index - 1)];
+    return WordParagraph(*m_document, model.track(model.paragraphStart(mark), mark + 1));
+}
+
+WordParagraphs WordRange::Paragraphs() { return WordParagraphs(*m_document, m_range); }
+
+WordFrame::WordFrame(WordDocument& document, std::shared_ptr<LiveRange> span)
+    : m_document(&document)
+    , m_span(std::move(span))
+{
+}
+
+void WordFrame::Delete()
+{
+    DocModel& model = m_document->model();
+    for (int pos : model.paragraphMarks(m_span->start, m_span->end)) {
+        if (!Props::get(model.atom(pos).mark->pPr, u"w:framePr"))
+            continue;
+        auto mark = std::make_shared<MarkInfo>(*model.atom(pos).mark);
+        Props::remove(mark->pPr, u"w:framePr");
+        model.setMark(pos, std::move(mark));
+    }
+    m_document->markDirty();
+}
+
+WordFrames::WordFrames(WordDocument& document, std::shared_ptr<LiveRange> span)
+    : m_document(&document)
+    , m_span(std::move(span))
+{
+}
+
+std::vector<std::pair<int, int>> WordFrames::frames() const
+{
+    const DocModel& model = m_document->model();
+    std::vector<std::pair<int, int>> found;
+    const XmlElement* previous = nullptr;
+    for (int pos : model.paragraphMarks(m_span->start, m_span->end)) {
+        const XmlElement* frame = Props::get(model.atom(pos).mark->pPr, u"w:framePr");
+        if (frame && previous && *frame == *previous)
+            found.back().second = pos;
+        else if (frame)
+            found.emplace_back(pos, pos);
+        previous = frame;
+    }
+    return found;
+}
+
+int WordFrames::Count() const { return int(frames().size()); }
+
+WordFrame WordFrames::Item(int index)
+{
+    const std::vector<std::pair<int, int>> found = frames();
+    if (index < 1 || index > int(found.size()))
+        throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("框架索引不存在: %1").arg(index));
+    DocModel& model = m_document->model();
+    const auto [first, last] = found[size_t(index - 1)];
+    return WordFrame(*m_document, model.track(model.paragraphStart(first), last + 1));
+}
+
+WordFrames WordRange::Frames() { return WordFrames(*m_document, m_range); }
+
+// ---------------------------------------------------------------- styles
+
+std::optional<XmlElement> WordStyles::tableProperty(WordDocument& document, const QString& styleId, const QString& name)
+{
+    std::optional<XmlElement> found;
+    const QByteArray wanted = name.toUtf8();
+    for (const pugi::xml_node style : styleChain(document.model(), styleId, u"table"))
+        if (const pugi::xml_node property = style.child("w:tblPr").child(wanted.constData()))
+            found = XmlElement::fromNode(property);
+    return found;
 }
 
 // ---------------------------------------------------------------- sections
@@ -642,6 +930,38 @@ void WordTextColumns::LineBetween(bool value)
     edit([&](XmlElement& cols) {
         cols.setAttribute(QStringLiteral("w:sep"), value ? QStringLiteral("1") : QStringLiteral("0"));
     });
+}
+
+double WordTextColumns::Spacing() const
+{
+    if (m_sections.empty())
+        return WordUnits::twipsToPoints(425);
+    const XmlElement sectPr = WordSections::properties(*m_document, m_sections.front());
+    const XmlElement* cols = Props::get(sectPr, u"w:cols");
+    return WordUnits::twipsToPoints(cols ? cols->attribute(u"w:space", QStringLiteral("425")).toInt() : 425);
+}
+
+double WordTextColumns::Width() const
+{
+    WordPageSetup page(*m_document, m_sections);
+    const XmlElement sectPr = m_sections.empty() ? XmlElement(QStringLiteral("w:sectPr"))
+                                                 : WordSections::properties(*m_document, m_sections.front());
+    const double text = isVertical(sectPr) ? page.PageHeight() - page.TopMargin() - page.BottomMargin()
+                                           : page.PageWidth() - page.LeftMargin() - page.RightMargin();
+    const XmlElement* cols = Props::get(sectPr, u"w:cols");
+    double narrowest = 0;
+    if (cols && cols->attribute(u"w:equalWidth") != u"1") {
+        for (const XmlElement& col : cols->children) {
+            if (col.name != QLatin1String("w:col") || !col.hasAttribute(u"w:w"))
+                continue;
+            const double width = WordUnits::twipsToPoints(col.attribute(u"w:w").toInt());
+            narrowest = narrowest > 0 ? std::min(narrowest, width) : width;
+        }
+    }
+    if (narrowest > 0)
+        return narrowest;
+    const int count = std::max(1, Count());
+    return (text - (count - 1) * Spacing()) / count;
 }
 
 // ---------------------------------------------------------------- page set-up
@@ -804,6 +1124,11 @@ WordTextColumns WordPageSetup::TextColumns() { return WordTextColumns(*m_documen
 WordPageSetup WordDocument::PageSetup() { return WordPageSetup(*this, m_model->sectionMarks(0, m_model->storyEnd())); }
 
 WordPageSetup WordSelection::PageSetup() { return WordPageSetup(document(), model().sectionMarks(start(), end())); }
+
+WordPageSetup WordRange::PageSetup()
+{
+    return WordPageSetup(*m_document, model().sectionMarks(m_range->start, m_range->end));
+}
 
 // ---------------------------------------------------------------- spans
 

@@ -6,11 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DocModel;
 class WordDocument;
+class WordRange;
 struct Atom;
+struct LiveRange;
 
 /// Conversions and value maps shared by the formatting members.
 namespace WordUnits {
@@ -121,18 +124,91 @@ public:
     void DisableLineHeightGrid(bool value);
     /// False writes w:adjustRightInd 0.
     void AutoAdjustRightIndent(bool value);
+    /// Points. The getters give the indents as Word lays the first paragraph out: from the document's defaults,
+    /// its style and the styles that style is based on, its list level and its own properties, an indent in
+    /// characters taken at the paragraph's font size. The setters write the paragraph's own indent in points.
     void LeftIndent(double points);
     double LeftIndent() const;
     /// Negative values hang the first line.
     void FirstLineIndent(double points);
     double FirstLineIndent() const;
+    double RightIndent() const;
 
 private:
     void edit(const std::function<void(XmlElement& pPr)>& change);
     XmlElement firstProps() const;
+    /// The w:ind of the first paragraph as laid out, in twips (characters converted, w:start read as w:left).
+    struct Indent
+    {
+        int left = 0;
+        int right = 0;
+        int firstLine = 0; ///< negative: hanging
+    };
+    Indent firstIndent() const;
     WordDocument* m_document;
     int m_start;
     int m_end;
+};
+
+/// Word's Paragraph of a range's Paragraphs.
+class WordParagraph
+{
+public:
+    WordParagraph(WordDocument& document, std::shared_ptr<LiveRange> span);
+    /// From the paragraph's first position through its mark.
+    WordRange Range() const;
+    WordParagraphFormat Format() const;
+
+private:
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+};
+
+/// Word's Paragraphs of a range: every paragraph it touches, as DocModel::paragraphMarks counts them (those of table
+/// cells among them), in story order. Counted afresh on every call, so it follows edits.
+class WordParagraphs
+{
+public:
+    WordParagraphs(WordDocument& document, std::shared_ptr<LiveRange> span);
+    int Count() const;
+    /// 1-based; WordError otherwise.
+    WordParagraph Item(int index);
+    WordParagraph operator()(int index) { return Item(index); }
+
+private:
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+};
+
+/// One frame of Word's Frames: paragraphs placed apart from the text (w:framePr), or a drop cap.
+class WordFrame
+{
+public:
+    WordFrame(WordDocument& document, std::shared_ptr<LiveRange> span);
+    /// Takes the frame away and leaves its text: its paragraphs stand in the text again (a drop cap becomes a
+    /// paragraph of its own).
+    void Delete();
+
+private:
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
+};
+
+/// Word's Frames of a range: the frames of the paragraphs it touches. Paragraphs in a row with the same frame
+/// properties are one frame, as Word draws them.
+class WordFrames
+{
+public:
+    WordFrames(WordDocument& document, std::shared_ptr<LiveRange> span);
+    int Count() const;
+    /// 1-based; WordError otherwise.
+    WordFrame Item(int index);
+
+private:
+    /// The frames as the positions of their first and last paragraph marks.
+    std::vector<std::pair<int, int>> frames() const;
+    WordDocument* m_document;
+    std::shared_ptr<LiveRange> m_span;
 };
 
 /// Word's TextColumns of the sections a PageSetup covers.
@@ -144,6 +220,12 @@ public:
     int Count() const;
     void EvenlySpaced(bool value);
     void LineBetween(bool value);
+    /// The space between columns, points (Word's 425 twips when the section states none).
+    double Spacing() const;
+    /// The width of the section's narrowest column, points: its own width, or for evenly spaced columns the
+    /// page's text width less the spaces between them, shared out. In vertical text (w:textDirection tbRl) the
+    /// lines run down the page, so the text width is the page's height less the top and bottom margins.
+    double Width() const;
 
 private:
     void edit(const std::function<void(XmlElement& cols)>& change);
@@ -197,6 +279,15 @@ void edit(WordDocument& document, int markPos, const std::function<void(XmlEleme
 XmlElement properties(const WordDocument& document, int markPos);
 
 } // namespace WordSections
+
+/// Properties as a document's styles give them.
+namespace WordStyles {
+
+/// The property `name` (a child of w:tblPr, "w:tblInd") a table of style `styleId` takes from that style and the
+/// styles it is based on (the document's default table style when it names none); nullopt when none gives it.
+std::optional<XmlElement> tableProperty(WordDocument& document, const QString& styleId, const QString& name);
+
+} // namespace WordStyles
 
 /// Edits of the story that the formatting members share.
 namespace WordSpans {

@@ -2,6 +2,8 @@
 
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
+#include "platform/word/WordEnums.h"
+#include "platform/word/WordError.h"
 #include "platform/word/WordSelection.h"
 
 #include <algorithm>
@@ -31,3 +33,10 @@ QString WordRange::Text() const
 void WordRange::Select() { m_document->Selection().select(m_range->start, m_range->end); }
 
 DocModel& WordRange::model() const { return m_document->model(); }
+
+int WordRange::Information(int type) const
+{
+    if (type != wdWithInTable)
+        throw WordError(WordError::Reason::BadValue, QStringLiteral("參數值不正確。"));
+    return model().inTable(m_range->start) ? 1 : 0;
+}

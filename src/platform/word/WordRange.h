@@ -19,6 +19,9 @@ class WordListFormat;
 class WordFields;
 class WordInlineShapes;
 class WordTables;
+class WordParagraphs;
+class WordFrames;
+class WordPageSetup;
 
 /// Word's Range: a start and an end in a document's main story that follow every edit, as long as the
 /// object (or a copy of it) lives.
@@ -34,6 +37,8 @@ public:
     QString Text() const;
     /// Makes the range the document's selection.
     void Select();
+    /// Information(wdWithInTable): 1 when the range starts in a table, else 0. WordError for other types.
+    int Information(int type) const;
 
     WordDocument& document() const { return *m_document; }
     DocModel& model() const;
@@ -46,10 +51,16 @@ public:
     WordFields Fields();
     WordInlineShapes InlineShapes();
     WordTables Tables();
+    WordParagraphs Paragraphs();
+    WordFrames Frames();
+    /// The page set-up of the sections the range touches.
+    WordPageSetup PageSetup();
     /// 1 puts the text into horizontal-in-vertical layout (w:eastAsianLayout vert, vertCompress).
     void HorizontalInVertical(int value);
     /// Text direction: 0 horizontal, 1 vertical far east (w:textDirection tbRl on every section touched).
     void Orientation(int value);
+    /// The text direction of the first section the range touches.
+    int Orientation() const;
 
 private:
     WordDocument* m_document;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -114,14 +115,6 @@ std::optional<PictureInfo> probeBmp(const QByteArray& d)
 }
 
 /// Calls `visit` on every element of `e` with its parent's name.
-template <class F> void walk(XmlElement& e, const QString& parent, F&& visit)
-{
-    visit(e, parent);
-    for (XmlElement& c : e.children)
-        if (!c.isText())
-            walk(c, e.name, visit);
-}
-
 template <class F> void walk(const XmlElement& e, const QString& parent, F&& visit)
 {
     visit(e, parent);
@@ -227,11 +220,28 @@ void WordInlineShape::setExtent(bool width, qint64 emu)
     XmlElement drawing = *model.atom(pos).xml;
     const QString attribute = width ? QStringLiteral("cx") : QStringLiteral("cy");
     const QString value = QString::number(emu);
-    walk(drawing, QString(), [&](XmlElement& e, const QString& parent) {
-        if (e.name == QLatin1String("wp:extent")
-            || (e.name == QLatin1String("a:ext") && parent == QLatin1String("a:xfrm")))
-            e.setAttribute(attribute, value);
-    });
+    XmlElement* shape = drawing.child(u"wp:inline");
+    if (XmlElement* extent = shape->child(u"wp:extent"))
+        extent->setAttribute(attribute, value);
+    // The frame of the shape the drawing holds (a picture, a shape, a group) takes the size; the shapes inside a
+    // group keep theirs, which the group's child extent scales.
+    XmlElement* graphic = shape->child(u"a:graphic");
+    XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    XmlElement* content = nullptr;
+    if (data) {
+        const auto first = std::find_if(
+            data->children.begin(), data->children.end(), [](const XmlElement& c) { return !c.isText(); });
+        if (first != data->children.end())
+            content = &*first;
+    }
+    if (content) {
+        for (const char16_t* properties : { u"pic:spPr", u"wps:spPr", u"wpg:grpSpPr" }) {
+            XmlElement* props = content->child(QStringView(properties));
+            XmlElement* frame = props ? props->child(u"a:xfrm") : nullptr;
+            if (XmlElement* ext = frame ? frame->child(u"a:ext") : nullptr)
+                ext->setAttribute(attribute, value);
+        }
+    }
     std::vector<Atom> atoms { Atom::object(std::move(drawing), model.atom(pos).rp) };
     WordSpans::replace(model, pos, pos + 1, std::move(atoms));
     m_at->start = pos;
@@ -300,6 +310,8 @@ double WordInlineShape::ScaleHeight() const
     const std::optional<PictureInfo> info = natural();
     return info ? extent(false) * 100.0 / double(info->heightEmu()) : 100.0;
 }
+
+WordRange WordInlineShape::Range() const { return WordRange(*m_document, m_at); }
 
 // ---------------------------------------------------------------- collection
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class WordDocument;
+class WordRange;
 class WordSelection;
 struct LiveRange;
 
@@ -45,6 +46,8 @@ public:
     void ScaleHeight(double percent);
     double ScaleWidth() const;
     double ScaleHeight() const;
+    /// The picture's one position.
+    WordRange Range() const;
 
 private:
     qint64 extent(bool width) const;

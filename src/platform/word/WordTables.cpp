@@ -5,6 +5,7 @@
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
 
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -153,7 +154,7 @@ TableLayout WordTable::layout() const
 {
     // Text typed at the table's first cell moves the span's start, never its end.
     const int last = m_span->end - 1;
-    for (const TableLayout& table : m_document->model().tables())
+    for (const TableLayout& table : m_document->model().tables(last, last + 1))
         if (table.start <= last && last < table.end)
             return table;
     throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("表格已不存在"));
@@ -202,6 +203,83 @@ int WordTable::ColumnCount() const
     return int(columns);
 }
 
+namespace {
+
+/// A width element (w:tblW, w:tcW, w:wBefore, ...) in twips scaled by `factor`; one in percent, auto or nil stays.
+void scaleWidth(XmlElement* width, double factor)
+{
+    if (!width || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
+        return;
+    width->setAttribute(QStringLiteral("w:w"), QString::number(qRound(width->attribute(u"w:w").toInt() * factor)));
+}
+
+} // namespace
+
+double WordTable::Width() const
+{
+    const TableLayout table = layout();
+    const TableInfo& info = *m_document->model().atom(table.rows.front().rowEnd).row->table;
+    int twips = 0;
+    for (const XmlElement& col : info.tblGrid.children)
+        if (col.name == QLatin1String("w:gridCol"))
+            twips += col.attribute(u"w:w").toInt();
+    return WordUnits::twipsToPoints(twips);
+}
+
+void WordTable::Width(double points)
+{
+    const double width = Width();
+    if (points <= 0 || points > 31680)
+        throw badValue("Width", points);
+    if (width <= 0)
+        throw WordError(WordError::Reason::BadValue, QStringLiteral("表格沒有欄寬"));
+    const double factor = points / width;
+    const TableLayout table = layout();
+    editTable(*m_document, table, [factor](TableInfo& info) {
+        for (XmlElement& col : info.tblGrid.children)
+            if (col.name == QLatin1String("w:gridCol"))
+                col.setAttribute(
+                    QStringLiteral("w:w"), QString::number(qRound(col.attribute(u"w:w").toInt() * factor)));
+        scaleWidth(info.tblPr.child(u"w:tblW"), factor);
+    });
+    DocModel& model = m_document->model();
+    for (const TableLayout::Row& row : table.rows) {
+        for (int cellEnd : row.cellEnds)
+            editCell(*m_document, cellEnd, [factor](XmlElement& tcPr) { scaleWidth(tcPr.child(u"w:tcW"), factor); });
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        scaleWidth(rowInfo->trPr.child(u"w:wBefore"), factor);
+        scaleWidth(rowInfo->trPr.child(u"w:wAfter"), factor);
+        model.setRow(row.rowEnd, std::move(rowInfo));
+    }
+}
+
+double WordTable::LeftIndent() const
+{
+    const TableLayout table = layout();
+    const XmlElement& tblPr = m_document->model().atom(table.rows.front().rowEnd).row->table->tblPr;
+    const XmlElement* own = Props::get(tblPr, u"w:tblInd");
+    const XmlElement* style = Props::get(tblPr, u"w:tblStyle");
+    const std::optional<XmlElement> indent = own
+        ? std::optional<XmlElement>(*own)
+        : WordStyles::tableProperty(
+            *m_document, style ? style->attribute(u"w:val") : QString(), QStringLiteral("w:tblInd"));
+    if (!indent || indent->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
+        return 0.0;
+    return WordUnits::twipsToPoints(indent->attribute(u"w:w").toInt());
+}
+
+void WordTable::LeftIndent(double points)
+{
+    if (std::abs(points) > 31680)
+        throw badValue("LeftIndent", points);
+    editTable(*m_document, layout(), [points](TableInfo& info) {
+        XmlElement indent(QStringLiteral("w:tblInd"));
+        indent.setAttribute(QStringLiteral("w:w"), QString::number(WordUnits::pointsToTwips(points)));
+        indent.setAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+        Props::set(info.tblPr, std::move(indent));
+    });
+}
+
 // ---------------------------------------------------------------- collection
 
 WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)
@@ -216,7 +294,7 @@ std::vector<TableLayout> WordTables::touched() const
     std::vector<TableLayout> found;
     const int start = m_span->start;
     const int end = m_span->end;
-    for (const TableLayout& table : m_document->model().tables()) {
+    for (const TableLayout& table : m_document->model().tables(start, end)) {
         const bool hit
             = start == end ? (start >= table.start && start < table.end) : (table.start < end && start < table.end);
         if (hit)

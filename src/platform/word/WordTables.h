@@ -22,6 +22,16 @@ public:
     void Select();
     int RowCount() const;
     int ColumnCount() const;
+    /// The table's width, points: the sum of its grid columns.
+    double Width() const;
+    /// Gives the table this width: its grid columns, the cells' widths in twips, its own width in twips and the
+    /// rows' widths before and after their cells all scale by one factor, so the table keeps its shape. Widths in
+    /// percent stay as they are. WordError for a width that is not positive, or a table without a grid.
+    void Width(double points);
+    /// The table's indent from the text's edge (w:tblInd; its style's when it has none), points: Word's
+    /// Rows.LeftIndent of the whole table. The setter writes the table's own.
+    double LeftIndent() const;
+    void LeftIndent(double points);
     /// The table's current layout; WordError when the table is gone.
     TableLayout layout() const;
 

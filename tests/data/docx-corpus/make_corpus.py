@@ -540,6 +540,7 @@ def corpus():
     files += overflow_cases()
     files += link_use_cases()
     files += word_shape_cases()
+    files += layout_cases()
     return files
 
 
@@ -1115,6 +1116,85 @@ def word_shape_cases():
         run("<w:t>，錯的打</w:t>") + run('<w:sym w:font="Wingdings 2" w:char="F04F"/>') + run("<w:t>。SYMSYM</w:t>") +
         run('<w:sym w:font="Symbol" w:char="F070"/>') + run("<w:t>PIQ</w:t>") + "</w:p>"))}),
         "Wingdings 2 and Symbol symbols between text runs of one format")
+    return files
+
+
+def layout_cases():
+    """Question documents laid out as Word writes them: a question of several paragraphs (a picture, a table and
+    choices on lines of their own, one with an indent of its own in characters), questions opening with a drop cap
+    or with a paragraph in a frame, and a table and a picture as wide as Word's A4 page: (file name, bytes, outcome,
+    what it holds)."""
+    files = []
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        files.append((name, zip_bytes(package(**{"word/document.xml": document(body)})), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def paragraph(text, properties="", content=""):
+        ppr = "<w:pPr>" + properties + "</w:pPr>" if properties else ""
+        return "<w:p>" + ppr + content + ("<w:r><w:t>%s</w:t></w:r>" % text if text else "") + "</w:p>"
+
+    def drawing(cx, cy, doc_pr):
+        return (
+            '<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">'
+            '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="%d" name="圖片 %d"/>'
+            '<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect="1"/></wp:cNvGraphicFramePr><a:graphic>'
+            '<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr>'
+            '<pic:cNvPr id="0" name="image1.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rId5"/>'
+            '<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/>'
+            '<a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>'
+            "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>") % (cx, cy, doc_pr, doc_pr, cx, cy)
+
+    def table(width, cells):
+        """Word's table of two columns `width` twips each, with single borders; the right column's text
+        right-aligned, so that it shows where the table ends."""
+        borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                          for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+        rows = ""
+        for left, right in cells:
+            rows += "<w:tr>"
+            for text, jc in ((left, ""), (right, '<w:jc w:val="right"/>')):
+                rows += ('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/></w:tcPr>' % width
+                         + paragraph(text, jc) + "</w:tc>")
+            rows += "</w:tr>"
+        return ('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + borders + "</w:tblBorders>"
+                '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" '
+                'w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid><w:gridCol w:w="%d"/><w:gridCol w:w="%d"/>'
+                "</w:tblGrid>" % (width, width) + rows + "</w:tbl>")
+
+    add("layout-paragraphs.docx",
+        paragraph("QUESTION 下圖和下表中共有幾個三角形？", content=start)
+        + paragraph("", content=drawing(1080000, 720000, 1))
+        + table(1700, [("三角形", "正方形"), ("三個", "兩個")])
+        + paragraph("(1)三個") + paragraph("(2)四個", '<w:ind w:leftChars="200" w:left="480"/>')
+        + paragraph("(3)五個"),
+        "a question of several paragraphs: its stem, a picture paragraph, a table and three choices on lines of "
+        "their own, the second indented by two characters")
+    add("layout-drop-cap.docx",
+        paragraph("小", '<w:keepNext/><w:framePr w:dropCap="drop" w:lines="2" w:wrap="around" w:vAnchor="text" '
+                  'w:hAnchor="text"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment w:val="baseline"/>'
+                  '<w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>', start).replace(
+            "<w:r><w:t>", '<w:r><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr><w:t>')
+        + paragraph("明有 26 顆糖，吃掉 8 顆，還剩幾顆？QUESTION (1)18　(2)34　(3)16"),
+        "a question whose first paragraph is a drop cap (Word's frame of its first character)")
+    add("layout-frame.docx",
+        paragraph("提示：先算個位。", '<w:framePr w:w="2835" w:hSpace="180" w:wrap="around" w:vAnchor="text" '
+                  'w:hAnchor="margin" w:xAlign="right" w:y="1"/><w:pBdr>' + "".join(
+                      '<w:%s w:val="single" w:sz="4" w:space="1" w:color="auto"/>' % side
+                      for side in ("top", "left", "bottom", "right")) + "</w:pBdr>", start)
+        + paragraph("QUESTION 26 ＋ 33 的答案是多少？(1)69　(2)59　(3)49"),
+        "a question whose first paragraph is in a frame at the right margin, before its stem")
+    add("layout-wide.docx",
+        paragraph("QUESTION 下表是甲、乙兩班的人數，兩班共有多少人？", content=start)
+        + table(4153, [("甲班", "乙班"), ("二十五人", "二十七人")])
+        + paragraph("", content=drawing(5274310, 1318578, 1))
+        + paragraph("(1)五十人　(2)五十二人"),
+        "a table of two columns and a picture as wide as the text of Word's A4 page")
     return files
 
 

@@ -258,6 +258,45 @@ TEST(DocModel, ParagraphAndSectionQueries)
     EXPECT_EQ(model->paragraphStart(5), 3);
 }
 
+// The tables a span overlaps are those of the whole story that it reaches into, found without reading the rest.
+TEST(DocModel, TablesOfASpan)
+{
+    const QString table = QStringLiteral("<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
+                                         "<w:t>%1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
+    auto model = load(QStringLiteral("<w:p/>") + table.arg(QStringLiteral("ab")) + QStringLiteral("<w:p/>")
+        + table.arg(QStringLiteral("cd")) + QStringLiteral("<w:p/>"));
+    // ¶(0) a b cell(3) row(4) ¶(5) c d cell(8) row(9) ¶(10)
+    const std::vector<TableLayout> all = model->tables();
+    ASSERT_EQ(all.size(), 2u);
+    struct Case
+    {
+        const char* what;
+        int from, to;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        { "the whole story", 0, 11, { 1, 6 } },
+        { "collapsed in a cell", 2, 2, { 1 } },
+        { "from inside one table into the next", 2, 7, { 1, 6 } },
+        { "the paragraph between them", 5, 6, {} },
+        { "collapsed after the first", 5, 5, {} },
+        { "the last row end", 9, 10, { 6 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> starts;
+        for (const TableLayout& t : model->tables(c.from, c.to)) {
+            starts.push_back(t.start);
+            const auto whole
+                = std::find_if(all.begin(), all.end(), [&t](const TableLayout& w) { return w.start == t.start; });
+            ASSERT_NE(whole, all.end());
+            EXPECT_EQ(t.end, whole->end);
+            EXPECT_EQ(t.rows.size(), whole->rows.size());
+        }
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
 TEST(DocModel, KeepsANestedTableAsOneBlock)
 {
     const char* nested

@@ -1,7 +1,9 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordRange.h"
 
 #include "WordAppFixture.h"
 #include "support/QtPrinters.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -235,4 +238,129 @@ TEST_F(FormatTest, GettersReadBackFontAndParagraphSettings)
         EXPECT_NEAR(sel().ParagraphFormat().LeftIndent(), 70.85, 0.05);
         EXPECT_NEAR(sel().ParagraphFormat().FirstLineIndent(), -70.85, 0.05);
     }
+}
+
+// The indent getters give what Word lays out: the document's defaults, the style and the styles it is based on, the
+// list level and the paragraph's own indent, attribute by attribute, characters at the paragraph's font size; a
+// first-line indent and a hanging one replace each other. The setters write the paragraph's own indent in points, so
+// that an indent in characters from its style no longer counts.
+TEST_F(FormatTest, IndentsReadAsLaidOutAndSetOverWhatTheStyleGives)
+{
+    DocxFixture fixture;
+    fixture.styles = QStringLiteral(
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+        "<w:pPr><w:ind w:right=\"100\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"list\"><w:name w:val=\"List Paragraph\"/><w:basedOn w:val=\"a\"/>"
+        "<w:pPr><w:ind w:leftChars=\"200\" w:left=\"480\" w:hanging=\"200\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"big\"><w:name w:val=\"Big\"/><w:basedOn w:val=\"list\"/>"
+        "<w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>");
+    fixture.numbering = QStringLiteral(
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    struct Case
+    {
+        const char* pPr;
+        double left;
+        double firstLine;
+        double right;
+    };
+    const Case cases[] = {
+        { "", 0, 0, 5 }, // the default style's right indent
+        { "<w:ind w:left=\"400\" w:firstLine=\"240\"/>", 20, 12, 5 },
+        { "<w:ind w:leftChars=\"150\" w:left=\"400\"/>", 18, 0, 5 }, // one and a half characters of 12 points
+        { "<w:ind w:leftChars=\"0\" w:left=\"400\"/>", 20, 0, 5 }, // no characters: the twips count
+        { "<w:pStyle w:val=\"list\"/>", 24, -10, 5 },
+        { "<w:pStyle w:val=\"big\"/>", 32, -10, 5 }, // two characters of its own 16 points
+        { "<w:pStyle w:val=\"list\"/><w:ind w:firstLine=\"120\"/>", 24, 6, 5 },
+        { "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>", 36, -18, 5 },
+        { "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr><w:ind w:left=\"1000\"/>", 50, -18, 5 },
+    };
+    QString body;
+    for (const Case& c : cases)
+        body += QStringLiteral("<w:p><w:pPr>%1</w:pPr><w:r><w:t>x</w:t></w:r></w:p>").arg(QString::fromUtf8(c.pPr));
+    fixture.body = body;
+    WordDocument& doc = app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("indents.docx"))));
+    WordParagraphs paragraphs = doc.Content().Paragraphs();
+    ASSERT_EQ(paragraphs.Count(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.pPr);
+        WordParagraphFormat format = paragraphs.Item(i + 1).Format();
+        EXPECT_NEAR(format.LeftIndent(), c.left, 0.01);
+        EXPECT_NEAR(format.FirstLineIndent(), c.firstLine, 0.01);
+        EXPECT_NEAR(format.RightIndent(), c.right, 0.01);
+        format.LeftIndent(c.left + 10);
+        format.FirstLineIndent(c.firstLine);
+        EXPECT_NEAR(format.LeftIndent(), c.left + 10, 0.01);
+        EXPECT_NEAR(format.FirstLineIndent(), c.firstLine, 0.01);
+    }
+    // Only a paragraph that would take characters from its style says that it takes none.
+    const QString written = xml();
+    EXPECT_EQ(written.count(QStringLiteral("w:leftChars=\"0\"")), 3) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("w:hangingChars=\"0\"")), 0) << written.toStdString();
+}
+
+// Paragraphs count every paragraph a range touches, cell paragraphs among them; paragraphs in a row with the same
+// frame properties are one frame, and deleting it leaves their text in the paragraphs, without the frame.
+TEST_F(FormatTest, ParagraphsAndFramesOfARange)
+{
+    const QString frame
+        = QStringLiteral("<w:framePr w:w=\"2835\" w:wrap=\"around\" w:vAnchor=\"text\" w:hAnchor=\"margin\"/>");
+    const QString dropCap = QStringLiteral("<w:framePr w:dropCap=\"drop\" w:lines=\"2\" w:wrap=\"around\"/>");
+    WordDocument& doc = open(QStringLiteral("<w:p><w:pPr>%1</w:pPr><w:r><w:t>box one</w:t></w:r></w:p>"
+                                            "<w:p><w:pPr>%1</w:pPr><w:r><w:t>box two</w:t></w:r></w:p>"
+                                            "<w:p><w:pPr>%2</w:pPr><w:r><w:t>D</w:t></w:r></w:p>"
+                                            "<w:p><w:r><w:t>rop cap</w:t></w:r></w:p>"
+                                            "<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/></w:tblGrid><w:tr><w:tc>"
+                                            "<w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>")
+                                 .arg(frame, dropCap));
+    WordRange content = doc.Content();
+    WordParagraphs paragraphs = content.Paragraphs();
+    ASSERT_EQ(paragraphs.Count(), 6);
+    EXPECT_EQ(paragraphs.Item(2).Range().Text(), QStringLiteral("box two\r"));
+    EXPECT_EQ(paragraphs.Item(4).Range().Information(wdWithInTable), 0);
+    EXPECT_EQ(paragraphs.Item(5).Range().Information(wdWithInTable), 1);
+    EXPECT_THROW(paragraphs.Item(7), WordError);
+
+    EXPECT_EQ(content.Frames().Count(), 2);
+    EXPECT_EQ(paragraphs.Item(2).Range().Frames().Count(), 1);
+    EXPECT_EQ(paragraphs.Item(4).Range().Frames().Count(), 0);
+    content.Frames().Item(1).Delete();
+    EXPECT_EQ(content.Frames().Count(), 1);
+    EXPECT_EQ(paragraphs.Item(3).Range().Frames().Count(), 1);
+    EXPECT_EQ(content.Text().left(16), QStringLiteral("box one\rbox two\r"));
+    EXPECT_EQ(xml().count(QStringLiteral("w:framePr")), 1);
+}
+
+// A column's width is the page's text width shared out among evenly spaced columns, or the narrowest column's own;
+// in vertical text the lines run down the page, so the page's height counts.
+TEST_F(FormatTest, TextColumnWidthAlongTheLines)
+{
+    WordDocument& doc = open(QStringLiteral("<w:p/>"));
+    doc.PageSetup().PageWidth(600);
+    doc.PageSetup().PageHeight(800);
+    doc.PageSetup().LeftMargin(40);
+    doc.PageSetup().RightMargin(60);
+    doc.PageSetup().TopMargin(50);
+    doc.PageSetup().BottomMargin(50);
+    WordTextColumns columns = doc.PageSetup().TextColumns();
+    EXPECT_NEAR(columns.Width(), 500, 0.01);
+    columns.SetCount(2);
+    EXPECT_NEAR(columns.Spacing(), 21.25, 0.01);
+    EXPECT_NEAR(columns.Width(), (500 - 21.25) / 2, 0.01);
+    doc.Content().Orientation(1);
+    EXPECT_EQ(doc.Content().Orientation(), 1);
+    EXPECT_NEAR(doc.PageSetup().TextColumns().Width(), (700 - 21.25) / 2, 0.01);
+    WordSections::edit(doc, doc.model().storyEnd(), [](XmlElement& sectPr) {
+        XmlElement* cols = sectPr.child(u"w:cols");
+        cols->setAttribute(QStringLiteral("w:equalWidth"), QStringLiteral("0"));
+        for (const char* width : { "6000", "4000" }) {
+            XmlElement col(QStringLiteral("w:col"));
+            col.setAttribute(QStringLiteral("w:w"), QString::fromLatin1(width));
+            cols->children.push_back(col);
+        }
+    });
+    EXPECT_NEAR(doc.PageSetup().TextColumns().Width(), 200, 0.01);
 }

@@ -112,3 +112,28 @@ TEST_F(ShapesTest, AddPictureEmbedsAMediaPartAndScalesFromTheNaturalSize)
     EXPECT_THROW(app.Selection().InlineShapes().AddPicture(m_root.filePath(QStringLiteral("missing.png"))), WordError);
     EXPECT_THROW(app.Selection().InlineShapes().AddPicture(file(QStringLiteral("x.png"), "text")), WordError);
 }
+
+// A group drawn inline takes a new size in its frame: the group's extent changes, and the shapes inside it keep theirs
+// (the group's child extent scales them), so the group keeps its drawing.
+TEST_F(ShapesTest, AGroupResizedKeepsItsShapesInside)
+{
+    const QString group = QStringLiteral(
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"2000000\" cy=\"1000000\"/><wp:docPr id=\"1\" name=\"g\"/>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+        "<wpg:wgp xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+        "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wpg:cNvGrpSpPr/>"
+        "<wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2000000\" cy=\"1000000\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"2000000\" cy=\"1000000\"/></a:xfrm></wpg:grpSpPr><wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" "
+        "y=\"0\"/><a:ext cx=\"500000\" cy=\"500000\"/></a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/>"
+        "</wps:wsp></wpg:wgp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>");
+    WordDocument& doc = open(group);
+    WordInlineShape shape = doc.InlineShapes().Item(1);
+    shape.Width(shape.Width() / 2);
+    shape.Height(shape.Height() / 2);
+    const QString xml = writtenXml(doc.model());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<wp:extent cx=\"1000000\" cy=\"500000\"/>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<a:ext cx=\"1000000\" cy=\"500000\"/><a:chOff x=\"0\" y=\"0\"/>"
+                                            "<a:chExt cx=\"2000000\" cy=\"1000000\"/>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<a:ext cx=\"500000\" cy=\"500000\"/>"))) << xml.toStdString();
+}

@@ -168,3 +168,30 @@ TEST_F(TablesTest, SplitTablePutsAParagraphAboveTheRow)
     sel().EndKey(6);
     EXPECT_THROW(sel().SplitTable(), WordError);
 }
+
+// Given a width, a table keeps its shape: its grid, its cells' widths in twips and its own width scale together, a
+// width in percent stays. Its indent is its own, else its style's.
+TEST_F(TablesTest, WidthScalesTheWholeTableAndTheIndentComesFromItOrItsStyle)
+{
+    DocxFixture fixture;
+    fixture.styles = QStringLiteral("<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"t\"><w:name w:val=\"Normal "
+                                    "Table\"/><w:tblPr><w:tblInd w:w=\"120\" w:type=\"dxa\"/></w:tblPr></w:style>");
+    fixture.body = QStringLiteral(
+        "<w:tbl><w:tblPr><w:tblW w:w=\"6000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
+        "<w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p/>"
+        "</w:tc><w:tc><w:tcPr><w:tcW w:w=\"1700\" w:type=\"pct\"/></w:tcPr><w:p/></w:tc></w:tr></w:tbl><w:p/>");
+    WordDocument& doc = app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("table.docx"))));
+    WordTable table = doc.Tables().Item(1);
+    EXPECT_NEAR(table.Width(), 300, 0.01);
+    EXPECT_NEAR(table.LeftIndent(), 6, 0.01);
+    table.Width(150);
+    table.LeftIndent(20);
+    EXPECT_NEAR(table.Width(), 150, 0.01);
+    EXPECT_NEAR(table.LeftIndent(), 20, 0.01);
+    const QString written = xml();
+    for (const char* part : { "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"1000\"/>",
+             "<w:tblW w:w=\"3000\" w:type=\"dxa\"/>", "<w:tcW w:w=\"2000\" w:type=\"dxa\"/>",
+             "<w:tcW w:w=\"1700\" w:type=\"pct\"/>", "<w:tblInd w:w=\"400\" w:type=\"dxa\"/>" })
+        EXPECT_TRUE(written.contains(QString::fromUtf8(part))) << part << "\n" << written.toStdString();
+    EXPECT_THROW(table.Width(0), WordError);
+}
