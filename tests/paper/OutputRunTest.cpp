@@ -1977,6 +1977,8 @@ TEST_F(OutputRunTest, LibreOfficeSavedQuestionsPrintAsTheOriginals)
         for (size_t r = 1; r < runs.size(); ++r)
             EXPECT_EQ(pdfText(runs[r].papers[i]), word) << saves[int(r)].toStdString();
     }
+}
+
 // Questions whose first paragraph is a drop cap, or a frame before the stem, as Word writes them, through a whole
 // mobile-marking run: each is numbered at its stem in the question papers with and without answers (and their answer
 // cards), so every section counts its questions once and in order, as the detailed and brief answer papers, the
