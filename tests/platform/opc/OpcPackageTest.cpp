@@ -462,41 +462,53 @@ QByteArray rawZip(const std::vector<std::pair<const char*, QByteArray>>& entries
     return bytes;
 }
 
-} // namespace
+const QByteArray kPrefixedTypes
+    = "<ct:Types xmlns:ct=\"http://schemas.openxmlformats.org/package/2006/content-types\"><ct:Default "
+      "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><ct:Override "
+      "PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
+      "document.main+xml\"/></ct:Types>";
 
-// The content types and the relationships are read by their namespaces, whatever prefix binds them; the content
-// types are held to the rules of every XML part and said so when they break one.
-TEST(OpcPackage, ContentTypesAndRelationshipsAreReadAsEveryPart)
+/// A package of a main part whose content types are `types`, its relationships and its main part under prefixes of
+/// their own.
+QByteArray prefixedPackage(const QByteArray& types)
 {
-    const QByteArray types = "<ct:Types xmlns:ct=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                             "<ct:Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
-                             "relationships+xml\"/><ct:Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></ct:Types>";
     const QByteArray rels = "<p:Relationships xmlns:p=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                             "<p:Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                             "relationships/officeDocument\" Target=\"word/document.xml\"/></p:Relationships>";
-    const QByteArray document
-        = "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
-    const auto package = [&](const QByteArray& contentTypes) {
-        return rawZip(
-            { { "[Content_Types].xml", contentTypes }, { "_rels/.rels", rels }, { "word/document.xml", document } });
-    };
+    const QByteArray document = "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
+    return rawZip({ { "[Content_Types].xml", types }, { "_rels/.rels", rels }, { "word/document.xml", document } });
+}
+
+} // namespace
+
+// The content types, the relationships and every other part are read by their namespaces, whatever prefix binds them.
+TEST(OpcPackage, ContentTypesAndRelationshipsAreReadByTheirNamespaces)
+{
     QString error;
-    const auto opened = OpcPackage::fromBytes(package(types), QStringLiteral("q.docx"), &error);
+    const auto opened = OpcPackage::fromBytes(prefixedPackage(kPrefixedTypes), QStringLiteral("q.docx"), &error);
     ASSERT_TRUE(opened) << error.toStdString();
     EXPECT_EQ(opened->mainPartName(), QStringLiteral("word/document.xml"));
     EXPECT_TRUE(opened->contentType(QStringLiteral("word/document.xml")).endsWith(QLatin1String("main+xml")));
     EXPECT_TRUE(opened->part(QStringLiteral("word/document.xml")).startsWith("<w:document xmlns:w="));
+}
 
+// Content types nested past the cap or holding a document type declaration are refused for what they are, as any
+// other part is.
+TEST(OpcPackage, ContentTypesAreRefusedForTheReasonsOfEveryPart)
+{
+    const QByteArray types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                             "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml"
+                             "\"/></Types>";
     const std::pair<QByteArray, QString> refused[] = {
-        { QByteArray(types).replace("</ct:Types>", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
-                  + "</ct:Types>"),
+        { QByteArray(types).replace("</Types>", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
+                  + "</Types>"),
             QStringLiteral("XML 巢狀層次超過 256 層: [Content_Types].xml") },
         { "<!DOCTYPE Types [<!ENTITY e \"x\">]>" + types, QStringLiteral("XML 含有文件類型宣告: [Content_Types].xml") },
     };
     for (const auto& [contentTypes, reason] : refused) {
         SCOPED_TRACE(reason.toStdString());
-        EXPECT_FALSE(OpcPackage::fromBytes(package(contentTypes), QStringLiteral("q.docx"), &error));
+        QString error;
+        EXPECT_FALSE(OpcPackage::fromBytes(rawZip({ { "[Content_Types].xml", contentTypes } }), QStringLiteral("q.docx"), &error));
         EXPECT_EQ(error, QStringLiteral("檔案已損毀，無法讀取（%1）:q.docx").arg(reason));
     }
 }
