@@ -268,7 +268,7 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
             return {};
         }
     }
-    utf8 = withLegalCharacters(utf8);
+    utf8 = XmlNamespaces::uncrowded(withLegalCharacters(utf8));
 
     // A strict reader decides what is well-formed, namespaces included, as other office software would; it takes
     // time in proportion to the part however many attributes or namespace declarations an element holds.

@@ -668,6 +668,136 @@ QByteArray Rewriter::run(const QByteArray& xml)
 
 QByteArray rewritten(const QByteArray& xml) { return Rewriter().run(xml); }
 
+// ---------------------------------------------------------------- crowded parts
+
+namespace {
+
+/// More namespace declarations than a part written by office software holds (a Word document declares some forty on
+/// its root and a few per drawing): a part holding more is rid of those nothing uses before it is read strictly.
+constexpr qsizetype kCrowded = 4096;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isNameChar(char c)
+{
+    return !isSpace(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'';
+}
+
+/// Walks the tags of `xml` without building anything: `element(name)` for the name of each start and end tag,
+/// `attribute(name, value, from, to)` for each attribute of a start tag, [from, to) its bytes with the space before
+/// it. False at a document type declaration or at what is not well-formed, which the strict reading then refuses.
+template <class Element, class Attribute> bool walkTags(std::string_view xml, Element&& element, Attribute&& attribute)
+{
+    const size_t n = xml.size();
+    for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i)) {
+        const std::string_view rest = xml.substr(i);
+        const auto skipTo = [&](size_t from, std::string_view close) {
+            const size_t at = xml.find(close, i + from);
+            i = at == std::string_view::npos ? at : at + close.size();
+            return at != std::string_view::npos;
+        };
+        if (rest.substr(0, 4) == "<!--"sv) {
+            if (!skipTo(4, "-->"))
+                return false;
+            continue;
+        }
+        if (rest.substr(0, 9) == "<![CDATA["sv) {
+            if (!skipTo(9, "]]>"))
+                return false;
+            continue;
+        }
+        if (rest.substr(0, 2) == "<?"sv) {
+            if (!skipTo(2, "?>"))
+                return false;
+            continue;
+        }
+        if (rest.substr(0, 2) == "<!"sv)
+            return false;
+        const bool endTag = rest.substr(0, 2) == "</"sv;
+        size_t at = i + (endTag ? 2 : 1);
+        const size_t nameStart = at;
+        while (at < n && isNameChar(xml[at]))
+            ++at;
+        element(xml.substr(nameStart, at - nameStart));
+        if (endTag) {
+            if (!skipTo(at - i, ">"))
+                return false;
+            continue;
+        }
+        for (;;) {
+            const size_t from = at;
+            while (at < n && isSpace(xml[at]))
+                ++at;
+            if (at + 1 < n && xml[at] == '/' && xml[at + 1] == '>') {
+                at += 2;
+                break;
+            }
+            if (at < n && xml[at] == '>') {
+                ++at;
+                break;
+            }
+            const size_t attributeStart = at;
+            while (at < n && isNameChar(xml[at]))
+                ++at;
+            const std::string_view name = xml.substr(attributeStart, at - attributeStart);
+            while (at < n && isSpace(xml[at]))
+                ++at;
+            if (name.empty() || at >= n || xml[at] != '=')
+                return false;
+            for (++at; at < n && isSpace(xml[at]);)
+                ++at;
+            if (at >= n || (xml[at] != '"' && xml[at] != '\''))
+                return false;
+            const size_t valueEnd = xml.find(xml[at], at + 1);
+            if (valueEnd == std::string_view::npos)
+                return false;
+            attribute(name, xml.substr(at + 1, valueEnd - at - 1), from, valueEnd + 1);
+            at = valueEnd + 1;
+        }
+        i = at;
+    }
+    return true;
+}
+
+bool isDeclaration(std::string_view name) { return name == "xmlns"sv || name.substr(0, 6) == "xmlns:"sv; }
+
+} // namespace
+
+QByteArray uncrowded(const QByteArray& xml)
+{
+    if (xml.count("xmlns") <= kCrowded)
+        return xml;
+    const std::string_view text(xml.constData(), size_t(xml.size()));
+    // Every prefix that a name, or an item of an attribute that may list prefixes, could stand for.
+    TextSet used;
+    const auto useName = [&](std::string_view name) { used.emplace(prefixOfName(name)); };
+    const bool walked = walkTags(text, useName, [&](std::string_view name, std::string_view value, size_t, size_t) {
+        if (isDeclaration(name))
+            return;
+        useName(name);
+        const std::string_view local = name.substr(name.find(':') + 1);
+        if (local == "Ignorable"sv || local == "MustUnderstand"sv || local == "ProcessContent"sv
+            || local == "PreserveElements"sv || local == "PreserveAttributes"sv || local == "Requires"sv
+            || local == "type"sv)
+            for (const std::string_view item : items(value)) {
+                used.emplace(item);
+                useName(item);
+            }
+    });
+    if (!walked)
+        return xml;
+    QByteArray kept;
+    kept.reserve(xml.size());
+    size_t copied = 0;
+    walkTags(text, [](std::string_view) {}, [&](std::string_view name, std::string_view, size_t from, size_t to) {
+        if (name.substr(0, 6) != "xmlns:"sv || used.count(name.substr(6)))
+            return;
+        kept.append(xml.constData() + copied, qsizetype(from - copied));
+        copied = to;
+    });
+    kept.append(xml.constData() + copied, xml.size() - qsizetype(copied));
+    return kept;
+}
+
 // ---------------------------------------------------------------- writing
 
 std::shared_ptr<const Bindings> Bindings::ofRoot(const pugi::xml_node& root)

@@ -64,6 +64,12 @@ private:
 /// prefix bound to nothing goes from its list.
 QByteArray rewritten(const QByteArray& xml);
 
+/// `xml` without the namespace declarations that nothing in it could use, when it holds far more declarations than
+/// office software writes (else `xml` itself): so that however many a file crams into its elements, reading it
+/// strictly costs no more than its size. Found by a walk over the tags alone; a part that walk cannot follow (a
+/// document type declaration, what is not well-formed) is returned as it is, for the strict reading to refuse.
+QByteArray uncrowded(const QByteArray& xml);
+
 /// A namespace that content taken from another part may use: the URI its prefix is bound to there, and whether
 /// that part's mc:Ignorable lists it.
 struct Binding

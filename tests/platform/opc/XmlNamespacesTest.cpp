@@ -154,6 +154,29 @@ TEST(XmlNamespaces, DeclarationsNothingUsesGo)
             + QByteArray("<w:p f:a=\"1\"><w:r/></w:p>").repeated(100) + "</w:body></w:document>"));
 }
 
+// Declarations are told used from unused by the tags alone, whatever the text, comments, character data and
+// instructions around them hold; a prefix that only a list of markup compatibility names stays declared. A part that
+// walk cannot follow is read as it is, and refused for what it is.
+TEST(XmlNamespaces, CrowdedPartsKeepWhatTheirListsAndNamesUse)
+{
+    QByteArray junk;
+    for (int i = 0; i < 5000; ++i)
+        junk += " xmlns:j" + QByteArray::number(i) + "='u'";
+    const QByteArray body = "<w:body><!-- <j1:fake j2:a='>'/> --><w:p w:a='it&apos;s > fine' xsi:type=\"j3:T\">"
+                            "<![CDATA[<j4:x/>]]><?pi <j5:y/>?><mc:AlternateContent><mc:Choice Requires=\"j6\"/>"
+                            "</mc:AlternateContent></w:p></w:body></w:document>";
+    const QByteArray head = "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc
+        + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" mc:Ignorable=\"j7\"";
+    const QByteArray out = normalized(head + junk + ">" + body);
+    EXPECT_EQ(QString::fromUtf8(out),
+        QString::fromUtf8(head + " xmlns:j3='u' xmlns:j6='u' xmlns:j7='u'>" + body))
+        << out.left(400).toStdString();
+
+    QString reason;
+    EXPECT_TRUE(OpcXml::normalized("<!DOCTYPE a>" + head + junk + ">" + body, &reason).isEmpty());
+    EXPECT_TRUE(reason.contains(QStringLiteral("文件類型宣告"))) << reason.toStdString();
+}
+
 // Writing declares what a part uses and lacks: the table's prefixes with their namespaces, others as the parts the
 // content came from bound them; mc:Ignorable lists the extension prefixes used and declares what it lists, and a
 // list loses a prefix nothing binds. A prefix nothing binds on a name is bound to a namespace of its own that
