@@ -2354,8 +2354,8 @@ bool writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByte
     if (!archive)
         return false;
     for (const auto& [name, data] : entries)
-        zip_file_add(archive, name.constData(), zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0),
-            ZIP_FL_ENC_UTF_8);
+        zip_file_add(archive, name.constData(),
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0), ZIP_FL_ENC_UTF_8);
     return zip_close(archive) == 0;
 }
 
@@ -2398,8 +2398,8 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
                 data.remove(declaration, data.indexOf("=\"u\"", declaration) + 4 - declaration);
             }
         }
-        ASSERT_TRUE(writeZip(folder + line.section(u',', 2, 2) + u'/' + QString::fromUtf8(quesNo) + QStringLiteral(".docx"),
-            entries));
+        ASSERT_TRUE(writeZip(
+            folder + line.section(u',', 2, 2) + u'/' + QString::fromUtf8(quesNo) + QStringLiteral(".docx"), entries));
     }
     for (const char* name : { "橫書_排版.docx", "橫書_顯隱_排版.docx" }) {
         const QString path = app + QStringLiteral("/Exe/") + QString::fromUtf8(name);
@@ -2451,18 +2451,20 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
     QTemporaryDir out;
     QString error;
     ASSERT_TRUE(LibreOffice::convert(documents, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
-    ASSERT_TRUE(LibreOffice::convert({ analysis }, LibreOffice::csvFilter(), out.path(), &error)) << error.toStdString();
-    const QString text = LibreOffice::withoutSpaces(
-        LibreOffice::pdfText(LibreOffice::convertedPath(students, out.path()), &error));
+    ASSERT_TRUE(LibreOffice::convert({ analysis }, LibreOffice::csvFilter(), out.path(), &error))
+        << error.toStdString();
+    const QString text
+        = LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(students, out.path()), &error));
     for (const char* shown : { "HEADERTEXT", "headerpicture", "TEMPLATEBODY", "templatepicture", "QUESTION命名空間",
-             "shownpicture", "includedtext", "QUESTION預設", "QUESTION修訂INSERTEDTEXT", "QUESTION註腳",
-             "FOOTNOTETEXT", "QUESTION清單", "QUESTION宣告" })
+             "shownpicture", "includedtext", "QUESTION預設", "QUESTION修訂INSERTEDTEXT", "QUESTION註腳", "FOOTNOTETEXT",
+             "QUESTION清單", "QUESTION宣告" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << ": " << text.toStdString();
     for (const QString& document : documents) {
         SCOPED_TRACE(document.toStdString());
         EXPECT_TRUE(QFileInfo::exists(LibreOffice::convertedPath(document, out.path())));
     }
-    const QList<QStringList> items = LibreOffice::readCsv(LibreOffice::convertedPath(analysis, out.path(), QStringLiteral("csv")));
+    const QList<QStringList> items
+        = LibreOffice::readCsv(LibreOffice::convertedPath(analysis, out.path(), QStringLiteral("csv")));
     ASSERT_EQ(items.size(), 8); // the heading and the seven questions
     EXPECT_EQ(items[0].first(), QStringLiteral("年級"));
     EXPECT_FALSE(probe.connected());

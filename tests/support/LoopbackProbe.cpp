@@ -20,7 +20,9 @@ LoopbackProbe::LoopbackProbe()
     if (m_socket < 0 || ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
         || ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || ::listen(m_socket, 16) != 0) {
-        m_error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(kPort).arg(QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                      .arg(kPort)
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
         if (m_socket >= 0)
             ::close(m_socket);
         m_socket = -1;

@@ -22,13 +22,12 @@ bool available()
 
 QString problems(const QStringList& files)
 {
-    static const QString script = QStringLiteral(
-        "import sys, docx\n"
-        "for path in sys.argv[1:]:\n"
-        "    try:\n"
-        "        docx.Document(path)\n"
-        "    except Exception as e:\n"
-        "        print(path + ': ' + repr(e))\n");
+    static const QString script = QStringLiteral("import sys, docx\n"
+                                                 "for path in sys.argv[1:]:\n"
+                                                 "    try:\n"
+                                                 "        docx.Document(path)\n"
+                                                 "    except Exception as e:\n"
+                                                 "        print(path + ': ' + repr(e))\n");
     QProcess process;
     process.start(kPython, QStringList { QStringLiteral("-c"), script } + files);
     if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

@@ -137,7 +137,8 @@ struct StrictReading
         XML_SetElementHandler(parser, onStart, onEnd);
         const bool parsed = XML_Parse(parser, xml.constData(), int(xml.size()), 1) == XML_STATUS_OK;
         if (!parsed && reason.isEmpty())
-            reason = QStringLiteral("XML 格式錯誤 (%1)").arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
+            reason
+                = QStringLiteral("XML 格式錯誤 (%1)").arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
         XML_ParserFree(parser);
         return parsed;
     }

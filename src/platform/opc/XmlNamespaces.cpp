@@ -42,20 +42,22 @@ const Entry kTable[] = {
         "http://purl.oclc.org/ooxml/wordprocessingml/main", false },
     { "r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
         "http://purl.oclc.org/ooxml/officeDocument/relationships", false },
-    { "m", "http://schemas.openxmlformats.org/officeDocument/2006/math", "http://purl.oclc.org/ooxml/officeDocument/math",
-        false },
-    { "sl", "http://schemas.openxmlformats.org/schemaLibrary/2006/main", "http://purl.oclc.org/ooxml/schemaLibrary/main",
-        false },
+    { "m", "http://schemas.openxmlformats.org/officeDocument/2006/math",
+        "http://purl.oclc.org/ooxml/officeDocument/math", false },
+    { "sl", "http://schemas.openxmlformats.org/schemaLibrary/2006/main",
+        "http://purl.oclc.org/ooxml/schemaLibrary/main", false },
     { "ds", "http://schemas.openxmlformats.org/officeDocument/2006/customXml",
         "http://purl.oclc.org/ooxml/officeDocument/customXml", false },
     { "vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes",
         "http://purl.oclc.org/ooxml/officeDocument/docPropsVTypes", false },
     { "wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
         "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing", false },
-    { "a", "http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main", false },
+    { "a", "http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main",
+        false },
     { "pic", "http://schemas.openxmlformats.org/drawingml/2006/picture", "http://purl.oclc.org/ooxml/drawingml/picture",
         false },
-    { "c", "http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart", false },
+    { "c", "http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart",
+        false },
     { "cdr", "http://schemas.openxmlformats.org/drawingml/2006/chartDrawing",
         "http://purl.oclc.org/ooxml/drawingml/chartDrawing", false },
     { "dgm", "http://schemas.openxmlformats.org/drawingml/2006/diagram", "http://purl.oclc.org/ooxml/drawingml/diagram",
@@ -269,19 +271,7 @@ std::string joined(const std::vector<std::string>& parts)
 
 namespace XmlNamespaces {
 
-QByteArray uriOf(std::string_view prefix)
-{
-    const Entry* e = entryOfPrefix(prefix);
-    return e ? QByteArray(e->uri) : QByteArray();
-}
-
 // ---------------------------------------------------------------- the survey
-
-namespace {
-/// More namespaces of other vocabularies than a part written by office software declares: a part declaring more is
-/// rewritten with those it uses alone, rather than followed name by name.
-constexpr size_t kManyForeign = 64;
-} // namespace
 
 void Survey::declaration(const char* prefix, const char* uri, int depth)
 {
@@ -293,7 +283,7 @@ void Survey::declaration(const char* prefix, const char* uri, int depth)
         m_canonical = depth == 1 && !(known && *known->prefix);
     else if (known)
         m_canonical = p == known->prefix;
-    else if (depth != 1 || isReserved(p) || m_foreignPrefixes.size() >= kManyForeign)
+    else if (depth != 1 || isReserved(p))
         m_canonical = false;
     else
         m_foreignPrefixes.emplace(p, false);
@@ -456,7 +446,8 @@ std::string Rewriter::rewrittenList(std::string_view value, List list)
             const auto bound = m_innermost.find(prefix);
             if (bound == m_innermost.end() || m_bindings[size_t(bound->second)].uri.empty())
                 continue; // bound to nothing: no reader can take it
-            rewritten = prefixFor(m_bindings[size_t(bound->second)].uri, prefix, true) + std::string(item.substr(prefix.size()));
+            rewritten = prefixFor(m_bindings[size_t(bound->second)].uri, prefix, true)
+                + std::string(item.substr(prefix.size()));
         }
         if (std::find(kept.begin(), kept.end(), rewritten) == kept.end())
             kept.push_back(rewritten);
@@ -561,7 +552,8 @@ void XMLCALL Rewriter::onStart(void* self, const XML_Char* name, const XML_Char*
         }
     }
     const std::string prefix = element.uri.empty() ? std::string() : r.prefixFor(element.uri, element.prefix, false);
-    const std::string qualified = prefix.empty() ? std::string(element.local) : prefix + ':' + std::string(element.local);
+    const std::string qualified
+        = prefix.empty() ? std::string(element.local) : prefix + ':' + std::string(element.local);
     r.m_bytes += '<';
     r.m_bytes += bytes(qualified);
     std::string inForce = root ? r.m_default : r.m_defaults.back();
@@ -677,10 +669,7 @@ namespace {
 constexpr qsizetype kCrowded = 4096;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameChar(char c)
-{
-    return !isSpace(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'';
-}
+bool isNameChar(char c) { return !isSpace(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\''; }
 
 /// Walks the tags of `xml` without building anything: `element(name)` for the name of each start and end tag,
 /// `attribute(name, value, from, to)` for each attribute of a start tag, [from, to) its bytes with the space before
@@ -788,12 +777,14 @@ QByteArray uncrowded(const QByteArray& xml)
     QByteArray kept;
     kept.reserve(xml.size());
     size_t copied = 0;
-    walkTags(text, [](std::string_view) {}, [&](std::string_view name, std::string_view, size_t from, size_t to) {
-        if (name.substr(0, 6) != "xmlns:"sv || used.count(name.substr(6)))
-            return;
-        kept.append(xml.constData() + copied, qsizetype(from - copied));
-        copied = to;
-    });
+    walkTags(
+        text, [](std::string_view) {},
+        [&](std::string_view name, std::string_view, size_t from, size_t to) {
+            if (name.substr(0, 6) != "xmlns:"sv || used.count(name.substr(6)))
+                return;
+            kept.append(xml.constData() + copied, qsizetype(from - copied));
+            copied = to;
+        });
     kept.append(xml.constData() + copied, xml.size() - qsizetype(copied));
     return kept;
 }
@@ -810,7 +801,8 @@ std::shared_ptr<const Bindings> Bindings::ofRoot(const pugi::xml_node& root)
         const std::string_view name(a.name());
         if (name.substr(0, 6) != "xmlns:"sv || isReserved(name.substr(6)))
             continue;
-        bindings->m_byPrefix.emplace(name.substr(6), Binding { QByteArray(a.value()), ignorable.count(name.substr(6)) > 0 });
+        bindings->m_byPrefix.emplace(
+            name.substr(6), Binding { QByteArray(a.value()), ignorable.count(name.substr(6)) > 0 });
     }
     return bindings;
 }

@@ -29,9 +29,6 @@ struct TextHash
 };
 template <class T> using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
-/// The namespace the table gives `prefix` (the transitional one), or empty when the prefix is none of the table's.
-QByteArray uriOf(std::string_view prefix);
-
 /// What the strict reading of one part finds about its namespaces, element by element: whether the part spells
 /// them as the program does already. In that canonical form a namespace of the table is bound to its own prefix
 /// only (to the default namespace only on the root, and only if the table gives it no prefix); any other namespace

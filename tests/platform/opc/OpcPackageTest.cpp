@@ -475,7 +475,8 @@ QByteArray prefixedPackage(const QByteArray& types)
     const QByteArray rels = "<p:Relationships xmlns:p=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                             "<p:Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                             "relationships/officeDocument\" Target=\"word/document.xml\"/></p:Relationships>";
-    const QByteArray document = "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
+    const QByteArray document
+        = "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
     return rawZip({ { "[Content_Types].xml", types }, { "_rels/.rels", rels }, { "word/document.xml", document } });
 }
 
@@ -500,15 +501,16 @@ TEST(OpcPackage, ContentTypesAreRefusedForTheReasonsOfEveryPart)
                              "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml"
                              "\"/></Types>";
     const std::pair<QByteArray, QString> refused[] = {
-        { QByteArray(types).replace("</Types>", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
-                  + "</Types>"),
+        { QByteArray(types).replace(
+              "</Types>", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</Types>"),
             QStringLiteral("XML 巢狀層次超過 256 層: [Content_Types].xml") },
         { "<!DOCTYPE Types [<!ENTITY e \"x\">]>" + types, QStringLiteral("XML 含有文件類型宣告: [Content_Types].xml") },
     };
     for (const auto& [contentTypes, reason] : refused) {
         SCOPED_TRACE(reason.toStdString());
         QString error;
-        EXPECT_FALSE(OpcPackage::fromBytes(rawZip({ { "[Content_Types].xml", contentTypes } }), QStringLiteral("q.docx"), &error));
+        EXPECT_FALSE(OpcPackage::fromBytes(
+            rawZip({ { "[Content_Types].xml", contentTypes } }), QStringLiteral("q.docx"), &error));
         EXPECT_EQ(error, QStringLiteral("檔案已損毀，無法讀取（%1）:q.docx").arg(reason));
     }
 }

@@ -49,15 +49,18 @@ TEST(XmlNamespaces, PartsAreReadWithTheProgramsPrefixes)
     };
     const Case cases[] = {
         { "WordprocessingML bound to x:",
-            "<x:document xmlns:x=\"" + kWord + "\"><x:body><x:p><x:r><x:instrText xml:space=\"preserve\"> "
-                "INCLUDEPICTURE \"http://a/b\" </x:instrText></x:r></x:p></x:body></x:document>",
-            "<w:document xmlns:w=\"" + kWord + "\"><w:body><w:p><w:r><w:instrText xml:space=\"preserve\"> "
-                "INCLUDEPICTURE \"http://a/b\" </w:instrText></w:r></w:p></w:body></w:document>" },
+            "<x:document xmlns:x=\"" + kWord
+                + "\"><x:body><x:p><x:r><x:instrText xml:space=\"preserve\"> "
+                  "INCLUDEPICTURE \"http://a/b\" </x:instrText></x:r></x:p></x:body></x:document>",
+            "<w:document xmlns:w=\"" + kWord
+                + "\"><w:body><w:p><w:r><w:instrText xml:space=\"preserve\"> "
+                  "INCLUDEPICTURE \"http://a/b\" </w:instrText></w:r></w:p></w:body></w:document>" },
         { "WordprocessingML as the default namespace",
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<document xmlns=\"" + kWord
                 + "\" xmlns:rel=\"" + kRels + "\"><body><p><hyperlink rel:id=\"rId1\"/></p></body></document>",
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"" + kWord
-                + "\" xmlns:r=\"" + kRels + "\"><w:body><w:p><w:hyperlink r:id=\"rId1\"/></w:p></w:body></w:document>" },
+                + "\" xmlns:r=\"" + kRels
+                + "\"><w:body><w:p><w:hyperlink r:id=\"rId1\"/></w:p></w:body></w:document>" },
         { "another namespace bound to w:",
             "<w:document xmlns:w=\"" + evil + "\" xmlns:x=\"" + kWord + "\"><x:p w:a=\"1\"/><w:p/></w:document>",
             "<" + freshFor(evil) + ":document xmlns:" + freshFor(evil) + "=\"" + evil + "\" xmlns:w=\"" + kWord
@@ -71,34 +74,45 @@ TEST(XmlNamespaces, PartsAreReadWithTheProgramsPrefixes)
                 + "\" mc:Ignorable=\"w14\" mc:ProcessContent=\"w14:box\"><mc:AlternateContent><mc:Choice "
                   "Requires=\"w14\"><w14:e/></mc:Choice><mc:Fallback/></mc:AlternateContent></w:document>" },
         { "SpreadsheetML bound to x:",
-            "<x:worksheet xmlns:x=\"" + kSheet + "\" xmlns:q=\"" + kRels + "\"><x:sheetData><x:row r=\"1\"><x:c "
-                "r=\"A1\" t=\"inlineStr\"><x:is><x:t>a</x:t></x:is></x:c></x:row></x:sheetData><x:drawing "
-                "q:id=\"rId1\"/></x:worksheet>",
-            "<worksheet xmlns=\"" + kSheet + "\" xmlns:r=\"" + kRels + "\"><sheetData><row r=\"1\"><c r=\"A1\" "
-                "t=\"inlineStr\"><is><t>a</t></is></c></row></sheetData><drawing r:id=\"rId1\"/></worksheet>" },
+            "<x:worksheet xmlns:x=\"" + kSheet + "\" xmlns:q=\"" + kRels
+                + "\"><x:sheetData><x:row r=\"1\"><x:c "
+                  "r=\"A1\" t=\"inlineStr\"><x:is><x:t>a</x:t></x:is></x:c></x:row></x:sheetData><x:drawing "
+                  "q:id=\"rId1\"/></x:worksheet>",
+            "<worksheet xmlns=\"" + kSheet + "\" xmlns:r=\"" + kRels
+                + "\"><sheetData><row r=\"1\"><c r=\"A1\" "
+                  "t=\"inlineStr\"><is><t>a</t></is></c></row></sheetData><drawing r:id=\"rId1\"/></worksheet>" },
         { "relationships and content types under a prefix",
-            "<p:Relationships xmlns:p=\"" + kPackageRels + "\"><p:Relationship Id=\"rId1\" Target=\"a.xml\"/>"
-                "</p:Relationships>",
-            "<Relationships xmlns=\"" + kPackageRels + "\"><Relationship Id=\"rId1\" Target=\"a.xml\"/>"
-                "</Relationships>" },
+            "<p:Relationships xmlns:p=\"" + kPackageRels
+                + "\"><p:Relationship Id=\"rId1\" Target=\"a.xml\"/>"
+                  "</p:Relationships>",
+            "<Relationships xmlns=\"" + kPackageRels
+                + "\"><Relationship Id=\"rId1\" Target=\"a.xml\"/>"
+                  "</Relationships>" },
         { "content types under a prefix",
-            "<ct:Types xmlns:ct=\"" + kTypes + "\"><ct:Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "</ct:Types>",
+            "<ct:Types xmlns:ct=\"" + kTypes
+                + "\"><ct:Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "</ct:Types>",
             "<Types xmlns=\"" + kTypes + "\"><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>" },
         { "declarations inside the part go to the root, those nothing uses go",
-            "<w:document xmlns:w=\"" + kWord + "\" xmlns:n1=\"urn:u\" xmlns:n2=\"urn:u\"><w:body><w:p "
-                "xmlns:f=\"urn:f\" xmlns:c=\"urn:c\"><w:r f:a=\"1\"><c:x/></w:r></w:p></w:body></w:document>",
-            "<w:document xmlns:w=\"" + kWord + "\" xmlns:f=\"urn:f\" xmlns:" + freshFor("urn:c") + "=\"urn:c\"><w:body>"
-                "<w:p><w:r f:a=\"1\"><" + freshFor("urn:c") + ":x/></w:r></w:p></w:body></w:document>" },
+            "<w:document xmlns:w=\"" + kWord
+                + "\" xmlns:n1=\"urn:u\" xmlns:n2=\"urn:u\"><w:body><w:p "
+                  "xmlns:f=\"urn:f\" xmlns:c=\"urn:c\"><w:r f:a=\"1\"><c:x/></w:r></w:p></w:body></w:document>",
+            "<w:document xmlns:w=\"" + kWord + "\" xmlns:f=\"urn:f\" xmlns:" + freshFor("urn:c")
+                + "=\"urn:c\"><w:body>"
+                  "<w:p><w:r f:a=\"1\"><"
+                + freshFor("urn:c") + ":x/></w:r></w:p></w:body></w:document>" },
         { "Strict and transitional spellings of one namespace as one",
-            "<w:document xmlns:w=\"" + kStrictWord + "\" xmlns:t=\"" + kWord + "\"><t:body w:val=\"1\" "
-                "t:val=\"2\"/></w:document>",
+            "<w:document xmlns:w=\"" + kStrictWord + "\" xmlns:t=\"" + kWord
+                + "\"><t:body w:val=\"1\" "
+                  "t:val=\"2\"/></w:document>",
             "<w:document xmlns:w=\"" + kStrictWord + "\"><w:body w:val=\"1\"/></w:document>" },
         { "text, comments, instructions and escapes survive",
-            "<x:t xmlns:x=\"" + kWord + "\" x:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;"
-                "<![CDATA[<e>]]><!--c--><?pi d?></x:t>",
-            "<w:t xmlns:w=\"" + kWord + "\" w:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;&lt;e&gt;"
-                "<!--c--><?pi d?></w:t>" },
+            "<x:t xmlns:x=\"" + kWord
+                + "\" x:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;"
+                  "<![CDATA[<e>]]><!--c--><?pi d?></x:t>",
+            "<w:t xmlns:w=\"" + kWord
+                + "\" w:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;&lt;e&gt;"
+                  "<!--c--><?pi d?></w:t>" },
         { "an element of no namespace under a default one",
             "<worksheet xmlns=\"" + kSheet + "\"><x:ext xmlns:x=\"urn:f\"><plain xmlns=\"\"/></x:ext></worksheet>",
             "<worksheet xmlns=\"" + kSheet + "\" xmlns:" + freshFor("urn:f") + "=\"urn:f\"><" + freshFor("urn:f")
@@ -168,8 +182,7 @@ TEST(XmlNamespaces, CrowdedPartsKeepWhatTheirListsAndNamesUse)
     const QByteArray head = "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc
         + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" mc:Ignorable=\"j7\"";
     const QByteArray out = normalized(head + junk + ">" + body);
-    EXPECT_EQ(QString::fromUtf8(out),
-        QString::fromUtf8(head + " xmlns:j3='u' xmlns:j6='u' xmlns:j7='u'>" + body))
+    EXPECT_EQ(QString::fromUtf8(out), QString::fromUtf8(head + " xmlns:j3='u' xmlns:j6='u' xmlns:j7='u'>" + body))
         << out.left(400).toStdString();
 
     QString reason;
@@ -190,18 +203,20 @@ TEST(XmlNamespaces, WritingDeclaresEveryPrefixUsed)
     const auto taken = XmlNamespaces::Bindings::ofRoot(source.document_element());
 
     pugi::xml_document doc;
-    doc.load_string(("<w:numbering xmlns:w=\"" + kWord + "\" mc:Ignorable=\"gone w14\"><w:abstractNum "
-                     "w15:restartNumberingAfterBreak=\"0\"><w:lvl foo:x=\"1\"><mc:AlternateContent><mc:Choice "
-                     "Requires=\"w14 nobody\"><w14:e/></mc:Choice></mc:AlternateContent></w:lvl></w:abstractNum>"
-                     "<w:num w16cid:durableId=\"7\" mc:MustUnderstand=\"lost\"><zz:y/></w:num></w:numbering>")
+    doc.load_string(("<w:numbering xmlns:w=\"" + kWord
+        + "\" mc:Ignorable=\"gone w14\"><w:abstractNum "
+          "w15:restartNumberingAfterBreak=\"0\"><w:lvl foo:x=\"1\"><mc:AlternateContent><mc:Choice "
+          "Requires=\"w14 nobody\"><w14:e/></mc:Choice></mc:AlternateContent></w:lvl></w:abstractNum>"
+          "<w:num w16cid:durableId=\"7\" mc:MustUnderstand=\"lost\"><zz:y/></w:num></w:numbering>")
                         .constData());
     XmlNamespaces::declareUsed(doc.document_element(), { taken });
     const QByteArray xml = OpcXml::partBytes(doc);
     const pugi::xml_node root = doc.document_element();
-    const std::pair<const char*, QByteArray> declared[] = { { "xmlns:w15", "http://schemas.microsoft.com/office/word/2012/wordml" },
-        { "xmlns:foo", "urn:foo" }, { "xmlns:mc", kMc }, { "xmlns:w14", kW14 },
-        { "xmlns:w16cid", "http://schemas.microsoft.com/office/word/2016/wordml/cid" },
-        { "xmlns:nobody", "urn:quellon:undeclared:nobody" }, { "xmlns:zz", "urn:quellon:undeclared:zz" } };
+    const std::pair<const char*, QByteArray> declared[]
+        = { { "xmlns:w15", "http://schemas.microsoft.com/office/word/2012/wordml" }, { "xmlns:foo", "urn:foo" },
+              { "xmlns:mc", kMc }, { "xmlns:w14", kW14 },
+              { "xmlns:w16cid", "http://schemas.microsoft.com/office/word/2016/wordml/cid" },
+              { "xmlns:nobody", "urn:quellon:undeclared:nobody" }, { "xmlns:zz", "urn:quellon:undeclared:zz" } };
     for (const auto& [name, uri] : declared)
         EXPECT_EQ(QByteArray(root.attribute(name).value()), uri) << name;
     EXPECT_FALSE(root.attribute("xmlns:bar"));

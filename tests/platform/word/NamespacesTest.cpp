@@ -68,7 +68,8 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
             { QStringLiteral("QUESTION 預設"), QStringLiteral("shown picture"), QStringLiteral("included text") },
             { QStringLiteral("INCLUDEPICTURE"), QStringLiteral("INCLUDETEXT"), QStringLiteral("127.0.0.1") },
             { QStringLiteral("fldChar"), QStringLiteral("fldSimple") }, true, 1 },
-        { "ns-tracked-changes.docx", { QStringLiteral("QUESTION 修訂 INSERTEDTEXT") }, { QStringLiteral("DELETEDTEXT") },
+        { "ns-tracked-changes.docx", { QStringLiteral("QUESTION 修訂 INSERTEDTEXT") },
+            { QStringLiteral("DELETEDTEXT") },
             { QStringLiteral("<w:del "), QStringLiteral("<w:ins "), QStringLiteral("delText") }, false, 0 },
         { "ns-notes-comments.docx", { QStringLiteral("QUESTION 註腳"), QStringLiteral(" commented") },
             { QStringLiteral("COMMENTTEXT") }, { QStringLiteral("w:comment") }, false, 0 },
@@ -98,7 +99,8 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
             EXPECT_FALSE(QString::fromUtf8(main.bytes).contains(gone)) << gone.toStdString();
     }
 
-    const SavedPart fields(m_root.filePath(QStringLiteral("ns-question-fields.docx")), QStringLiteral("word/document.xml"));
+    const SavedPart fields(
+        m_root.filePath(QStringLiteral("ns-question-fields.docx")), QStringLiteral("word/document.xml"));
     QString other;
     for (pugi::xml_attribute a : fields.root().attributes())
         if (QByteArray(a.value()) == "urn:quellon:test:other")
@@ -109,7 +111,8 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
     EXPECT_TRUE(fields.ignorable().contains(other)) << fields.bytes.toStdString();
 
     const QString notes = m_root.filePath(QStringLiteral("ns-notes-comments.docx"));
-    EXPECT_TRUE(SavedPart(notes, QStringLiteral("word/document.xml")).bytes.contains("<w:footnoteReference w:id=\"1\"/>"));
+    EXPECT_TRUE(
+        SavedPart(notes, QStringLiteral("word/document.xml")).bytes.contains("<w:footnoteReference w:id=\"1\"/>"));
     auto package = OpcPackage::open(notes);
     ASSERT_TRUE(package);
     QStringList footnotes;

@@ -43,14 +43,15 @@ QString xmlProblem(const QByteArray& xml)
         for (const QXmlStreamNamespaceDeclaration& d : reader.namespaceDeclarations())
             declared.back() << d.prefix().toString();
         for (const QXmlStreamAttribute& a : reader.attributes()) {
-            const bool listsPrefixes = (a.namespaceUri() == mc
-                                           && (a.name() == QLatin1String("Ignorable")
-                                               || a.name() == QLatin1String("MustUnderstand")))
+            const bool listsPrefixes
+                = (a.namespaceUri() == mc
+                      && (a.name() == QLatin1String("Ignorable") || a.name() == QLatin1String("MustUnderstand")))
                 || (a.name() == QLatin1String("Requires") && reader.namespaceUri() == mc);
             if (!listsPrefixes)
                 continue;
             for (const QString& prefix : a.value().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (std::none_of(declared.begin(), declared.end(), [&](const QStringList& p) { return p.contains(prefix); }))
+                if (std::none_of(
+                        declared.begin(), declared.end(), [&](const QStringList& p) { return p.contains(prefix); }))
                     return QStringLiteral("%1 lists undeclared prefix %2").arg(a.qualifiedName().toString(), prefix);
         }
     }
