@@ -166,7 +166,7 @@ struct StrictReading
             r.stop(OpcXml::tooDeepReason());
             return;
         }
-        r.survey.element(name, attributes);
+        r.survey.element(name, attributes, r.depth);
     }
     static void XMLCALL onEnd(void* self, const XML_Char*) { --static_cast<StrictReading*>(self)->depth; }
 };

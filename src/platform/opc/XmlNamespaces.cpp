@@ -278,6 +278,8 @@ void Survey::declaration(const char* prefix, const char* uri, int depth)
     if (!m_canonical || !*uri)
         return; // xmlns="": what follows stands in no namespace, which no prefix could say otherwise
     const std::string_view p(prefix);
+    if (depth == 1)
+        m_rootPrefixes.emplace(p, true);
     const Entry* known = entryOfUri(uri);
     if (p.empty())
         m_canonical = depth == 1 && !(known && *known->prefix);
@@ -297,13 +299,23 @@ void Survey::use(std::string_view prefix)
         it->second = true;
 }
 
-void Survey::element(const char* name, const char** attributes)
+void Survey::element(const char* name, const char** attributes, int depth)
 {
-    // Without namespaces of other vocabularies, or once the part is to be rewritten anyway, there is nothing to
-    // follow: the common case costs nothing here.
-    if (!m_canonical || m_foreignPrefixes.empty())
+    if (!m_canonical)
         return;
     const Name element = split(name);
+    // A prefix that the root's mc:Ignorable (or another of its lists) names must be declared, as Word requires: a
+    // list naming one that is not is rewritten without it.
+    if (depth == 1)
+        for (const char** a = attributes; *a; a += 2)
+            if (const List list = listOf(element, split(a[0])); list != List::None)
+                for (const std::string_view item : items(a[1]))
+                    if (const std::string_view prefix = prefixOfItem(item, list);
+                        !prefix.empty() && prefix != "xml"sv && !m_rootPrefixes.count(prefix))
+                        m_canonical = false;
+    // Without namespaces of other vocabularies there is nothing to follow: the common case costs nothing here.
+    if (m_foreignPrefixes.empty())
+        return;
     use(element.prefix);
     for (const char** a = attributes; *a; a += 2) {
         const Name attribute = split(a[0]);

@@ -39,8 +39,8 @@ public:
     /// A namespace declaration (prefix empty for the default namespace, URI empty to undeclare it) of the element
     /// that starts next, at `depth` (the root is 1).
     void declaration(const char* prefix, const char* uri, int depth);
-    /// An element: its name and attributes (name, value, ..., null) as the reading separates them.
-    void element(const char* name, const char** attributes);
+    /// An element at `depth`: its name and attributes (name, value, ..., null) as the reading separates them.
+    void element(const char* name, const char** attributes, int depth);
 
     /// True when the part needs no rewriting.
     bool canonical() const;
@@ -50,6 +50,7 @@ private:
 
     bool m_canonical = true;
     TextMap<bool> m_foreignPrefixes; ///< the root's prefixes of namespaces of no table entry -> used
+    TextMap<bool> m_rootPrefixes; ///< every prefix the root declares
 };
 
 /// `xml` (sound, but not canonical) read strictly again and written in canonical form: each namespace of the table

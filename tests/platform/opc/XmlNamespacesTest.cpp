@@ -117,6 +117,11 @@ TEST(XmlNamespaces, PartsAreReadWithTheProgramsPrefixes)
             "<worksheet xmlns=\"" + kSheet + "\"><x:ext xmlns:x=\"urn:f\"><plain xmlns=\"\"/></x:ext></worksheet>",
             "<worksheet xmlns=\"" + kSheet + "\" xmlns:" + freshFor("urn:f") + "=\"urn:f\"><" + freshFor("urn:f")
                 + ":ext><plain xmlns=\"\"/></" + freshFor("urn:f") + ":ext></worksheet>" },
+        { "a prefix that the root's mc:Ignorable names without declaring it",
+            "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc + "\" xmlns:w14=\"" + kW14
+                + "\" mc:Ignorable=\"w14 w15\"/>",
+            "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc + "\" xmlns:w14=\"" + kW14
+                + "\" mc:Ignorable=\"w14\"/>" },
         { "a qualified name in xsi:type",
             "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
             "xmlns:q=\"http://purl.org/dc/terms/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
