@@ -116,7 +116,8 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
     auto package = OpcPackage::open(notes);
     ASSERT_TRUE(package);
     QStringList footnotes;
-    for (const OpcRelationship& rel : package->relationships(QStringLiteral("word/document.xml")).items())
+    const OpcRelationships rels = package->relationships(QStringLiteral("word/document.xml"));
+    for (const OpcRelationship& rel : rels.items())
         if (rel.type.endsWith(QLatin1String("/footnotes")))
             footnotes << OpcPackage::resolveTarget(QStringLiteral("word/document.xml"), rel.target);
     ASSERT_EQ(footnotes.size(), 1);
