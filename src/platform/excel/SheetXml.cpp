@@ -160,7 +160,7 @@ QByteArray SheetXml::bytes() const
             = firstRow ? CellAddress::area({ firstRow, firstColumn, lastRow, lastColumn }) : QStringLiteral("A1");
         setAttribute(dimension, "ref", ref);
     }
-    // Rows copied from another sheet bring the prefixes (x14ac, ...) that sheet declared.
+    // Whatever rows and cells came to hold is written with every prefix it uses declared.
     XmlNamespaces::declareUsed(m_doc.document_element());
     return OpcXml::partBytes(m_doc);
 }

@@ -281,9 +281,10 @@ void Survey::declaration(const char* prefix, const char* uri, int depth)
     if (depth == 1)
         m_rootPrefixes.emplace(p, true);
     const Entry* known = entryOfUri(uri);
-    if (p.empty())
+    if (p.empty()) {
         m_canonical = depth == 1 && !(known && *known->prefix);
-    else if (known)
+        m_rootDefault = uri;
+    } else if (known)
         m_canonical = p == known->prefix;
     else if (depth != 1 || isReserved(p))
         m_canonical = false;
@@ -304,8 +305,11 @@ void Survey::element(const char* name, const char** attributes, int depth)
     if (!m_canonical)
         return;
     const Name element = split(name);
-    // A prefix that the root's mc:Ignorable (or another of its lists) names must be declared, as Word requires: a
-    // list naming one that is not is rewritten without it.
+    // The default namespace is the root's own: content taken from the part elsewhere keeps its namespace only by a
+    // prefix. A prefix that the root's mc:Ignorable (or another of its lists) names must be declared, as Word
+    // requires: a list naming one that is not is rewritten without it.
+    if (depth == 1 && !m_rootDefault.empty() && (!element.prefix.empty() || element.uri != m_rootDefault))
+        m_canonical = false;
     if (depth == 1)
         for (const char** a = attributes; *a; a += 2)
             if (const List list = listOf(element, split(a[0])); list != List::None)

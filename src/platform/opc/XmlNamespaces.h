@@ -31,8 +31,9 @@ template <class T> using TextMap = std::unordered_map<std::string, T, TextHash, 
 
 /// What the strict reading of one part finds about its namespaces, element by element: whether the part spells
 /// them as the program does already. In that canonical form a namespace of the table is bound to its own prefix
-/// only (to the default namespace only on the root, and only if the table gives it no prefix); any other namespace
-/// is declared on the root, under a prefix the table does not hold, and used.
+/// only (to the default namespace only on the root, as the root's own namespace, and only if the table gives it no
+/// prefix); any other namespace is declared on the root, under a prefix the table does not hold, and used; and the
+/// root's lists of markup compatibility name declared prefixes only.
 class Survey
 {
 public:
@@ -51,6 +52,7 @@ private:
     bool m_canonical = true;
     TextMap<bool> m_foreignPrefixes; ///< the root's prefixes of namespaces of no table entry -> used
     TextMap<bool> m_rootPrefixes; ///< every prefix the root declares
+    std::string m_rootDefault; ///< the default namespace the root declares
 };
 
 /// `xml` (sound, but not canonical) read strictly again and written in canonical form: each namespace of the table

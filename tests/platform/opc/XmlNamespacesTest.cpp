@@ -122,6 +122,9 @@ TEST(XmlNamespaces, PartsAreReadWithTheProgramsPrefixes)
                 + "\" mc:Ignorable=\"w14 w15\"/>",
             "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc + "\" xmlns:w14=\"" + kW14
                 + "\" mc:Ignorable=\"w14\"/>" },
+        { "a default namespace that is not the root's",
+            "<b:Sources xmlns:b=\"urn:bib\" xmlns=\"urn:bib\"><b:Source/><Tag/></b:Sources>",
+            "<b:Sources xmlns:b=\"urn:bib\"><b:Source/><b:Tag/></b:Sources>" },
         { "a qualified name in xsi:type",
             "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
             "xmlns:q=\"http://purl.org/dc/terms/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
@@ -152,7 +155,6 @@ TEST(XmlNamespaces, CanonicalPartsAreKeptAsTheyAre)
         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Pages>1</Pages>"
         "</Properties>",
-        "<b:Sources xmlns:b=\"urn:bib\" xmlns=\"urn:bib\"/>",
     };
     for (const QByteArray& in : cases) {
         SCOPED_TRACE(in.toStdString());
