@@ -19,6 +19,8 @@
 #include "support/FindControl.h"
 #include "support/ForeignLocks.h"
 #include "support/LibreOffice.h"
+#include "support/LoopbackProbe.h"
+#include "support/PythonDocx.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
@@ -38,6 +40,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 #include <algorithm>
 #include <functional>
@@ -2522,4 +2526,149 @@ TEST_F(OutputRunTest, OutsideLinksLeaveEveryOutputAndEachFileIsNamedOnce)
         }
     }
     EXPECT_GE(outputs, 14);
+}
+
+namespace {
+
+/// The entries of the zip at `path`, decompressed, in their order.
+std::vector<std::pair<QByteArray, QByteArray>> zipEntries(const QString& path)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> entries;
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, nullptr);
+    for (zip_int64_t i = 0; archive && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        entries.emplace_back(QByteArray(st.name), data);
+    }
+    if (archive)
+        zip_discard(archive);
+    return entries;
+}
+
+/// Writes `entries` as a zip at `path`, each as it is.
+bool writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QFile::remove(path);
+    zip_t* archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_EXCL, nullptr);
+    if (!archive)
+        return false;
+    for (const auto& [name, data] : entries)
+        zip_file_add(archive, name.constData(),
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0), ZIP_FL_ENC_UTF_8);
+    return zip_close(archive) == 0;
+}
+
+/// `xml` with the elements of its default namespace under the prefix s: instead.
+QByteArray prefixed(const QByteArray& xml)
+{
+    static const QRegularExpression unprefixed(QStringLiteral("<(/?)([A-Za-z_][\\w.-]*)(?=[\\s/>])"));
+    return QString::fromUtf8(QByteArray(xml).replace(" xmlns=\"", " xmlns:s=\""))
+        .replace(unprefixed, QStringLiteral("<\\1s:\\2"))
+        .toUtf8();
+}
+
+} // namespace
+
+// A whole run whose question documents bind Office's namespaces to prefixes of their own (fields that fetch, tracked
+// changes, a footnote and a comment, WordprocessingML as the default namespace), hold lists and styles as Word 365
+// writes them or as many namespace declarations as a question may, whose templates bind theirs in header and body,
+// and whose item analysis workbook stands under a prefix: every question prints as the file reads in Word, every
+// document the run writes is read strictly, opens in python-docx and converts in LibreOffice, and LibreOffice fetches
+// nothing from the address the fields named.
+TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOwnMake)
+{
+    compose({ { QStringLiteral("38"), 7, QStringLiteral("4") } });
+    const char* const questions[] = { "ns-question-fields", "ns-default-namespace", "ns-tracked-changes",
+        "ns-notes-comments", "ns-word365-lists-styles", "ns-declarations-at-caps" };
+    const QString corpus = QStringLiteral(TEST_DATA_DIR "/docx-corpus/");
+    const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
+    for (size_t i = 0; i < std::size(questions); ++i) {
+        const QString& line = page->MemoQuestion[int(i)];
+        const QByteArray quesNo = line.section(u',', 1, 1).toUtf8();
+        auto entries = zipEntries(corpus + QLatin1String(questions[i]) + QStringLiteral(".docx"));
+        for (auto& [name, data] : entries) {
+            if (name != "word/document.xml")
+                continue;
+            for (const char* part : { "Q", "A", "R" })
+                data.replace(QByteArray("name=\"") + part + "1\"", QByteArray("name=\"") + part + quesNo + '"');
+            // The question at the caps stays there: longer names take the room of unused declarations.
+            while (data.size() > (qsizetype(4) << 20)) {
+                const qsizetype declaration = data.indexOf(" xmlns:");
+                data.remove(declaration, data.indexOf("=\"u\"", declaration) + 4 - declaration);
+            }
+        }
+        ASSERT_TRUE(writeZip(
+            folder + line.section(u',', 2, 2) + u'/' + QString::fromUtf8(quesNo) + QStringLiteral(".docx"), entries));
+    }
+    for (const char* name : { "橫書_排版.docx", "橫書_顯隱_排版.docx" }) {
+        const QString path = app + QStringLiteral("/Exe/") + QString::fromUtf8(name);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(corpus + QStringLiteral("ns-template-header.docx"), path));
+    }
+    const QString workbook = app + QStringLiteral("/Exe/試題分析表.xlsx");
+    auto entries = zipEntries(workbook);
+    for (auto& [name, data] : entries)
+        if (name.endsWith(".xml") || name.endsWith(".rels"))
+            data = prefixed(data);
+    ASSERT_TRUE(writeZip(workbook, entries));
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ7" });
+    const LoopbackProbe probe;
+    ASSERT_TRUE(probe.listening()) << probe.error().toStdString();
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, QStringList());
+    expectClosedCleanly();
+    QStringList documents;
+    QString analysis;
+    for (QDirIterator it(context().tempDir(), { QStringLiteral("*.docx"), QStringLiteral("*.xlsx") }, QDir::Files,
+             QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString output = it.next();
+        SCOPED_TRACE(output.toStdString());
+        QString error;
+        auto package = OpcPackage::open(output, &error);
+        ASSERT_TRUE(package) << error.toStdString();
+        for (const QString& part : package->partNames())
+            for (const char* gone : { "INCLUDEPICTURE", "INCLUDETEXT", "127.0.0.1", "w:commentReference", "<w:del ",
+                     "<w:ins ", "DELETEDTEXT", "COMMENTTEXT" })
+                EXPECT_FALSE(package->part(part).contains(gone)) << part.toStdString() << ": " << gone;
+        if (output.endsWith(QLatin1String(".docx")))
+            documents << output;
+        else
+            analysis = output;
+    }
+    const QString students = temp(QStringLiteral("1MA000001題目卷.docx"));
+    ASSERT_TRUE(documents.contains(students)) << documents.join(u'\n').toStdString();
+    ASSERT_EQ(documents.size(), 4) << documents.join(u'\n').toStdString();
+    ASSERT_FALSE(analysis.isEmpty());
+
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable() || !PythonDocx::available())
+        GTEST_SKIP() << "LibreOffice, pdftotext or python3-docx is not installed (scripts/install-deps --tests)";
+    EXPECT_EQ(PythonDocx::problems(documents), QString());
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(documents, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(LibreOffice::convert({ analysis }, LibreOffice::csvFilter(), out.path(), &error))
+        << error.toStdString();
+    const QString text
+        = LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(students, out.path()), &error));
+    for (const char* shown : { "HEADERTEXT", "headerpicture", "TEMPLATEBODY", "templatepicture", "QUESTION命名空間",
+             "shownpicture", "includedtext", "QUESTION預設", "QUESTION修訂INSERTEDTEXT", "QUESTION註腳", "FOOTNOTETEXT",
+             "QUESTION清單", "QUESTION宣告" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << ": " << text.toStdString();
+    for (const QString& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(LibreOffice::convertedPath(document, out.path())));
+    }
+    const QList<QStringList> items
+        = LibreOffice::readCsv(LibreOffice::convertedPath(analysis, out.path(), QStringLiteral("csv")));
+    ASSERT_EQ(items.size(), 8); // the heading and the seven questions
+    EXPECT_EQ(items[0].first(), QStringLiteral("年級"));
+    EXPECT_FALSE(probe.connected());
 }

@@ -9,6 +9,7 @@
 #include "platform/excel/XlsxText.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
 #include "platform/opc/OpenFileRegistry.h"
 
 #include <QDir>
@@ -107,15 +108,8 @@ std::unique_ptr<ExcelWorkbook> ExcelWorkbook::open(ExcelApplication& application
             fail(ExcelError::Reason::BadFormat, damaged(path));
     }
 
-    // The r:id attribute is read by its local name: its prefix is whatever the file bound the namespace to.
     for (pugi::xml_node sheet : workbook.child("sheets").children("sheet")) {
-        QString id;
-        for (pugi::xml_attribute a : sheet.attributes()) {
-            const char* colon = std::strchr(a.name(), ':');
-            if (colon && std::strcmp(colon + 1, "id") == 0)
-                id = text(a.value());
-        }
-        const OpcRelationship* rel = rels.find(id);
+        const OpcRelationship* rel = rels.find(text(sheet.attribute("r:id").value()));
         if (!rel)
             fail(ExcelError::Reason::BadFormat, damaged(path));
         Sheet entry;
@@ -148,8 +142,10 @@ void ExcelWorkbook::Save()
     for (const Sheet& sheet : m_sheets)
         if (sheet.worksheet && sheet.worksheet->xml().changed())
             m_package->setPart(sheet.worksheet->partName(), sheet.worksheet->xml().bytes());
-    if (m_workbookXmlChanged)
+    if (m_workbookXmlChanged) {
+        XmlNamespaces::declareUsed(m_workbookXml->document_element());
         m_package->setPart(m_workbookPart, OpcXml::partBytes(*m_workbookXml));
+    }
     QString error;
     if (!m_package->save(m_path, &error))
         fail(ExcelError::Reason::WriteFailed, error);

@@ -4,6 +4,7 @@
 #include "platform/excel/ExcelError.h"
 #include "platform/excel/XlsxText.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -159,6 +160,8 @@ QByteArray SheetXml::bytes() const
             = firstRow ? CellAddress::area({ firstRow, firstColumn, lastRow, lastColumn }) : QStringLiteral("A1");
         setAttribute(dimension, "ref", ref);
     }
+    // Whatever rows and cells came to hold is written with every prefix it uses declared.
+    XmlNamespaces::declareUsed(m_doc.document_element());
     return OpcXml::partBytes(m_doc);
 }
 

@@ -338,8 +338,12 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
     if (!reader.read(types->index, types->size, types->crc, &typesXml))
         return damaged(QStringLiteral("檢查碼不符: ") + types->name);
+    // Held to what every XML part is held to, and said as for them; what is sound XML but no content types is no
+    // package.
     typesXml = OpcXml::normalized(typesXml, &reason);
-    if (typesXml.isEmpty() || !package->readContentTypes(typesXml))
+    if (typesXml.isEmpty())
+        return damaged(reason + QStringLiteral(": ") + types->name);
+    if (!package->readContentTypes(typesXml))
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
 
     // An XML part is checked against the caps by its declared size before it is decompressed (and the reading

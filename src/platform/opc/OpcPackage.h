@@ -80,7 +80,8 @@ public:
     /// twice, a part beyond the limits, a checksum that does not match, XML that is not well-formed,
     /// nests too deeply or does not decode as it says, a part without a content type, a relationship
     /// target that leaves the package or names its root, or a part of another kind than its relationship
-    /// says (a picture that is the main document). Characters XML does not allow are dropped from XML parts.
+    /// says (a picture that is the main document). Characters XML does not allow are dropped from XML parts, and
+    /// their namespaces are brought to the prefixes the program uses (OpcXml::normalized).
     static std::unique_ptr<OpcPackage> open(
         const QString& path, QString* error = nullptr, const OpcLimits& limits = OpcLimits());
     /// As open(), from the bytes of a package.

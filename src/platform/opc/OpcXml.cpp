@@ -1,7 +1,10 @@
 #include "platform/opc/OpcXml.h"
 
+#include "platform/opc/XmlNamespaces.h"
+
 #include <QRegularExpression>
-#include <QXmlStreamReader>
+
+#include <expat.h>
 
 #include <optional>
 
@@ -114,6 +117,60 @@ std::optional<QString> utf16Text(const QByteArray& bytes, bool littleEndian)
     return text;
 }
 
+/// One strict reading of a part: its depth held to the cap, no document type declaration, its elements counted and
+/// its namespaces surveyed.
+struct StrictReading
+{
+    XML_Parser parser = nullptr;
+    int depth = 0;
+    int elements = 0;
+    QString reason;
+    XmlNamespaces::Survey survey;
+
+    bool read(const QByteArray& xml)
+    {
+        parser = XML_ParserCreateNS("UTF-8", XmlNamespaces::kSeparator);
+        XML_SetReturnNSTriplet(parser, 1);
+        XML_SetUserData(parser, this);
+        XML_SetStartDoctypeDeclHandler(parser, onDocumentType);
+        XML_SetStartNamespaceDeclHandler(parser, onDeclaration);
+        XML_SetElementHandler(parser, onStart, onEnd);
+        const bool parsed = XML_Parse(parser, xml.constData(), int(xml.size()), 1) == XML_STATUS_OK;
+        if (!parsed && reason.isEmpty())
+            reason
+                = QStringLiteral("XML 格式錯誤 (%1)").arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
+        XML_ParserFree(parser);
+        return parsed;
+    }
+
+    void stop(const QString& why)
+    {
+        reason = why;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    static void XMLCALL onDocumentType(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<StrictReading*>(self)->stop(QStringLiteral("XML 含有文件類型宣告"));
+    }
+    static void XMLCALL onDeclaration(void* self, const XML_Char* prefix, const XML_Char* uri)
+    {
+        StrictReading& r = *static_cast<StrictReading*>(self);
+        r.survey.declaration(prefix ? prefix : "", uri ? uri : "", r.depth + 1);
+    }
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes)
+    {
+        StrictReading& r = *static_cast<StrictReading*>(self);
+        ++r.elements;
+        if (++r.depth > OpcXml::kMaxDepth) {
+            r.stop(OpcXml::tooDeepReason());
+            return;
+        }
+        r.survey.element(name, attributes, r.depth);
+    }
+    static void XMLCALL onEnd(void* self, const XML_Char*) { --static_cast<StrictReading*>(self)->depth; }
+};
+
 } // namespace
 
 namespace OpcXml
@@ -212,38 +269,19 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
             return {};
         }
     }
-    utf8 = withLegalCharacters(utf8);
+    utf8 = XmlNamespaces::uncrowded(withLegalCharacters(utf8));
 
-    // A strict reader decides what is well-formed, as other office software would.
-    QXmlStreamReader reader(utf8);
-    int depth = 0;
-    int count = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++count;
-            if (++depth > kMaxDepth) {
-                *reason = tooDeepReason();
-                return {};
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        case QXmlStreamReader::DTD:
-            *reason = QStringLiteral("XML 含有文件類型宣告");
-            return {};
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        *reason = QStringLiteral("XML 格式錯誤 (%1)").arg(reader.errorString());
+    // A strict reader decides what is well-formed, namespaces included, as other office software would; it takes
+    // time in proportion to the part however many attributes or namespace declarations an element holds.
+    StrictReading reading;
+    if (!reading.read(utf8)) {
+        *reason = reading.reason;
         return {};
     }
     if (elements)
-        *elements = count;
-    return utf8;
+        *elements = reading.elements;
+    // Every later reader of the part finds the namespaces under the prefixes the program uses.
+    return reading.survey.canonical() ? utf8 : XmlNamespaces::rewritten(utf8);
 }
 
 QString tooDeepReason() { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth); }

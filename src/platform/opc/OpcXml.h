@@ -26,11 +26,12 @@ QByteArray partBytes(const pugi::xml_document& doc);
 /// surrogates); malformed UTF-8 becomes U+FFFD. Returns `xml` itself when nothing had to change.
 QByteArray withLegalCharacters(const QByteArray& xml);
 
-/// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed (checked strictly),
-/// without a document type declaration and nested at most kMaxDepth deep. Its bytes must decode as
-/// they say: UTF-16 (after its byte order mark, and declared so if declared at all) or UTF-8 without a
-/// NUL byte, which only UTF-16 read as UTF-8 shows. Returns the bytes (the input itself when it was
-/// already so), or empty bytes and sets *reason. With `elements`, counts the elements.
+/// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed with its namespaces (checked
+/// strictly), without a document type declaration and nested at most kMaxDepth deep, its namespaces under the
+/// prefixes the program uses (XmlNamespaces). Its bytes must decode as they say: UTF-16 (after its byte order
+/// mark, and declared so if declared at all) or UTF-8 without a NUL byte, which only UTF-16 read as UTF-8 shows.
+/// Returns the bytes (the input itself when it was already so), or empty bytes and sets *reason. With `elements`,
+/// counts the elements. Takes time in proportion to the part.
 QByteArray normalized(const QByteArray& xml, QString* reason, int* elements = nullptr);
 
 /// Parses a part's bytes into `doc`. False, with `doc` empty and the reason in *reason when given, when the

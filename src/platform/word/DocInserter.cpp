@@ -115,7 +115,8 @@ public:
     /// The element mapped to the target; null when it is a picture or object whose part is missing.
     PropsPtr xml(const PropsPtr& element);
     std::shared_ptr<FieldState> field(const std::shared_ptr<FieldState>& field);
-    void mergeNamespaces();
+    /// The namespaces of the source's main part, which the inserted atoms may use.
+    void takeNamespaces();
 
 private:
     /// The relationships of one part of the source and of the part of the target that its content goes into.
@@ -147,7 +148,6 @@ private:
     QString copyPart(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
-    static void mergeNamespaces(pugi::xml_node from, pugi::xml_node to);
 
     DocModel& m_source;
     DocModel& m_target;
@@ -373,7 +373,7 @@ QString Transfer::note(NoteKind kind, const QString& id)
     const QString newId = QString::number(m_nextNoteId[k]++);
     copy.setAttribute(QStringLiteral("w:id"), newId);
     copy.appendTo(targetRoot);
-    mergeNamespaces(source->xml.document_element(), targetRoot);
+    m_target.takeNamespaces(m_source.namespacesOf(source->xml));
     m_noteIds[k][id] = newId;
     if (!m_noteNumberingCarried[k]) {
         m_noteNumberingCarried[k] = true;
@@ -462,6 +462,7 @@ QString Transfer::style(const QString& id)
         newId = id + QString::number(n);
     m_styles[id] = newId; // before the copy's references, which may lead back here
     pugi::xml_node copy = targetRoot.append_copy(sourceStyle);
+    m_target.takeNamespaces(m_source.namespacesOf(m_source.styles()));
     copy.attribute("w:styleId").set_value(newId.toUtf8().constData());
     copy.remove_attribute("w:default");
     fixStyleNode(copy);
@@ -527,6 +528,7 @@ QString Transfer::numbering(const QString& numId)
     carryPictureBullets(absCopy);
     pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
     pugi::xml_node numCopy = cleanup ? targetRoot.insert_copy_before(num, cleanup) : targetRoot.append_copy(num);
+    m_target.takeNamespaces(m_source.namespacesOf(m_source.numbering()));
     numCopy.attribute("w:numId").set_value(newNum);
     numCopy.child("w:abstractNumId").attribute("w:val").set_value(newAbstract);
 
@@ -585,7 +587,7 @@ QString Transfer::pictureBullet(const QString& sourceId)
         after = after.next_sibling();
     if (after != placed)
         targetRoot.insert_move_before(placed, after);
-    mergeNamespaces(sourceRoot, targetRoot);
+    m_target.takeNamespaces(m_source.namespacesOf(m_source.numbering()));
     m_pictureBullets[sourceId] = id;
     return id;
 }
@@ -742,34 +744,7 @@ QString Transfer::copyPart(const QString& sourcePart)
     return name;
 }
 
-void Transfer::mergeNamespaces()
-{
-    mergeNamespaces(m_source.documentSkeleton().document_element(), m_target.documentSkeleton().document_element());
-}
-
-void Transfer::mergeNamespaces(pugi::xml_node from, pugi::xml_node to)
-{
-    if (!from || !to)
-        return;
-    for (pugi::xml_attribute a : from.attributes()) {
-        if (QByteArray(a.name()).startsWith("xmlns:") && !to.attribute(a.name()))
-            to.append_attribute(a.name()) = a.value();
-    }
-    const QStringList sourceIgnorable = attr(from, "mc:Ignorable").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList ignorable = attr(to, "mc:Ignorable").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    bool changed = false;
-    for (const QString& prefix : sourceIgnorable)
-        if (!ignorable.contains(prefix)) {
-            ignorable << prefix;
-            changed = true;
-        }
-    if (changed) {
-        pugi::xml_attribute a = to.attribute("mc:Ignorable");
-        if (!a)
-            a = to.append_attribute("mc:Ignorable");
-        a.set_value(ignorable.join(QLatin1Char(' ')).toUtf8().constData());
-    }
-}
+void Transfer::takeNamespaces() { m_target.takeNamespaces(m_source.namespacesOf(m_source.documentSkeleton())); }
 
 /// Closes the fields that the inserted `atoms` leave open (fields that reading closed beyond the span), before
 /// their last paragraph mark, so nothing after the insertion becomes part of them. `placed` follows.
@@ -891,7 +866,7 @@ int DocInserter::insert(int pos, DocModel& source, int from, int to)
     }
     placed.back() = int(atoms.size());
     closeFieldsLeftOpen(atoms, placed);
-    transfer.mergeNamespaces();
+    transfer.takeNamespaces();
 
     int inserted = 0;
     if (from < to && source.inTable(from) && pos != m_target.paragraphStart(pos)) {

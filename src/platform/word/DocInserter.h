@@ -13,7 +13,8 @@ class DocModel;
 /// relationships and the parts behind them (recursively, with content types), fresh drawing ids, theme
 /// fonts resolved to font names; the footnotes and endnotes the atoms refer to, under fresh ids in the target's
 /// notes parts (made when it has none) and numbered as the source numbers them where the target has no numbering
-/// of its own. Comments stay behind. The source's section properties are dropped. A picture or object whose
+/// of its own; the namespaces of other vocabularies that the source declared, for the target's parts to declare where
+/// they use them. Comments stay behind. The source's section properties are dropped. A picture or object whose
 /// part is missing from the source is left out, and said so in faults(), as is one that reading left out
 /// (DocModel::lossesIn) and a span whose fields reading had to mend (DocxReader); a field the source leaves
 /// open ends within the inserted span.

@@ -1,6 +1,7 @@
 #include "platform/word/DocModel.h"
 
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
 
 #include <QHash>
 
@@ -1042,6 +1043,20 @@ QString DocModel::addImage(const QByteArray& data, const QString& extension, con
 }
 
 int DocModel::nextDrawingId() { return ++m_maxDrawingId; }
+
+std::shared_ptr<const XmlNamespaces::Bindings> DocModel::namespacesOf(const pugi::xml_document& part) const
+{
+    std::shared_ptr<const XmlNamespaces::Bindings>& known = m_partNamespaces[&part];
+    if (!known)
+        known = XmlNamespaces::Bindings::ofRoot(part.document_element());
+    return known;
+}
+
+void DocModel::takeNamespaces(std::shared_ptr<const XmlNamespaces::Bindings> namespaces)
+{
+    if (std::find(m_takenNamespaces.begin(), m_takenNamespaces.end(), namespaces) == m_takenNamespaces.end())
+        m_takenNamespaces.push_back(std::move(namespaces));
+}
 
 qint64 DocModel::memoryBytes() const
 {

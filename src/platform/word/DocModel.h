@@ -11,9 +11,14 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace XmlNamespaces {
+class Bindings;
+}
 
 /// Shared, immutable properties element (w:rPr of a run, w:sectPr of a section, ...).
 using PropsPtr = std::shared_ptr<const XmlElement>;
@@ -334,6 +339,18 @@ public:
     pugi::xml_document& documentSkeleton() { return m_skeleton; }
     const pugi::xml_document& documentSkeleton() const { return m_skeleton; }
 
+    // ----- namespaces of content taken from other documents
+    /// The namespaces of other vocabularies that the root of `part` (the skeleton, the styles, the numbering or a
+    /// notes part of this document) declares, for content taken from it; made once per part.
+    std::shared_ptr<const XmlNamespaces::Bindings> namespacesOf(const pugi::xml_document& part) const;
+    /// Remembers the namespaces of a part that content of this document came from: writing declares those of
+    /// them that a written part uses and does not declare (XmlNamespaces::declareUsed).
+    void takeNamespaces(std::shared_ptr<const XmlNamespaces::Bindings> namespaces);
+    const std::vector<std::shared_ptr<const XmlNamespaces::Bindings>>& takenNamespaces() const
+    {
+        return m_takenNamespaces;
+    }
+
     /// Loading and writing.
     friend class DocxReader;
     friend class DocxWriter;
@@ -374,4 +391,6 @@ private:
     std::unique_ptr<NotesPart> m_notes[2]; ///< by NoteKind, once read
     bool m_notesRead[2] = {};
     bool m_notesChanged[2] = {}; ///< handed out for writing: the writer puts them back into the package
+    mutable std::map<const pugi::xml_document*, std::shared_ptr<const XmlNamespaces::Bindings>> m_partNamespaces;
+    std::vector<std::shared_ptr<const XmlNamespaces::Bindings>> m_takenNamespaces; ///< each once, first taken first
 };

@@ -2,6 +2,7 @@
 
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
 #include "platform/word/DocModel.h"
 
 #include <QHash>
@@ -12,12 +13,7 @@
 
 namespace {
 
-const char* const kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
 bool sameProps(const PropsPtr& a, const PropsPtr& b) { return a == b || (a && b && *a == *b); }
-
-/// The namespace an alternative requires that Word 2016 and later read and LibreOffice does not.
-const char* const kSymbolExtensionsNs = "http://schemas.microsoft.com/office/word/2015/wordml/symex";
 
 /// True for the code of an EQ field that overstrikes shifted characters, "eq \o(\s\do 3(１),\s\do -3(２))",
 /// which stacks a number's digits in vertical text.
@@ -374,32 +370,6 @@ private:
     std::vector<std::pair<const FieldState*, bool>> m_fields; ///< open fields, true while in their code
 };
 
-/// Declares the usual prefixes on the root when the content uses them and the root lacks them.
-void declareNamespaces(pugi::xml_node root)
-{
-    static const std::pair<const char*, const char*> known[] = {
-        { "w", kWordNs },
-        { "r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships" },
-        { "wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" },
-        { "a", "http://schemas.openxmlformats.org/drawingml/2006/main" },
-        { "pic", "http://schemas.openxmlformats.org/drawingml/2006/picture" },
-        { "m", "http://schemas.openxmlformats.org/officeDocument/2006/math" },
-        { "v", "urn:schemas-microsoft-com:vml" },
-        { "o", "urn:schemas-microsoft-com:office:office" },
-        { "w10", "urn:schemas-microsoft-com:office:word" },
-        { "mc", "http://schemas.openxmlformats.org/markup-compatibility/2006" },
-        { "wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" },
-        { "w14", "http://schemas.microsoft.com/office/word/2010/wordml" },
-        { "a14", "http://schemas.microsoft.com/office/drawing/2010/main" },
-        { "w16se", kSymbolExtensionsNs },
-    };
-    for (const auto& [prefix, uri] : known) {
-        const std::string attr = std::string("xmlns:") + prefix;
-        if (!root.attribute(attr.c_str()))
-            root.append_attribute(attr.c_str()) = uri;
-    }
-}
-
 } // namespace
 
 QByteArray DocxWriter::documentXml(const DocModel& model)
@@ -409,11 +379,11 @@ QByteArray DocxWriter::documentXml(const DocModel& model)
     pugi::xml_node root = doc.document_element();
     if (!root)
         root = doc.append_child("w:document");
-    declareNamespaces(root);
     pugi::xml_node body = root.child("w:body");
     if (!body)
         body = root.append_child("w:body");
     BodyWriter(model).write(body);
+    XmlNamespaces::declareUsed(root, model.takenNamespaces());
     return OpcXml::partBytes(doc);
 }
 
@@ -426,6 +396,11 @@ void DocxWriter::updatePackage(DocModel& model)
         const OpcRelationship* rel = model.relationships().findByType(QLatin1String(type));
         return rel ? OpcPackage::resolveTarget(model.mainPart(), rel->target) : QString();
     };
+    // Styles, numbering and notes taken from other documents bring the prefixes those documents declared.
+    const auto written = [&](pugi::xml_document& part) {
+        XmlNamespaces::declareUsed(part.document_element(), model.takenNamespaces());
+        return OpcXml::partBytes(part);
+    };
     if (model.m_styles) {
         model.mendStyles();
         QString part = partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles");
@@ -436,18 +411,18 @@ void DocxWriter::updatePackage(DocModel& model)
                 OpcPackage::relativeTarget(model.mainPart(), part));
             package.setRelationships(model.mainPart(), model.relationships());
         }
-        package.setPart(part, OpcXml::partBytes(*model.m_styles),
+        package.setPart(part, written(*model.m_styles),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
     }
     if (model.m_numbering)
         package.setPart(partOf("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
-            OpcXml::partBytes(*model.m_numbering),
+            written(*model.m_numbering),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
     for (const NoteKind kind : { NoteKind::Footnote, NoteKind::Endnote }) {
         if (!model.m_notesChanged[size_t(kind)])
             continue;
-        const NotesPart& notes = *model.m_notes[size_t(kind)];
-        package.setPart(notes.name, OpcXml::partBytes(notes.xml),
+        NotesPart& notes = *model.m_notes[size_t(kind)];
+        package.setPart(notes.name, written(notes.xml),
             kind == NoteKind::Footnote
                 ? QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml")
                 : QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml"));

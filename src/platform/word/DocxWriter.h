@@ -7,7 +7,8 @@ class DocModel;
 
 /// Writes the document model back into its package: paragraphs and runs rebuilt from the atoms (runs of
 /// equal properties merged), tables from the cell and row ends, complex fields, bookmarks (ids renumbered);
-/// the styles, numbering and notes parts when they were touched; every other part as it was read.
+/// the styles, numbering and notes parts when they were touched, each declaring every prefix it uses
+/// (XmlNamespaces::declareUsed); every other part as it was read.
 class DocxWriter
 {
 public:

@@ -28,7 +28,9 @@ Run it again after changing it and commit the files it writes.
 """
 
 import os
+import itertools
 import random
+import re
 import string
 import struct
 import warnings
@@ -541,6 +543,7 @@ def corpus():
     files += link_use_cases()
     files += word_shape_cases()
     files += layout_cases()
+    files += namespace_cases()
     return files
 
 
@@ -1198,9 +1201,216 @@ def layout_cases():
     return files
 
 
+def namespace_cases():
+    """Parts that bind the namespaces of Office Open XML to prefixes of their own, or declare more of them than
+    anything uses; and lists and styles as Word 2016 and later writes them: (file name, bytes, outcome, what it
+    holds). Addresses that would be fetched point at a loopback port the tests listen on."""
+    files = []
+    word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+    mc = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+    probe = "http://127.0.0.1:39517/"
+
+    def add(name, entries, outcome, what):
+        files.append((name, zip_bytes(entries), outcome, what))
+
+    def aliased(xml, prefix):
+        """`xml` with WordprocessingML bound to `prefix` instead of w:."""
+        xml = xml.replace('xmlns:w="', 'xmlns:%s="' % prefix)
+        return re.sub(r"(?<=[<\s/])w:", prefix + ":", xml)
+
+    def overrides(*parts, defaults=()):
+        return content_types(defaults).replace("</Types>", "".join(
+            '<Override PartName="/%s" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
+            '%s+xml"/>' % part for part in parts) + "</Types>")
+
+    begin = '<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+    separate = '<w:r><w:fldChar w:fldCharType="separate"/></w:r>'
+    end = '<w:r><w:fldChar w:fldCharType="end"/></w:r>'
+
+    def field(code, shown):
+        return (begin + '<w:r><w:instrText xml:space="preserve">%s</w:instrText></w:r>' % code + separate +
+                "<w:r><w:t>%s</w:t></w:r>" % shown + end)
+
+    fetching = (field(' INCLUDEPICTURE "%sfield.png" \\d ' % probe, "shown picture") +
+                '<w:fldSimple w:instr=" INCLUDETEXT &quot;%ssimple.docx&quot; "><w:r><w:t> included text</w:t>'
+                "</w:r></w:fldSimple>" % probe)
+
+    # WordprocessingML under x:, w: bound to another vocabulary used on a run's properties and listed as ignorable
+    # by markup compatibility under a prefix of its own.
+    question = aliased(document(question_body(
+        '<w:r><w:rPr><w:b w2:mark="1"/></w:rPr><w:t>QUESTION 命名空間 </w:t></w:r>' + fetching)), "x")
+    question = question.replace(" w2:mark=", " w:mark=").replace(
+        "<x:document ", '<x:document xmlns:w="urn:quellon:test:other" xmlns:compat="%s" compat:Ignorable="w" ' % mc, 1)
+    add("ns-question-fields.docx", package(**{"word/document.xml": question}), "opens-links",
+        "WordprocessingML bound to x:, with INCLUDEPICTURE and INCLUDETEXT fields (complex and simple) to a loopback "
+        "address, and w: bound to another vocabulary that markup compatibility, under compat:, lists as ignorable")
+
+    # A template whose header and body bind WordprocessingML to prefixes of their own and hold fields that fetch.
+    header = aliased(DECLARATION + "<w:hdr " + NAMESPACES + "><w:p><w:r><w:t>HEADERTEXT </w:t></w:r>" +
+                     field(' INCLUDEPICTURE "%sheader.png" \\d ' % probe, "header picture") + "</w:p></w:hdr>", "h")
+    add("ns-template-header.docx", package(**{
+        "CT": overrides(("word/header1.xml", "header")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "header", "header1.xml", False)]),
+        "word/document.xml": aliased(document(
+            "<w:p><w:r><w:t>QUESTION TEMPLATEBODY </w:t></w:r>" + field(
+                ' INCLUDEPICTURE "%sbody.png" \\d ' % probe, "template picture") + "</w:p>").replace(
+            "<w:sectPr/>", '<w:sectPr><w:headerReference w:type="default" r:id="rId9"/></w:sectPr>'), "t"),
+        "word/header1.xml": header}), "opens-links",
+        "a template whose body (under t:) and header (under h:) hold INCLUDEPICTURE fields to a loopback address")
+
+    add("ns-tracked-changes.docx", package(**{"word/document.xml": aliased(document(question_body(
+        "<w:r><w:t>QUESTION 修訂 </w:t></w:r>"
+        '<w:del w:id="91" w:author="t" w:date="2024-01-01T00:00:00Z"><w:r><w:delText>DELETEDTEXT</w:delText></w:r>'
+        '</w:del><w:ins w:id="92" w:author="t" w:date="2024-01-01T00:00:00Z"><w:r><w:t>INSERTEDTEXT</w:t></w:r>'
+        "</w:ins>")), "x")}), "opens", "a deletion and an insertion under x:")
+
+    notes = aliased(DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" w:id="-1"><w:p>'
+                    '<w:r><w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" w:id="0">'
+                    '<w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:r>'
+                    "<w:t>FOOTNOTETEXT</w:t></w:r></w:p></w:footnote></w:footnotes>", "f")
+    comments = aliased(DECLARATION + "<w:comments " + NAMESPACES + '><w:comment w:id="0" w:author="t" w:initials="t">'
+                       "<w:p><w:r><w:t>COMMENTTEXT</w:t></w:r></w:p></w:comment></w:comments>", "k")
+    add("ns-notes-comments.docx", package(**{
+        "CT": overrides(("word/footnotes.xml", "footnotes"), ("word/comments.xml", "comments")),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "footnotes", "footnotes.xml", False),
+                                                         ("rId10", "comments", "comments.xml", False)]),
+        "word/footnotes.xml": notes, "word/comments.xml": comments,
+        "word/document.xml": aliased(document(question_body(
+            '<w:r><w:t>QUESTION 註腳</w:t></w:r><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr>'
+            '<w:footnoteReference w:id="1"/></w:r><w:commentRangeStart w:id="0"/><w:r><w:t> commented</w:t></w:r>'
+            '<w:commentRangeEnd w:id="0"/><w:r><w:commentReference w:id="0"/></w:r>')), "x")}), "opens",
+        "a footnote reference and a comment reference under x:, the notes under f: and the comments under k:")
+
+    # WordprocessingML as the default namespace, its attributes under q:, relationships under rel:.
+    plain = document(question_body("<w:r><w:t>QUESTION 預設 </w:t></w:r>" + fetching + picture()))
+    plain = plain.replace('xmlns:w="%s"' % word, 'xmlns="%s" xmlns:q="%s"' % (word, word))
+    plain = plain.replace("xmlns:r=", "xmlns:rel=").replace(" r:embed=", " rel:embed=")
+    plain = re.sub(r"(?<=<)w:|(?<=</)w:", "", plain)
+    plain = re.sub(r"(?<=\s)w:", "q:", plain)
+    add("ns-default-namespace.docx", package(**{"word/document.xml": plain}), "opens-links",
+        "WordprocessingML as the default namespace (its attributes under q:, relationships under rel:) with fields "
+        "that fetch and a picture")
+
+    # Lists and a custom style as Word 2016 and later writes them.
+    roots = ('xmlns:wpc="http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas" '
+             'xmlns:mc="%s" xmlns:o="urn:schemas-microsoft-com:office:office" '
+             'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+             'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" xmlns:v="urn:schemas-microsoft-com:vml" '
+             'xmlns:w10="urn:schemas-microsoft-com:office:word" xmlns:w="%s" '
+             'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+             'xmlns:w15="http://schemas.microsoft.com/office/word/2012/wordml" '
+             'xmlns:w16cex="http://schemas.microsoft.com/office/word/2018/wordml/cex" '
+             'xmlns:w16cid="http://schemas.microsoft.com/office/word/2016/wordml/cid" '
+             'xmlns:w16="http://schemas.microsoft.com/office/word/2018/wordml" '
+             'xmlns:w16du="http://schemas.microsoft.com/office/word/2023/wordml/word16du" '
+             'xmlns:w16sdtdh="http://schemas.microsoft.com/office/word/2020/wordml/sdtdatahash" '
+             'xmlns:w16se="http://schemas.microsoft.com/office/word/2015/wordml/symex" '
+             'xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml" xmlns:ext="urn:quellon:test:extension" '
+             'mc:Ignorable="w14 w15 w16se w16cid w16 w16cex w16sdtdh w16du ext"') % (mc, word)
+    numbering = (DECLARATION + "<w:numbering " + roots + '><w:abstractNum w:abstractNumId="0" '
+                 'w15:restartNumberingAfterBreak="0"><w:nsid w:val="1A2B3C4D"/><w:multiLevelType w:val="hybridMultilevel"/>'
+                 '<w:tmpl w:val="0409000F"/><w:lvl w:ilvl="0" w:tplc="0409000F"><w:start w:val="1"/><mc:AlternateContent>'
+                 '<mc:Choice Requires="w14"><w:numFmt w:val="custom" w:format="001, 002, 003, ..."/></mc:Choice>'
+                 '<mc:Fallback><w:numFmt w:val="decimal"/></mc:Fallback></mc:AlternateContent><w:lvlText w:val="%1."/>'
+                 '<w:lvlJc w:val="left"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr></w:lvl></w:abstractNum>'
+                 '<w:num w:numId="1" w16cid:durableId="1538931247"><w:abstractNumId w:val="0"/></w:num></w:numbering>')
+    styles = (DECLARATION + "<w:styles " + roots + '><w:docDefaults><w:rPrDefault><w:rPr><w:kern w:val="2"/>'
+              '<w14:ligatures w14:val="standardContextual"/></w:rPr></w:rPrDefault></w:docDefaults>'
+              '<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>'
+              '<w:style w:type="paragraph" w:customStyle="1" w:styleId="Q" ext:mark="1"><w:name w:val="Question365"/>'
+              '<w:basedOn w:val="a"/><w:qFormat/><w:rPr><w:color w:val="1F3864"/><w14:textOutline w14:w="9525" '
+              'w14:cap="rnd" w14:cmpd="sng" w14:algn="ctr"><w14:solidFill><w14:srgbClr w14:val="000000"/>'
+              '</w14:solidFill><w14:prstDash w14:val="solid"/><w14:bevel/></w14:textOutline>'
+              '<w14:ligatures w14:val="standardContextual"/></w:rPr></w:style></w:styles>')
+    add("ns-word365-lists-styles.docx", package(**{
+        "word/numbering.xml": numbering, "word/styles.xml": styles,
+        "word/document.xml": document(question_body(
+            '<w:r><w:t>QUESTION 清單 </w:t></w:r><w:r><w:rPr><w14:ligatures w14:val="all" '
+            'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml"/></w:rPr><w:t>(1)甲 (2)乙</w:t></w:r>'))}),
+        "opens", "a numbered question in a custom style as Word 365 writes them: w15 and w16cid on the list, w14 "
+                 "properties and alternate content in the list level and the style, an extension of no table "
+                 "listed as ignorable")
+
+    # As many namespace declarations as the main part of an inserted question may hold (4 MiB of XML), none used.
+    cap = 4 << 20
+    body = document(question_body("<w:r><w:t>QUESTION 宣告</w:t></w:r>"))
+    first = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"
+    rest = first + "0123456789-."
+    taken = {"w", "r", "wp", "a", "pic", "v", "o"}
+
+    def prefixes():
+        yield from first
+        for length in range(1, 4):
+            for head in first:
+                for tail in itertools.product(rest, repeat=length):
+                    yield head + "".join(tail)
+
+    room = cap - len(body.encode("utf-8"))
+    declarations = []
+    for prefix in prefixes():
+        if prefix in taken or prefix.lower().startswith("xml"):
+            continue
+        declaration = ' xmlns:%s="u"' % prefix
+        if room < len(declaration):
+            break
+        room -= len(declaration)
+        declarations.append(declaration)
+    crowded = body.replace("<w:document ", "<w:document" + "".join(declarations) + " ", 1)
+    assert len(crowded.encode("utf-8")) <= cap
+    add("ns-declarations-at-caps.docx", package(**{"word/document.xml": crowded}), "opens",
+        "%d namespace declarations that nothing uses on the root of a question's main part of 4 MiB" %
+        len(declarations))
+
+    # A workbook whose SpreadsheetML, relationships and content types stand under prefixes of their own. (Read
+    # by the Excel stand-in; as a Word document it is none.)
+    sheet_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    types_ns = "http://schemas.openxmlformats.org/package/2006/content-types"
+    package_rels = "http://schemas.openxmlformats.org/package/2006/relationships"
+    sheet_type = "application/vnd.openxmlformats-officedocument.spreadsheetml."
+
+    def prefixed_relationships(items):
+        out = DECLARATION + '<p:Relationships xmlns:p="%s">' % package_rels
+        for rel_id, kind, target in items:
+            out += '<p:Relationship Id="%s" Type="%s%s" Target="%s"/>' % (rel_id, REL, kind, target)
+        return out + "</p:Relationships>"
+
+    workbook = [
+        ("[Content_Types].xml", DECLARATION + '<ct:Types xmlns:ct="%s"><ct:Default Extension="rels" ContentType='
+         '"application/vnd.openxmlformats-package.relationships+xml"/><ct:Default Extension="xml" ContentType='
+         '"application/xml"/><ct:Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
+         '<ct:Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sworksheet+xml"/><ct:Override '
+         'PartName="/xl/sharedStrings.xml" ContentType="%ssharedStrings+xml"/><ct:Override PartName="/xl/styles.xml" '
+         'ContentType="%sstyles+xml"/></ct:Types>' % (types_ns, sheet_type, sheet_type, sheet_type, sheet_type)),
+        ("_rels/.rels", prefixed_relationships([("rId1", "officeDocument", "xl/workbook.xml")])),
+        ("xl/workbook.xml", DECLARATION + '<x:workbook xmlns:x="%s" xmlns:rel="%s"><x:bookViews><x:workbookView '
+         'activeTab="0"/></x:bookViews><x:sheets><x:sheet name="表" sheetId="1" rel:id="rId1"/></x:sheets>'
+         "</x:workbook>" % (sheet_ns, rel_ns)),
+        ("xl/_rels/workbook.xml.rels", prefixed_relationships([
+            ("rId1", "worksheet", "worksheets/sheet1.xml"), ("rId2", "sharedStrings", "sharedStrings.xml"),
+            ("rId3", "styles", "styles.xml")])),
+        ("xl/worksheets/sheet1.xml", DECLARATION + '<x:worksheet xmlns:x="%s" xmlns:mc="%s" xmlns:ac="http://schemas.'
+         'microsoft.com/office/spreadsheetml/2009/9/ac" mc:Ignorable="ac"><x:dimension ref="A1:B2"/><x:sheetData>'
+         '<x:row r="1" ac:dyDescent="0.25"><x:c r="A1" t="s"><x:v>0</x:v></x:c><x:c r="B1" t="inlineStr"><x:is><x:t>'
+         '行內字串</x:t></x:is></x:c></x:row><x:row r="2" ac:dyDescent="0.25"><x:c r="A2"><x:v>12</x:v></x:c></x:row>'
+         "</x:sheetData></x:worksheet>" % (sheet_ns, mc)),
+        ("xl/sharedStrings.xml", DECLARATION + '<x:sst xmlns:x="%s" count="1" uniqueCount="1"><x:si><x:t>共用字串'
+         "</x:t></x:si></x:sst>" % sheet_ns),
+        ("xl/styles.xml", DECLARATION + '<x:styleSheet xmlns:x="%s"><x:fonts count="1"><x:font><x:sz val="12"/>'
+         '</x:font></x:fonts><x:fills count="2"><x:fill><x:patternFill patternType="none"/></x:fill><x:fill>'
+         '<x:patternFill patternType="gray125"/></x:fill></x:fills><x:borders count="1"><x:border/></x:borders>'
+         '<x:cellStyleXfs count="1"><x:xf/></x:cellStyleXfs><x:cellXfs count="1"><x:xf/></x:cellXfs>'
+         "</x:styleSheet>" % sheet_ns),
+    ]
+    add("ns-spreadsheet-prefixed.xlsx", workbook, "refused 不是Word文件",
+        "a workbook whose SpreadsheetML stands under x:, its relationships under p: and rel:, its content types "
+        "under ct:, its rows carrying x14ac under ac: (read by the Excel stand-in; to Word it is no document)")
+    return files
+
+
 def main():
     for name in os.listdir(HERE):
-        if name.endswith((".docx", ".doc")) or name == "manifest.tsv":
+        if name.endswith((".docx", ".doc", ".xlsx")) or name == "manifest.tsv":
             os.remove(os.path.join(HERE, name))
     lines = ["file\toutcome\twhat"]
     for name, data, outcome, what in sorted(corpus()):

@@ -4,6 +4,7 @@
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using LibreOfficeReadBackTest = ExcelFixture;
@@ -51,4 +52,25 @@ TEST_F(LibreOfficeReadBackTest, CalcReadsTheFilledWorkbook)
     EXPECT_EQ(cell(13, 2), QStringLiteral("含\"引號\",逗號"));
     EXPECT_EQ(cell(16, 1), QStringLiteral("合計"));
     EXPECT_EQ(cell(16, 3), QStringLiteral(".5"));
+}
+
+// A workbook whose SpreadsheetML stands under a prefix of its own, filled and saved by the stand-in, opens in
+// LibreOffice with its template's strings and the written ones.
+TEST_F(LibreOfficeReadBackTest, CalcReadsAWorkbookWhosePrefixesWereItsOwn)
+{
+    if (!LibreOffice::available())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps --tests)";
+    const QString path = m_root.filePath(QStringLiteral("prefixed.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/ns-spreadsheet-prefixed.xlsx"), path));
+    ExcelWorkbook& book = app.Workbooks().Open(path);
+    app.Cells(2, 2).Value(QStringLiteral("寫入"));
+    book.Save();
+
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ path }, LibreOffice::csvFilter(), out.path(), &error)) << error.toStdString();
+    const QList<QStringList> rows = LibreOffice::readCsv(out.filePath(QStringLiteral("prefixed.csv")));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList { QStringLiteral("共用字串"), QStringLiteral("行內字串") }));
+    EXPECT_EQ(rows[1], (QStringList { QStringLiteral("12"), QStringLiteral("寫入") }));
 }

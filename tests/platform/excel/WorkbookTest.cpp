@@ -3,6 +3,7 @@
 #include "platform/excel/ExcelWorksheet.h"
 #include "platform/excel/SheetXml.h"
 #include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "platform/os/FileWriting.h"
 
@@ -478,4 +479,53 @@ TEST_F(WorkbookTest, NestingBombsAreRefusedOrLeftUnread)
             EXPECT_EQ(error.message(), QStringLiteral("活頁簿已損毀，無法讀取:") + path);
         }
     }
+}
+
+// A workbook whose SpreadsheetML, relationships and content types stand under prefixes of their own is read by its
+// namespaces: its strings, shared and inline, and its numbers; written, grown and saved, its parts spell
+// SpreadsheetML as the default namespace, and rows copied keep their x14ac properties declared.
+TEST_F(WorkbookTest, AWorkbookWhosePrefixesAreItsOwnIsReadAndWritten)
+{
+    const QString path = m_root.filePath(QStringLiteral("prefixed.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/ns-spreadsheet-prefixed.xlsx"), path));
+    ExcelWorkbook& book = app.Workbooks().Open(path);
+    EXPECT_EQ(app.ActiveSheet().Name(), QStringLiteral("表"));
+    EXPECT_EQ(app.Cells(1, 1).Value(), QStringLiteral("共用字串"));
+    EXPECT_EQ(app.Cells(1, 2).Value(), QStringLiteral("行內字串"));
+    EXPECT_EQ(app.Cells(2, 1).Value(), QStringLiteral("12"));
+    app.Cells(2, 2).Value(QStringLiteral("寫入"));
+    app.Rows(QStringLiteral("1:1")).Select();
+    app.Selection().Copy();
+    app.Rows(QStringLiteral("3:3")).Select();
+    app.Selection().Insert(xlShiftDown);
+    app.CutCopyMode(false);
+    book.Save();
+    book.Close();
+
+    ExcelWorkbook& again = app.Workbooks().Open(path);
+    EXPECT_EQ(app.Cells(2, 2).Value(), QStringLiteral("寫入"));
+    EXPECT_EQ(app.Cells(3, 1).Value(), QStringLiteral("共用字串"));
+    again.Close();
+    const QString sheet = QString::fromUtf8(savedPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(
+        QStringLiteral("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"")))
+        << sheet.toStdString();
+    EXPECT_EQ(sheet.count(QStringLiteral("x14ac:dyDescent=\"0.25\"")), 3) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("mc:Ignorable=\"x14ac\""))) << sheet.toStdString();
+}
+
+// A sheet written declares every prefix its rows use, whatever declared them where they came from.
+TEST_F(WorkbookTest, AWrittenSheetDeclaresThePrefixesItUses)
+{
+    QString error;
+    const auto sheet = SheetXml::parse(
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\" "
+        "x14ac:dyDescent=\"0.25\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>",
+        &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    const QByteArray bytes = sheet->bytes();
+    EXPECT_TRUE(bytes.contains("xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\""))
+        << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("mc:Ignorable=\"x14ac\"")) << bytes.toStdString();
+    EXPECT_FALSE(OpcXml::normalized(bytes, &error).isEmpty()) << error.toStdString();
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 namespace {
 
 OpcPackage samplePackage()
@@ -432,5 +434,83 @@ TEST(OpcPackage, PartsThatNothingReachesAreLeftOutUnread)
         for (const char* gone : { "word/media/deep.bin", "word/media/_rels/deep.bin.rels", "word/media/only.png",
                  "word/orphan.xml", "word/_rels/nothing.xml.rels" })
             EXPECT_FALSE(opened->hasPart(QString::fromLatin1(gone))) << gone;
+    }
+}
+
+namespace {
+
+/// A zip of the given entries, written as they are, for packages the program would never write.
+QByteArray rawZip(const std::vector<std::pair<const char*, QByteArray>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_source_keep(buffer);
+    for (const auto& [name, data] : entries)
+        zip_file_add(archive, name, zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0), 0);
+    zip_close(archive);
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(qsizetype(st.size));
+        zip_source_read(buffer, bytes.data(), st.size);
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+const QByteArray kPrefixedTypes
+    = "<ct:Types xmlns:ct=\"http://schemas.openxmlformats.org/package/2006/content-types\"><ct:Default "
+      "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><ct:Override "
+      "PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
+      "document.main+xml\"/></ct:Types>";
+
+/// A package of a main part whose content types are `types`, its relationships and its main part under prefixes of
+/// their own.
+QByteArray prefixedPackage(const QByteArray& types)
+{
+    const QByteArray rels = "<p:Relationships xmlns:p=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                            "<p:Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/officeDocument\" Target=\"word/document.xml\"/></p:Relationships>";
+    const QByteArray document
+        = "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
+    return rawZip({ { "[Content_Types].xml", types }, { "_rels/.rels", rels }, { "word/document.xml", document } });
+}
+
+} // namespace
+
+// The content types, the relationships and every other part are read by their namespaces, whatever prefix binds them.
+TEST(OpcPackage, ContentTypesAndRelationshipsAreReadByTheirNamespaces)
+{
+    QString error;
+    const auto opened = OpcPackage::fromBytes(prefixedPackage(kPrefixedTypes), QStringLiteral("q.docx"), &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    EXPECT_EQ(opened->mainPartName(), QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(opened->contentType(QStringLiteral("word/document.xml")).endsWith(QLatin1String("main+xml")));
+    EXPECT_TRUE(opened->part(QStringLiteral("word/document.xml")).startsWith("<w:document xmlns:w="));
+}
+
+// Content types nested past the cap or holding a document type declaration are refused for what they are, as any
+// other part is.
+TEST(OpcPackage, ContentTypesAreRefusedForTheReasonsOfEveryPart)
+{
+    const QByteArray types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                             "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml"
+                             "\"/></Types>";
+    const std::pair<QByteArray, QString> refused[] = {
+        { QByteArray(types).replace(
+              "</Types>", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</Types>"),
+            QStringLiteral("XML 巢狀層次超過 256 層: [Content_Types].xml") },
+        { "<!DOCTYPE Types [<!ENTITY e \"x\">]>" + types, QStringLiteral("XML 含有文件類型宣告: [Content_Types].xml") },
+    };
+    for (const auto& [contentTypes, reason] : refused) {
+        SCOPED_TRACE(reason.toStdString());
+        QString error;
+        EXPECT_FALSE(OpcPackage::fromBytes(
+            rawZip({ { "[Content_Types].xml", contentTypes } }), QStringLiteral("q.docx"), &error));
+        EXPECT_EQ(error, QStringLiteral("檔案已損毀，無法讀取（%1）:q.docx").arg(reason));
     }
 }

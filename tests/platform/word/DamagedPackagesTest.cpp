@@ -78,6 +78,13 @@ TEST(PackageCheck, CatchesWhatOfficeSoftwareRefuses)
             { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels },
                 { "word/document.xml", QByteArray(document).replace("<w:t>x</w:t>", "<x:t/>") } },
             false },
+        { "an ignorable prefix that is not declared",
+            { { "[Content_Types].xml", types }, { "_rels/.rels", rootRels },
+                { "word/document.xml",
+                    QByteArray(document).replace("<w:body>",
+                        "<w:body xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                        "mc:Ignorable=\"w14\">") } },
+            false },
         { "a missing target",
             { { "[Content_Types].xml", types }, { "_rels/.rels", QByteArray(rootRels).replace("word/", "other/") },
                 { "word/document.xml", document } },

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -22,13 +23,38 @@ bool isPartName(const QString& name)
     return true;
 }
 
-/// Empty when `xml` is well-formed for a strict reader (namespaces included) and has no DTD.
+/// Empty when `xml` is well-formed for a strict reader (namespaces included), has no DTD, and every prefix that markup
+/// compatibility lists (mc:Ignorable, mc:MustUnderstand, mc:Choice's Requires) is declared where it is listed, as
+/// Word requires.
 QString xmlProblem(const QByteArray& xml)
 {
+    static const QString mc = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
     QXmlStreamReader reader(xml);
-    while (!reader.atEnd())
-        if (reader.readNext() == QXmlStreamReader::DTD)
+    std::vector<QStringList> declared; // per open element
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
             return QStringLiteral("DTD");
+        if (token == QXmlStreamReader::EndElement)
+            declared.pop_back();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        declared.emplace_back();
+        for (const QXmlStreamNamespaceDeclaration& d : reader.namespaceDeclarations())
+            declared.back() << d.prefix().toString();
+        for (const QXmlStreamAttribute& a : reader.attributes()) {
+            const bool listsPrefixes
+                = (a.namespaceUri() == mc
+                      && (a.name() == QLatin1String("Ignorable") || a.name() == QLatin1String("MustUnderstand")))
+                || (a.name() == QLatin1String("Requires") && reader.namespaceUri() == mc);
+            if (!listsPrefixes)
+                continue;
+            for (const QString& prefix : a.value().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (std::none_of(
+                        declared.begin(), declared.end(), [&](const QStringList& p) { return p.contains(prefix); }))
+                    return QStringLiteral("%1 lists undeclared prefix %2").arg(a.qualifiedName().toString(), prefix);
+        }
+    }
     return reader.hasError() ? reader.errorString() : QString();
 }
 

@@ -9,7 +9,8 @@
 
 /// What other office software needs of a saved package, checked independently of the stand-in's reader:
 /// entry names that are part names (once each), one content-types part naming a type for every part,
-/// strictly well-formed XML parts without document type declarations, every internal relationship target
+/// strictly well-formed XML parts without document type declarations whose mc:Ignorable, mc:MustUnderstand and
+/// mc:Choice's Requires list declared prefixes only, every internal relationship target
 /// present under the name written (in its case, not percent-encoded), a main part, and field characters that
 /// balance in every part (for a reader of the first alternatives of alternate content); and what makes office
 /// software fetch a file from outside when it opens the package: no relationship to outside files but
