@@ -1,0 +1,392 @@
+// hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--no-run]
+//
+// Times and weighs question documents built to cost a run far more than their size, each as large as the caps on an
+// inserted document (DocxLimits::forInsertion) admit, in the shapes that once did:
+//   begins          one run of field begins never separated nor ended, as many as the cap on elements admits: each
+//                   field's code starts with the next field, so cleaning the links takes them all
+//   begins-read     one run of as many such begins as the cap on fields admits, each followed by a code of its own
+//                   (QUOTE), then code text up to the cap on elements: they stay, and are read and inserted
+//   namespaces      the root element with as many namespace declarations as the cap on a part's bytes admits, each a
+//                   prefix of its own bound to a namespace nothing uses
+//   namespaces-rels the root with declarations binding prefixes of their own to the relationships namespace, and runs
+//                   of text up to the cap on elements: the walk over references knows the prefixes at every element
+// Each document is read under the caps of an inserted document, inserted into a paper as the builders insert a question
+// (whole, then by its question bookmark) and the paper saved; then it stands as 1MA0000002.docx in the sample
+// installation, and the output run of the students' paper and the question-and-answer paper runs once, unsaved. Each
+// step prints its wall and processor time and the peak of the resident memory during it.
+//
+// --shape picks shapes (all four by default); --count N puts N begins or declarations in place of as many as the caps
+// admit (the rest stays at the caps), to see how a cost grows; --keep DIR leaves the documents there; --no-run skips
+// the output runs.
+
+#include "common/PaperTypeTable.h"
+#include "common/RangeBlock.h"
+#include "paper/TFormQUES4.h"
+#include "platform/db/Connection.h"
+#include "platform/opc/OpcPackage.h"
+#include "platform/os/AppContext.h"
+#include "platform/os/Launcher.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/StringGridModel.h"
+#include "platform/word/DocxReader.h"
+#include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
+
+#include "support/BenchBanks.h"
+#include "support/BenchPaper.h"
+#include "support/Memory.h"
+#include "support/Print.h"
+#include "support/Stopwatch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kQuestion = QStringLiteral("1MA0000002");
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+const QByteArray kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+/// The elements of a piece of XML: its start and empty-element tags.
+int elementsOf(const QByteArray& xml)
+{
+    int count = 0;
+    for (qsizetype at = xml.indexOf('<'); at >= 0 && at + 1 < xml.size(); at = xml.indexOf('<', at + 1))
+        count += xml[at + 1] != '/' && xml[at + 1] != '?' && xml[at + 1] != '!';
+    return count;
+}
+
+/// A question document's parts other than its main part: what they weigh in elements counts against the caps.
+const QByteArray kContentTypes = kDeclaration
+    + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Override "
+      "PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml."
+      "document.main+xml\"/></Types>";
+const QByteArray kPackageRels = kDeclaration
+    + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"word/document.xml\"/></Relationships>";
+
+/// The main part of question `kQuestion`: its question paragraph holds `question` after a word, then its answer and
+/// explanation; `declarations` go on the root.
+QByteArray mainPart(const QByteArray& declarations, const QByteArray& question)
+{
+    const QByteArray q = kQuestion.toLatin1();
+    return kDeclaration
+        + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" xmlns:r=\""
+        + kRelationshipsNs + "\"" + declarations + "><w:body><w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q" + q
+        + "\"/><w:r><w:t>QUESTION</w:t></w:r>" + question + "</w:p><w:p><w:bookmarkEnd w:id=\"0\"/>"
+        + "<w:bookmarkStart w:id=\"1\" w:name=\"A" + q + "\"/><w:r><w:t>ANSWER</w:t></w:r></w:p><w:p>"
+        + "<w:bookmarkEnd w:id=\"1\"/><w:bookmarkStart w:id=\"2\" w:name=\"R" + q
+        + "\"/><w:r><w:t>EXPLAIN</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id=\"2\"/></w:p><w:sectPr/></w:body>"
+        + "</w:document>";
+}
+
+/// One shape: what it is, and its main part given how many of its items to put (-1: as many as the caps admit).
+struct Shape
+{
+    QString name;
+    QString what;
+    std::function<QByteArray(const DocxLimits&, int)> build;
+};
+
+/// The elements the caps leave for a main part.
+int elementsLeft(const DocxLimits& caps) { return caps.package.maxElements - elementsOf(kContentTypes + kPackageRels); }
+
+/// Items of one length that `item` makes from a number drawn at random (the same on every run), `count` of them or as
+/// many as the elements and bytes left in a main part of `frame` admit. What is drawn keeps a large part from
+/// compressing as a bomb does.
+QByteArray repeated(
+    const DocxLimits& caps, int count, const QByteArray& frame, const std::function<QByteArray(quint32)>& item)
+{
+    const QByteArray sample = item(0);
+    const int byElements = (elementsLeft(caps) - elementsOf(frame)) / std::max(1, elementsOf(sample));
+    const qint64 byBytes = (caps.package.maxXmlPartBytes - frame.size()) / sample.size();
+    const int n = count >= 0 ? count : int(std::min<qint64>(byElements, byBytes));
+    QByteArray out;
+    out.reserve(qsizetype(n) * sample.size());
+    quint32 seed = 1;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        out += item(seed >> 8);
+    }
+    return out;
+}
+
+/// A field begin, spaced as `random` says.
+QByteArray begin(quint32 random)
+{
+    const int k = int(random % 3);
+    return "<w:fldChar" + QByteArray(1 + k, ' ') + "w:fldCharType=\"begin\"" + QByteArray(2 - k, ' ') + "/>";
+}
+
+/// One letter of a field's code, or of text.
+QByteArray letter(const char* element, quint32 random)
+{
+    return QByteArray("<") + element + ">" + char('a' + random % 26) + "</" + element + ">";
+}
+
+/// Declarations of prefixes of their own, each `uri`, up to `count` or as many as `bytes` admit.
+QByteArray declarations(int count, qint64 bytes, const QByteArray& uri)
+{
+    QByteArray out;
+    for (int i = 0; count >= 0 ? i < count : true; ++i) {
+        const QByteArray one = " xmlns:n" + QByteArray::number(i, 36) + "=\"" + uri + "\"";
+        if (count < 0 && out.size() + one.size() > bytes)
+            break;
+        out += one;
+    }
+    return out;
+}
+
+std::vector<Shape> shapes()
+{
+    return {
+        { QStringLiteral("begins"), QStringLiteral("one run of field begins never ended, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray frame = mainPart({}, "<w:r></w:r>");
+                return mainPart({}, "<w:r>" + repeated(caps, count, frame, begin) + "</w:r>");
+            } },
+        { QStringLiteral("begins-read"),
+            QStringLiteral("one run of field begins never ended, each with a code, to the cap on fields, then code "
+                           "text to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray begins = repeated(caps, count >= 0 ? count : caps.maxFields, {}, [](quint32 random) {
+                    return begin(random) + "<w:instrText xml:space=\"preserve\"> QUOTE </w:instrText>";
+                });
+                const QByteArray frame = mainPart({}, "<w:r>" + begins + "</w:r>");
+                return mainPart({}, "<w:r>" + begins + repeated(caps, -1, frame, [](quint32 random) {
+                    return letter("w:instrText", random);
+                }) + "</w:r>");
+            } },
+        { QStringLiteral("namespaces"),
+            QStringLiteral("namespace declarations on the root, each bound to a namespace nothing uses, to the cap on "
+                           "a part's bytes"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray frame = mainPart({}, {});
+                return mainPart(declarations(count, caps.package.maxXmlPartBytes - frame.size(), "urn:n"), {});
+            } },
+        { QStringLiteral("namespaces-rels"),
+            QStringLiteral("namespace declarations on the root binding the relationships namespace, to the cap on a "
+                           "part's bytes, and runs of text to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                // The runs first take what the elements admit; the declarations fill the bytes left.
+                const QByteArray frame = mainPart({}, {});
+                const QByteArray runs = repeated(
+                    caps, -1, frame, [](quint32 random) { return "<w:r>" + letter("w:t", random) + "</w:r>"; });
+                const qint64 bytes = caps.package.maxXmlPartBytes - frame.size() - runs.size();
+                return mainPart(declarations(count, bytes, kRelationshipsNs), runs);
+            } },
+    };
+}
+
+/// Writes a question document whose main part is `xml` as `path`.
+bool writeDocument(const QString& path, const QByteArray& xml)
+{
+    OpcPackage package;
+    package.addMainPart(QStringLiteral("word/document.xml"), xml,
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    return package.save(path);
+}
+
+/// Times one step: wall and processor time, and the peak of the resident memory above where it stood.
+void timed(const QString& what, const std::function<QString()>& step)
+{
+    Memory::resetPeak();
+    const qint64 before = Memory::residentKiB();
+    const Stopwatch timer;
+    const QString said = step();
+    print(QStringLiteral("   %1 %2 ms wall %3 ms processor, peak %4 MiB (%5 MiB above the start)%6")
+              .arg(what, -28)
+              .arg(timer.wallMs(), 9, 'f', 1)
+              .arg(timer.cpuMs(), 9, 'f', 1)
+              .arg(double(Memory::peakSinceResetKiB()) / 1024, 0, 'f', 1)
+              .arg(double(Memory::peakSinceResetKiB() - before) / 1024, 0, 'f', 1)
+              .arg(said.isEmpty() ? QString() : QStringLiteral("; ") + said));
+}
+
+/// Reads the document as an inserted document is read.
+QString readStep(const QString& path)
+{
+    QString error;
+    return DocxReader::read(path, &error, DocxLimits::forInsertion()) ? QString() : error;
+}
+
+/// Inserts the document into a paper whole and by its question bookmark, as the builders do, and saves the paper.
+QString insertStep(const QString& path, const QString& paperPath)
+{
+    WordApplication word;
+    QStringList said;
+    WordDocument& paper = word.Documents().Add();
+    WordSelection& sel = word.Selection();
+    sel.TypeText(QStringLiteral("試卷標題\r"));
+    for (const QString& range : { QString(), QStringLiteral("Q") + kQuestion }) {
+        try {
+            sel.EndKey(6);
+            sel.InsertFile(path, range);
+        } catch (const WordError& e) {
+            said << e.message();
+        }
+    }
+    paper.SaveAs(paperPath);
+    paper.Close();
+    said << word.faults();
+    return said.join(QStringLiteral(" / "));
+}
+
+/// Opens nothing: the benchmark times the run, not the desktop.
+class QuietLauncher : public Launcher
+{
+public:
+    bool openDocument(const QString&) override { return true; }
+    bool startProgram(const QString&, const QStringList&, bool) override { return true; }
+};
+
+/// Answers No to the save question and OK to the rest; keeps what was said but the final notice.
+class QuietMessages : public MessageService
+{
+public:
+    int show(const MessageRequest& request) override
+    {
+        if (request.flags == 68)
+            return IdNo;
+        if (request.text != QStringLiteral("當試卷輸出完成後，如要再重新出題，請先關閉WORD程式。"))
+            said << request.text;
+        return IdOk;
+    }
+    QStringList said;
+};
+
+/// The output run of the students' paper and the question-and-answer paper of ten choice questions of the first two
+/// books (1MA0000002 among them), on the installation `root`.
+QString outputRunStep(const QString& root, QuietMessages& messages)
+{
+    db::Connection bank(root + QStringLiteral("/database/Examine.db"));
+    const BenchPaper paper
+        = BenchPaper::ofTypes(bank, QStringLiteral("MA"), { QStringLiteral("0301"), QStringLiteral("0302") },
+            { { QStringLiteral("38"), BenchPaper::Scoring { QStringLiteral("2"), QString(), true } } }, 10);
+    bank.close();
+    StringGridModel typeTable;
+    typeTable.setColCount(PaperTypeTable::ColumnCount);
+    typeTable.setRowCount(int(paper.typeTable.size()));
+    for (int r = 0; r < typeTable.rowCount(); ++r)
+        typeTable.setRowTexts(r, paper.typeTable[size_t(r)]);
+    TFormQUES4 page;
+    page.setPaperTypeTable(&typeTable);
+    page.Range.ComposeMode = QStringLiteral("8");
+    page.Range.SchoGrd = QStringLiteral("1");
+    page.Range.SubjCode = QStringLiteral("MA");
+    page.Range.LessonList = paper.lessons.join(u',');
+    page.MemoQuestion = paper.selection;
+    page.RecountPaperTypeTable();
+    page.ResetOutputOptions();
+    page.BuildAnalysisGrids();
+    page.show();
+    // Only the question papers of kinds 1 and 2.
+    for (QCheckBox* box : page.findChildren<QCheckBox*>()) {
+        const QString name = box->objectName();
+        if (name.startsWith(QLatin1String("CheckBoxQ")) || name.startsWith(QLatin1String("CheckBoxM")))
+            box->setChecked(name == u"CheckBoxQ1" || name == u"CheckBoxQ2");
+    }
+    messages.said.clear();
+    page.Image28Click();
+    QStringList said = messages.said;
+    if (paper.selection.filter(kQuestion).isEmpty())
+        said.prepend(kQuestion + QStringLiteral(" is not on the paper"));
+    else if (page.LeftOutQuestions.contains(kQuestion))
+        said.prepend(kQuestion + QStringLiteral(" left out"));
+    return said.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption shapeOption(QStringLiteral("shape"),
+        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels (all by default)."),
+        QStringLiteral("name"));
+    const QCommandLineOption countOption(QStringLiteral("count"),
+        QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
+    const QCommandLineOption keepOption(
+        QStringLiteral("keep"), QStringLiteral("Where the documents are left."), QStringLiteral("dir"));
+    const QCommandLineOption noRunOption(QStringLiteral("no-run"), QStringLiteral("Skip the output runs."));
+    parser.addHelpOption();
+    parser.addOptions({ shapeOption, countOption, keepOption, noRunOption });
+    parser.process(app);
+    const QStringList chosen = parser.values(shapeOption);
+    const int count = parser.isSet(countOption) ? parser.value(countOption).toInt() : -1;
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        print(QStringLiteral("hostile_question_bench: no temporary folder"));
+        return 1;
+    }
+    QuietMessages messages;
+    MessageService::setCurrent(&messages);
+    const QString root = scratch.filePath(QStringLiteral("sample"));
+    std::unique_ptr<AppContext> context;
+    QString question; // the installation's 1MA0000002.docx
+    if (!parser.isSet(noRunOption)) {
+        QString error;
+        if (!BenchBanks::installation({}, QStringLiteral("sample"), 0, root, &error)) {
+            print(QStringLiteral("hostile_question_bench: ") + error);
+            return 1;
+        }
+        QDir().mkpath(scratch.filePath(QStringLiteral("temp")));
+        context = std::make_unique<AppContext>(
+            root, scratch.filePath(QStringLiteral("temp")), std::make_unique<QuietLauncher>());
+        AppContext::setCurrent(context.get());
+        for (QDirIterator it(root, { kQuestion + QStringLiteral(".docx") }, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            question = it.next();
+        if (question.isEmpty()) {
+            print(QStringLiteral("hostile_question_bench: the sample installation holds no %1.docx").arg(kQuestion));
+            return 1;
+        }
+    }
+
+    const DocxLimits caps = DocxLimits::forInsertion();
+    for (const Shape& shape : shapes()) {
+        if (!chosen.isEmpty() && !chosen.contains(shape.name))
+            continue;
+        const QByteArray xml = shape.build(caps, count);
+        const QString path = scratch.filePath(shape.name + QStringLiteral(".docx"));
+        if (!writeDocument(path, xml)) {
+            print(QStringLiteral("hostile_question_bench: %1 could not be written").arg(path));
+            return 1;
+        }
+        print(QStringLiteral("-- %1: %2; main part %3 bytes, %4 elements, %5 namespace declarations, %6 field "
+                             "begins; file %7 bytes")
+                  .arg(shape.name, shape.what)
+                  .arg(xml.size())
+                  .arg(elementsOf(xml))
+                  .arg(xml.count("xmlns:"))
+                  .arg(xml.count("fldCharType=\"begin\""))
+                  .arg(QFileInfo(path).size()));
+        if (parser.isSet(keepOption))
+            QFile::copy(path, QDir(parser.value(keepOption)).filePath(shape.name + QStringLiteral(".docx")));
+        timed(QStringLiteral("read"), [&] { return readStep(path); });
+        timed(QStringLiteral("inserted and saved"),
+            [&] { return insertStep(path, scratch.filePath(shape.name + QStringLiteral("-paper.docx"))); });
+        if (!question.isEmpty()) {
+            QFile::remove(question);
+            QFile::copy(path, question);
+            timed(QStringLiteral("output run"), [&] { return outputRunStep(root, messages); });
+        }
+    }
+    MessageService::setCurrent(nullptr);
+    AppContext::setCurrent(nullptr);
+    return 0;
+}
