@@ -280,3 +280,44 @@ TEST_F(OutsideLinksTest, PartNamesCompareByThePackageRulesAndAreWrittenAsThePart
     EXPECT_EQ(app.faults(), QStringList());
     EXPECT_TRUE(app.linksRemoved().isEmpty());
 }
+
+// An address outside the package that an attribute holds is kept only where a reader clicks it, the hyperlink of a
+// VML shape: a VML picture's source (a relationship named by r:href, an address in src or o:href) goes as linked
+// pictures go, keeping the copy embedded in the package, and so does a foreign element that includes an address;
+// the file is named for it. Neither the document saved as a template is, nor a paper it is inserted into, holds one.
+TEST_F(OutsideLinksTest, OutsideAddressesStayOnlyWhereAReaderClicks)
+{
+    const struct
+    {
+        const char* name;
+        bool named;
+        bool picture; ///< the VML picture stays
+    } cases[] = { { "links-vml-href.docx", true, false }, { "links-vml-href-embedded.docx", true, true },
+        { "links-vml-src.docx", true, false }, { "links-vml-original.docx", true, true },
+        { "links-xinclude.docx", true, false }, { "links-vml-clicked.docx", false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = corpusPath(c.name);
+        const QString saved = m_root.filePath(QLatin1String(c.name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        WordDocument& paper = app.Documents().Add();
+        sel().TypeText(QStringLiteral("PAPER\r"));
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        const QString output = m_root.filePath(QStringLiteral("paper-") + QLatin1String(c.name));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_EQ(app.linksRemoved().contains(path), c.named);
+        for (const QString& written : { saved, output }) {
+            SCOPED_TRACE(written.toStdString());
+            EXPECT_EQ(packageProblems(written), QStringList());
+            const QByteArray xml = savedPart(written, QStringLiteral("word/document.xml")).second;
+            EXPECT_TRUE(xml.contains("QUESTION")) << xml.toStdString();
+            EXPECT_EQ(xml.contains("127.0.0.1"), !c.named) << xml.toStdString();
+            EXPECT_FALSE(xml.contains("quellon-probe") || xml.contains("include")) << xml.toStdString();
+            EXPECT_EQ(xml.contains("<v:imagedata"), c.picture) << xml.toStdString();
+        }
+    }
+    EXPECT_EQ(app.faults(), QStringList());
+}
