@@ -1,4 +1,4 @@
-// hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--no-run]
+// hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--steps LIST]
 //
 // Times and weighs question documents built to cost a run far more than their size, each as large as the caps on an
 // inserted document (DocxLimits::forInsertion) admit, in the shapes that once did:
@@ -10,14 +10,19 @@
 //                   prefix of its own bound to a namespace nothing uses
 //   namespaces-rels the root with declarations binding prefixes of their own to the relationships namespace, and runs
 //                   of text up to the cap on elements: the walk over references knows the prefixes at every element
+//   relationships   as many pictures as the cap on entries admits, and relationships of the main part to them up to
+//                   the caps on elements and bytes
+//   part-relationships
+//                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
+//                   relationships part of its own
 // Each document is read under the caps of an inserted document, inserted into a paper as the builders insert a question
 // (whole, then by its question bookmark) and the paper saved; then it stands as 1MA0000002.docx in the sample
 // installation, and the output run of the students' paper and the question-and-answer paper runs once, unsaved. Each
 // step prints its wall and processor time and the peak of the resident memory during it.
 //
-// --shape picks shapes (all four by default); --count N puts N begins or declarations in place of as many as the caps
-// admit (the rest stays at the caps), to see how a cost grows; --keep DIR leaves the documents there; --no-run skips
-// the output runs.
+// --shape picks shapes (all by default); --count N puts N begins or declarations in place of as many as the caps
+// admit (the rest stays at the caps), to see how a cost grows; --keep DIR leaves the documents there; --steps takes
+// some of read, insert and run (comma-separated; all by default).
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -65,7 +70,8 @@ int elementsOf(const QByteArray& xml)
     return count;
 }
 
-/// A question document's parts other than its main part: what they weigh in elements counts against the caps.
+/// A question document's parts other than its main part; the elements of every part but the content types count
+/// against the cap.
 const QByteArray kContentTypes = kDeclaration
     + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Override "
@@ -97,10 +103,12 @@ struct Shape
     QString name;
     QString what;
     std::function<QByteArray(const DocxLimits&, int)> build;
+    /// Adds what else the package holds, given its main part.
+    std::function<void(OpcPackage&, const DocxLimits&, const QByteArray&)> extra = {};
 };
 
-/// The elements the caps leave for a main part.
-int elementsLeft(const DocxLimits& caps) { return caps.package.maxElements - elementsOf(kContentTypes + kPackageRels); }
+/// The elements the cap leaves for a main part.
+int elementsLeft(const DocxLimits& caps) { return caps.package.maxElements - elementsOf(kPackageRels); }
 
 /// Items of one length that `item` makes from a number drawn at random (the same on every run), `count` of them or as
 /// many as the elements and bytes left in a main part of `frame` admit. What is drawn keeps a large part from
@@ -186,15 +194,70 @@ std::vector<Shape> shapes()
                 const qint64 bytes = caps.package.maxXmlPartBytes - frame.size() - runs.size();
                 return mainPart(declarations(count, bytes, kRelationshipsNs), runs);
             } },
+        { QStringLiteral("relationships"),
+            QStringLiteral("as many pictures as the cap on entries admits, and relationships of the main part to them "
+                           "up to the caps on elements and bytes"),
+            [](const DocxLimits&, int) { return mainPart({}, {}); },
+            [](OpcPackage& package, const DocxLimits& caps, const QByteArray& xml) {
+                // The content types, the package's relationships, the main part and its relationships take an entry
+                // each.
+                const int pictures = caps.package.maxEntries - 4;
+                const auto relationship = [](int id, int picture) {
+                    return OpcRelationship { QStringLiteral("rId%1").arg(id),
+                        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
+                        QStringLiteral("media/image%1.png").arg(picture), false };
+                };
+                // As many as the elements admit, and the bytes of the relationships part (each as long as the longest).
+                OpcRelationships one;
+                one.append(relationship(caps.package.maxElements, pictures - 1));
+                const qsizetype each = [&] {
+                    OpcRelationships two = one;
+                    two.append(one.items().front());
+                    return two.serialize().size() - one.serialize().size();
+                }();
+                const int relationships = int(std::min<qint64>(elementsLeft(caps) - elementsOf(xml) - 1,
+                    (caps.package.maxXmlPartBytes - one.serialize().size()) / each));
+                package.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+                for (int i = 0; i < pictures; ++i)
+                    package.setPart(QStringLiteral("word/media/image%1.png").arg(i), QByteArray::number(i));
+                OpcRelationships rels;
+                for (int i = 0; i < relationships; ++i)
+                    rels.append(relationship(i + 1, i % pictures));
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
+        { QStringLiteral("part-relationships"),
+            QStringLiteral("as many parts as the cap on entries admits: pictures that the main part relates to, each "
+                           "with a relationships part of its own"),
+            [](const DocxLimits&, int) { return mainPart({}, {}); },
+            [](OpcPackage& package, const DocxLimits& caps, const QByteArray&) {
+                // The content types, the package's relationships, the main part and its relationships take an entry
+                // each.
+                const int pictures = (caps.package.maxEntries - 4) / 2;
+                const QString image
+                    = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
+                package.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+                OpcRelationships rels; // the main part's, which reach every picture
+                for (int i = 0; i < pictures; ++i) {
+                    const QString name = QStringLiteral("media/image%1.png").arg(i);
+                    package.setPart(QStringLiteral("word/") + name, QByteArray::number(i));
+                    rels.append({ QStringLiteral("rId%1").arg(i + 1), image, name, false });
+                    OpcRelationships own;
+                    own.append({ QStringLiteral("rId1"), image, QStringLiteral("image%1.png").arg(i), false });
+                    package.setRelationships(QStringLiteral("word/") + name, own);
+                }
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
     };
 }
 
-/// Writes a question document whose main part is `xml` as `path`.
-bool writeDocument(const QString& path, const QByteArray& xml)
+/// Writes a question document of `shape` whose main part is `xml` as `path`.
+bool writeDocument(const QString& path, const Shape& shape, const DocxLimits& caps, const QByteArray& xml)
 {
     OpcPackage package;
     package.addMainPart(QStringLiteral("word/document.xml"), xml,
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    if (shape.extra)
+        shape.extra(package, caps, xml);
     return package.save(path);
 }
 
@@ -315,17 +378,21 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
-        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels (all by default)."),
+        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, part-relationships "
+                       "(all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
     const QCommandLineOption keepOption(
         QStringLiteral("keep"), QStringLiteral("Where the documents are left."), QStringLiteral("dir"));
-    const QCommandLineOption noRunOption(QStringLiteral("no-run"), QStringLiteral("Skip the output runs."));
+    const QCommandLineOption stepsOption(QStringLiteral("steps"),
+        QStringLiteral("Some of read, insert and run (all by default)."), QStringLiteral("list"),
+        QStringLiteral("read,insert,run"));
     parser.addHelpOption();
-    parser.addOptions({ shapeOption, countOption, keepOption, noRunOption });
+    parser.addOptions({ shapeOption, countOption, keepOption, stepsOption });
     parser.process(app);
     const QStringList chosen = parser.values(shapeOption);
+    const QStringList steps = parser.value(stepsOption).split(u',', Qt::SkipEmptyParts);
     const int count = parser.isSet(countOption) ? parser.value(countOption).toInt() : -1;
 
     QTemporaryDir scratch;
@@ -338,7 +405,7 @@ int main(int argc, char* argv[])
     const QString root = scratch.filePath(QStringLiteral("sample"));
     std::unique_ptr<AppContext> context;
     QString question; // the installation's 1MA0000002.docx
-    if (!parser.isSet(noRunOption)) {
+    if (steps.contains(QStringLiteral("run"))) {
         QString error;
         if (!BenchBanks::installation({}, QStringLiteral("sample"), 0, root, &error)) {
             print(QStringLiteral("hostile_question_bench: ") + error);
@@ -363,7 +430,7 @@ int main(int argc, char* argv[])
             continue;
         const QByteArray xml = shape.build(caps, count);
         const QString path = scratch.filePath(shape.name + QStringLiteral(".docx"));
-        if (!writeDocument(path, xml)) {
+        if (!writeDocument(path, shape, caps, xml)) {
             print(QStringLiteral("hostile_question_bench: %1 could not be written").arg(path));
             return 1;
         }
@@ -377,9 +444,11 @@ int main(int argc, char* argv[])
                   .arg(QFileInfo(path).size()));
         if (parser.isSet(keepOption))
             QFile::copy(path, QDir(parser.value(keepOption)).filePath(shape.name + QStringLiteral(".docx")));
-        timed(QStringLiteral("read"), [&] { return readStep(path); });
-        timed(QStringLiteral("inserted and saved"),
-            [&] { return insertStep(path, scratch.filePath(shape.name + QStringLiteral("-paper.docx"))); });
+        if (steps.contains(QStringLiteral("read")))
+            timed(QStringLiteral("read"), [&] { return readStep(path); });
+        if (steps.contains(QStringLiteral("insert")))
+            timed(QStringLiteral("inserted and saved"),
+                [&] { return insertStep(path, scratch.filePath(shape.name + QStringLiteral("-paper.docx"))); });
         if (!question.isEmpty()) {
             QFile::remove(question);
             QFile::copy(path, question);
