@@ -162,9 +162,10 @@ TEST(TrackedChanges, ADocumentIsReadWithEveryChangeAccepted)
 }
 
 // A field whose begin lies inside alternate content is read from the first alternative, which alone is
-// written, so that its code stays code wherever the rest of the field lies; a field begin inside a ruby's base
-// text, kept whole with the ruby, ends inside it, and the field characters after the ruby without their field
-// go. Either way the fields of what is written balance, and the mend is noted.
+// written, so that its code stays code wherever the rest of the field lies; a field that begins inside a ruby's text
+// and goes on after the ruby begins after it, in the story or in a text box's paragraph, so that its code stays code
+// and its result alone shows, and the mend is noted; a field wholly inside ruby text keeps its result alone. Either
+// way the fields of what is written balance.
 TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
 {
     const QString rest = QStringLiteral("<w:r><w:instrText xml:space=\"preserve\"> QUOTE \"y\" </w:instrText></w:r>"
@@ -177,6 +178,7 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
         QString body;
         QString text;
         bool mended;
+        QString written = {}; ///< what the written XML holds, when it matters
     };
     const std::vector<FieldCase> cases = {
         { "a begin in the first alternative of a run",
@@ -200,7 +202,30 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
                 + begin + QStringLiteral("</w:r><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby></w:r>") + rest
                 + run(QStringLiteral("乙")) + QStringLiteral("</w:p><w:p>") + run(QStringLiteral("丙"))
                 + QStringLiteral("</w:p>"),
-            QStringLiteral("甲\u0001 QUOTE \"y\" y乙\r丙\r"), true },
+            QStringLiteral("甲\u0001y乙\r丙\r"), true },
+        { "a begin in a ruby's guide text",
+            QStringLiteral("<w:p>") + run(QStringLiteral("甲")) + QStringLiteral("<w:r><w:ruby><w:rubyPr/><w:rt><w:r>")
+                + begin
+                + QStringLiteral("<w:t>ㄓ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby>"
+                                 "</w:r>")
+                + rest + run(QStringLiteral("乙")) + QStringLiteral("</w:p>"),
+            QStringLiteral("甲\u0001y乙\r"), true },
+        { "a whole field in a ruby's base text keeps its result alone",
+            QStringLiteral("<w:p>") + run(QStringLiteral("甲"))
+                + QStringLiteral("<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>ㄓ</w:t></w:r></w:rt><w:rubyBase><w:r>")
+                + begin + QStringLiteral("</w:r>") + rest + QStringLiteral("</w:rubyBase></w:ruby></w:r>")
+                + run(QStringLiteral("乙")) + QStringLiteral("</w:p>"),
+            QStringLiteral("甲\u0001乙\r"), false, QStringLiteral("<w:rubyBase><w:r><w:t>y</w:t></w:r></w:rubyBase>") },
+        { "a begin in a ruby's base text in a text box's paragraph, its field going on in the paragraph",
+            QStringLiteral("<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" id=\"s\"><v:textbox>"
+                           "<w:txbxContent><w:p><w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>ㄓ</w:t></w:r></w:rt>"
+                           "<w:rubyBase><w:r>")
+                + begin + QStringLiteral("</w:r><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby></w:r>") + rest
+                + QStringLiteral("</w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>"),
+            QStringLiteral("\u0001\r"), true,
+            QStringLiteral(
+                "</w:ruby><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                " QUOTE \"y\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>") },
         { "a field kept whole in a text box's paragraph",
             QStringLiteral("<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" id=\"s\"><v:textbox>"
                            "<w:txbxContent><w:p><w:r>")
@@ -219,5 +244,6 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
         EXPECT_EQ(model->repairedIn(0, model->size()), c.mended);
         const QString xml = writtenXml(*model);
         EXPECT_TRUE(fieldsBalance(xml)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
     }
 }
