@@ -991,6 +991,18 @@ def field_cost_cases():
         "<w:abstractNum " % server, 1).replace('<w:lvlText w:val="%1."/>',
                                                 '<w:lvlText w:val="%1."/><w:lvlPicBulletId w:val="0"/>')}),
         "opens-links", "a picture bullet whose source is a web address in src")
+    # Fields whose keyword a curly quote ends, as Word reads it.
+    def field(code, shown):
+        return ('<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">%s</w:instrText>'
+                '</w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>%s</w:t></w:r>'
+                '<w:r><w:fldChar w:fldCharType="end"/></w:r>') % (code, shown)
+
+    add("links-field-curly-left.docx", package(**{"word/document.xml": question(field(
+        "INCLUDEPICTURE\u201c%scurly.png\u201d" % server, "curly picture"))}), "opens-links",
+        "an INCLUDEPICTURE field whose address a left curly quote glues to the keyword")
+    add("links-field-curly-right.docx", package(**{"word/document.xml": question(field(
+        "INCLUDETEXT\u201d%scurly.docx\u201d" % server, "curly text"))}), "opens-links",
+        "an INCLUDETEXT field whose address a right curly quote glues to the keyword")
     add("links-vml-clicked.docx", package(**{"word/document.xml": question(
         vml('r:id="rId5"', ' href="%sclicked.htm"' % server))}), "opens",
         "a VML picture embedded in the package that a reader clicks to open a web address: the address stays")

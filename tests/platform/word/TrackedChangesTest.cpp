@@ -108,6 +108,16 @@ TEST(TrackedChanges, ADocumentIsReadWithEveryChangeAccepted)
                 + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/></w:p><w:p>") + run(QStringLiteral("四"))
                 + QStringLiteral("</w:p>"),
             QStringLiteral("一二三\r四\r"), { QStringLiteral("Q1=一二三") } },
+        { "a deleted paragraph mark before a bookmark that stands between paragraphs",
+            QStringLiteral("<w:p>") + kDeletedMark + run(QStringLiteral("一"))
+                + QStringLiteral("</w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:p>") + run(QStringLiteral("二"))
+                + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/></w:p>"),
+            QStringLiteral("一二\r"), { QStringLiteral("Q1=二") } },
+        { "a paragraph moved away: its text and its mark",
+            QStringLiteral("<w:p><w:pPr><w:rPr><w:moveFrom") + kInfo + QStringLiteral("/></w:rPr></w:pPr>")
+                + tag("moveFrom", run(QStringLiteral("搬走"))) + QStringLiteral("</w:p><w:p>")
+                + run(QStringLiteral("留下")) + QStringLiteral("</w:p>"),
+            QStringLiteral("留下\r"), {} },
         { "a deleted paragraph: its text and its mark",
             QStringLiteral("<w:p>") + kDeletedMark + tag("del", deleted(QStringLiteral("整段刪除")))
                 + QStringLiteral("</w:p><w:p>") + run(QStringLiteral("留下")) + QStringLiteral("</w:p>"),
@@ -152,13 +162,67 @@ TEST(TrackedChanges, ADocumentIsReadWithEveryChangeAccepted)
         EXPECT_EQ(bookmarkTexts(*model), c.bookmarks);
         const QString xml = writtenXml(*model);
         for (const char* change :
-            { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:cellDel", "<w:delText", "刪" })
+            { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:cellDel", "<w:delText", "刪", "搬走" })
             EXPECT_FALSE(xml.contains(QString::fromUtf8(change))) << change << "\n" << xml.toStdString();
     }
     // The joined paragraph keeps the properties of the paragraph that ends it.
     const auto joined = load(cases[4].body);
     EXPECT_TRUE(writtenXml(*joined).contains(QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>")));
-    EXPECT_TRUE(writtenXml(*load(cases[9].body)).contains(QStringLiteral("框內加入")));
+    EXPECT_TRUE(writtenXml(*load(cases.back().body)).contains(QStringLiteral("框內加入")));
+}
+
+// The records of changes to tables, rows, cells and numbering go as the changes are accepted: no written table,
+// row, cell or paragraph keeps one, and the table reads as it prints.
+TEST(TrackedChanges, TableAndNumberingRecordsGo)
+{
+    // Where a record stands: in the table's properties, its grid, the row's exceptions, the row's or the cell's
+    // properties, or the paragraph's numbering.
+    enum Slot
+    {
+        TablePr,
+        Grid,
+        RowExceptions,
+        RowPr,
+        CellPr,
+        Numbering,
+    };
+    const struct
+    {
+        const char* record;
+        Slot slot;
+        QString xml;
+    } cases[] = {
+        { "w:tblPrChange", TablePr,
+            QStringLiteral("<w:tblPrChange%1><w:tblPr><w:tblW w:w=\"100\" w:type=\"dxa\"/></w:tblPr></w:tblPrChange>")
+                .arg(kInfo) },
+        { "w:tblGridChange", Grid,
+            QStringLiteral("<w:tblGridChange w:id=\"9\"><w:tblGrid><w:gridCol w:w=\"50\"/></w:tblGrid>"
+                           "</w:tblGridChange>") },
+        { "w:tblPrExChange", RowExceptions,
+            QStringLiteral("<w:tblPrExChange%1><w:tblPrEx/></w:tblPrExChange>").arg(kInfo) },
+        { "w:trPrChange", RowPr, QStringLiteral("<w:trPrChange%1><w:trPr/></w:trPrChange>").arg(kInfo) },
+        { "w:tcPrChange", CellPr, QStringLiteral("<w:tcPrChange%1><w:tcPr/></w:tcPrChange>").arg(kInfo) },
+        { "w:cellIns", CellPr, QStringLiteral("<w:cellIns%1/>").arg(kInfo) },
+        { "w:numberingChange", Numbering,
+            QStringLiteral("<w:numberingChange") + kInfo + QStringLiteral(" w:original=\"%1.\"/>") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        QStringList places(Numbering + 1);
+        places[c.slot] = c.xml;
+        const auto model = load(QStringLiteral(
+            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>%1</w:tblPr><w:tblGrid><w:gridCol "
+            "w:w=\"100\"/>%2</w:tblGrid><w:tr><w:tblPrEx>%3</w:tblPrEx><w:trPr>%4</w:trPr><w:tc><w:tcPr>%5"
+            "</w:tcPr><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/>%6</w:numPr>"
+            "</w:pPr><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>")
+                                    .arg(places[TablePr], places[Grid], places[RowExceptions], places[RowPr],
+                                        places[CellPr], places[Numbering]));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->text(0, model->size(), false).text, QStringLiteral("格\r\a\r\a\r"));
+        const QString xml = writtenXml(*model);
+        EXPECT_TRUE(xml.contains(QStringLiteral("<w:tbl>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QLatin1Char('<') + QLatin1String(c.record))) << xml.toStdString();
+    }
 }
 
 // A field whose begin lies inside alternate content is read from the first alternative, which alone is
@@ -245,5 +309,11 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
         const QString xml = writtenXml(*model);
         EXPECT_TRUE(fieldsBalance(xml)) << xml.toStdString();
         EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
+        // No field character or code stays in ruby text, nor does a field cross a ruby.
+        for (const QRegularExpressionMatch& ruby :
+            QRegularExpression(QStringLiteral("<w:ruby>.*?</w:ruby>")).globalMatch(xml))
+            EXPECT_FALSE(ruby.captured().contains(QStringLiteral("fldChar"))
+                || ruby.captured().contains(QStringLiteral("instrText")))
+                << ruby.captured().toStdString();
     }
 }
