@@ -625,8 +625,15 @@ size_t BodyReader::closeOpenFields(size_t at)
         ends.push_back(endOf(*it));
     }
     m_fields.clear();
-    if (ends.empty())
+    // A first reading that closes a field here is read again, the fields it leaves open ending with their paragraph
+    // (see fromPackage): what it read is not kept, so nothing moves. Nothing lies after the end of what was read.
+    if (ends.empty() || m_closeEarly.empty())
         return 0;
+    if (at == m_atoms.size()) {
+        for (Atom& end : ends)
+            push(std::move(end));
+        return ends.size();
+    }
     const int count = int(ends.size());
     m_atoms.insert(
         m_atoms.begin() + qsizetype(at), std::make_move_iterator(ends.begin()), std::make_move_iterator(ends.end()));
