@@ -1,4 +1,4 @@
-// hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--steps LIST]
+// hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--steps LIST] [--file PATH]... [--template]
 //
 // Times and weighs question documents built to cost a run far more than their size, each as large as the caps on an
 // inserted document (DocxLimits::forInsertion) admit, in the shapes that once did:
@@ -12,6 +12,8 @@
 //                   of text up to the cap on elements: the walk over references knows the prefixes at every element
 //   relationships   as many pictures as the cap on entries admits, and relationships of the main part to them up to
 //                   the caps on elements and bytes
+//   cells           a row of cells, each with a field begun and never ended, to the cap on fields, after bookmarks
+//                   never ended, to the cap on elements
 //   part-relationships
 //                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
 //                   relationships part of its own
@@ -22,7 +24,8 @@
 //
 // --shape picks shapes (all by default); --count N puts N begins or declarations in place of as many as the caps
 // admit (the rest stays at the caps), to see how a cost grows; --keep DIR leaves the documents there; --steps takes
-// some of read, insert and run (comma-separated; all by default).
+// some of read, insert and run (comma-separated; all by default). --file takes the documents given in place of the
+// shapes; --template builds the shapes at the caps of a template and reads every document under them.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -225,6 +228,24 @@ std::vector<Shape> shapes()
                     rels.append(relationship(i + 1, i % pictures));
                 package.setRelationships(QStringLiteral("word/document.xml"), rels);
             } },
+        { QStringLiteral("cells"),
+            QStringLiteral("a row of cells, each with a field begun and never ended, to the cap on fields, after "
+                           "bookmarks never ended, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray cells
+                    = repeated(caps, count >= 0 ? count : caps.maxFields - 10, {}, [](quint32 random) {
+                          return "<w:tc><w:p><w:r>" + begin(random)
+                              + "<w:instrText>PAGE</w:instrText></w:r></w:p></w:tc>";
+                      });
+                const QByteArray table = "<w:tbl><w:tr>" + cells + "</w:tr></w:tbl>";
+                const QByteArray frame = mainPart({}, "</w:p>" + table + "<w:p>");
+                int id = 0;
+                const QByteArray bookmarks = repeated(caps, -1, frame, [&id](quint32) {
+                    const QByteArray n = QByteArray::number(100000 + id++);
+                    return "<w:bookmarkStart w:id=\"" + n + "\" w:name=\"b" + n + "\"/>";
+                });
+                return mainPart({}, bookmarks + "</w:p>" + table + "<w:p>");
+            } },
         { QStringLiteral("part-relationships"),
             QStringLiteral("as many parts as the cap on entries admits: pictures that the main part relates to, each "
                            "with a relationships part of its own"),
@@ -277,11 +298,11 @@ void timed(const QString& what, const std::function<QString()>& step)
               .arg(said.isEmpty() ? QString() : QStringLiteral("; ") + said));
 }
 
-/// Reads the document as an inserted document is read.
-QString readStep(const QString& path)
+/// Reads the document as an inserted document (or a template) is read.
+QString readStep(const QString& path, const DocxLimits& caps)
 {
     QString error;
-    return DocxReader::read(path, &error, DocxLimits::forInsertion()) ? QString() : error;
+    return DocxReader::read(path, &error, caps) ? QString() : error;
 }
 
 /// Inserts the document into a paper whole and by its question bookmark, as the builders do, and saves the paper.
@@ -378,8 +399,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
-        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, part-relationships "
-                       "(all by default)."),
+        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, "
+                       "part-relationships (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
@@ -388,8 +409,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption stepsOption(QStringLiteral("steps"),
         QStringLiteral("Some of read, insert and run (all by default)."), QStringLiteral("list"),
         QStringLiteral("read,insert,run"));
+    const QCommandLineOption fileOption(
+        QStringLiteral("file"), QStringLiteral("A document in place of the shapes."), QStringLiteral("path"));
+    const QCommandLineOption templateOption(
+        QStringLiteral("template"), QStringLiteral("Read under the caps of a template."));
     parser.addHelpOption();
-    parser.addOptions({ shapeOption, countOption, keepOption, stepsOption });
+    parser.addOptions({ shapeOption, countOption, keepOption, stepsOption, fileOption, templateOption });
     parser.process(app);
     const QStringList chosen = parser.values(shapeOption);
     const QStringList steps = parser.value(stepsOption).split(u',', Qt::SkipEmptyParts);
@@ -425,12 +450,30 @@ int main(int argc, char* argv[])
     }
 
     const DocxLimits caps = DocxLimits::forInsertion();
+    const DocxLimits readCaps = parser.isSet(templateOption) ? DocxLimits::forTemplate() : caps;
+    // Each step for one document.
+    const auto measure = [&](const QString& path, const QString& name) {
+        if (steps.contains(QStringLiteral("read")))
+            timed(QStringLiteral("read"), [&] { return readStep(path, readCaps); });
+        if (steps.contains(QStringLiteral("insert")))
+            timed(QStringLiteral("inserted and saved"),
+                [&] { return insertStep(path, scratch.filePath(name + QStringLiteral("-paper.docx"))); });
+        if (!question.isEmpty()) {
+            QFile::remove(question);
+            QFile::copy(path, question);
+            timed(QStringLiteral("output run"), [&] { return outputRunStep(root, messages); });
+        }
+    };
+    for (const QString& path : parser.values(fileOption)) {
+        print(QStringLiteral("-- %1: %2 bytes").arg(path).arg(QFileInfo(path).size()));
+        measure(path, QFileInfo(path).completeBaseName());
+    }
     for (const Shape& shape : shapes()) {
-        if (!chosen.isEmpty() && !chosen.contains(shape.name))
+        if (parser.isSet(fileOption) || (!chosen.isEmpty() && !chosen.contains(shape.name)))
             continue;
-        const QByteArray xml = shape.build(caps, count);
+        const QByteArray xml = shape.build(readCaps, count);
         const QString path = scratch.filePath(shape.name + QStringLiteral(".docx"));
-        if (!writeDocument(path, shape, caps, xml)) {
+        if (!writeDocument(path, shape, readCaps, xml)) {
             print(QStringLiteral("hostile_question_bench: %1 could not be written").arg(path));
             return 1;
         }
@@ -444,16 +487,7 @@ int main(int argc, char* argv[])
                   .arg(QFileInfo(path).size()));
         if (parser.isSet(keepOption))
             QFile::copy(path, QDir(parser.value(keepOption)).filePath(shape.name + QStringLiteral(".docx")));
-        if (steps.contains(QStringLiteral("read")))
-            timed(QStringLiteral("read"), [&] { return readStep(path); });
-        if (steps.contains(QStringLiteral("insert")))
-            timed(QStringLiteral("inserted and saved"),
-                [&] { return insertStep(path, scratch.filePath(shape.name + QStringLiteral("-paper.docx"))); });
-        if (!question.isEmpty()) {
-            QFile::remove(question);
-            QFile::copy(path, question);
-            timed(QStringLiteral("output run"), [&] { return outputRunStep(root, messages); });
-        }
+        measure(path, shape.name);
     }
     MessageService::setCurrent(nullptr);
     AppContext::setCurrent(nullptr);
