@@ -14,6 +14,9 @@
 //                   the caps on elements and bytes
 //   cells           a row of cells, each with a field begun and never ended, to the cap on fields, after bookmarks
 //                   never ended, to the cap on elements
+//   styles          a chain of styles, each based on the one before, to the cap on elements, the question's run in the
+//                   last
+//   numbering       paragraphs each numbered by a list of its own, to the cap on elements
 //   part-relationships
 //                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
 //                   relationships part of its own
@@ -246,6 +249,63 @@ std::vector<Shape> shapes()
                 });
                 return mainPart({}, bookmarks + "</w:p>" + table + "<w:p>");
             } },
+        { QStringLiteral("styles"),
+            QStringLiteral("a chain of styles, each based on the one before, to the cap on elements, the question's "
+                           "run in the last"),
+            [](const DocxLimits&, int) {
+                return mainPart({}, "<w:r><w:rPr><w:rStyle w:val=\"s0\"/></w:rPr><w:t>styled</w:t></w:r>");
+            },
+            [](OpcPackage& package, const DocxLimits& caps, const QByteArray& xml) {
+                // The styles part and the main part's relationships to it take what the main part leaves.
+                const QByteArray style = "<w:style w:type=\"character\" w:styleId=\"s%1\"><w:name w:val=\"s%1\"/>"
+                                         "<w:basedOn w:val=\"s%2\"/></w:style>";
+                // As many as the elements admit and the bytes of the styles part (each as long as the last).
+                const qsizetype longest = style.size() + 2 * QByteArray::number(caps.package.maxElements).size();
+                const int styles = int(std::min<qint64>((elementsLeft(caps) - elementsOf(xml) - 3) / elementsOf(style),
+                    (caps.package.maxXmlPartBytes - 200) / longest));
+                QByteArray part = kDeclaration
+                    + "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+                for (int i = 0; i < styles; ++i)
+                    part += QByteArray(style)
+                                .replace("%1", QByteArray::number(i))
+                                .replace("%2", QByteArray::number(i + 1));
+                part += "</w:styles>";
+                package.setPart(QStringLiteral("word/styles.xml"), part,
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
+                OpcRelationships rels;
+                rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"),
+                    QStringLiteral("styles.xml"));
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
+        { QStringLiteral("numbering"),
+            QStringLiteral("paragraphs each numbered by a list of its own, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                // A list takes three elements of the numbering part, its paragraph four of the main part.
+                const int lists = count >= 0 ? count : (elementsLeft(caps) - elementsOf(mainPart({}, {})) - 4) / 7;
+                QByteArray paragraphs;
+                for (int i = 1; i <= lists; ++i)
+                    paragraphs += "</w:p><w:p><w:pPr><w:numPr><w:numId w:val=\"" + QByteArray::number(i)
+                        + "\"/></w:numPr></w:pPr>";
+                return mainPart({}, paragraphs);
+            },
+            [](OpcPackage& package, const DocxLimits&, const QByteArray& xml) {
+                const int lists = int(xml.count("<w:numPr>"));
+                QByteArray part = kDeclaration
+                    + "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+                for (int i = 1; i <= lists; ++i)
+                    part += "<w:abstractNum w:abstractNumId=\"" + QByteArray::number(i) + "\"/>";
+                for (int i = 1; i <= lists; ++i)
+                    part += "<w:num w:numId=\"" + QByteArray::number(i) + "\"><w:abstractNumId w:val=\""
+                        + QByteArray::number(i) + "\"/></w:num>";
+                part += "</w:numbering>";
+                package.setPart(QStringLiteral("word/numbering.xml"), part,
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
+                OpcRelationships rels;
+                rels.add(
+                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering"),
+                    QStringLiteral("numbering.xml"));
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
         { QStringLiteral("part-relationships"),
             QStringLiteral("as many parts as the cap on entries admits: pictures that the main part relates to, each "
                            "with a relationships part of its own"),
@@ -399,8 +459,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
-        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, "
-                       "part-relationships (all by default)."),
+        QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
+                       "numbering, part-relationships (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
