@@ -164,6 +164,7 @@ private:
     bool m_inNote = false;
     std::optional<Links> m_noteLinks[2]; ///< by NoteKind
     std::map<QString, QString> m_noteIds[2]; ///< source id -> target id (empty: left out), by NoteKind
+    std::optional<QHash<QString, pugi::xml_node>> m_sourceNotes[2]; ///< the source's notes by id, by NoteKind
     int m_nextNoteId[2] = { 0, 0 }; ///< 0 until the target's notes were counted
     bool m_noteNumberingCarried[2] = { false, false };
     std::map<QString, QString> m_parts;
@@ -339,8 +340,14 @@ QString Transfer::note(NoteKind kind, const QString& id)
     const bool footnote = kind == NoteKind::Footnote;
     const char* const element = footnote ? "w:footnote" : "w:endnote";
     NotesPart* source = m_source.notes(kind);
-    const pugi::xml_node sourceNote
-        = source ? findByAttribute(source->xml.document_element(), element, "w:id", id) : pugi::xml_node();
+    // Indexed when the first note is asked for: a document may hold thousands.
+    if (source && !m_sourceNotes[k]) {
+        m_sourceNotes[k].emplace();
+        for (pugi::xml_node n : source->xml.document_element().children(element))
+            if (const QString noteId = attr(n, "w:id"); !m_sourceNotes[k]->contains(noteId))
+                m_sourceNotes[k]->insert(noteId, n);
+    }
+    const pugi::xml_node sourceNote = source ? m_sourceNotes[k]->value(id) : pugi::xml_node();
     const pugi::xml_attribute type = sourceNote.attribute("w:type");
     if (!sourceNote || (type && std::strcmp(type.value(), "normal") != 0)) {
         m_faults << (footnote ? QStringLiteral("%1 缺少註腳 %2，該註腳未插入")
