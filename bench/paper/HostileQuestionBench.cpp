@@ -17,6 +17,7 @@
 //   styles          a chain of styles, each based on the one before, to the cap on elements, the question's run in the
 //                   last
 //   numbering       paragraphs each numbered by a list of its own, to the cap on elements
+//   notes           footnotes, each referred to by the question, to the cap on elements
 //   part-relationships
 //                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
 //                   relationships part of its own
@@ -306,6 +307,31 @@ std::vector<Shape> shapes()
                     QStringLiteral("numbering.xml"));
                 package.setRelationships(QStringLiteral("word/document.xml"), rels);
             } },
+        { QStringLiteral("notes"),
+            QStringLiteral("footnotes, each referred to by the question, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                // A note takes two elements of the notes part, its reference two of the main part.
+                const int notes = count >= 0 ? count : (elementsLeft(caps) - elementsOf(mainPart({}, {})) - 4) / 4;
+                QByteArray references;
+                for (int i = 1; i <= notes; ++i)
+                    references += "<w:r><w:footnoteReference w:id=\"" + QByteArray::number(i) + "\"/></w:r>";
+                return mainPart({}, references);
+            },
+            [](OpcPackage& package, const DocxLimits&, const QByteArray& xml) {
+                const int notes = int(xml.count("<w:footnoteReference"));
+                QByteArray part = kDeclaration
+                    + "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+                for (int i = 1; i <= notes; ++i)
+                    part += "<w:footnote w:id=\"" + QByteArray::number(i) + "\"><w:p/></w:footnote>";
+                part += "</w:footnotes>";
+                package.setPart(QStringLiteral("word/footnotes.xml"), part,
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"));
+                OpcRelationships rels;
+                rels.add(
+                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"),
+                    QStringLiteral("footnotes.xml"));
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
         { QStringLiteral("part-relationships"),
             QStringLiteral("as many parts as the cap on entries admits: pictures that the main part relates to, each "
                            "with a relationships part of its own"),
@@ -460,7 +486,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
         QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
-                       "numbering, part-relationships (all by default)."),
+                       "numbering, notes, part-relationships (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
