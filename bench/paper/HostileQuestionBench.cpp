@@ -18,6 +18,8 @@
 //                   last
 //   numbering       paragraphs each numbered by a list of its own, to the cap on elements
 //   notes           footnotes, each referred to by the question, to the cap on elements
+//   part-chain      as many pictures as the cap on entries admits, each related to the next, and the question showing
+//                   the pictures along the chain, to the cap on elements
 //   part-relationships
 //                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
 //                   relationships part of its own
@@ -332,6 +334,51 @@ std::vector<Shape> shapes()
                     QStringLiteral("footnotes.xml"));
                 package.setRelationships(QStringLiteral("word/document.xml"), rels);
             } },
+        { QStringLiteral("part-chain"),
+            QStringLiteral("as many pictures as the cap on entries admits, each related to the next, and the question "
+                           "showing the pictures along the chain, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray picture = "<w:r><w:drawing><wp:inline><wp:extent cx=\"9525\" cy=\"9525\"/><wp:docPr "
+                                           "id=\"%1\" name=\"P\"/><a:graphic><a:graphicData uri=\"http://schemas."
+                                           "openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill><a:blip "
+                                           "r:embed=\"rId%1\"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData>"
+                                           "</a:graphic></wp:inline></w:drawing></w:r>";
+                const int chain = (caps.package.maxEntries - 4) / 2;
+                // The main part's relationships take one element for each picture, and one more; each relationships
+                // part of the chain two.
+                const int pictures = count >= 0 ? count
+                                                : std::min(chain,
+                                                    (elementsLeft(caps) - elementsOf(mainPart({}, {})) - 2 * chain - 1)
+                                                        / (elementsOf(picture) + 1));
+                QByteArray shown;
+                for (int i = 1; i <= pictures; ++i)
+                    shown += QByteArray(picture).replace("%1", QByteArray::number(i));
+                return mainPart(" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:pic=\"http://"
+                                "schemas.openxmlformats.org/drawingml/2006/picture\"",
+                    shown);
+            },
+            [](OpcPackage& package, const DocxLimits& caps, const QByteArray& xml) {
+                const int chain = (caps.package.maxEntries - 4) / 2;
+                const int pictures = int(xml.count("<w:drawing>"));
+                const QString image
+                    = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image");
+                package.setDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
+                for (int i = 0; i < chain; ++i) {
+                    const QString name = QStringLiteral("word/media/p%1.png").arg(i);
+                    package.setPart(name, QByteArray::number(i));
+                    if (i + 1 < chain) {
+                        OpcRelationships next;
+                        next.append({ QStringLiteral("rId1"), image, QStringLiteral("p%1.png").arg(i + 1), false });
+                        package.setRelationships(name, next);
+                    }
+                }
+                OpcRelationships rels;
+                for (int i = 0; i < pictures; ++i)
+                    rels.append({ QStringLiteral("rId%1").arg(i + 1), image,
+                        QStringLiteral("media/p%1.png").arg(qint64(i) * chain / pictures), false });
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
         { QStringLiteral("part-relationships"),
             QStringLiteral("as many parts as the cap on entries admits: pictures that the main part relates to, each "
                            "with a relationships part of its own"),
@@ -486,7 +533,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
         QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
-                       "numbering, notes, part-relationships (all by default)."),
+                       "numbering, notes, part-chain, part-relationships (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
