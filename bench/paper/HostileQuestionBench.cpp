@@ -1,7 +1,7 @@
 // hostile_question_bench [--shape NAME]... [--count N] [--keep DIR] [--steps LIST] [--file PATH]... [--template]
 //
 // Times and weighs question documents built to cost a run far more than their size, each as large as the caps on an
-// inserted document (DocxLimits::forInsertion) admit, in the shapes that once did:
+// inserted document (DocxLimits::forInsertion) admit:
 //   begins          one run of field begins never separated nor ended, as many as the cap on elements admits: each
 //                   field's code starts with the next field, so cleaning the links takes them all
 //   begins-read     one run of as many such begins as the cap on fields admits, each followed by a code of its own
@@ -28,10 +28,11 @@
 // installation, and the output run of the students' paper and the question-and-answer paper runs once, unsaved. Each
 // step prints its wall and processor time and the peak of the resident memory during it.
 //
-// --shape picks shapes (all by default); --count N puts N begins or declarations in place of as many as the caps
-// admit (the rest stays at the caps), to see how a cost grows; --keep DIR leaves the documents there; --steps takes
-// some of read, insert and run (comma-separated; all by default). --file takes the documents given in place of the
-// shapes; --template builds the shapes at the caps of a template and reads every document under them.
+// --shape picks shapes (all by default); --count N puts N of what a shape repeats (begins, declarations, cells, lists,
+// notes, pictures) in place of as many as the caps admit (the rest stays at the caps), to see how a cost grows; --keep
+// DIR leaves the documents there; --steps takes some of read, insert and run (comma-separated; all by default). --file
+// takes the documents given in place of the shapes; --template builds the shapes at the caps of a template and reads
+// every document under them.
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
@@ -536,7 +537,7 @@ int main(int argc, char* argv[])
                        "numbering, notes, part-chain, part-relationships (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
-        QStringLiteral("Begins or declarations in place of as many as the caps admit."), QStringLiteral("n"));
+        QStringLiteral("What a shape repeats, N times in place of as many as the caps admit."), QStringLiteral("n"));
     const QCommandLineOption keepOption(
         QStringLiteral("keep"), QStringLiteral("Where the documents are left."), QStringLiteral("dir"));
     const QCommandLineOption stepsOption(QStringLiteral("steps"),
