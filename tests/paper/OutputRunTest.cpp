@@ -2213,14 +2213,19 @@ TEST_F(OutputRunTest, LibreOfficeOpensThePapersOfHostileQuestionFilesAndNothingI
         const char* never; ///< in no paper's main part
         bool mended; ///< the run says once that the document's fields were mended
         bool named; ///< the run names the document once for its outside links
+        /// LibreOffice converts the papers. Not those of 2,000 nested fields whose code runs to the cap on elements:
+        /// LibreOffice takes minutes over them.
+        bool office = true;
     };
     const Case cases[] = { { "field-begin-in-ruby", "QUOTE", "", true, false },
         { "fields-unended-begins-caps", "", "fldChar", false, true },
+        { "fields-unended-coded-caps", "", "", true, false, false },
         { "namespaces-declared-caps", "", "", false, false }, { "links-vml-href", "", "imagedata", false, true },
         { "links-vml-href-embedded", "", "r:href", false, true }, { "links-vml-src", "", "imagedata", false, true },
         { "links-vml-original", "", "o:href", false, true }, { "links-vml-bullet", "", "", false, true },
         { "links-xinclude", "", "include", false, true }, { "links-vml-clicked", "", "", false, false } };
     QStringList papers;
+    std::vector<std::pair<const Case*, QString>> converted;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -2277,6 +2282,9 @@ TEST_F(OutputRunTest, LibreOfficeOpensThePapersOfHostileQuestionFilesAndNothingI
             EXPECT_TRUE(!*c.hidden || !text.contains(QLatin1String(c.hidden))) << text.toStdString();
         }
         papers << made;
+        for (const QString& paper : made)
+            if (c.office)
+                converted.emplace_back(&c, paper);
     }
 
     if (PythonDocx::available()) {
@@ -2286,15 +2294,16 @@ TEST_F(OutputRunTest, LibreOfficeOpensThePapersOfHostileQuestionFilesAndNothingI
         GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
     QTemporaryDir out;
     QString error;
-    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        for (const QString& paper : papers.mid(int(i) * 3, 3)) {
-            SCOPED_TRACE(paper.toStdString());
-            const QString text = LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error);
-            EXPECT_EQ(text.contains(QStringLiteral("QUESTION")), !paper.endsWith(QStringLiteral("詳解卷.docx")))
-                << error.toStdString() << text.toStdString();
-            EXPECT_TRUE(!*cases[i].hidden || !text.contains(QLatin1String(cases[i].hidden))) << text.toStdString();
-        }
+    QStringList files;
+    for (const auto& [c, paper] : converted)
+        files << paper;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    for (const auto& [c, paper] : converted) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString text = LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error);
+        EXPECT_EQ(text.contains(QStringLiteral("QUESTION")), !paper.endsWith(QStringLiteral("詳解卷.docx")))
+            << error.toStdString() << text.toStdString();
+        EXPECT_TRUE(!*c->hidden || !text.contains(QLatin1String(c->hidden))) << text.toStdString();
     }
     EXPECT_FALSE(server.heardAnything());
 }
