@@ -95,10 +95,16 @@ AnswerPaperResult AnswerPaperFrame::build()
             complete = false;
         }
     }
-    if (m_word.faults().size() > knownFaults) {
+    // Each damaged document is said once in a run, however many papers print its parts.
+    const QStringList& faults = m_word.faults();
+    QStringList unsaid;
+    for (qsizetype i = knownFaults; i < faults.size(); ++i) {
         complete = false;
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults().mid(knownFaults).join(u'\n'), 64);
+        if (!faults.first(i).contains(faults[i]))
+            unsaid << faults[i];
     }
+    if (!unsaid.isEmpty())
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + unsaid.join(u'\n'), 64);
     m_result.written = paper.putInPlace(&why);
     if (!m_result.written)
         ShowMsgBox(kCaption, kUnfinished + why, 16);

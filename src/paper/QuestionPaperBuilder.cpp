@@ -271,9 +271,12 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
         return false;
     }
     // A picture whose part the document lacks was left out of the question, or a field it leaves open was
-    // closed: the question stands, and the teacher hears which document is damaged.
-    for (qsizetype i = knownFaults; i < m_word.faults().size(); ++i) {
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + m_word.faults()[i], 64);
+    // closed: the question stands, and the teacher hears which document is damaged, once in a run however many
+    // papers print the question.
+    const QStringList& faults = m_word.faults();
+    for (qsizetype i = knownFaults; i < faults.size(); ++i) {
+        if (!faults.first(i).contains(faults[i]))
+            ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + faults[i], 64);
         m_picturesLost = true;
     }
 

@@ -821,8 +821,8 @@ TEST_F(EveryAnswerOutput, AnErrorInTheBodyIsSaidOnceAndTheDocumentSaved)
     }
 }
 
-// An answer whose picture has lost its part is written without it, and the output says so once and is not
-// complete.
+// An answer whose picture has lost its part is written without it, and the output is not complete; the first output
+// of the run says so, once, and the next does not say it again.
 TEST_F(EveryAnswerOutput, AnAnswerThatLostAPictureIsSaid)
 {
     const QString no = QStringLiteral("1MA0000083");
@@ -870,10 +870,14 @@ TEST_F(EveryAnswerOutput, AnAnswerThatLostAPictureIsSaid)
         EXPECT_TRUE(result.written);
         EXPECT_FALSE(result.complete);
         EXPECT_TRUE(result.leftOut.isEmpty());
+        EXPECT_EQ(PaperReader(result.PaperFile).pictureCount(), 0);
+        if (which > 0) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")));
         EXPECT_TRUE(messages.shown[0].text.contains(no));
-        EXPECT_EQ(PaperReader(result.PaperFile).pictureCount(), 0);
     }
 }
 

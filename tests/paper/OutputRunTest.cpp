@@ -19,7 +19,7 @@
 #include "support/FindControl.h"
 #include "support/ForeignLocks.h"
 #include "support/LibreOffice.h"
-#include "support/LoopbackProbe.h"
+#include "support/LoopbackServer.h"
 #include "support/PythonDocx.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
@@ -2395,6 +2395,124 @@ TEST_F(OutputRunTest, LibreOfficePrintsQuestionDocumentsWithTheirChangesAccepted
     }
 }
 
+// Question documents built to cost a run far more than their size, or to reach outside through attributes: a field
+// begun in a ruby's base text that goes on after it, field begins never ended up to the caps, namespace declarations
+// up to the caps, VML pictures whose sources lie outside, a picture bullet's source, an included address. Each stands
+// in for a question of a run of the students' paper, the question-and-answer paper and the detailed answer paper: the
+// run ends cleanly with the question on every paper; every output opens in python-docx and in LibreOffice, and the
+// server the addresses name hears nothing.
+TEST_F(OutputRunTest, LibreOfficeOpensThePapersOfHostileQuestionFilesAndNothingIsFetched)
+{
+    LoopbackServer server;
+    ASSERT_NE(server.port(), 0);
+    const QByteArray address = "127.0.0.1:" + QByteArray::number(server.port());
+    compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
+    const QString& line = page->MemoQuestion[1];
+    const QString quesNo = line.section(u',', 1, 1);
+    const QString document = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
+    struct Case
+    {
+        const char* name;
+        const char* hidden; ///< printed on no paper
+        const char* never; ///< in no paper's main part
+        bool mended; ///< the run says once that the document's fields were mended
+        bool named; ///< the run names the document once for its outside links
+        /// LibreOffice converts the papers. Not those of 2,000 nested fields whose code runs to the cap on elements:
+        /// LibreOffice takes minutes over them.
+        bool office = true;
+    };
+    const Case cases[] = { { "field-begin-in-ruby", "QUOTE", "", true, false },
+        { "fields-unended-begins-caps", "", "fldChar", false, true },
+        { "fields-unended-coded-caps", "", "", true, false, false },
+        { "namespaces-declared-caps", "", "", false, false }, { "links-vml-href", "", "imagedata", false, true },
+        { "links-vml-href-embedded", "", "r:href", false, true }, { "links-vml-src", "", "imagedata", false, true },
+        { "links-vml-original", "", "o:href", false, true }, { "links-vml-bullet", "", "", false, true },
+        { "links-xinclude", "", "include", false, true }, { "links-vml-clicked", "", "", false, false } };
+    QStringList papers;
+    std::vector<std::pair<const Case*, QString>> converted;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        // The corpus file as the question: its parts named for the question, its addresses for the server.
+        auto package = OpcPackage::open(
+            QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(c.name) + QStringLiteral(".docx"));
+        ASSERT_TRUE(package);
+        for (const QString& part : package->partNames()) {
+            OpcRelationships rels = package->relationships(part);
+            OpcRelationships served;
+            for (OpcRelationship rel : rels.items()) {
+                rel.target.replace(QStringLiteral("127.0.0.1:47801"), QString::fromLatin1(address));
+                served.append(rel);
+            }
+            if (!rels.isEmpty())
+                package->setRelationships(part, served);
+            if (!part.endsWith(QLatin1String(".xml")))
+                continue;
+            QByteArray xml = package->part(part);
+            xml.replace("127.0.0.1:47801", address);
+            for (const char* bookmark : { "Q", "A", "R" })
+                xml.replace(QByteArray("w:name=\"") + bookmark + "1\"",
+                    QByteArray("w:name=\"") + bookmark + quesNo.toLatin1() + '"');
+            package->setPart(part, xml);
+        }
+        ASSERT_TRUE(package->save(document));
+
+        messages.clear();
+        launcher->calls.clear();
+        progressClosed = 0;
+        setName(QStringLiteral("題檔%1").arg(i + 1));
+        tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
+        page->Image28Click();
+
+        expectClosedCleanly();
+        EXPECT_TRUE(page->LeftOutQuestions.isEmpty()) << page->LeftOutQuestions.join(u' ').toStdString();
+        const auto said = [this](const QString& start, const QString& end) {
+            return std::count_if(messages.shown.begin(), messages.shown.end(),
+                [&](const MessageRequest& m) { return m.text.startsWith(start) && m.text.endsWith(end); });
+        };
+        EXPECT_EQ(said(QStringLiteral("題目檔案不完整:"), QStringLiteral("已自動修補")), c.mended ? 1 : 0);
+        EXPECT_EQ(said(QStringLiteral("已移除外部連結:") + document, QString()), c.named ? 1 : 0);
+        const QStringList made = opened().filter(QStringLiteral(".docx"));
+        ASSERT_EQ(made.size(), 3) << made.join(u' ').toStdString();
+        for (const QString& paper : made) {
+            SCOPED_TRACE(paper.toStdString());
+            // The detailed answer paper prints the answer and explanation alone.
+            const bool question = !paper.endsWith(QStringLiteral("詳解卷.docx"));
+            const QByteArray xml = OpcPackage::open(paper)->part(QStringLiteral("word/document.xml"));
+            EXPECT_EQ(xml.contains(address), question && QByteArray(c.name) == "links-vml-clicked");
+            EXPECT_TRUE(!*c.never || !xml.contains(c.never));
+            const QString text = PaperReader(paper).text();
+            EXPECT_EQ(text.contains(QStringLiteral("QUESTION")), question) << text.toStdString();
+            EXPECT_TRUE(!*c.hidden || !text.contains(QLatin1String(c.hidden))) << text.toStdString();
+        }
+        papers << made;
+        for (const QString& paper : made)
+            if (c.office)
+                converted.emplace_back(&c, paper);
+    }
+
+    if (PythonDocx::available()) {
+        EXPECT_EQ(PythonDocx::problems(papers), QString());
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/install-deps --tests)";
+    QTemporaryDir out;
+    QString error;
+    QStringList files;
+    for (const auto& [c, paper] : converted)
+        files << paper;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out.path(), &error)) << error.toStdString();
+    for (const auto& [c, paper] : converted) {
+        SCOPED_TRACE(paper.toStdString());
+        const QString text = LibreOffice::pdfText(LibreOffice::convertedPath(paper, out.path()), &error);
+        EXPECT_EQ(text.contains(QStringLiteral("QUESTION")), !paper.endsWith(QStringLiteral("詳解卷.docx")))
+            << error.toStdString() << text.toStdString();
+        EXPECT_TRUE(!*c->hidden || !text.contains(QLatin1String(c->hidden))) << text.toStdString();
+    }
+    EXPECT_FALSE(server.heardAnything());
+}
+
 // The blank answer card for more than 40 questions, its caption and picture, prints on one page.
 // The blank card is sized by the questions the paper prints, not by those chosen: 41 chosen, 39 of which cannot be
 // printed (copies of one question whose document is missing), take the 40-question card.
@@ -2616,8 +2734,8 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
             data = prefixed(data);
     ASSERT_TRUE(writeZip(workbook, entries));
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ7" });
-    const LoopbackProbe probe;
-    ASSERT_TRUE(probe.listening()) << probe.error().toStdString();
+    LoopbackServer probe(39517);
+    ASSERT_NE(probe.port(), 0) << "cannot listen on 127.0.0.1:39517";
     messages.answerNext(IdNo);
 
     page->Image28Click();
@@ -2670,5 +2788,5 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
         = LibreOffice::readCsv(LibreOffice::convertedPath(analysis, out.path(), QStringLiteral("csv")));
     ASSERT_EQ(items.size(), 8); // the heading and the seven questions
     EXPECT_EQ(items[0].first(), QStringLiteral("年級"));
-    EXPECT_FALSE(probe.connected());
+    EXPECT_FALSE(probe.heardAnything());
 }

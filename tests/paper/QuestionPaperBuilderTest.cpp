@@ -1243,10 +1243,15 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
         EXPECT_TRUE(result.written);
         EXPECT_FALSE(result.complete);
         EXPECT_TRUE(result.leftOut.isEmpty());
-        ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")))
-            << messages.shown[0].text.toStdString();
-        EXPECT_TRUE(messages.shown[0].text.contains(damaged)) << messages.shown[0].text.toStdString();
+        // Said once in a run of one Word, however many papers print the question.
+        if (files.isEmpty()) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")))
+                << messages.shown[0].text.toStdString();
+            EXPECT_TRUE(messages.shown[0].text.contains(damaged)) << messages.shown[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
         files << m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(kind)));
         ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
     }

@@ -44,17 +44,20 @@ struct ReferenceRules
 struct Removal
 {
     bool changed = false;
-    bool outside = false; ///< a reference to a relationship that pointed outside went
+    bool outside = false; ///< a reference to a relationship that pointed outside, or an outside address, went
 };
 
 /// Removes from the tree under `root` each reference to a relationship that `rels` (the part's relationships
 /// as they stay) does not hold, and each reference to an outside relationship but a hyperlink's a reader clicks
 /// (w:hyperlink, a:hlinkClick, a:hlinkHover, a VML shape's r:href), which counts as outside: relationship-id
-/// attributes (whatever prefix the file binds the namespace to) and VML's o:relid. The element holding one goes, or the
-/// outermost of `rules.wholes` around it, or only the attribute for `rules.keepers`; a picture linked and embedded at
-/// once keeps its embedded copy. `dropped` says why an id is gone; an id in neither leads nowhere. `onLost` hears of
-/// each element that goes for a reference leading nowhere, just before it goes, with what is missing ("缺少
-/// word/media/image1.png", "缺少關聯 rId9").
+/// attributes (whatever prefix the file binds the namespace to) and VML's o:relid. Addresses outside the package
+/// written in attributes go the same way and count as outside: a VML picture's source or original (src, o:href,
+/// o:althref), what a foreign element includes (href); a VML shape's hyperlink (href) stays, as a reader clicks it.
+/// The element holding one goes, or the outermost of `rules.wholes` around it, or only the attribute for
+/// `rules.keepers`; a picture linked (r:link, r:href, an address) and embedded at once keeps its embedded copy.
+/// `dropped` says why an id is gone; an id in neither leads nowhere. `onLost` hears of each element that goes for a
+/// reference leading nowhere, just before it goes, with what is missing ("缺少 word/media/image1.png", "缺少關聯
+/// rId9"). The walk is iterative and costs what the tree holds.
 Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, const DroppedIds& dropped,
     const ReferenceRules& rules, const std::function<void(pugi::xml_node, const QString&)>& onLost = {});
 

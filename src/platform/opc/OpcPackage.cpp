@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -229,6 +230,20 @@ private:
     zip_error_t m_error;
 };
 
+/// The compressed file a package was read from, opened once: the package and its copies read their parts through
+/// it, one read at a time, as opening a large archive again for each part would cost its whole directory each time.
+struct OpcPackage::Archive
+{
+    explicit Archive(const QByteArray& bytes)
+        : file(bytes)
+        , reader(file, ZIP_RDONLY | ZIP_CHECKCONS)
+    {
+    }
+    const QByteArray file;
+    const Reader reader;
+    std::mutex lock;
+};
+
 OpcPackage::OpcPackage() = default;
 OpcPackage::~OpcPackage() = default;
 OpcPackage::OpcPackage(const OpcPackage&) = default;
@@ -280,8 +295,8 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         return damaged(QStringLiteral("檔案過大"));
 
     auto package = std::make_unique<OpcPackage>();
-    package->m_file = std::make_shared<const QByteArray>(bytes);
-    const Reader reader(*package->m_file, ZIP_RDONLY | ZIP_CHECKCONS);
+    package->m_archive = std::make_shared<Archive>(bytes);
+    const Reader& reader = package->m_archive->reader;
     if (!reader.zip())
         return damaged(QStringLiteral("不是完整的壓縮檔"));
 
@@ -441,8 +456,10 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
         }
         if (!isRelationshipsPart(e.name) && package->contentType(e.name).isEmpty())
             return damaged(QStringLiteral("缺少內容類型: ") + e.name);
-        if (kept)
+        if (kept) {
             package->m_parts.push_back(std::move(part));
+            package->m_index.reset();
+        }
     }
 
     // Relationship targets must stay inside the package and name parts, not the root or package files.
@@ -531,10 +548,14 @@ QByteArray OpcPackage::contentTypesXml() const
 
 const OpcPackage::Part* OpcPackage::find(const QString& name) const
 {
-    for (const Part& p : m_parts)
-        if (sameName(p.name, name))
-            return &p;
-    return nullptr;
+    // By an index: a hostile package has its reader ask for each of thousands of parts.
+    if (!m_index) {
+        m_index.emplace();
+        for (size_t i = m_parts.size(); i-- > 0;)
+            m_index->insert(nameKey(m_parts[i].name), i); // the first of a name, as a search in order finds it
+    }
+    const auto it = m_index->constFind(nameKey(name));
+    return it == m_index->constEnd() ? nullptr : &m_parts[*it];
 }
 
 OpcPackage::Part* OpcPackage::find(const QString& name)
@@ -544,13 +565,12 @@ OpcPackage::Part* OpcPackage::find(const QString& name)
 
 QByteArray OpcPackage::bytesOf(const Part& part) const
 {
-    if (part.inMemory || !m_file)
+    if (part.inMemory || !m_archive)
         return part.data;
-    // Checked when the package was opened; each read opens the file anew, so copies of a package may be
-    // read from several threads.
-    const Reader reader(*m_file, ZIP_RDONLY);
+    // Checked when the package was opened; copies of a package may be read from several threads.
+    const std::lock_guard<std::mutex> reading(m_archive->lock);
     QByteArray data;
-    if (!reader.zip() || !reader.read(part.index, part.size, std::nullopt, &data))
+    if (!m_archive->reader.zip() || !m_archive->reader.read(part.index, part.size, std::nullopt, &data))
         return {};
     return data;
 }
@@ -579,6 +599,8 @@ void OpcPackage::setPart(const QString& name, const QByteArray& data, const QStr
         stored = p->name;
     } else {
         m_parts.push_back(Part { name, data, true, 0, 0 });
+        if (m_index)
+            m_index->insert(nameKey(name), m_parts.size() - 1);
     }
     if (!contentType.isEmpty())
         m_types.overrides[stored] = contentType;
@@ -590,6 +612,7 @@ void OpcPackage::removePart(const QString& name)
     m_parts.erase(std::remove_if(m_parts.begin(), m_parts.end(),
                       [&](const Part& p) { return sameName(p.name, name) || sameName(p.name, relsName); }),
         m_parts.end());
+    m_index.reset();
     for (auto it = m_types.overrides.begin(); it != m_types.overrides.end();) {
         if (sameName(it->first, name))
             it = m_types.overrides.erase(it);
@@ -638,6 +661,7 @@ void OpcPackage::setRelationships(const QString& partName, const OpcRelationship
         m_parts.erase(
             std::remove_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return sameName(p.name, name); }),
             m_parts.end());
+        m_index.reset();
         return;
     }
     setPart(name, rels.serialize());
@@ -812,7 +836,7 @@ bool OpcPackage::save(const QString& path, QString* error) const
 
 qint64 OpcPackage::memoryBytes() const
 {
-    qint64 bytes = m_file ? m_file->size() : 0;
+    qint64 bytes = m_archive ? m_archive->file.size() : 0;
     for (const Part& part : m_parts)
         bytes += part.data.size() + qint64(sizeof(Part));
     return bytes;

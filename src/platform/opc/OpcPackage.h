@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /// One relationship of a part (or of the package when the source is the root).
@@ -155,6 +157,7 @@ private:
         qint64 size = 0; ///< uncompressed size of that entry
     };
     class Reader;
+    struct Archive;
 
     QByteArray contentTypesXml() const;
     bool readContentTypes(const QByteArray& xml);
@@ -163,6 +166,9 @@ private:
     QByteArray bytesOf(const Part& part) const;
 
     std::vector<Part> m_parts; ///< package order
-    std::shared_ptr<const QByteArray> m_file; ///< the compressed file the package was read from
+    /// Each part's place in m_parts by its name as the package rules compare names; built when first asked for after
+    /// parts went.
+    mutable std::optional<QHash<QString, size_t>> m_index;
+    std::shared_ptr<Archive> m_archive; ///< the compressed file the package was read from
     ContentTypes m_types;
 };

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -137,6 +139,11 @@ private:
     void carryNoteNumbering(NoteKind kind);
     void fixStyleNode(pugi::xml_node style);
     QString style(const QString& id);
+    /// How a style of the target matches one of the source: its type and its name in any case.
+    static QString styleKey(const pugi::xml_node& style)
+    {
+        return attr(style, "w:type") + QLatin1Char('\n') + attr(style.child("w:name"), "w:val").toCaseFolded();
+    }
     QString numbering(const QString& numId);
     void carryPictureBullets(pugi::xml_node abstractNum);
     QString pictureBullet(const QString& sourceId);
@@ -160,6 +167,16 @@ private:
     std::map<const XmlElement*, PropsPtr> m_xml;
     std::map<const FieldState*, std::shared_ptr<FieldState>> m_fields;
     std::map<QString, QString> m_styles;
+    /// The source's styles by id, and the target's by type and name and by id; made when a style is first asked for.
+    struct StyleIndex
+    {
+        QHash<QString, pugi::xml_node> source; ///< the first of each id
+        QHash<QString, QString> target; ///< the id of the first of each type and name (styleKey())
+        QSet<QString> targetIds;
+    };
+    std::optional<StyleIndex> m_styleIndex;
+    std::vector<pugi::xml_node> m_stylesToFix; ///< copies whose references are still the source's
+    bool m_fixingStyles = false;
     std::map<QString, QString> m_numbering;
     std::map<QString, QString> m_pictureBullets; ///< source id -> target id (empty: left out)
     int m_nextPictureBullet = -1; ///< -1 until the target's picture bullets were counted
@@ -171,6 +188,7 @@ private:
     bool m_inNote = false;
     std::optional<Links> m_noteLinks[2]; ///< by NoteKind
     std::map<QString, QString> m_noteIds[2]; ///< source id -> target id (empty: left out), by NoteKind
+    std::optional<QHash<QString, pugi::xml_node>> m_sourceNotes[2]; ///< the source's notes by id, by NoteKind
     int m_nextNoteId[2] = { 0, 0 }; ///< 0 until the target's notes were counted
     bool m_noteNumberingCarried[2] = { false, false };
     std::map<QString, QString> m_parts;
@@ -346,8 +364,14 @@ QString Transfer::note(NoteKind kind, const QString& id)
     const bool footnote = kind == NoteKind::Footnote;
     const char* const element = footnote ? "w:footnote" : "w:endnote";
     NotesPart* source = m_source.notes(kind);
-    const pugi::xml_node sourceNote
-        = source ? findByAttribute(source->xml.document_element(), element, "w:id", id) : pugi::xml_node();
+    // Indexed when the first note is asked for: a document may hold thousands.
+    if (source && !m_sourceNotes[k]) {
+        m_sourceNotes[k].emplace();
+        for (pugi::xml_node n : source->xml.document_element().children(element))
+            if (const QString noteId = attr(n, "w:id"); !m_sourceNotes[k]->contains(noteId))
+                m_sourceNotes[k]->insert(noteId, n);
+    }
+    const pugi::xml_node sourceNote = source ? m_sourceNotes[k]->value(id) : pugi::xml_node();
     const pugi::xml_attribute type = sourceNote.attribute("w:type");
     if (!sourceNote || (type && std::strcmp(type.value(), "normal") != 0)) {
         m_faults << (footnote ? QStringLiteral("%1 缺少註腳 %2，該註腳未插入")
@@ -441,31 +465,50 @@ QString Transfer::style(const QString& id)
     auto known = m_styles.find(id);
     if (known != m_styles.end())
         return known->second;
-    pugi::xml_node sourceRoot = m_source.styles().document_element();
-    pugi::xml_node sourceStyle = findByAttribute(sourceRoot, "w:style", "w:styleId", id);
+    // Indexed once an insertion asks for a style: a document may hold thousands.
+    if (!m_styleIndex) {
+        m_styleIndex.emplace();
+        for (pugi::xml_node s : m_source.styles().document_element().children("w:style"))
+            if (const QString sourceId = attr(s, "w:styleId"); !m_styleIndex->source.contains(sourceId))
+                m_styleIndex->source.insert(sourceId, s);
+        for (pugi::xml_node s : m_target.styles().document_element().children("w:style")) {
+            if (const QString key = styleKey(s); !m_styleIndex->target.contains(key))
+                m_styleIndex->target.insert(key, attr(s, "w:styleId"));
+            m_styleIndex->targetIds.insert(attr(s, "w:styleId"));
+        }
+    }
+    StyleIndex& index = *m_styleIndex;
+    const pugi::xml_node sourceStyle = index.source.value(id);
     if (!sourceStyle) {
         m_styles[id] = id;
         return id;
     }
-    const QString name = attr(sourceStyle.child("w:name"), "w:val");
-    const QString type = attr(sourceStyle, "w:type");
-    pugi::xml_node targetRoot = m_target.styles().document_element();
-    for (pugi::xml_node s : targetRoot.children("w:style")) {
-        if (attr(s, "w:type") == type && attr(s.child("w:name"), "w:val").compare(name, Qt::CaseInsensitive) == 0) {
-            const QString targetId = attr(s, "w:styleId");
-            m_styles[id] = targetId;
-            return targetId;
-        }
+    if (const auto same = index.target.constFind(styleKey(sourceStyle)); same != index.target.cend()) {
+        m_styles[id] = *same;
+        return *same;
     }
     QString newId = id;
-    for (int n = 1; findByAttribute(targetRoot, "w:style", "w:styleId", newId); ++n)
+    for (int n = 1; index.targetIds.contains(newId); ++n)
         newId = id + QString::number(n);
     m_styles[id] = newId; // before the copy's references, which may lead back here
-    pugi::xml_node copy = targetRoot.append_copy(sourceStyle);
+    pugi::xml_node copy = m_target.styles().document_element().append_copy(sourceStyle);
     m_target.takeNamespaces(m_source.namespacesOf(m_source.styles()));
     copy.attribute("w:styleId").set_value(newId.toUtf8().constData());
     copy.remove_attribute("w:default");
-    fixStyleNode(copy);
+    index.target.insert(styleKey(copy), newId);
+    index.targetIds.insert(newId);
+    // The styles a copy names are brought over in turn, not within each other: a chain of styles based on each other
+    // is as long as the document makes it.
+    m_stylesToFix.push_back(copy);
+    if (!m_fixingStyles) {
+        m_fixingStyles = true;
+        while (!m_stylesToFix.empty()) {
+            const pugi::xml_node next = m_stylesToFix.back();
+            m_stylesToFix.pop_back();
+            fixStyleNode(next);
+        }
+        m_fixingStyles = false;
+    }
     return newId;
 }
 

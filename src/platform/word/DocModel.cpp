@@ -882,16 +882,18 @@ void mendStyleSheet(pugi::xml_node root)
     std::set<QByteArray> settled; // styles whose chain of bases ends
     for (const auto& [id, style] : byId) {
         std::vector<QByteArray> chain;
+        std::set<QByteArray> onChain; // a chain as long as the styles are is looked up, not searched
         QByteArray current = id;
         while (!settled.count(current)) {
             const auto it = byId.find(current);
             if (it == byId.end())
                 break;
-            if (std::find(chain.begin(), chain.end(), current) != chain.end()) {
+            if (onChain.count(current)) {
                 byId[chain.back()].remove_child("w:basedOn");
                 break;
             }
             chain.push_back(current);
+            onChain.insert(current);
             const pugi::xml_node basedOn = it->second.child("w:basedOn");
             if (!basedOn)
                 break;

@@ -3,9 +3,11 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 
-#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -37,15 +39,14 @@ bool fetches(const QString& code)
     return keywords.contains(keywordOf(code), Qt::CaseInsensitive);
 }
 
-/// One complex field while the run contents are walked.
+/// One complex field while the run contents are walked, by the indexes of its characters among them.
 struct OpenField
 {
-    pugi::xml_node begin;
-    std::vector<pugi::xml_node> code; ///< every run content between the begin and the separator or end
+    size_t begin = 0;
+    std::optional<size_t> separator;
     QString instr; ///< its own code text
+    bool coded = false; ///< its own code text holds more than spaces
     bool computed = false; ///< the code starts with a nested field: Word runs whatever that field gives
-    bool separated = false;
-    pugi::xml_node separator;
 };
 
 /// The run contents (children of w:r but their properties) and the simple fields, in document order.
@@ -65,15 +66,13 @@ void collectRunContents(pugi::xml_node node, std::vector<pugi::xml_node>& found)
     }
 }
 
-void collectSimpleFields(pugi::xml_node node, std::vector<pugi::xml_node>& found)
+/// The node after `node` in document order, its children skipped when `skipChildren`, without leaving `root`.
+pugi::xml_node following(const pugi::xml_node& node, const pugi::xml_node& root, bool skipChildren)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (is(child, "w:fldSimple") && fetches(QString::fromUtf8(child.attribute("w:instr").value())))
-            found.push_back(child);
-        collectSimpleFields(child, found);
-    }
+    pugi::xml_node next = skipChildren ? pugi::xml_node() : node.first_child();
+    for (pugi::xml_node up = node; !next && up && up != root; up = up.parent())
+        next = up.next_sibling();
+    return next;
 }
 
 } // namespace
@@ -95,75 +94,74 @@ bool removeFetchingFields(pugi::xml_node root)
     std::vector<pugi::xml_node> contents;
     collectRunContents(root, contents);
 
+    // What goes is marked on the run contents as ranges of their indexes, counted up in one pass at the end: a
+    // field's code is every run content between its begin and its separator or end, nested fields included, so a
+    // field that goes takes one range from its begin to its separator or end, and its end.
+    std::vector<int> marks(contents.size() + 1, 0);
+    const auto mark = [&marks](size_t from, size_t to) {
+        ++marks[from];
+        --marks[to];
+    };
+    bool doomed = false;
     std::vector<OpenField> open;
-    std::vector<pugi::xml_node> doomed;
-    const auto close = [&](const OpenField& field, pugi::xml_node end) {
+    const auto close = [&](const OpenField& field, std::optional<size_t> end) {
         if (!field.computed && !fetches(field.instr))
             return;
-        doomed.push_back(field.begin);
-        doomed.insert(doomed.end(), field.code.begin(), field.code.end());
-        if (field.separator)
-            doomed.push_back(field.separator);
-        if (end)
-            doomed.push_back(end);
+        doomed = true;
+        const size_t codeEnd = field.separator ? *field.separator : end.value_or(contents.size() - 1);
+        mark(field.begin, codeEnd + 1);
+        if (end && field.separator)
+            mark(*end, *end + 1);
     };
-    for (const pugi::xml_node& node : contents) {
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const pugi::xml_node& node = contents[i];
         const bool fieldChar = is(node, "w:fldChar");
-        const QByteArray type = node.attribute("w:fldCharType").value();
-        // Everything up to a field's separator is its code, nested fields included.
-        const size_t owner = fieldChar && (type == "separate" || type == "end") && !open.empty() ? open.size() - 1
-                                                                                                  : open.size();
-        for (size_t i = 0; i < owner; ++i)
-            if (!open[i].separated)
-                open[i].code.push_back(node);
+        const std::string_view type = fieldChar ? node.attribute("w:fldCharType").value() : "";
         // A code that starts with a field, complex or simple, is what that field gives.
-        const bool simpleField = is(node, "w:fldSimple");
-        if ((fieldChar && type == "begin") || simpleField) {
-            if (!open.empty() && !open.back().separated && open.back().instr.trimmed().isEmpty())
+        if (type == "begin" || is(node, "w:fldSimple")) {
+            if (!open.empty() && !open.back().separator && !open.back().coded)
                 open.back().computed = true;
         }
-        if (fieldChar && type == "begin") {
-            open.push_back(OpenField { node, {}, {}, false, false, {} });
-        } else if (fieldChar && type == "separate" && !open.empty() && !open.back().separated) {
-            open.back().separated = true;
-            open.back().separator = node;
-        } else if (fieldChar && type == "end" && !open.empty()) {
-            close(open.back(), node);
+        if (type == "begin") {
+            open.push_back(OpenField { i, {}, {}, false, false });
+        } else if (type == "separate" && !open.empty() && !open.back().separator) {
+            open.back().separator = i;
+        } else if (type == "end" && !open.empty()) {
+            close(open.back(), i);
             open.pop_back();
-        } else if (!open.empty() && !open.back().separated && (is(node, "w:instrText") || is(node, "w:delInstrText"))) {
-            open.back().instr += QString::fromUtf8(node.text().get());
+        } else if (!open.empty() && !open.back().separator && (is(node, "w:instrText") || is(node, "w:delInstrText"))) {
+            const QString text = QString::fromUtf8(node.text().get());
+            open.back().instr += text;
+            open.back().coded = open.back().coded || !text.trimmed().isEmpty();
         }
     }
     // A field the part leaves open goes with what it holds so far.
     for (const OpenField& field : open)
         close(field, {});
+    std::unordered_set<pugi::xml_node_struct*> going;
+    int depth = 0;
+    for (size_t i = 0; doomed && i < contents.size(); ++i) {
+        depth += marks[i];
+        if (depth > 0)
+            going.insert(contents[i].internal_object());
+    }
 
-    std::vector<pugi::xml_node> simple;
-    collectSimpleFields(root, simple);
-    if (doomed.empty() && simple.empty())
-        return false;
-
-    // Only what goes with no part of it going before: removing an element frees what it holds.
-    const std::set<pugi::xml_node_struct*> going = [&] {
-        std::set<pugi::xml_node_struct*> all;
-        for (const pugi::xml_node& node : doomed)
-            all.insert(node.internal_object());
-        return all;
-    }();
-    const auto goes = [&](const pugi::xml_node& node) {
-        for (pugi::xml_node up = node; up; up = up.parent())
-            if (going.count(up.internal_object()))
-                return true;
-        return false;
-    };
+    // One walk in document order takes the outermost of what goes, with all it holds, and the simple fields that
+    // fetch outside it, a simple field in the code of a field that goes going with it.
     std::vector<pugi::xml_node> outermost;
-    std::set<pugi::xml_node_struct*> seen;
-    for (const pugi::xml_node& node : doomed)
-        if (!goes(node.parent()) && seen.insert(node.internal_object()).second)
+    std::vector<pugi::xml_node> simple;
+    for (pugi::xml_node node = root.first_child(); node;) {
+        const bool goes = going.count(node.internal_object()) > 0;
+        if (goes)
             outermost.push_back(node);
-    // A simple field in the code of a field that goes goes with it.
-    simple.erase(std::remove_if(simple.begin(), simple.end(), goes), simple.end());
-    std::set<pugi::xml_node_struct*> runs;
+        else if (is(node, "w:fldSimple") && fetches(QString::fromUtf8(node.attribute("w:instr").value())))
+            simple.push_back(node);
+        node = following(node, root, goes);
+    }
+    if (outermost.empty() && simple.empty())
+        return false;
+
+    std::unordered_set<pugi::xml_node_struct*> runs;
     for (const pugi::xml_node& node : outermost) {
         runs.insert(node.parent().internal_object());
         node.parent().remove_child(node);
@@ -226,12 +224,13 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
     if (auto main = dropped.find(mainPart); main != dropped.end())
         cleaning.mainDropped = main->second;
 
-    // Stories other than the main one, and the settings, may hold fields and references of their own: they are
-    // known by the relationships that reach them, whatever content type the package gives them. Any part that
-    // lost a relationship, or holds one to outside, may refer to it.
+    // Stories other than the main one, the settings and the numbering (its picture bullets) may hold fields,
+    // references and addresses of their own: they are known by the relationships that reach them, whatever content
+    // type the package gives them. Any part that lost a relationship, or holds one to outside, may refer to it.
     static const QStringList storyKinds = { QStringLiteral("header"), QStringLiteral("footer"),
         QStringLiteral("footnotes"), QStringLiteral("endnotes"), QStringLiteral("comments"),
-        QStringLiteral("glossaryDocument"), QStringLiteral("settings"), QStringLiteral("webSettings") };
+        QStringLiteral("glossaryDocument"), QStringLiteral("settings"), QStringLiteral("webSettings"),
+        QStringLiteral("numbering") };
     std::set<QString> stories;
     for (const QString& source : sources) {
         const OpcRelationships rels = relationshipsOf(source);
@@ -251,8 +250,8 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
             continue;
         const OpcLinks::DroppedIds none;
         const bool fields = removeFetchingFields(doc);
-        const OpcLinks::Removal removal
-            = OpcLinks::removeReferences(doc.document_element(), rels, lost == dropped.end() ? none : lost->second, rules());
+        const OpcLinks::Removal removal = OpcLinks::removeReferences(
+            doc.document_element(), rels, lost == dropped.end() ? none : lost->second, rules());
         cleaning.outside = cleaning.outside || fields || removal.outside;
         if (fields || removal.changed)
             package.setPart(part, OpcXml::partBytes(doc));

@@ -33,8 +33,8 @@ struct Cleaning
 };
 
 /// Drops the outside links and the relationships to missing parts of `package`, and cleans the stories (headers,
-/// footers, notes, comments, the glossary), the settings and every part that lost a relationship, `mainPart`
-/// excepted: the reader cleans that one on its own tree with cleanTree().
+/// footers, notes, comments, the glossary), the settings, the numbering and every part that lost a relationship,
+/// `mainPart` excepted: the reader cleans that one on its own tree with cleanTree().
 Cleaning cleanPackage(OpcPackage& package, const QString& mainPart);
 
 /// Cleans one part's tree: fetching fields, and references to relationships that `rels` lacks

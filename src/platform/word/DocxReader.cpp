@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 
@@ -49,65 +50,165 @@ bool isFieldScope(const pugi::xml_node& node)
         || is(node, "mc:Choice") || is(node, "mc:Fallback");
 }
 
+bool isRubyText(const pugi::xml_node& node) { return is(node, "w:rubyBase") || is(node, "w:rt"); }
+
+bool isFieldCode(const pugi::xml_node& node)
+{
+    return is(node, "w:fldChar") || is(node, "w:instrText") || is(node, "w:delInstrText");
+}
+
+/// Calls `enter` for each node under `root` in document order, and `leave` once all it holds was entered; without
+/// recursion, so any tree may be walked.
+template <typename Enter, typename Leave> void walkWithin(const pugi::xml_node& root, Enter&& enter, Leave&& leave)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        enter(node);
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        for (;;) {
+            leave(node);
+            if (pugi::xml_node sibling = node.next_sibling()) {
+                node = sibling;
+                break;
+            }
+            node = node.parent();
+            if (node == root) {
+                node = pugi::xml_node();
+                break;
+            }
+        }
+    }
+}
+
+/// Ruby text holds no field for other office software, which loses its place in the story over one: a field there
+/// shows its result alone, its begin, separator, end and code gone. A field that begins in ruby text and goes on
+/// after the ruby begins after the ruby instead, so that what follows stays its code and result, as in a story.
+/// Returns how many fields were moved so.
+int moveFieldsOutOfRuby(const pugi::xml_node& element)
+{
+    struct Ruby
+    {
+        pugi::xml_node text; ///< w:rubyBase or w:rt
+        std::vector<pugi::xml_node> chars; ///< its own field characters, in document order
+    };
+    std::vector<Ruby> rubies; ///< ruby texts that no ruby text holds, in document order
+    std::vector<pugi::xml_node> codes; ///< everything of fields inside ruby text
+    std::vector<pugi::xml_node> scopes; ///< the scopes the walk stands in
+    int rubyDepth = 0;
+    walkWithin(
+        element,
+        [&](const pugi::xml_node& node) {
+            if (rubyDepth > 0 && isFieldCode(node)) {
+                codes.push_back(node);
+                if (rubyDepth == 1 && is(node, "w:fldChar") && scopes.back() == rubies.back().text)
+                    rubies.back().chars.push_back(node);
+            }
+            if (isFieldScope(node)) {
+                scopes.push_back(node);
+                if (isRubyText(node) && rubyDepth++ == 0)
+                    rubies.push_back({ node, {} });
+            }
+        },
+        [&](const pugi::xml_node& node) {
+            if (isFieldScope(node)) {
+                scopes.pop_back();
+                rubyDepth -= isRubyText(node);
+            }
+        });
+    if (codes.empty())
+        return 0;
+    // The begins of fields left open in each ruby text, which go on after it.
+    std::unordered_set<pugi::xml_node_struct*> moving;
+    std::vector<std::pair<pugi::xml_node, pugi::xml_node>> moves; ///< a begin, and the ruby it leaves
+    for (const Ruby& ruby : rubies) {
+        std::vector<std::pair<pugi::xml_node, bool>> open; // begin, separated
+        for (const pugi::xml_node& c : ruby.chars) {
+            const std::string_view type = c.attribute("w:fldCharType").value();
+            if (type == "begin")
+                open.emplace_back(c, false);
+            else if (type == "separate" && !open.empty())
+                open.back().second = true;
+            else if (type == "end" && !open.empty())
+                open.pop_back();
+        }
+        for (const auto& [begin, separated] : open) {
+            moving.insert(begin.internal_object());
+            moves.emplace_back(begin, ruby.text.parent());
+        }
+    }
+    std::unordered_set<pugi::xml_node_struct*> runs; ///< that lost a code
+    for (pugi::xml_node& code : codes) {
+        if (moving.count(code.internal_object()))
+            continue;
+        runs.insert(code.parent().internal_object());
+        code.parent().remove_child(code);
+    }
+    // After the ruby, in the order they came; out of the element when the ruby is the element.
+    pugi::xml_node after;
+    pugi::xml_node from;
+    for (const auto& [begin, ruby] : moves) {
+        if (ruby != from)
+            after = ruby;
+        from = ruby;
+        runs.insert(begin.parent().internal_object());
+        after = ruby.parent().insert_move_after(begin, after);
+    }
+    // Runs left with nothing but their properties go too.
+    for (pugi::xml_node_struct* raw : runs) {
+        pugi::xml_node run(raw);
+        bool empty = is(run, "w:r");
+        for (pugi::xml_node child : run.children())
+            empty = empty && (child.type() != pugi::node_element || is(child, "w:rPr"));
+        if (empty)
+            run.parent().remove_child(run);
+    }
+    return int(moves.size());
+}
+
 /// Balances the field characters of an element kept as XML within each of its scopes (and the element itself
 /// outside them), as the story's own are: a separator or end without its field goes, and a field left open
-/// ends where its scope ends; in ruby text a field keeps its result alone. Nothing inside the element can open or close
-/// a field around it. Returns how many mends were made.
+/// ends where its scope ends; in ruby text a field keeps its result alone, and one that goes on after the ruby begins
+/// after it (out of the element, when the element is the ruby). Nothing else inside the element can open or close a
+/// field around it. Returns how many mends were made.
 int balanceFieldsWithin(const pugi::xml_node& element)
 {
+    int mends = moveFieldsOutOfRuby(element);
     // The field characters of each scope, in document order.
-    std::vector<std::pair<pugi::xml_node, std::vector<pugi::xml_node>>> scopes;
-    std::map<pugi::xml_node_struct*, size_t> scopeIndex;
-    pugi::xml_node node = element.first_child();
-    while (node) {
-        if (is(node, "w:fldChar")) {
-            pugi::xml_node scope = node.parent();
-            while (scope != element && !isFieldScope(scope))
-                scope = scope.parent();
-            const auto [at, added] = scopeIndex.try_emplace(scope.internal_object(), scopes.size());
-            if (added)
-                scopes.push_back({ scope, {} });
-            scopes[at->second].second.push_back(node);
-        }
-        pugi::xml_node following = node.first_child();
-        for (pugi::xml_node up = node; !following && up && up != element; up = up.parent())
-            following = up.next_sibling();
-        node = following;
-    }
-    int mends = 0;
+    std::vector<std::pair<pugi::xml_node, std::vector<pugi::xml_node>>> scopes { { element, {} } };
+    std::vector<size_t> open { 0 }; ///< the scopes the walk stands in, by index into `scopes`
+    walkWithin(
+        element,
+        [&](const pugi::xml_node& node) {
+            if (is(node, "w:fldChar"))
+                scopes[open.back()].second.push_back(node);
+            if (isFieldScope(node)) {
+                open.push_back(scopes.size());
+                scopes.push_back({ node, {} });
+            }
+        },
+        [&](const pugi::xml_node& node) {
+            if (isFieldScope(node))
+                open.pop_back();
+        });
     for (auto& [scope, chars] : scopes) {
-        std::vector<std::pair<pugi::xml_node, bool>> open; // begin, separated
+        std::vector<std::pair<pugi::xml_node, bool>> fields; // begin, separated
         for (const pugi::xml_node& c : chars) {
             const std::string_view type = c.attribute("w:fldCharType").value();
             if (type == "begin") {
-                open.emplace_back(c, false);
-            } else if (type == "separate" && !open.empty() && !open.back().second) {
-                open.back().second = true;
-            } else if (type == "end" && !open.empty()) {
-                open.pop_back();
+                fields.emplace_back(c, false);
+            } else if (type == "separate" && !fields.empty() && !fields.back().second) {
+                fields.back().second = true;
+            } else if (type == "end" && !fields.empty()) {
+                fields.pop_back();
             } else {
                 c.parent().remove_child(c);
                 ++mends;
             }
         }
-        // Ruby text holds no field for other office software, which loses its place in the story over one: a
-        // field there shows its result alone.
-        if (is(scope, "w:rubyBase") || is(scope, "w:rt")) {
-            mends += int(open.size());
-            std::vector<pugi::xml_node> codes;
-            for (pugi::xml_node n = scope.first_child(); n;) {
-                if (is(n, "w:fldChar") || is(n, "w:instrText") || is(n, "w:delInstrText"))
-                    codes.push_back(n);
-                pugi::xml_node following = n.first_child();
-                for (pugi::xml_node up = n; !following && up && up != scope; up = up.parent())
-                    following = up.next_sibling();
-                n = following;
-            }
-            for (pugi::xml_node& n : codes)
-                n.parent().remove_child(n);
-            continue;
-        }
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
             const pugi::xml_node begin = it->first;
             pugi::xml_node holder = scope;
             if (begin.parent() != scope) {
@@ -540,8 +641,15 @@ size_t BodyReader::closeOpenFields(size_t at)
         ends.push_back(endOf(*it));
     }
     m_fields.clear();
-    if (ends.empty())
+    // A first reading that closes a field here is read again, the fields it leaves open ending with their paragraph
+    // (see fromPackage): what it read is not kept, so nothing moves. Nothing lies after the end of what was read.
+    if (ends.empty() || m_closeEarly.empty())
         return 0;
+    if (at == m_atoms.size()) {
+        for (Atom& end : ends)
+            push(std::move(end));
+        return ends.size();
+    }
     const int count = int(ends.size());
     m_atoms.insert(
         m_atoms.begin() + qsizetype(at), std::make_move_iterator(ends.begin()), std::make_move_iterator(ends.end()));

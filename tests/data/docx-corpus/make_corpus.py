@@ -544,6 +544,7 @@ def corpus():
     files += word_shape_cases()
     files += layout_cases()
     files += namespace_cases()
+    files += field_cost_cases()
     return files
 
 
@@ -1405,6 +1406,126 @@ def namespace_cases():
     add("ns-spreadsheet-prefixed.xlsx", workbook, "refused 不是Word文件",
         "a workbook whose SpreadsheetML stands under x:, its relationships under p: and rel:, its content types "
         "under ct:, its rows carrying x14ac under ac: (read by the Excel stand-in; to Word it is no document)")
+    return files
+
+
+def field_cost_cases():
+    """Question documents at the caps on inserted documents in the shapes that once cost a run far more than their
+    size, and outside addresses that attributes of VML pictures and foreign elements hold: (file name, bytes, outcome,
+    what it holds). The addresses name a server on the loopback interface (port 47801), which a test listens on."""
+    files = []
+
+    def add(name, entries, outcome, what):
+        data = zip_bytes(entries)
+        files.append((name, data, outcome, what))
+        return data
+
+    cap_elements = 50000
+    cap_bytes = 4 << 20
+
+    def elements(xml):
+        return len(re.findall(r"<[A-Za-z]", xml))
+
+    # Every part but the content types counts its elements.
+    other_elements = sum(elements(data) for name, data in package() if name not in ("word/document.xml", "CT")
+                         and isinstance(data, str) and name != "[Content_Types].xml")
+    draw = random.Random(46)
+
+    def begin():
+        # Spaced at random, so that a part of them compresses as text does, not as a bomb.
+        k = draw.randrange(4)
+        return "<w:fldChar%sw:fldCharType=\"begin\"%s/>" % (" " * (1 + k), " " * (3 - k))
+
+    def question(runs, declarations=""):
+        return document(question_body("<w:r><w:t>QUESTION </w:t></w:r>" + runs)).replace(
+            "<w:document " + NAMESPACES, "<w:document " + NAMESPACES + declarations)
+
+    frame = question("<w:r></w:r>")
+    count = cap_elements - other_elements - elements(frame)
+    unended = question("<w:r>" + "".join(begin() for _ in range(count)) + "</w:r>")
+    assert elements(unended) + other_elements == cap_elements and len(unended.encode()) < cap_bytes
+    data = add("fields-unended-begins-caps.docx", package(**{"word/document.xml": unended}), "opens-links",
+               "one run of %d field begins never separated nor ended, each field's code starting with the next, up "
+               "to the cap on elements" % count)
+    assert len(data) * 200 > len(unended), "compresses as a bomb"
+
+    coded = "".join(begin() + '<w:instrText xml:space="preserve"> QUOTE </w:instrText>' for _ in range(2000))
+    frame = question("<w:r>" + coded + "</w:r>")
+    count = cap_elements - other_elements - elements(frame)
+    letters = "".join("<w:instrText>%s</w:instrText>" % draw.choice(string.ascii_lowercase) for _ in range(count))
+    coded = question("<w:r>" + coded + letters + "</w:r>")
+    assert elements(coded) + other_elements == cap_elements
+    add("fields-unended-coded-caps.docx", package(**{"word/document.xml": coded}), "opens-fault",
+        "one run of 2,000 field begins never separated nor ended, each with a code of its own, up to the cap on "
+        "fields, and code up to the cap on elements")
+
+    # Runs of text up to the cap on elements, and declarations that bind the relationships namespace to prefixes of
+    # their own up to the cap on bytes.
+    frame = question("")
+    runs = "".join("<w:r><w:t>%s</w:t></w:r>" % draw.choice(string.ascii_lowercase)
+                   for _ in range((cap_elements - other_elements - elements(frame)) // 2))
+    declarations = []
+    size = len((frame + runs).encode())
+    while True:
+        one = ' xmlns:n%d="http://schemas.openxmlformats.org/officeDocument/2006/relationships"' % len(declarations)
+        if size + len(one) > cap_bytes:
+            break
+        declarations.append(one)
+        size += len(one)
+    declared = question(runs, "".join(declarations))
+    assert len(declared.encode()) <= cap_bytes and elements(declared) + other_elements <= cap_elements
+    add("namespaces-declared-caps.docx", package(**{"word/document.xml": declared}), "opens",
+        "%d namespace declarations on the root, each binding the relationships namespace to a prefix of its own, up "
+        "to the cap on bytes, and runs of text up to the cap on elements" % len(declarations))
+
+    # Outside addresses in attributes: a VML picture's source (r:href, src, o:href) is fetched; only the hyperlink of
+    # a VML shape is clicked.
+    server = "http://127.0.0.1:47801/"
+
+    def vml(attributes, shape=""):
+        return ('<w:r><w:pict><v:shape id="_x0000_i1025" style="width:9pt;height:9pt"%s><v:imagedata %s o:title=""/>'
+                "</v:shape></w:pict></w:r>") % (shape, attributes)
+
+    def hyperlinked(runs):
+        return package(**{"word/_rels/document.xml.rels": main_rels(extra=[("rId9", "hyperlink", server + "href.png",
+                                                                            True)]),
+                          "word/document.xml": question(runs)})
+
+    add("links-vml-href.docx", hyperlinked(vml('r:href="rId9"')), "opens-links",
+        "a VML picture whose source is r:href, a relationship of the hyperlink type to a web address")
+    add("links-vml-href-embedded.docx", hyperlinked(vml('r:id="rId5" r:href="rId9"')), "opens-links",
+        "a VML picture embedded in the package and linked by r:href to a web address: the embedded copy stays")
+    add("links-vml-src.docx", package(**{"word/document.xml": question(vml('src="%ssrc.png"' % server))}),
+        "opens-links", "a VML picture whose source is a web address in src")
+    add("links-vml-original.docx", package(**{"word/document.xml": question(vml(
+        'r:id="rId5" o:href="file:///tmp/quellon-probe/probe.png" src="%soriginal.png"' % server))}), "opens-links",
+        "a VML picture embedded in the package whose original is a file (o:href) and whose source is a web address "
+        "(src): the embedded copy stays")
+    add("links-xinclude.docx", package(**{"word/document.xml": question(
+        '<xi:include xmlns:xi="http://www.w3.org/2001/XInclude" href="%sinclude.xml"/>' % server)}), "opens-links",
+        "a foreign XInclude element that includes a web address")
+    add("links-vml-bullet.docx", package(**{"word/numbering.xml": NUMBERING.replace(
+        "<w:abstractNum ", '<w:numPicBullet w:numPicBulletId="0"><w:pict><v:shape id="_x0000_i1026" '
+        'style="width:9pt;height:9pt" xmlns:v="urn:schemas-microsoft-com:vml"><v:imagedata src="%sbullet.png" '
+        'o:title="" xmlns:o="urn:schemas-microsoft-com:office:office"/></v:shape></w:pict></w:numPicBullet>'
+        "<w:abstractNum " % server, 1).replace('<w:lvlText w:val="%1."/>',
+                                                '<w:lvlText w:val="%1."/><w:lvlPicBulletId w:val="0"/>')}),
+        "opens-links", "a picture bullet whose source is a web address in src")
+    # Fields whose keyword a curly quote ends, as Word reads it.
+    def field(code, shown):
+        return ('<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">%s</w:instrText>'
+                '</w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>%s</w:t></w:r>'
+                '<w:r><w:fldChar w:fldCharType="end"/></w:r>') % (code, shown)
+
+    add("links-field-curly-left.docx", package(**{"word/document.xml": question(field(
+        "INCLUDEPICTURE\u201c%scurly.png\u201d" % server, "curly picture"))}), "opens-links",
+        "an INCLUDEPICTURE field whose address a left curly quote glues to the keyword")
+    add("links-field-curly-right.docx", package(**{"word/document.xml": question(field(
+        "INCLUDETEXT\u201d%scurly.docx\u201d" % server, "curly text"))}), "opens-links",
+        "an INCLUDETEXT field whose address a right curly quote glues to the keyword")
+    add("links-vml-clicked.docx", package(**{"word/document.xml": question(
+        vml('r:id="rId5"', ' href="%sclicked.htm"' % server))}), "opens",
+        "a VML picture embedded in the package that a reader clicks to open a web address: the address stays")
     return files
 
 

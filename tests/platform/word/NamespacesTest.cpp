@@ -5,7 +5,7 @@
 #include "PackageCheck.h"
 #include "WordAppFixture.h"
 #include "support/LibreOffice.h"
-#include "support/LoopbackProbe.h"
+#include "support/LoopbackServer.h"
 #include "support/PythonDocx.h"
 #include "support/QtPrinters.h"
 
@@ -215,8 +215,8 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable() || !PythonDocx::available())
         GTEST_SKIP() << "LibreOffice, pdftotext or python3-docx is not installed (scripts/install-deps --tests)";
-    const LoopbackProbe probe;
-    ASSERT_TRUE(probe.listening()) << probe.error().toStdString();
+    LoopbackServer probe(39517);
+    ASSERT_NE(probe.port(), 0) << "cannot listen on 127.0.0.1:39517";
 
     const std::pair<const char*, QStringList> questions[] = {
         { "ns-question-fields", { QStringLiteral("shownpicture"), QStringLiteral("includedtext") } },
@@ -257,5 +257,5 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
         EXPECT_FALSE(text.contains(QStringLiteral("DELETEDTEXT")));
         EXPECT_FALSE(text.contains(QStringLiteral("COMMENTTEXT")));
     }
-    EXPECT_FALSE(probe.connected());
+    EXPECT_FALSE(probe.heardAnything());
 }

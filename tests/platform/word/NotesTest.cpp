@@ -227,7 +227,7 @@ TEST_F(NotesTest, AReferenceToANoteTheDocumentLacksGoesAndIsSaid)
 }
 
 // Notes are numbered as their document numbers them (here its section's format and first number) on a paper that
-// does not number notes its own way; a paper that does keeps its way.
+// does not number notes its own way; a paper that does, in its section or in its settings, keeps its way.
 TEST_F(NotesTest, NotesAreNumberedAsTheirDocumentNumbersThemUnlessThePaperDoes)
 {
     DocxFixture question;
@@ -252,24 +252,41 @@ TEST_F(NotesTest, NotesAreNumberedAsTheirDocumentNumbersThemUnlessThePaperDoes)
     const struct
     {
         const char* paperSection;
-        const char* written;
+        const char* paperSettings; ///< the paper's settings, or none
+        const char* written; ///< the section's note numbering, or none
     } cases[] = {
-        { "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>",
+        { "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>", nullptr,
             "<w:footnotePr><w:numFmt w:val=\"upperLetter\"/><w:numStart w:val=\"3\"/></w:footnotePr>" },
         { "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>",
-            "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr>" },
+            nullptr, "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr>" },
+        // A paper whose settings number its notes.
+        { "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>", "<w:footnotePr><w:numFmt w:val=\"chineseCounting\"/></w:footnotePr>",
+            nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paperSection);
         DocxFixture paper;
         paper.body = QStringLiteral("<w:p/><w:sectPr>%1</w:sectPr>").arg(QString::fromUtf8(c.paperSection));
         paper.write(paperPath);
+        if (c.paperSettings) {
+            auto written = OpcPackage::open(paperPath);
+            ASSERT_TRUE(written);
+            written->setPart(QStringLiteral("word/settings.xml"),
+                QByteArray("<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">")
+                    + c.paperSettings + "</w:settings>",
+                QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"));
+            OpcRelationships rels = written->relationships(QStringLiteral("word/document.xml"));
+            rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings"),
+                QStringLiteral("settings.xml"));
+            written->setRelationships(QStringLiteral("word/document.xml"), rels);
+            ASSERT_TRUE(written->save(paperPath));
+        }
         WordApplication app;
         WordDocument& document = app.Documents().Open(paperPath);
         app.Selection().InsertFile(path, QStringLiteral("Q1"));
         EXPECT_TRUE(app.faults().isEmpty()) << app.faults().join(u'\n').toStdString();
         const QString body = writtenXml(document.model());
-        EXPECT_TRUE(body.contains(QString::fromUtf8(c.written))) << body.toStdString();
-        EXPECT_EQ(body.count(QStringLiteral("<w:footnotePr>")), 1) << body.toStdString();
+        EXPECT_TRUE(!c.written || body.contains(QString::fromUtf8(c.written))) << body.toStdString();
+        EXPECT_EQ(body.count(QStringLiteral("<w:footnotePr>")), c.written ? 1 : 0) << body.toStdString();
     }
 }

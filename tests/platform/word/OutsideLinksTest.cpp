@@ -194,15 +194,16 @@ TEST_F(OutsideLinksTest, AChunkOfAnotherDocumentGoesWithItsPart)
     }
 }
 
-// Word reads a field's keyword after the leading spaces, up to the first space, quote or backslash, in any case,
-// and a code that a simple field starts is what that field gives: each field here fetches, goes, and leaves what it
-// shows. A lone field of each kind that fetches goes too.
+// Word reads a field's keyword after the leading spaces, up to the first space, quote (straight or curly) or
+// backslash, in any case, and a code that a simple field starts is what that field gives: each field here fetches,
+// goes, and leaves what it shows. A lone field of each kind that fetches goes too.
 TEST_F(OutsideLinksTest, FieldsThatFetchGoInEveryShapeWordReads)
 {
     const std::pair<const char*, const char*> cases[] = { { "links-field-glued.docx", "glued picture" },
         { "links-field-simple-code.docx", "computed result" }, { "links-field-dde.docx", "shown dde" },
         { "links-field-include.docx", "shown include" }, { "links-field-import.docx", "shown import" },
-        { "links-field-rd.docx", "shown rd" }, { "links-field-database.docx", "shown database" } };
+        { "links-field-rd.docx", "shown rd" }, { "links-field-database.docx", "shown database" },
+        { "links-field-curly-left.docx", "curly picture" }, { "links-field-curly-right.docx", "curly text" } };
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(name);
         const QString path = corpusPath(name);
@@ -279,4 +280,89 @@ TEST_F(OutsideLinksTest, PartNamesCompareByThePackageRulesAndAreWrittenAsThePart
     }
     EXPECT_EQ(app.faults(), QStringList());
     EXPECT_TRUE(app.linksRemoved().isEmpty());
+}
+
+// An address outside the package that an attribute holds is kept only where a reader clicks it, the hyperlink of a
+// VML shape: a VML picture's source (a relationship named by r:href, an address in src or o:href) goes as linked
+// pictures go, keeping the copy embedded in the package, and so does a foreign element that includes an address;
+// the file is named for it. Neither the document saved as a template is, nor a paper it is inserted into, holds one.
+TEST_F(OutsideLinksTest, OutsideAddressesStayOnlyWhereAReaderClicks)
+{
+    const struct
+    {
+        const char* name;
+        bool named;
+        bool picture; ///< the VML picture stays
+    } cases[] = { { "links-vml-href.docx", true, false }, { "links-vml-href-embedded.docx", true, true },
+        { "links-vml-src.docx", true, false }, { "links-vml-original.docx", true, true },
+        { "links-xinclude.docx", true, false }, { "links-vml-clicked.docx", false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = corpusPath(c.name);
+        const QString saved = m_root.filePath(QLatin1String(c.name));
+        WordDocument& doc = app.Documents().Open(path);
+        doc.SaveAs(saved);
+        doc.Close();
+        WordDocument& paper = app.Documents().Add();
+        sel().TypeText(QStringLiteral("PAPER\r"));
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        const QString output = m_root.filePath(QStringLiteral("paper-") + QLatin1String(c.name));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_EQ(app.linksRemoved().contains(path), c.named);
+        for (const QString& written : { saved, output }) {
+            SCOPED_TRACE(written.toStdString());
+            EXPECT_EQ(packageProblems(written), QStringList());
+            const QByteArray xml = savedPart(written, QStringLiteral("word/document.xml")).second;
+            EXPECT_TRUE(xml.contains("QUESTION")) << xml.toStdString();
+            EXPECT_EQ(xml.contains("127.0.0.1"), !c.named) << xml.toStdString();
+            EXPECT_FALSE(xml.contains("quellon-probe") || xml.contains("include")) << xml.toStdString();
+            EXPECT_EQ(xml.contains("<v:imagedata"), c.picture) << xml.toStdString();
+        }
+    }
+    EXPECT_EQ(app.faults(), QStringList());
+}
+
+// The notes of a question are cleaned as its story is, though their part holds no relationship: a field that fetches
+// goes from a footnote and from an endnote, leaving what it shows, and the file is named.
+TEST_F(OutsideLinksTest, FieldsThatFetchGoFromNotes)
+{
+    for (const char* kind : { "footnote", "endnote" }) {
+        SCOPED_TRACE(kind);
+        const QString note = QLatin1String(kind);
+        DocxFixture question;
+        question.body = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>QUESTION</w:t></w:r>"
+                                       "<w:r><w:%1Reference w:id=\"1\"/></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>")
+                            .arg(note);
+        auto package = OpcPackage::fromBytes(question.bytes(), QStringLiteral("q.docx"));
+        ASSERT_TRUE(package);
+        const QString part = QStringLiteral("word/%1s.xml").arg(note);
+        package->setPart(part,
+            QStringLiteral("<w:%1s xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:%1 "
+                           "w:id=\"1\"><w:p><w:r><w:%1Ref/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+                           "<w:instrText xml:space=\"preserve\"> INCLUDEPICTURE \"http://example.com/p.png\" </w:instrText>"
+                           "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>註圖</w:t></w:r><w:r>"
+                           "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:%1></w:%1s>")
+                .arg(note)
+                .toUtf8(),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.%1s+xml").arg(note));
+        OpcRelationships rels = package->relationships(QStringLiteral("word/document.xml"));
+        rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/%1s").arg(note),
+            QStringLiteral("%1s.xml").arg(note));
+        package->setRelationships(QStringLiteral("word/document.xml"), rels);
+        const QString path = m_root.filePath(QStringLiteral("question-%1.docx").arg(note));
+        ASSERT_TRUE(package->save(path));
+
+        WordDocument& paper = app.Documents().Add();
+        sel().InsertFile(path, QStringLiteral("Q1"));
+        const QString output = m_root.filePath(QStringLiteral("paper-%1.docx").arg(note));
+        paper.SaveAs(output);
+        paper.Close();
+        EXPECT_TRUE(app.linksRemoved().contains(path));
+        EXPECT_EQ(packageProblems(output), QStringList());
+        const QString notes = QString::fromUtf8(savedPart(output, part).second);
+        EXPECT_TRUE(notes.contains(QStringLiteral("註圖"))) << notes.toStdString();
+        EXPECT_FALSE(notes.contains(QStringLiteral("INCLUDEPICTURE"))) << notes.toStdString();
+    }
+    EXPECT_EQ(app.faults(), QStringList());
 }

@@ -15,7 +15,8 @@ namespace {
 
 bool isPartName(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
+    if (name.isEmpty() || name.contains(QLatin1Char('\\'))
+        || name.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':')))
         return false;
     for (const QString& segment : name.split(QLatin1Char('/')))
         if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
@@ -78,6 +79,7 @@ QString resolve(const QString& sourcePart, const QString& target)
 
 const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kVmlOfficeNs = QStringLiteral("urn:schemas-microsoft-com:office:office");
+const QString kVmlNs = QStringLiteral("urn:schemas-microsoft-com:vml");
 
 /// Relationships to outside files other than hyperlinks, references to relationships a part lacks, and fields
 /// that fetch a file: what makes office software reach outside the package, or trip over a reference.
@@ -119,16 +121,27 @@ QStringList outsideLinkProblems(const std::map<QString, QByteArray>& entries, co
             const auto token = reader.readNext();
             if (token == QXmlStreamReader::StartElement) {
                 inCode = reader.name() == QLatin1String("instrText");
-                // Only a hyperlink a reader clicks may name an outside relationship.
+                // Only a hyperlink a reader clicks may name an outside relationship, or hold an address outside the
+                // package: a VML shape's, not its picture's source.
                 const bool clickable = reader.name() == QLatin1String("hyperlink")
                     || reader.name() == QLatin1String("hlinkClick") || reader.name() == QLatin1String("hlinkHover");
+                const bool picture = reader.name() == QLatin1String("imagedata")
+                    || reader.name() == QLatin1String("fill") || reader.name() == QLatin1String("stroke");
+                const bool shape = reader.namespaceUri() == kVmlNs && !picture;
                 for (const QXmlStreamAttribute& a : reader.attributes()) {
                     const bool reference = a.namespaceUri() == kRelationshipsNs
                         || (a.namespaceUri() == kVmlOfficeNs && a.name() == QLatin1String("relid"));
+                    const bool href = a.name() == QLatin1String("href");
                     if (reference && outside.count(a.value().toString())
-                        && !(a.name() == QLatin1String("href") || (clickable && a.name() == QLatin1String("id"))))
+                        && !((href && !picture) || (clickable && a.name() == QLatin1String("id"))))
                         problems << QStringLiteral("%1: %2 fetches outside link %3")
                                         .arg(names.at(lower), reader.name().toString(), a.value().toString());
+                    const QString value = a.value().trimmed().toString();
+                    if (!reference && (href || a.name() == QLatin1String("src") || a.name() == QLatin1String("althref"))
+                        && !value.isEmpty() && !value.startsWith(QLatin1Char('#'))
+                        && !(shape && href && a.namespaceUri().isEmpty()))
+                        problems << QStringLiteral("%1: %2 holds outside address %3")
+                                        .arg(names.at(lower), reader.name().toString(), value);
                     // An empty reference names none (Word writes r:blip="" on every shape of a diagram's layout).
                     if (a.namespaceUri() == kRelationshipsNs && !a.value().isEmpty()
                         && !known.count(a.value().toString()))

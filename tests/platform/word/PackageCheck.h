@@ -14,8 +14,9 @@
 /// present under the name written (in its case, not percent-encoded), a main part, and field characters that
 /// balance in every part (for a reader of the first alternatives of alternate content); and what makes office
 /// software fetch a file from outside when it opens the package: no relationship to outside files but
-/// hyperlinks, none of those named but by a hyperlink a reader clicks, no field that includes or links a file,
-/// and no reference to a relationship its part lacks. Returns the problems found; none when the package passes.
+/// hyperlinks, none of those named but by a hyperlink a reader clicks, no address outside the package in an
+/// attribute but a VML shape's hyperlink, no field that includes or links a file, and no reference to a relationship
+/// its part lacks. Returns the problems found; none when the package passes.
 QStringList packageProblems(const QByteArray& zipBytes);
 QStringList packageProblems(const QString& path);
 

@@ -108,6 +108,16 @@ TEST(TrackedChanges, ADocumentIsReadWithEveryChangeAccepted)
                 + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/></w:p><w:p>") + run(QStringLiteral("四"))
                 + QStringLiteral("</w:p>"),
             QStringLiteral("一二三\r四\r"), { QStringLiteral("Q1=一二三") } },
+        { "a deleted paragraph mark before a bookmark that stands between paragraphs",
+            QStringLiteral("<w:p>") + kDeletedMark + run(QStringLiteral("一"))
+                + QStringLiteral("</w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:p>") + run(QStringLiteral("二"))
+                + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/></w:p>"),
+            QStringLiteral("一二\r"), { QStringLiteral("Q1=二") } },
+        { "a paragraph moved away: its text and its mark",
+            QStringLiteral("<w:p><w:pPr><w:rPr><w:moveFrom") + kInfo + QStringLiteral("/></w:rPr></w:pPr>")
+                + tag("moveFrom", run(QStringLiteral("搬走"))) + QStringLiteral("</w:p><w:p>")
+                + run(QStringLiteral("留下")) + QStringLiteral("</w:p>"),
+            QStringLiteral("留下\r"), {} },
         { "a deleted paragraph: its text and its mark",
             QStringLiteral("<w:p>") + kDeletedMark + tag("del", deleted(QStringLiteral("整段刪除")))
                 + QStringLiteral("</w:p><w:p>") + run(QStringLiteral("留下")) + QStringLiteral("</w:p>"),
@@ -152,19 +162,74 @@ TEST(TrackedChanges, ADocumentIsReadWithEveryChangeAccepted)
         EXPECT_EQ(bookmarkTexts(*model), c.bookmarks);
         const QString xml = writtenXml(*model);
         for (const char* change :
-            { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:cellDel", "<w:delText", "刪" })
+            { "<w:del ", "<w:ins ", "<w:moveFrom", "<w:moveTo", "Change ", "<w:cellDel", "<w:delText", "刪", "搬走" })
             EXPECT_FALSE(xml.contains(QString::fromUtf8(change))) << change << "\n" << xml.toStdString();
     }
     // The joined paragraph keeps the properties of the paragraph that ends it.
     const auto joined = load(cases[4].body);
     EXPECT_TRUE(writtenXml(*joined).contains(QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>")));
-    EXPECT_TRUE(writtenXml(*load(cases[9].body)).contains(QStringLiteral("框內加入")));
+    EXPECT_TRUE(writtenXml(*load(cases.back().body)).contains(QStringLiteral("框內加入")));
+}
+
+// The records of changes to tables, rows, cells and numbering go as the changes are accepted: no written table,
+// row, cell or paragraph keeps one, and the table reads as it prints.
+TEST(TrackedChanges, TableAndNumberingRecordsGo)
+{
+    // Where a record stands: in the table's properties, its grid, the row's exceptions, the row's or the cell's
+    // properties, or the paragraph's numbering.
+    enum Slot
+    {
+        TablePr,
+        Grid,
+        RowExceptions,
+        RowPr,
+        CellPr,
+        Numbering,
+    };
+    const struct
+    {
+        const char* record;
+        Slot slot;
+        QString xml;
+    } cases[] = {
+        { "w:tblPrChange", TablePr,
+            QStringLiteral("<w:tblPrChange%1><w:tblPr><w:tblW w:w=\"100\" w:type=\"dxa\"/></w:tblPr></w:tblPrChange>")
+                .arg(kInfo) },
+        { "w:tblGridChange", Grid,
+            QStringLiteral("<w:tblGridChange w:id=\"9\"><w:tblGrid><w:gridCol w:w=\"50\"/></w:tblGrid>"
+                           "</w:tblGridChange>") },
+        { "w:tblPrExChange", RowExceptions,
+            QStringLiteral("<w:tblPrExChange%1><w:tblPrEx/></w:tblPrExChange>").arg(kInfo) },
+        { "w:trPrChange", RowPr, QStringLiteral("<w:trPrChange%1><w:trPr/></w:trPrChange>").arg(kInfo) },
+        { "w:tcPrChange", CellPr, QStringLiteral("<w:tcPrChange%1><w:tcPr/></w:tcPrChange>").arg(kInfo) },
+        { "w:cellIns", CellPr, QStringLiteral("<w:cellIns%1/>").arg(kInfo) },
+        { "w:numberingChange", Numbering,
+            QStringLiteral("<w:numberingChange") + kInfo + QStringLiteral(" w:original=\"%1.\"/>") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        QStringList places(Numbering + 1);
+        places[c.slot] = c.xml;
+        const auto model = load(QStringLiteral(
+            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>%1</w:tblPr><w:tblGrid><w:gridCol "
+            "w:w=\"100\"/>%2</w:tblGrid><w:tr><w:tblPrEx>%3</w:tblPrEx><w:trPr>%4</w:trPr><w:tc><w:tcPr>%5"
+            "</w:tcPr><w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"0\"/>%6</w:numPr>"
+            "</w:pPr><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>")
+                                    .arg(places[TablePr], places[Grid], places[RowExceptions], places[RowPr],
+                                        places[CellPr], places[Numbering]));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->text(0, model->size(), false).text, QStringLiteral("格\r\a\r\a\r"));
+        const QString xml = writtenXml(*model);
+        EXPECT_TRUE(xml.contains(QStringLiteral("<w:tbl>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QLatin1Char('<') + QLatin1String(c.record))) << xml.toStdString();
+    }
 }
 
 // A field whose begin lies inside alternate content is read from the first alternative, which alone is
-// written, so that its code stays code wherever the rest of the field lies; a field begin inside a ruby's base
-// text, kept whole with the ruby, ends inside it, and the field characters after the ruby without their field
-// go. Either way the fields of what is written balance, and the mend is noted.
+// written, so that its code stays code wherever the rest of the field lies; a field that begins inside a ruby's text
+// and goes on after the ruby begins after it, in the story or in a text box's paragraph, so that its code stays code
+// and its result alone shows, and the mend is noted; a field wholly inside ruby text keeps its result alone. Either
+// way the fields of what is written balance.
 TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
 {
     const QString rest = QStringLiteral("<w:r><w:instrText xml:space=\"preserve\"> QUOTE \"y\" </w:instrText></w:r>"
@@ -177,6 +242,7 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
         QString body;
         QString text;
         bool mended;
+        QString written = {}; ///< what the written XML holds, when it matters
     };
     const std::vector<FieldCase> cases = {
         { "a begin in the first alternative of a run",
@@ -200,7 +266,30 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
                 + begin + QStringLiteral("</w:r><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby></w:r>") + rest
                 + run(QStringLiteral("乙")) + QStringLiteral("</w:p><w:p>") + run(QStringLiteral("丙"))
                 + QStringLiteral("</w:p>"),
-            QStringLiteral("甲\u0001 QUOTE \"y\" y乙\r丙\r"), true },
+            QStringLiteral("甲\u0001y乙\r丙\r"), true },
+        { "a begin in a ruby's guide text",
+            QStringLiteral("<w:p>") + run(QStringLiteral("甲")) + QStringLiteral("<w:r><w:ruby><w:rubyPr/><w:rt><w:r>")
+                + begin
+                + QStringLiteral("<w:t>ㄓ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby>"
+                                 "</w:r>")
+                + rest + run(QStringLiteral("乙")) + QStringLiteral("</w:p>"),
+            QStringLiteral("甲\u0001y乙\r"), true },
+        { "a whole field in a ruby's base text keeps its result alone",
+            QStringLiteral("<w:p>") + run(QStringLiteral("甲"))
+                + QStringLiteral("<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>ㄓ</w:t></w:r></w:rt><w:rubyBase><w:r>")
+                + begin + QStringLiteral("</w:r>") + rest + QStringLiteral("</w:rubyBase></w:ruby></w:r>")
+                + run(QStringLiteral("乙")) + QStringLiteral("</w:p>"),
+            QStringLiteral("甲\u0001乙\r"), false, QStringLiteral("<w:rubyBase><w:r><w:t>y</w:t></w:r></w:rubyBase>") },
+        { "a begin in a ruby's base text in a text box's paragraph, its field going on in the paragraph",
+            QStringLiteral("<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" id=\"s\"><v:textbox>"
+                           "<w:txbxContent><w:p><w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>ㄓ</w:t></w:r></w:rt>"
+                           "<w:rubyBase><w:r>")
+                + begin + QStringLiteral("</w:r><w:r><w:t>字</w:t></w:r></w:rubyBase></w:ruby></w:r>") + rest
+                + QStringLiteral("</w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>"),
+            QStringLiteral("\u0001\r"), true,
+            QStringLiteral(
+                "</w:ruby><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                " QUOTE \"y\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>") },
         { "a field kept whole in a text box's paragraph",
             QStringLiteral("<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" id=\"s\"><v:textbox>"
                            "<w:txbxContent><w:p><w:r>")
@@ -219,5 +308,12 @@ TEST(TrackedChanges, FieldsBalanceThroughAlternateContentAndRuby)
         EXPECT_EQ(model->repairedIn(0, model->size()), c.mended);
         const QString xml = writtenXml(*model);
         EXPECT_TRUE(fieldsBalance(xml)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
+        // No field character or code stays in ruby text, nor does a field cross a ruby.
+        for (const QRegularExpressionMatch& ruby :
+            QRegularExpression(QStringLiteral("<w:ruby>.*?</w:ruby>")).globalMatch(xml))
+            EXPECT_FALSE(ruby.captured().contains(QStringLiteral("fldChar"))
+                || ruby.captured().contains(QStringLiteral("instrText")))
+                << ruby.captured().toStdString();
     }
 }
