@@ -49,21 +49,59 @@ struct OpenField
     bool computed = false; ///< the code starts with a nested field: Word runs whatever that field gives
 };
 
-/// The run contents (children of w:r but their properties) and the simple fields, in document order.
-void collectRunContents(pugi::xml_node node, std::vector<pugi::xml_node>& found)
+/// The run contents (children of w:r but their properties) and the simple fields, in document order, each with the
+/// index among them of the last content of its paragraph (the innermost: a text box's paragraph is one of its own).
+struct RunContents
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (is(child, "w:fldSimple"))
-            found.push_back(child);
-        if (is(node, "w:r")) {
-            if (!is(child, "w:rPr"))
-                found.push_back(child);
+    std::vector<pugi::xml_node> nodes;
+    std::vector<size_t> paragraphLast;
+};
+
+RunContents collectRunContents(const pugi::xml_node& root)
+{
+    RunContents found;
+    std::vector<size_t> paragraphOf; // each content's paragraph, by its place in `lastOf`
+    std::vector<size_t> lastOf { 0 }; // each paragraph's last content; the first stands for contents in none
+    std::vector<size_t> open; // the paragraphs the walk stands in, innermost last
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            if (is(node, "w:p")) {
+                open.push_back(lastOf.size());
+                lastOf.push_back(0);
+            }
             // A run's content may hold runs of its own (a text box): those follow it.
+            if (is(node, "w:fldSimple") || (is(node.parent(), "w:r") && !is(node, "w:rPr"))) {
+                const size_t paragraph = open.empty() ? 0 : open.back();
+                lastOf[paragraph] = found.nodes.size();
+                paragraphOf.push_back(paragraph);
+                found.nodes.push_back(node);
+            }
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
         }
-        collectRunContents(child, found);
+        // Leaves the node, and each ancestor whose last child it closes.
+        for (;;) {
+            if (is(node, "w:p"))
+                open.pop_back();
+            if (pugi::xml_node sibling = node.next_sibling()) {
+                node = sibling;
+                break;
+            }
+            node = node.parent();
+            if (node == root) {
+                node = pugi::xml_node();
+                break;
+            }
+        }
     }
+    lastOf[0] = found.nodes.empty() ? 0 : found.nodes.size() - 1;
+    found.paragraphLast.reserve(paragraphOf.size());
+    for (const size_t paragraph : paragraphOf)
+        found.paragraphLast.push_back(lastOf[paragraph]);
+    return found;
 }
 
 /// The node after `node` in document order, its children skipped when `skipChildren`, without leaving `root`.
@@ -91,8 +129,8 @@ const OpcLinks::ReferenceRules& rules()
 
 bool removeFetchingFields(pugi::xml_node root)
 {
-    std::vector<pugi::xml_node> contents;
-    collectRunContents(root, contents);
+    const RunContents collected = collectRunContents(root);
+    const std::vector<pugi::xml_node>& contents = collected.nodes;
 
     // What goes is marked on the run contents as ranges of their indexes, counted up in one pass at the end: a
     // field's code is every run content between its begin and its separator or end, nested fields included, so a
@@ -104,11 +142,12 @@ bool removeFetchingFields(pugi::xml_node root)
     };
     bool doomed = false;
     std::vector<OpenField> open;
+    // A field the part leaves open ends with its paragraph, as reading ends it (DocxReader): what follows is no code.
     const auto close = [&](const OpenField& field, std::optional<size_t> end) {
         if (!field.computed && !fetches(field.instr))
             return;
         doomed = true;
-        const size_t codeEnd = field.separator ? *field.separator : end.value_or(contents.size() - 1);
+        const size_t codeEnd = field.separator ? *field.separator : end.value_or(collected.paragraphLast[field.begin]);
         mark(field.begin, codeEnd + 1);
         if (end && field.separator)
             mark(*end, *end + 1);
@@ -135,7 +174,7 @@ bool removeFetchingFields(pugi::xml_node root)
             open.back().coded = open.back().coded || !text.trimmed().isEmpty();
         }
     }
-    // A field the part leaves open goes with what it holds so far.
+    // A field the part leaves open goes with what its paragraph holds after it.
     for (const OpenField& field : open)
         close(field, {});
     std::unordered_set<pugi::xml_node_struct*> going;
@@ -227,10 +266,10 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
     // Stories other than the main one, the settings and the numbering (its picture bullets) may hold fields,
     // references and addresses of their own: they are known by the relationships that reach them, whatever content
     // type the package gives them. Any part that lost a relationship, or holds one to outside, may refer to it.
-    static const QStringList storyKinds = { QStringLiteral("header"), QStringLiteral("footer"),
-        QStringLiteral("footnotes"), QStringLiteral("endnotes"), QStringLiteral("comments"),
-        QStringLiteral("glossaryDocument"), QStringLiteral("settings"), QStringLiteral("webSettings"),
-        QStringLiteral("numbering") };
+    static const QStringList storyKinds
+        = { QStringLiteral("header"), QStringLiteral("footer"), QStringLiteral("footnotes"), QStringLiteral("endnotes"),
+              QStringLiteral("comments"), QStringLiteral("glossaryDocument"), QStringLiteral("settings"),
+              QStringLiteral("webSettings"), QStringLiteral("numbering") };
     std::set<QString> stories;
     for (const QString& source : sources) {
         const OpcRelationships rels = relationshipsOf(source);

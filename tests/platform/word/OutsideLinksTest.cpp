@@ -22,10 +22,10 @@ using OutsideLinksTest = WordAppFixture;
 // also with field codes shown.
 TEST_F(OutsideLinksTest, FetchingFieldsKeepWhatTheyShow)
 {
-    const std::pair<const char*, QStringList> cases[] = {
-        { "links-fields.docx",
-            { QStringLiteral("shown picture"), QStringLiteral("included text"), QStringLiteral("linked cell") } },
-        { "links-field-computed.docx", { QStringLiteral("computed result") } } };
+    const std::pair<const char*, QStringList> cases[]
+        = { { "links-fields.docx",
+                { QStringLiteral("shown picture"), QStringLiteral("included text"), QStringLiteral("linked cell") } },
+              { "links-field-computed.docx", { QStringLiteral("computed result") } } };
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(name);
         WordDocument& paper = app.Documents().Add();
@@ -338,11 +338,12 @@ TEST_F(OutsideLinksTest, FieldsThatFetchGoFromNotes)
         ASSERT_TRUE(package);
         const QString part = QStringLiteral("word/%1s.xml").arg(note);
         package->setPart(part,
-            QStringLiteral("<w:%1s xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:%1 "
-                           "w:id=\"1\"><w:p><w:r><w:%1Ref/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
-                           "<w:instrText xml:space=\"preserve\"> INCLUDEPICTURE \"http://example.com/p.png\" </w:instrText>"
-                           "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>註圖</w:t></w:r><w:r>"
-                           "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:%1></w:%1s>")
+            QStringLiteral(
+                "<w:%1s xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:%1 "
+                "w:id=\"1\"><w:p><w:r><w:%1Ref/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+                "<w:instrText xml:space=\"preserve\"> INCLUDEPICTURE \"http://example.com/p.png\" </w:instrText>"
+                "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>註圖</w:t></w:r><w:r>"
+                "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:%1></w:%1s>")
                 .arg(note)
                 .toUtf8(),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.%1s+xml").arg(note));
@@ -365,4 +366,29 @@ TEST_F(OutsideLinksTest, FieldsThatFetchGoFromNotes)
         EXPECT_FALSE(notes.contains(QStringLiteral("INCLUDEPICTURE"))) << notes.toStdString();
     }
     EXPECT_EQ(app.faults(), QStringList());
+}
+
+// A field that fetches and is never ended goes with the rest of its paragraph only, where reading ends it: the answer
+// and the explanation after it stay, whether the field holds its own code or its code starts with a field of its own.
+TEST_F(OutsideLinksTest, AFetchingFieldLeftOpenGoesWithItsParagraphOnly)
+{
+    const QString begin = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>");
+    const QString code
+        = QStringLiteral("<w:r><w:instrText xml:space=\"preserve\"> INCLUDEPICTURE \"http://example.com/p.png\" "
+                         "</w:instrText></w:r>");
+    for (const QString& leftOpen : { begin + code, begin + begin + begin }) {
+        SCOPED_TRACE(leftOpen.toStdString());
+        WordDocument& question = open(QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/>"
+                                                     "<w:r><w:t>QUESTION</w:t></w:r>%1<w:r><w:t>code</w:t></w:r></w:p>"
+                                                     "<w:p><w:bookmarkEnd w:id=\"0\"/><w:bookmarkStart w:id=\"1\" "
+                                                     "w:name=\"A1\"/><w:r><w:t>ANSWER</w:t></w:r></w:p>"
+                                                     "<w:p><w:bookmarkEnd w:id=\"1\"/><w:r><w:t>EXPLANATION</w:t></w:r>"
+                                                     "</w:p>")
+                                          .arg(leftOpen));
+        const QString text = question.Content().Text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("QUESTION"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\rANSWER\rEXPLANATION\r"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("code"))) << text.toStdString();
+        question.Close();
+    }
 }
