@@ -6,8 +6,7 @@
 #include <pugixml.hpp>
 
 /// How the XML parts of a package are read and written.
-namespace OpcXml
-{
+namespace OpcXml {
 
 /// How deeply elements of a part may nest. Office documents stay far below it; deeper input is refused
 /// (nothing that walks an element tree has to fear for its stack). Every part read from a file is held to it,
@@ -43,5 +42,31 @@ bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = p
 /// True when elements under `node` nest deeper than kMaxDepth (its child elements counting as level 1). Counted
 /// without recursion, so any tree may be asked.
 bool nestsTooDeeply(const pugi::xml_node& node);
+
+/// Calls `enter` for each node under `root` in document order, and `leave` once all it holds was entered; without
+/// recursion, so any tree may be walked.
+template <typename Enter, typename Leave> void walk(const pugi::xml_node& root, Enter&& enter, Leave&& leave)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        enter(node);
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        for (;;) {
+            leave(node);
+            if (pugi::xml_node sibling = node.next_sibling()) {
+                node = sibling;
+                break;
+            }
+            node = node.parent();
+            if (node == root) {
+                node = pugi::xml_node();
+                break;
+            }
+        }
+    }
+}
 
 } // namespace OpcXml

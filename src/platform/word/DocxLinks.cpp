@@ -63,9 +63,11 @@ RunContents collectRunContents(const pugi::xml_node& root)
     std::vector<size_t> paragraphOf; // each content's paragraph, by its place in `lastOf`
     std::vector<size_t> lastOf { 0 }; // each paragraph's last content; the first stands for contents in none
     std::vector<size_t> open; // the paragraphs the walk stands in, innermost last
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
+    OpcXml::walk(
+        root,
+        [&](const pugi::xml_node& node) {
+            if (node.type() != pugi::node_element)
+                return;
             if (is(node, "w:p")) {
                 open.push_back(lastOf.size());
                 lastOf.push_back(0);
@@ -77,26 +79,11 @@ RunContents collectRunContents(const pugi::xml_node& root)
                 paragraphOf.push_back(paragraph);
                 found.nodes.push_back(node);
             }
-            if (pugi::xml_node child = node.first_child()) {
-                node = child;
-                continue;
-            }
-        }
-        // Leaves the node, and each ancestor whose last child it closes.
-        for (;;) {
+        },
+        [&](const pugi::xml_node& node) {
             if (is(node, "w:p"))
                 open.pop_back();
-            if (pugi::xml_node sibling = node.next_sibling()) {
-                node = sibling;
-                break;
-            }
-            node = node.parent();
-            if (node == root) {
-                node = pugi::xml_node();
-                break;
-            }
-        }
-    }
+        });
     lastOf[0] = found.nodes.empty() ? 0 : found.nodes.size() - 1;
     found.paragraphLast.reserve(paragraphOf.size());
     for (const size_t paragraph : paragraphOf)

@@ -57,32 +57,6 @@ bool isFieldCode(const pugi::xml_node& node)
     return is(node, "w:fldChar") || is(node, "w:instrText") || is(node, "w:delInstrText");
 }
 
-/// Calls `enter` for each node under `root` in document order, and `leave` once all it holds was entered; without
-/// recursion, so any tree may be walked.
-template <typename Enter, typename Leave> void walkWithin(const pugi::xml_node& root, Enter&& enter, Leave&& leave)
-{
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        enter(node);
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        for (;;) {
-            leave(node);
-            if (pugi::xml_node sibling = node.next_sibling()) {
-                node = sibling;
-                break;
-            }
-            node = node.parent();
-            if (node == root) {
-                node = pugi::xml_node();
-                break;
-            }
-        }
-    }
-}
-
 /// Ruby text holds no field for other office software, which loses its place in the story over one: a field there
 /// shows its result alone, its begin, separator, end and code gone. A field that begins in ruby text and goes on
 /// after the ruby begins after the ruby instead, so that what follows stays its code and result, as in a story.
@@ -98,7 +72,7 @@ int moveFieldsOutOfRuby(const pugi::xml_node& element)
     std::vector<pugi::xml_node> codes; ///< everything of fields inside ruby text
     std::vector<pugi::xml_node> scopes; ///< the scopes the walk stands in
     int rubyDepth = 0;
-    walkWithin(
+    OpcXml::walk(
         element,
         [&](const pugi::xml_node& node) {
             if (rubyDepth > 0 && isFieldCode(node)) {
@@ -179,7 +153,7 @@ int balanceFieldsWithin(const pugi::xml_node& element)
     // The field characters of each scope, in document order.
     std::vector<std::pair<pugi::xml_node, std::vector<pugi::xml_node>>> scopes { { element, {} } };
     std::vector<size_t> open { 0 }; ///< the scopes the walk stands in, by index into `scopes`
-    walkWithin(
+    OpcXml::walk(
         element,
         [&](const pugi::xml_node& node) {
             if (is(node, "w:fldChar"))
