@@ -106,7 +106,7 @@ OpcRelationships OpcRelationships::parse(const QByteArray& xml)
         rel.type = QString::fromUtf8(r.attribute("Type").value());
         rel.target = QString::fromUtf8(r.attribute("Target").value());
         rel.external = QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External");
-        rels.m_items.push_back(rel);
+        rels.append(rel);
     }
     return rels;
 }
@@ -129,10 +129,17 @@ QByteArray OpcRelationships::serialize() const
 
 const OpcRelationship* OpcRelationships::find(const QString& id) const
 {
-    for (const OpcRelationship& rel : m_items)
-        if (rel.id == id)
-            return &rel;
-    return nullptr;
+    const auto at = m_index.constFind(id);
+    return at == m_index.cend() ? nullptr : &m_items[*at];
+}
+
+void OpcRelationships::append(const OpcRelationship& rel)
+{
+    if (!m_index.contains(rel.id))
+        m_index.insert(rel.id, m_items.size());
+    if (rel.id.startsWith(QLatin1String("rId")))
+        m_largestId = std::max(m_largestId, rel.id.mid(3).toInt());
+    m_items.push_back(rel);
 }
 
 const OpcRelationship* OpcRelationships::findByType(const QString& type) const
@@ -145,19 +152,20 @@ const OpcRelationship* OpcRelationships::findByType(const QString& type) const
 
 QString OpcRelationships::add(const QString& type, const QString& target, bool external)
 {
-    int largest = 0;
-    for (const OpcRelationship& rel : m_items)
-        if (rel.id.startsWith(QLatin1String("rId")))
-            largest = std::max(largest, rel.id.mid(3).toInt());
-    OpcRelationship rel { QStringLiteral("rId%1").arg(largest + 1), type, target, external };
-    m_items.push_back(rel);
+    const OpcRelationship rel { QStringLiteral("rId%1").arg(m_largestId + 1), type, target, external };
+    append(rel);
     return rel.id;
 }
 
 void OpcRelationships::remove(const QString& id)
 {
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(), [&](const OpcRelationship& r) { return r.id == id; }),
-        m_items.end());
+    std::vector<OpcRelationship> items;
+    std::swap(items, m_items);
+    m_index.clear();
+    m_largestId = 0;
+    for (const OpcRelationship& rel : items)
+        if (rel.id != id)
+            append(rel);
 }
 
 // ---------------------------------------------------------------- package

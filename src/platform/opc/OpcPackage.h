@@ -33,12 +33,16 @@ public:
     /// Adds a relationship under a fresh id ("rIdN", N one more than the largest in use) and returns the id.
     QString add(const QString& type, const QString& target, bool external = false);
     /// Adds a relationship under its own id (the caller keeps ids unique).
-    void append(const OpcRelationship& rel) { m_items.push_back(rel); }
+    void append(const OpcRelationship& rel);
     void remove(const QString& id);
     bool isEmpty() const { return m_items.empty(); }
 
 private:
     std::vector<OpcRelationship> m_items;
+    /// Where the first of each id stands, and the largest N of the ids "rIdN": a part may hold thousands, each looked
+    /// up and added one by one.
+    QHash<QString, size_t> m_index;
+    int m_largestId = 0;
 };
 
 /// What a package may hold before it is refused: files a teacher downloads may be built to exhaust memory.
