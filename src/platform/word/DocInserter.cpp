@@ -178,6 +178,19 @@ private:
     std::vector<pugi::xml_node> m_stylesToFix; ///< copies whose references are still the source's
     bool m_fixingStyles = false;
     std::map<QString, QString> m_numbering;
+    /// Where the target's next list goes and under which ids; made when a list is first asked for.
+    struct NumberingIndex
+    {
+        int nextAbstract = 0;
+        int nextNum = 0;
+        pugi::xml_node firstNum; ///< the target's first w:num: list definitions go before it
+        pugi::xml_node cleanup; ///< the target's w:numIdMacAtCleanup: list instances go before it
+    };
+    std::optional<NumberingIndex> m_numberingIndex;
+    /// The source's numbering, taken once an insertion asks for a list: taking it again would make the source index
+    /// its lists again (DocModel::listIndex).
+    pugi::xml_document* m_sourceNumbering = nullptr;
+    pugi::xml_document& sourceNumbering();
     std::map<QString, QString> m_pictureBullets; ///< source id -> target id (empty: left out)
     int m_nextPictureBullet = -1; ///< -1 until the target's picture bullets were counted
     OpcRelationships m_sourceNumberingRels;
@@ -549,35 +562,52 @@ QString Transfer::numbering(const QString& numId)
         m_numbering[numId] = QStringLiteral("0");
         return QStringLiteral("0");
     }
-    pugi::xml_node sourceRoot = m_source.numbering().document_element();
-    pugi::xml_node num = findByAttribute(sourceRoot, "w:num", "w:numId", numId);
-    pugi::xml_node abstractNum = num
-        ? findByAttribute(sourceRoot, "w:abstractNum", "w:abstractNumId", attr(num.child("w:abstractNumId"), "w:val"))
-        : pugi::xml_node();
+    // The source's lists by id: a document may hold thousands.
+    const pugi::xml_document& sourceLists = sourceNumbering();
+    const DocModel::ListIndex& lists = m_source.listIndex();
+    const pugi::xml_node num = lists.nums.value(numId);
+    const pugi::xml_node abstractNum
+        = num ? lists.abstractNums.value(attr(num.child("w:abstractNumId"), "w:val")) : pugi::xml_node();
     if (!abstractNum) {
         m_numbering[numId] = QStringLiteral("0");
         return QStringLiteral("0");
     }
     pugi::xml_node targetRoot = m_target.numbering().document_element();
-    const int newAbstract = maxAttribute(targetRoot, "w:abstractNum", "w:abstractNumId") + 1;
-    const int newNum = maxAttribute(targetRoot, "w:num", "w:numId") + 1;
+    if (!m_numberingIndex) {
+        m_numberingIndex.emplace();
+        m_numberingIndex->nextAbstract = maxAttribute(targetRoot, "w:abstractNum", "w:abstractNumId") + 1;
+        m_numberingIndex->nextNum = maxAttribute(targetRoot, "w:num", "w:numId") + 1;
+        m_numberingIndex->firstNum = targetRoot.child("w:num");
+        m_numberingIndex->cleanup = targetRoot.child("w:numIdMacAtCleanup");
+    }
+    NumberingIndex& index = *m_numberingIndex;
+    const int newAbstract = index.nextAbstract++;
+    const int newNum = index.nextNum++;
 
     // Every w:abstractNum precedes every w:num.
-    pugi::xml_node firstNum = targetRoot.child("w:num");
-    pugi::xml_node absCopy
-        = firstNum ? targetRoot.insert_copy_before(abstractNum, firstNum) : targetRoot.append_copy(abstractNum);
+    pugi::xml_node absCopy = index.firstNum ? targetRoot.insert_copy_before(abstractNum, index.firstNum)
+                                            : targetRoot.append_copy(abstractNum);
     absCopy.attribute("w:abstractNumId").set_value(newAbstract);
     absCopy.remove_child("w:nsid");
     carryPictureBullets(absCopy);
-    pugi::xml_node cleanup = targetRoot.child("w:numIdMacAtCleanup");
-    pugi::xml_node numCopy = cleanup ? targetRoot.insert_copy_before(num, cleanup) : targetRoot.append_copy(num);
-    m_target.takeNamespaces(m_source.namespacesOf(m_source.numbering()));
+    pugi::xml_node numCopy
+        = index.cleanup ? targetRoot.insert_copy_before(num, index.cleanup) : targetRoot.append_copy(num);
+    if (!index.firstNum)
+        index.firstNum = numCopy;
+    m_target.takeNamespaces(m_source.namespacesOf(sourceLists));
     numCopy.attribute("w:numId").set_value(newNum);
     numCopy.child("w:abstractNumId").attribute("w:val").set_value(newAbstract);
 
     const QString mapped = QString::number(newNum);
     m_numbering[numId] = mapped;
     return mapped;
+}
+
+pugi::xml_document& Transfer::sourceNumbering()
+{
+    if (!m_sourceNumbering)
+        m_sourceNumbering = &m_source.numbering();
+    return *m_sourceNumbering;
 }
 
 /// A list level drawn with a picture names its picture bullet by id: the bullet comes with its picture, under a fresh
@@ -603,7 +633,7 @@ QString Transfer::pictureBullet(const QString& sourceId)
     if (known != m_pictureBullets.end())
         return known->second;
     m_pictureBullets[sourceId] = QString();
-    const pugi::xml_node sourceRoot = m_source.numbering().document_element();
+    const pugi::xml_node sourceRoot = sourceNumbering().document_element();
     const pugi::xml_node bullet = findByAttribute(sourceRoot, "w:numPicBullet", "w:numPicBulletId", sourceId);
     if (!bullet)
         return {};
@@ -630,7 +660,7 @@ QString Transfer::pictureBullet(const QString& sourceId)
         after = after.next_sibling();
     if (after != placed)
         targetRoot.insert_move_before(placed, after);
-    m_target.takeNamespaces(m_source.namespacesOf(m_source.numbering()));
+    m_target.takeNamespaces(m_source.namespacesOf(sourceNumbering()));
     m_pictureBullets[sourceId] = id;
     return id;
 }

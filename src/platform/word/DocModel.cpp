@@ -287,6 +287,7 @@ void DocModel::insert(int pos, std::vector<Atom> atoms)
     const int count = int(atoms.size());
     m_atoms.insert(m_atoms.begin() + pos, std::make_move_iterator(atoms.begin()), std::make_move_iterator(atoms.end()));
     m_fieldIndex.reset();
+    ++m_edits;
     shiftRanges(pos, count);
 }
 
@@ -372,6 +373,7 @@ int DocModel::erase(int from, int to)
             --p;
         m_atoms.erase(m_atoms.begin() + p, m_atoms.begin() + runEnd);
         m_fieldIndex.reset();
+        ++m_edits;
         collapseRanges(p, runEnd);
     }
     return from;
@@ -928,6 +930,7 @@ bool DocModel::hasNumbering() const
 
 pugi::xml_document& DocModel::numbering()
 {
+    m_listIndex.reset();
     if (!m_numbering) {
         m_numbering.emplace();
         const OpcRelationship* rel = m_rels.findByType(QLatin1String(kRelNumbering));
@@ -940,6 +943,27 @@ pugi::xml_document& DocModel::numbering()
         }
     }
     return *m_numbering;
+}
+
+const DocModel::ListIndex& DocModel::listIndex()
+{
+    if (!m_listIndex) {
+        const pugi::xml_node root = numbering().document_element();
+        ListIndex index;
+        for (const pugi::xml_node n : root.children()) {
+            if (std::strcmp(n.name(), "w:num") == 0) {
+                const QString id = QString::fromUtf8(n.attribute("w:numId").value());
+                if (!index.nums.contains(id))
+                    index.nums.insert(id, n);
+            } else if (std::strcmp(n.name(), "w:abstractNum") == 0) {
+                const QString id = QString::fromUtf8(n.attribute("w:abstractNumId").value());
+                if (!index.abstractNums.contains(id))
+                    index.abstractNums.insert(id, n);
+            }
+        }
+        m_listIndex = std::move(index);
+    }
+    return *m_listIndex;
 }
 
 NotesPart* DocModel::notes(NoteKind kind)

@@ -221,6 +221,8 @@ public:
     void setRow(int rowEndPos, std::shared_ptr<const RowInfo> row);
 
     // ----- structure
+    /// How many insertions and deletions the story has had: positions worked out since stay right while it stays.
+    quint64 edits() const { return m_edits; }
     /// The first position of the paragraph holding `pos` (a row end is a paragraph of its own).
     int paragraphStart(int pos) const;
     /// The position of the mark (or row end) that ends the paragraph holding `pos`.
@@ -319,6 +321,15 @@ public:
     /// The numbering part (parsed on first use; created with its relationship when missing).
     pugi::xml_document& numbering();
     bool hasNumbering() const;
+    /// The numbering part's list instances (w:num) and definitions (w:abstractNum), the first of each id: a document
+    /// may hold thousands, looked up paragraph by paragraph. Made on first use after numbering() last handed the part
+    /// out, for whoever took it may have changed it.
+    struct ListIndex
+    {
+        QHash<QString, pugi::xml_node> nums;
+        QHash<QString, pugi::xml_node> abstractNums;
+    };
+    const ListIndex& listIndex();
     /// The footnotes or endnotes part (parsed on first use); null when the document has none, or when its part
     /// is not one.
     NotesPart* notes(NoteKind kind);
@@ -372,6 +383,7 @@ private:
 
     std::vector<Atom> m_atoms;
     mutable std::unique_ptr<FieldIndex> m_fieldIndex; ///< null after an edit
+    quint64 m_edits = 0;
     std::vector<std::shared_ptr<LiveRange>> m_repairs;
     std::vector<std::pair<std::shared_ptr<LiveRange>, QString>> m_losses;
     bool m_outsideLinksRemoved = false;
@@ -387,6 +399,7 @@ private:
     pugi::xml_document m_skeleton;
     std::optional<pugi::xml_document> m_styles;
     std::optional<pugi::xml_document> m_numbering;
+    std::optional<ListIndex> m_listIndex; ///< dropped whenever numbering() hands the part out
     int m_maxDrawingId = 0;
     std::unique_ptr<NotesPart> m_notes[2]; ///< by NoteKind, once read
     bool m_notesRead[2] = {};

@@ -132,15 +132,15 @@ pugi::xml_node listLevelProps(DocModel& model, const QString& numId, const QStri
 {
     if (numId.isEmpty() || numId == u"0" || !model.hasNumbering())
         return {};
-    const pugi::xml_node root = model.numbering().document_element();
-    const pugi::xml_node num = childWithAttribute(root, "w:num", "w:numId", numId);
+    const DocModel::ListIndex& lists = model.listIndex();
+    const pugi::xml_node num = lists.nums.value(numId);
     if (!num)
         return {};
     const pugi::xml_node override = childWithAttribute(num, "w:lvlOverride", "w:ilvl", ilvl);
     if (const pugi::xml_node props = override.child("w:lvl").child("w:pPr"))
         return props;
-    const pugi::xml_node abstract = childWithAttribute(
-        root, "w:abstractNum", "w:abstractNumId", utf8(num.child("w:abstractNumId").attribute("w:val").value()));
+    const pugi::xml_node abstract
+        = lists.abstractNums.value(utf8(num.child("w:abstractNumId").attribute("w:val").value()));
     return childWithAttribute(abstract, "w:lvl", "w:ilvl", ilvl).child("w:pPr");
 }
 
@@ -778,10 +778,22 @@ WordParagraphs::WordParagraphs(WordDocument& document, std::shared_ptr<LiveRange
 
 int WordParagraphs::Count() const { return int(m_document->model().paragraphMarks(m_span->start, m_span->end).size()); }
 
+const std::vector<int>& WordParagraphs::marks()
+{
+    const DocModel& model = m_document->model();
+    const std::pair<int, int> span { m_span->start, m_span->end };
+    if (m_marksEdits != model.edits() || m_marksSpan != span) {
+        m_marks = model.paragraphMarks(span.first, span.second);
+        m_marksEdits = model.edits();
+        m_marksSpan = span;
+    }
+    return m_marks;
+}
+
 WordParagraph WordParagraphs::Item(int index)
 {
     DocModel& model = m_document->model();
-    const std::vector<int> marks = model.paragraphMarks(m_span->start, m_span->end);
+    const std::vector<int>& marks = this->marks();
     if (index < 1 || index > int(marks.size()))
         throw WordError(WordError::Reason::NoSuchItem, QStringLiteral("段落索引不存在: %1").arg(index));
     const int mark = marks[size_t(index - 1)];

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class DocModel;
@@ -176,8 +177,15 @@ public:
     WordParagraph operator()(int index) { return Item(index); }
 
 private:
+    /// The marks of the span's paragraphs, worked out again only after the story or the span changed: a walk over
+    /// the items costs what the span holds.
+    const std::vector<int>& marks();
+
     WordDocument* m_document;
     std::shared_ptr<LiveRange> m_span;
+    std::vector<int> m_marks;
+    quint64 m_marksEdits = 0;
+    std::pair<int, int> m_marksSpan { -1, -1 };
 };
 
 /// One frame of Word's Frames: paragraphs placed apart from the text (w:framePr), or a drop cap.
