@@ -151,8 +151,9 @@ private:
     std::optional<QString> relationship(const QString& id);
     void carryDiagramDrawing(const QString& dataPart);
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
-    bool complete(const QString& sourcePart, std::set<QString>& seen) const;
+    bool complete(const QString& sourcePart);
     QString copyPart(const QString& sourcePart);
+    QString freePartName(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
 
@@ -205,6 +206,8 @@ private:
     int m_nextNoteId[2] = { 0, 0 }; ///< 0 until the target's notes were counted
     bool m_noteNumberingCarried[2] = { false, false };
     std::map<QString, QString> m_parts;
+    std::set<QString> m_completeParts; ///< parts of the source found there with every part behind them (lower case)
+    std::map<QString, int> m_nextPartNumbers; ///< by a part name without its number: the next number to try
     std::map<QString, QString> m_themeFonts;
     std::map<QString, QString> m_shapeIds;
 };
@@ -692,17 +695,27 @@ QString Transfer::internalTarget(const OpcRelationship& rel, const QString& sour
     return part;
 }
 
-/// True when `sourcePart` and every part behind its relationships are there.
-bool Transfer::complete(const QString& sourcePart, std::set<QString>& seen) const
+/// True when `sourcePart` and every part behind its relationships are there. Walked without recursion, and each
+/// part found complete once is known so for the rest of the insertion, so a chain of parts costs what it holds.
+bool Transfer::complete(const QString& sourcePart)
 {
-    if (!seen.insert(sourcePart.toLower()).second)
-        return true;
-    if (!m_source.package().hasPart(sourcePart))
-        return false;
-    const OpcRelationships rels = m_source.package().relationships(sourcePart);
-    for (const OpcRelationship& rel : rels.items())
-        if (!rel.external && !complete(internalTarget(rel, sourcePart), seen))
+    std::set<QString> seen;
+    std::vector<QString> waiting { sourcePart };
+    while (!waiting.empty()) {
+        const QString part = waiting.back();
+        waiting.pop_back();
+        const QString key = part.toLower();
+        if (m_completeParts.count(key) || !seen.insert(key).second)
+            continue;
+        if (!m_source.package().hasPart(part))
             return false;
+        const OpcRelationships rels = m_source.package().relationships(part);
+        for (const OpcRelationship& rel : rels.items())
+            if (!rel.external)
+                waiting.push_back(internalTarget(rel, part));
+    }
+    // Every part behind a part seen was seen.
+    m_completeParts.insert(seen.begin(), seen.end());
     return true;
 }
 
@@ -718,8 +731,7 @@ std::optional<QString> Transfer::relationship(const QString& id)
         newId = m_links->targetRels->add(rel->type, rel->target, true);
     } else if (rel) {
         const QString sourcePart = internalTarget(*rel, m_links->sourcePart);
-        std::set<QString> seen;
-        if (complete(sourcePart, seen)) {
+        if (complete(sourcePart)) {
             part = copyPart(sourcePart);
             newId = m_links->targetRels->add(rel->type, OpcPackage::relativeTarget(m_links->targetPart, part));
         } else {
@@ -771,50 +783,79 @@ void Transfer::carryDiagramDrawing(const QString& dataPart)
         m_target.package().setPart(dataPart, OpcXml::partBytes(data));
 }
 
+/// A name for the copy of `sourcePart` that the target does not hold: its own, else its name with the next number
+/// free in place of its number ("media/image3.png" for "media/image1.png" when the target holds 1 and 2).
+QString Transfer::freePartName(const QString& sourcePart)
+{
+    const OpcPackage& target = m_target.package();
+    if (!target.hasPart(sourcePart))
+        return sourcePart;
+    const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = sourcePart.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > slash ? sourcePart.mid(dot) : QString();
+    QString base = sourcePart.left(dot > slash ? dot : sourcePart.size());
+    while (base.size() > slash + 1 && base.back().isDigit())
+        base.chop(1);
+    // The numbers tried stay tried for the rest of the insertion: copies of many parts of one name do not try
+    // each other's numbers again.
+    int& n = m_nextPartNumbers.try_emplace(base + ext, 1).first->second;
+    QString name;
+    do
+        name = base + QString::number(n++) + ext;
+    while (target.hasPart(name));
+    return name;
+}
+
+/// Copies `sourcePart` and every part behind its relationships that is not copied yet, each under a name of its own
+/// (freePartName) with its content type, and their relationships to the copies; returns the name of the copy of
+/// `sourcePart`. Without recursion, so a chain of parts may be as long as a package holds.
 QString Transfer::copyPart(const QString& sourcePart)
 {
-    auto known = m_parts.find(sourcePart);
-    if (known != m_parts.end())
+    if (const auto known = m_parts.find(sourcePart); known != m_parts.end())
         return known->second;
     OpcPackage& target = m_target.package();
     const OpcPackage& source = m_source.package();
+    std::vector<QString> copied; // the parts copied now, whose relationships follow once every copy has its name
+    std::vector<QString> waiting { sourcePart };
+    while (!waiting.empty()) {
+        const QString part = waiting.back();
+        waiting.pop_back();
+        if (m_parts.count(part))
+            continue;
+        const QString name = freePartName(part);
+        m_parts[part] = name;
+        copied.push_back(part);
 
-    QString name = sourcePart;
-    if (target.hasPart(name)) {
-        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString ext = dot > slash ? name.mid(dot) : QString();
-        QString base = name.left(dot > slash ? dot : name.size());
-        while (base.size() > slash + 1 && base.back().isDigit())
-            base.chop(1);
-        for (int n = 1; target.hasPart(name); ++n)
-            name = base + QString::number(n) + ext;
+        const QString ext = dot > name.lastIndexOf(QLatin1Char('/')) ? name.mid(dot + 1).toLower() : QString();
+        const QString type = source.contentType(part);
+        QString overrideType;
+        if (!ext.isEmpty() && !target.hasDefaultContentType(ext) && !type.isEmpty())
+            target.setDefaultContentType(ext, type);
+        else if (target.contentType(name) != type)
+            overrideType = type;
+        target.setPart(name, source.part(part), overrideType);
+        const OpcRelationships rels = source.relationships(part);
+        for (const OpcRelationship& rel : rels.items())
+            if (!rel.external)
+                waiting.push_back(internalTarget(rel, part));
     }
-    m_parts[sourcePart] = name;
-
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot > name.lastIndexOf(QLatin1Char('/')) ? name.mid(dot + 1).toLower() : QString();
-    const QString type = source.contentType(sourcePart);
-    QString overrideType;
-    if (!ext.isEmpty() && !target.hasDefaultContentType(ext) && !type.isEmpty())
-        target.setDefaultContentType(ext, type);
-    else if (target.contentType(name) != type)
-        overrideType = type;
-    target.setPart(name, source.part(sourcePart), overrideType);
-
-    // The copied part keeps its relationship ids (its XML refers to them); targets follow the copies.
-    const OpcRelationships rels = source.relationships(sourcePart);
-    if (!rels.isEmpty()) {
-        OpcRelationships copied;
+    // The copied parts keep their relationship ids (their XML refers to them); targets follow the copies.
+    for (const QString& part : copied) {
+        const OpcRelationships rels = source.relationships(part);
+        if (rels.isEmpty())
+            continue;
+        const QString name = m_parts[part];
+        OpcRelationships relinked;
         for (const OpcRelationship& rel : rels.items()) {
             OpcRelationship r = rel;
             if (!rel.external)
-                r.target = OpcPackage::relativeTarget(name, copyPart(internalTarget(rel, sourcePart)));
-            copied.append(r);
+                r.target = OpcPackage::relativeTarget(name, m_parts[internalTarget(rel, part)]);
+            relinked.append(r);
         }
-        target.setRelationships(name, copied);
+        target.setRelationships(name, relinked);
     }
-    return name;
+    return m_parts[sourcePart];
 }
 
 void Transfer::takeNamespaces() { m_target.takeNamespaces(m_source.namespacesOf(m_source.documentSkeleton())); }
