@@ -902,7 +902,11 @@ std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
         const int codeEnd = separator >= 0 ? separator : end;
         if (codeEnd >= to)
             continue; // a field the document leaves open: the insertion closes it
-        const QString name = WordFields::referencedBookmark(source.text(p + 1, codeEnd, true).text);
+        // The keyword and the bookmark's name open the code: reading all of it, with every field nested in it,
+        // would cost each field what the later ones hold.
+        constexpr int codeReach = 512;
+        const QString name
+            = WordFields::referencedBookmark(source.text(p + 1, std::min(codeEnd, p + 1 + codeReach), true).text);
         if (name.isEmpty())
             continue;
         const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
