@@ -897,9 +897,9 @@ TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
     EXPECT_EQ(messages.shown[0].caption, u"輸出試卷");
 }
 
-// A question whose document leaves a field open stays on the paper and is named as damaged; nothing after it
-// becomes part of that field: LibreOffice prints every later question in order, with its number, on a paper
-// without answers (the question inserted by its bookmark) and on one with them (inserted whole).
+// A question whose document leaves a field open stays on the paper and is named as damaged, once in the run;
+// nothing after it becomes part of that field: LibreOffice prints every later question in order, with its number, on
+// a paper without answers (the question inserted by its bookmark) and on one with them (inserted whole).
 TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
@@ -932,12 +932,17 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
         EXPECT_TRUE(result.written);
         EXPECT_FALSE(result.complete);
         EXPECT_TRUE(result.leftOut.isEmpty());
+        files << m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(kind)));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
+        // Said by the first paper of the run only.
+        if (files.size() > 1) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("題目檔案不完整:")))
             << messages.shown[0].text.toStdString();
         EXPECT_TRUE(messages.shown[0].text.contains(damaged)) << messages.shown[0].text.toStdString();
-        files << m_root.filePath(QStringLiteral("paper%1.docx").arg(QLatin1String(kind)));
-        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
     }
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
