@@ -58,15 +58,21 @@ const std::pair<const char*, const char*> kPartKinds[] = { { "officeDocument", "
     { "comments", "comments+xml" }, { "chart", "chart+xml" }, { "worksheet", "worksheet+xml" },
     { "sharedStrings", "sharedStrings+xml" }, { "drawing", "drawing+xml" } };
 
+/// The last step of a relationship type: "styles" for ".../relationships/styles".
+QStringView kindOf(const QString& type) { return QStringView(type).mid(type.lastIndexOf(QLatin1Char('/')) + 1); }
+
 /// True unless a relationship of `type` names a part of `contentType` of another kind: a picture that is the main
 /// document, styles that are a picture. A part of the kinds above is named by its own relationship only; a
 /// picture by any relationship that names none of those kinds (an image, a thumbnail).
 bool fitsRelationship(const QString& type, const QString& contentType)
 {
-    const QString relationKind = type.section(QLatin1Char('/'), -1);
-    for (const auto& [kind, ending] : kPartKinds)
-        if (contentType.endsWith(QLatin1Char('.') + QLatin1String(ending), Qt::CaseInsensitive))
+    const QStringView relationKind = kindOf(type);
+    for (const auto& [kind, ending] : kPartKinds) {
+        const QLatin1String suffix(ending);
+        if (contentType.endsWith(suffix, Qt::CaseInsensitive) && contentType.size() > suffix.size()
+            && contentType[contentType.size() - suffix.size() - 1] == QLatin1Char('.'))
             return relationKind == QLatin1String(kind);
+    }
     if (contentType.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
         return std::none_of(std::begin(kPartKinds), std::end(kPartKinds),
             [&](const auto& k) { return relationKind == QLatin1String(k.first); });
@@ -77,7 +83,7 @@ bool fitsRelationship(const QString& type, const QString& contentType)
 /// declared content type.
 bool namesXml(const QString& type)
 {
-    const QString relationKind = type.section(QLatin1Char('/'), -1);
+    const QStringView relationKind = kindOf(type);
     return std::any_of(std::begin(kPartKinds), std::end(kPartKinds),
         [&](const auto& k) { return relationKind == QLatin1String(k.first); });
 }
@@ -129,14 +135,19 @@ QByteArray OpcRelationships::serialize() const
 
 const OpcRelationship* OpcRelationships::find(const QString& id) const
 {
-    const auto at = m_index.constFind(id);
-    return at == m_index.cend() ? nullptr : &m_items[*at];
+    if (!m_index) {
+        m_index.emplace();
+        for (size_t i = m_items.size(); i-- > 0;)
+            m_index->insert(m_items[i].id, i); // the first of an id last, so it stays
+    }
+    const auto at = m_index->constFind(id);
+    return at == m_index->cend() ? nullptr : &m_items[*at];
 }
 
 void OpcRelationships::append(const OpcRelationship& rel)
 {
-    if (!m_index.contains(rel.id))
-        m_index.insert(rel.id, m_items.size());
+    if (m_index && !m_index->contains(rel.id))
+        m_index->insert(rel.id, m_items.size());
     if (rel.id.startsWith(QLatin1String("rId")))
         m_largestId = std::max(m_largestId, rel.id.mid(3).toInt());
     m_items.push_back(rel);
@@ -161,7 +172,7 @@ void OpcRelationships::remove(const QString& id)
 {
     std::vector<OpcRelationship> items;
     std::swap(items, m_items);
-    m_index.clear();
+    m_index.reset();
     m_largestId = 0;
     for (const OpcRelationship& rel : items)
         if (rel.id != id)
@@ -708,13 +719,14 @@ QString OpcPackage::resolveTarget(const QString& sourcePart, const QString& targ
     if (target.isEmpty() || (colon >= 0 && (slash < 0 || colon < slash)) || target.startsWith(QLatin1String("//"))
         || target.contains(QLatin1Char('\\')))
         return {};
-    QStringList segments;
+    // Views into the names, not copies: a package may hold tens of thousands of relationships.
+    QList<QStringView> segments;
     if (!target.startsWith(QLatin1Char('/'))) {
         const qsizetype folderEnd = sourcePart.lastIndexOf(QLatin1Char('/'));
         if (folderEnd > 0)
-            segments = sourcePart.left(folderEnd).split(QLatin1Char('/'));
+            segments = QStringView(sourcePart).left(folderEnd).split(QLatin1Char('/'));
     }
-    for (const QString& seg : target.split(QLatin1Char('/'))) {
+    for (const QStringView seg : QStringView(target).split(QLatin1Char('/'))) {
         if (seg == QLatin1String("..")) {
             if (segments.isEmpty())
                 return {}; // above the package root
@@ -723,7 +735,12 @@ QString OpcPackage::resolveTarget(const QString& sourcePart, const QString& targ
             segments << seg;
         }
     }
-    const QString name = segments.join(QLatin1Char('/'));
+    QString name;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0)
+            name += QLatin1Char('/');
+        name += segments[i];
+    }
     return isPartName(name) ? name : QString(); // empty: the root itself
 }
 
@@ -731,10 +748,10 @@ bool OpcPackage::isPartName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('\\')))
         return false;
-    const QStringList segments = name.split(QLatin1Char('/'));
+    const QList<QStringView> segments = QStringView(name).split(QLatin1Char('/'));
     if (segments.first().contains(QLatin1Char(':')))
         return false; // "C:", "file:"
-    for (const QString& seg : segments)
+    for (const QStringView seg : segments)
         if (seg.isEmpty() || seg == QLatin1String(".") || seg == QLatin1String(".."))
             return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });

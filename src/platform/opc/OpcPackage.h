@@ -39,9 +39,9 @@ public:
 
 private:
     std::vector<OpcRelationship> m_items;
-    /// Where the first of each id stands, and the largest N of the ids "rIdN": a part may hold thousands, each looked
-    /// up and added one by one.
-    QHash<QString, size_t> m_index;
+    /// Where the first of each id stands (made on the first look-up), and the largest N of the ids "rIdN": a part
+    /// may hold thousands, each looked up and added one by one.
+    mutable std::optional<QHash<QString, size_t>> m_index;
     int m_largestId = 0;
 };
 
