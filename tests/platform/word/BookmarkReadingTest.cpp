@@ -14,17 +14,6 @@
 
 namespace {
 
-std::unique_ptr<DocModel> load(const QString& body)
-{
-    DocxFixture fixture;
-    fixture.body = body;
-    QString error;
-    auto model = DocxReader::fromPackage(
-        OpcPackage::fromBytes(fixture.bytes(), QStringLiteral("t.docx")), QStringLiteral("t.docx"), &error);
-    EXPECT_TRUE(model) << error.toStdString();
-    return model;
-}
-
 /// What bookmark `name` gives once taken as whole paragraphs, as a question's part is inserted; "" when it has no
 /// range.
 QString part(const DocModel& model, const QString& name)

@@ -12,22 +12,6 @@
 
 namespace {
 
-std::unique_ptr<DocModel> load(const QByteArray& bytes)
-{
-    QString error;
-    auto model = DocxReader::fromPackage(
-        OpcPackage::fromBytes(bytes, QStringLiteral("t.docx")), QStringLiteral("t.docx"), &error);
-    EXPECT_TRUE(model) << error.toStdString();
-    return model;
-}
-
-std::unique_ptr<DocModel> load(const QString& body)
-{
-    DocxFixture fixture;
-    fixture.body = body;
-    return load(fixture.bytes());
-}
-
 QString text(const DocModel& model, bool codes = false) { return model.text(0, model.size(), codes).text; }
 
 // Paragraph text, field, simple field, a table with a two-paragraph cell, an empty final paragraph.

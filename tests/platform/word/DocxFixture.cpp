@@ -1,11 +1,15 @@
 #include "DocxFixture.h"
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/word/DocxWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -96,3 +100,19 @@ QString DocxFixture::pictureRun(const QString& relId, int docPrId)
 }
 
 QString writtenXml(const DocModel& model) { return QString::fromUtf8(DocxWriter::documentXml(model)); }
+
+std::unique_ptr<DocModel> load(const QByteArray& bytes)
+{
+    QString error;
+    auto model = DocxReader::fromPackage(
+        OpcPackage::fromBytes(bytes, QStringLiteral("t.docx")), QStringLiteral("t.docx"), &error);
+    EXPECT_TRUE(model) << error.toStdString();
+    return model;
+}
+
+std::unique_ptr<DocModel> load(const QString& body)
+{
+    DocxFixture fixture;
+    fixture.body = body;
+    return load(fixture.bytes());
+}

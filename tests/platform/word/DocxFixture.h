@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class DocModel;
@@ -33,6 +34,11 @@ struct DocxFixture
     /// An inline picture run referring to `relId`, with wp:docPr id `docPrId`.
     static QString pictureRun(const QString& relId, int docPrId);
 };
+
+/// The model read from a package; the test fails, with the reader's reason, when it does not read.
+std::unique_ptr<DocModel> load(const QByteArray& bytes);
+/// The model of a fixture holding `body` and nothing else.
+std::unique_ptr<DocModel> load(const QString& body);
 
 /// The main part's XML after writing the model (for checks on the produced WordprocessingML).
 QString writtenXml(const DocModel& model);

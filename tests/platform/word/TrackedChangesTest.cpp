@@ -11,17 +11,6 @@
 
 namespace {
 
-std::unique_ptr<DocModel> load(const QString& body)
-{
-    DocxFixture fixture;
-    fixture.body = body;
-    QString error;
-    auto model = DocxReader::fromPackage(
-        OpcPackage::fromBytes(fixture.bytes(), QStringLiteral("t.docx")), QStringLiteral("t.docx"), &error);
-    EXPECT_TRUE(model) << error.toStdString();
-    return model;
-}
-
 QString run(const QString& text) { return QStringLiteral("<w:r><w:t>%1</w:t></w:r>").arg(text); }
 QString deleted(const QString& text) { return QStringLiteral("<w:r><w:delText>%1</w:delText></w:r>").arg(text); }
 const QString kInfo = QStringLiteral(" w:id=\"9\" w:author=\"老師\" w:date=\"2026-01-05T10:00:00Z\"");
