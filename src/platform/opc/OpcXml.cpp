@@ -2,8 +2,6 @@
 
 #include "platform/opc/XmlNamespaces.h"
 
-#include <QRegularExpression>
-
 #include <expat.h>
 
 #include <optional>
@@ -117,24 +115,35 @@ std::optional<QString> utf16Text(const QByteArray& bytes, bool littleEndian)
     return text;
 }
 
-/// One strict reading of a part: its depth held to the cap, no document type declaration, its elements counted and
-/// its namespaces surveyed.
+/// One strict reading of a part: its depth held to the cap, no document type declaration, the encoding it declares
+/// held to the one its bytes were read in, its elements counted and its namespaces surveyed.
 struct StrictReading
 {
     XML_Parser parser = nullptr;
+    bool fromUtf16 = false; ///< the bytes read are UTF-16 made UTF-8, their declaration as it was
     int depth = 0;
     int elements = 0;
+    /// False when the part holds what its later readers must not meet: a comment or a processing instruction (which
+    /// would split the character data around it into pieces), a CDATA section, or a declaration naming another
+    /// encoding than the UTF-8 it is kept in.
+    bool plain = true;
     QString reason;
     XmlNamespaces::Survey survey;
 
     bool read(const QByteArray& xml)
     {
+        // The bytes are UTF-8 by now, whatever the declaration says: the declaration is judged below, and the rest
+        // of the part read as what it is.
         parser = XML_ParserCreateNS("UTF-8", XmlNamespaces::kSeparator);
         XML_SetReturnNSTriplet(parser, 1);
         XML_SetUserData(parser, this);
+        XML_SetXmlDeclHandler(parser, onXmlDeclaration);
         XML_SetStartDoctypeDeclHandler(parser, onDocumentType);
         XML_SetStartNamespaceDeclHandler(parser, onDeclaration);
         XML_SetElementHandler(parser, onStart, onEnd);
+        XML_SetCommentHandler(parser, onComment);
+        XML_SetProcessingInstructionHandler(parser, onInstruction);
+        XML_SetStartCdataSectionHandler(parser, onCdata);
         const bool parsed = XML_Parse(parser, xml.constData(), int(xml.size()), 1) == XML_STATUS_OK;
         if (!parsed && reason.isEmpty())
             reason
@@ -149,6 +158,21 @@ struct StrictReading
         XML_StopParser(parser, XML_FALSE);
     }
 
+    static void XMLCALL onXmlDeclaration(void* self, const XML_Char* version, const XML_Char* encoding, int)
+    {
+        StrictReading& r = *static_cast<StrictReading*>(self);
+        if (!version || !encoding)
+            return;
+        // The declaration as this reading sees it decides, wherever it stands in its bytes.
+        const QString declared = QString::fromUtf8(encoding);
+        if (r.fromUtf16) {
+            if (!declared.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive))
+                r.stop(QStringLiteral("編碼與宣告不符 (UTF-16 宣告為 %1)").arg(declared));
+            r.plain = false;
+        } else if (declared.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+            r.stop(QStringLiteral("不支援的編碼 ") + declared);
+        }
+    }
     static void XMLCALL onDocumentType(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
         static_cast<StrictReading*>(self)->stop(QStringLiteral("XML 含有文件類型宣告"));
@@ -169,6 +193,12 @@ struct StrictReading
         r.survey.element(name, attributes, r.depth);
     }
     static void XMLCALL onEnd(void* self, const XML_Char*) { --static_cast<StrictReading*>(self)->depth; }
+    static void XMLCALL onComment(void* self, const XML_Char*) { static_cast<StrictReading*>(self)->plain = false; }
+    static void XMLCALL onInstruction(void* self, const XML_Char*, const XML_Char*)
+    {
+        static_cast<StrictReading*>(self)->plain = false;
+    }
+    static void XMLCALL onCdata(void* self) { static_cast<StrictReading*>(self)->plain = false; }
 };
 
 } // namespace
@@ -237,51 +267,35 @@ QByteArray partBytes(const pugi::xml_document& doc)
 
 QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
 {
-    static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
     QByteArray utf8 = xml;
+    StrictReading reading;
     const bool littleEndian = xml.startsWith("\xFF\xFE");
     if (littleEndian || xml.startsWith("\xFE\xFF")) {
-        // Office may write UTF-16; what is kept is UTF-8.
+        // Office may write UTF-16; what is kept is UTF-8, read strictly as any part is.
         const std::optional<QString> text = utf16Text(xml.mid(2), littleEndian);
         if (!text) {
             *reason = QStringLiteral("編碼與宣告不符 (UTF-16)");
             return {};
         }
-        const QString encoding = declared.match(text->left(200)).captured(1);
-        if (!encoding.isEmpty() && !encoding.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)) {
-            *reason = QStringLiteral("編碼與宣告不符 (UTF-16 宣告為 %1)").arg(encoding);
-            return {};
-        }
-        pugi::xml_document doc;
-        if (!doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default)) {
-            *reason = QStringLiteral("XML 格式錯誤");
-            return {};
-        }
-        utf8 = partBytes(doc);
-    } else {
-        const QString encoding = declared.match(QString::fromLatin1(xml.left(200))).captured(1);
-        if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
-            *reason = QStringLiteral("不支援的編碼 ") + encoding;
-            return {};
-        }
-        if (!isUtf8(xml)) {
-            *reason = QStringLiteral("編碼與宣告不符 (UTF-8)");
-            return {};
-        }
+        utf8 = text->toUtf8();
+        reading.fromUtf16 = true;
+    } else if (!isUtf8(xml)) {
+        *reason = QStringLiteral("編碼與宣告不符 (UTF-8)");
+        return {};
     }
     utf8 = XmlNamespaces::uncrowded(withLegalCharacters(utf8));
 
     // A strict reader decides what is well-formed, namespaces included, as other office software would; it takes
     // time in proportion to the part however many attributes or namespace declarations an element holds.
-    StrictReading reading;
     if (!reading.read(utf8)) {
         *reason = reading.reason;
         return {};
     }
     if (elements)
         *elements = reading.elements;
-    // Every later reader of the part finds the namespaces under the prefixes the program uses.
-    return reading.survey.canonical() ? utf8 : XmlNamespaces::rewritten(utf8);
+    // Every later reader of the part finds the namespaces under the prefixes the program uses, the character data of
+    // an element as one text, and the encoding the bytes are in.
+    return reading.plain && reading.survey.canonical() ? utf8 : XmlNamespaces::rewritten(utf8);
 }
 
 QString tooDeepReason() { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth); }
@@ -311,7 +325,8 @@ bool nestsTooDeeply(const pugi::xml_node& node)
 
 bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, QString* reason)
 {
-    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), options)) {
+    // What the package's reading keeps is UTF-8, whatever a declaration in it might say.
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_utf8)) {
         doc.reset();
         if (reason)
             *reason = QStringLiteral("XML 格式錯誤");

@@ -27,13 +27,15 @@ QByteArray withLegalCharacters(const QByteArray& xml);
 
 /// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed with its namespaces (checked
 /// strictly), without a document type declaration and nested at most kMaxDepth deep, its namespaces under the
-/// prefixes the program uses (XmlNamespaces). Its bytes must decode as they say: UTF-16 (after its byte order
-/// mark, and declared so if declared at all) or UTF-8 without a NUL byte, which only UTF-16 read as UTF-8 shows.
-/// Returns the bytes (the input itself when it was already so), or empty bytes and sets *reason. With `elements`,
-/// counts the elements. Takes time in proportion to the part.
+/// prefixes the program uses (XmlNamespaces), without comments, processing instructions or CDATA sections (their
+/// text kept as text), so that the character data of each element is one text for whatever reads it later. Its bytes
+/// must decode as they say, by the declaration as the strict reading sees it: UTF-16 (after its byte order mark, and
+/// declared so if declared at all) or UTF-8 (declared so if at all) without a NUL byte, which only UTF-16 read as
+/// UTF-8 shows. Returns the bytes (the input itself when it was already so), or empty bytes and sets *reason. With
+/// `elements`, counts the elements. Takes time in proportion to the part.
 QByteArray normalized(const QByteArray& xml, QString* reason, int* elements = nullptr);
 
-/// Parses a part's bytes into `doc`. False, with `doc` empty and the reason in *reason when given, when the
+/// Parses a part's bytes, as UTF-8, into `doc`. False, with `doc` empty and the reason in *reason when given, when the
 /// bytes are no well-formed XML or their elements nest deeper than kMaxDepth: a part that the package's
 /// reading did not take for XML (a picture, an object) is held to the same cap as the XML parts.
 bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default,

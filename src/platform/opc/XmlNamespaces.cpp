@@ -355,13 +355,12 @@ private:
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void XMLCALL onEnd(void* self, const XML_Char* name);
     static void XMLCALL onText(void* self, const XML_Char* text, int length);
-    static void XMLCALL onComment(void* self, const XML_Char* text);
-    static void XMLCALL onInstruction(void* self, const XML_Char* target, const XML_Char* data);
 
     std::string fresh(std::string_view uri) const;
     /// The prefix `uri` is written with (empty: the default namespace), decided on its first use; `asRead` is the
-    /// prefix the file used there. An attribute never takes the default namespace.
-    std::string prefixFor(std::string_view uri, std::string_view asRead, bool attribute);
+    /// prefix the file used there. With `prefixed` (an attribute, an element where the default namespace is undone)
+    /// the default namespace is written under a prefix as well.
+    std::string prefixFor(std::string_view uri, std::string_view asRead, bool prefixed);
     void assign(std::string_view uri, const std::string& prefix);
     std::string rewrittenList(std::string_view value, List list);
     void closeStartTag();
@@ -369,7 +368,7 @@ private:
 
     // How the part is written.
     TextMap<std::string> m_out; ///< URI as read -> prefix written (empty: the default namespace)
-    TextMap<std::string> m_attributeOut; ///< the default namespace -> the prefix its attributes take
+    TextMap<std::string> m_prefixedOut; ///< the default namespace -> the prefix written where it needs one
     TextSet m_taken; ///< prefixes written
     std::vector<std::pair<std::string, std::string>> m_declarations; ///< of the root: prefix, URI; in order of use
     std::string m_default; ///< the root's namespace when the root is written unprefixed
@@ -412,20 +411,19 @@ void Rewriter::assign(std::string_view uri, const std::string& prefix)
     m_declarations.emplace_back(prefix, uri);
 }
 
-std::string Rewriter::prefixFor(std::string_view uri, std::string_view asRead, bool attribute)
+std::string Rewriter::prefixFor(std::string_view uri, std::string_view asRead, bool prefixed)
 {
     if (uri == kXmlUri)
         return "xml";
     if (const auto it = m_out.find(uri); it != m_out.end()) {
-        if (!attribute || !it->second.empty())
+        if (!prefixed || !it->second.empty())
             return it->second;
-        // An attribute in the namespace written as the default one needs a prefix as well.
-        auto alias = m_attributeOut.find(uri);
-        if (alias == m_attributeOut.end()) {
+        auto alias = m_prefixedOut.find(uri);
+        if (alias == m_prefixedOut.end()) {
             const std::string prefix = fresh(uri);
             m_taken.insert(prefix);
             m_declarations.emplace_back(prefix, uri);
-            alias = m_attributeOut.emplace(uri, prefix).first;
+            alias = m_prefixedOut.emplace(uri, prefix).first;
         }
         return alias->second;
     }
@@ -436,7 +434,7 @@ std::string Rewriter::prefixFor(std::string_view uri, std::string_view asRead, b
             written != m_out.end() && written->second == slot) {
             // The other spelling of a namespace written already: one spelling.
             m_out.emplace(uri, slot);
-            return prefixFor(uri, asRead, attribute);
+            return prefixFor(uri, asRead, prefixed);
         }
         if (!slot.empty() && !m_taken.count(slot)) {
             assign(uri, slot);
@@ -567,12 +565,16 @@ void XMLCALL Rewriter::onStart(void* self, const XML_Char* name, const XML_Char*
             r.m_declarations.emplace_back(std::string(), element.uri);
         }
     }
-    const std::string prefix = element.uri.empty() ? std::string() : r.prefixFor(element.uri, element.prefix, false);
+    std::string inForce = root ? r.m_default : r.m_defaults.back();
+    std::string prefix = element.uri.empty() ? std::string() : r.prefixFor(element.uri, element.prefix, false);
+    // Where the default namespace is undone (an island in no namespace), an element in the root's namespace keeps
+    // it by a prefix, as every declaration stands on the root.
+    if (prefix.empty() && !element.uri.empty() && element.uri != inForce)
+        prefix = r.prefixFor(element.uri, element.prefix, true);
     const std::string qualified
         = prefix.empty() ? std::string(element.local) : prefix + ':' + std::string(element.local);
     r.m_bytes += '<';
     r.m_bytes += bytes(qualified);
-    std::string inForce = root ? r.m_default : r.m_defaults.back();
     if (root)
         r.m_rootDeclarationsAt = r.m_bytes.size();
     // An unprefixed element stands in the default namespace in force, which only the root declares; one in no
@@ -627,23 +629,6 @@ void XMLCALL Rewriter::onText(void* self, const XML_Char* text, int length)
     r.escaped(std::string_view(text, size_t(length)), false);
 }
 
-void XMLCALL Rewriter::onComment(void* self, const XML_Char* text)
-{
-    Rewriter& r = *static_cast<Rewriter*>(self);
-    r.closeStartTag();
-    r.m_bytes += "<!--" + QByteArray(text) + "-->";
-}
-
-void XMLCALL Rewriter::onInstruction(void* self, const XML_Char* target, const XML_Char* data)
-{
-    Rewriter& r = *static_cast<Rewriter*>(self);
-    r.closeStartTag();
-    r.m_bytes += "<?" + QByteArray(target);
-    if (data && *data)
-        r.m_bytes += ' ' + QByteArray(data);
-    r.m_bytes += "?>";
-}
-
 QByteArray Rewriter::run(const QByteArray& xml)
 {
     XML_Parser parser = XML_ParserCreateNS("UTF-8", kSeparator);
@@ -652,9 +637,9 @@ QByteArray Rewriter::run(const QByteArray& xml)
     XML_SetXmlDeclHandler(parser, onXmlDeclaration);
     XML_SetNamespaceDeclHandler(parser, onDeclaration, onDeclarationEnd);
     XML_SetElementHandler(parser, onStart, onEnd);
+    // Comments and processing instructions are left out, and CDATA sections written as the text they hold: the
+    // character data of an element reaches every later reader as one text.
     XML_SetCharacterDataHandler(parser, onText);
-    XML_SetCommentHandler(parser, onComment);
-    XML_SetProcessingInstructionHandler(parser, onInstruction);
     m_bytes.reserve(xml.size() + xml.size() / 8);
     // Every declaration has its binding: room for them all at once.
     m_innermost.reserve(size_t(xml.count("xmlns")));

@@ -61,7 +61,9 @@ private:
 /// table holds that one or another namespace took it, else under a fresh one; every declaration on the root, and
 /// only of namespaces something uses. The prefixes that mc:Ignorable, mc:ProcessContent, mc:MustUnderstand,
 /// mc:PreserveElements, mc:PreserveAttributes, mc:Choice's Requires and xsi:type name follow their namespaces; a
-/// prefix bound to nothing goes from its list.
+/// prefix bound to nothing goes from its list. An element in the root's namespace where the default namespace is undone
+/// is written under a prefix. Comments and processing instructions are left out and CDATA sections written as text,
+/// so that the character data of an element is one text; the declaration, if any, says UTF-8.
 QByteArray rewritten(const QByteArray& xml);
 
 /// `xml` without the namespace declarations that nothing in it could use, when it holds far more declarations than

@@ -2,7 +2,38 @@
 
 #include "support/QtPrinters.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+/// `text` as UTF-16 code units, without a byte order mark.
+QByteArray utf16(const char16_t* text, bool littleEndian = true)
+{
+    QByteArray bytes;
+    for (const char16_t* c = text; *c; ++c) {
+        const char high = char(*c >> 8);
+        const char low = char(*c & 0xFF);
+        bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+/// Each element of `xml` as its namespace and local name, in document order, as a namespace-aware reader sees them.
+QStringList elementNames(const QByteArray& xml)
+{
+    QStringList names;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            names << reader.namespaceUri().toString() + QLatin1Char(' ') + reader.name().toString();
+    if (reader.hasError())
+        names << QStringLiteral("error: ") + reader.errorString();
+    return names;
+}
+
+} // namespace
 
 TEST(OpcXml, DropsTheCharactersXmlDoesNotAllow)
 {
@@ -36,15 +67,6 @@ TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
 {
     const auto nested = [](int depth) {
         return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
-    };
-    const auto utf16 = [](const char16_t* text, bool littleEndian = true) {
-        QByteArray bytes;
-        for (const char16_t* c = text; *c; ++c) {
-            const char high = char(*c >> 8);
-            const char low = char(*c & 0xFF);
-            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
-        }
-        return bytes;
     };
     const QByteArray le = QByteArray("\xFF\xFE", 2);
     const QByteArray be = QByteArray("\xFE\xFF", 2);
@@ -134,4 +156,135 @@ TEST(OpcXml, LoadRefusesWhatNestsPastTheCap)
     for (int depth = OpcXml::kMaxDepth; depth < 200000; ++depth)
         at = at.append_child("a");
     EXPECT_TRUE(OpcXml::nestsTooDeeply(built));
+}
+
+// Whatever splits the character data of an element (a comment, a processing instruction, a CDATA section) is gone
+// from what the package keeps: every later reader finds the element's text as one, so a field's code reads whole
+// wherever it was split, and a question's text prints whole.
+TEST(OpcXml, CharacterDataIsKeptAsOneText)
+{
+    const QByteArray word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    struct Case
+    {
+        const char* what;
+        QByteArray element; ///< w:instrText or w:t with its content as written
+        QString text;
+    };
+    const QString code = QStringLiteral("INCLUDEPICTURE \"file:///C:/secret.png\"");
+    const Case cases[] = {
+        { "a comment", "<w:instrText>INCLUDEPIC<!--c-->TURE \"file:///C:/secret.png\"</w:instrText>", code },
+        { "a processing instruction", "<w:instrText>INCLUDEPIC<?x y?>TURE \"file:///C:/secret.png\"</w:instrText>",
+            code },
+        { "a CDATA section", "<w:instrText>INCLUDEPIC<![CDATA[TURE \"file:///C:/secret.png\"]]></w:instrText>", code },
+        { "a CDATA section first", "<w:instrText><![CDATA[INCLUDE]]>PICTURE \"file:///C:/secret.png\"</w:instrText>",
+            code },
+        { "all of them", "<w:instrText>IN<!--a-->CL<?b?>UD<![CDATA[EPIC]]>TU<!---->RE \"file:///C:/secret.png\"</w:instrText>",
+            code },
+        { "a question's text", "<w:t>26 ＋ 33 <!--c-->的答案是多少？</w:t>", QStringLiteral("26 ＋ 33 的答案是多少？") },
+        { "markup in a CDATA section", "<w:t>a<![CDATA[<b>&amp;]]>c</w:t>", QStringLiteral("a<b>&amp;c") },
+    };
+    // As Word spells the namespace (kept as it is) and under a prefix of the file's own (rewritten).
+    const std::pair<QByteArray, QByteArray> spellings[] = { { "w", "" }, { "x", "x" } };
+    for (const Case& c : cases) {
+        for (const auto& [prefix, rename] : spellings) {
+            SCOPED_TRACE(std::string(c.what) + " as " + prefix.toStdString());
+            QByteArray element = c.element;
+            if (!rename.isEmpty())
+                element.replace("w:", rename + ":");
+            const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?mso-application progid=\"Word\"?>"
+                                   "<!-- made by hand --><"
+                + prefix + ":document xmlns:" + prefix + "=\"" + word + "\"><" + prefix + ":body><" + prefix + ":p><"
+                + prefix + ":r>" + element + "</" + prefix + ":r></" + prefix + ":p></" + prefix + ":body></" + prefix
+                + ":document><!-- after -->";
+            QString reason;
+            const QByteArray kept = OpcXml::normalized(xml, &reason);
+            ASSERT_FALSE(kept.isEmpty()) << reason.toStdString();
+            for (const char* gone : { "<!--", "<?x y", "<?b", "<?mso", "CDATA" })
+                EXPECT_FALSE(kept.contains(gone)) << gone << ": " << kept.toStdString();
+            pugi::xml_document doc;
+            ASSERT_TRUE(OpcXml::load(doc, kept));
+            const pugi::xml_node run = doc.document_element().first_child().first_child().first_child();
+            const pugi::xml_node text = run.first_child();
+            EXPECT_EQ(QString::fromUtf8(text.text().get()), c.text) << kept.toStdString();
+            EXPECT_FALSE(text.first_child().next_sibling()) << kept.toStdString();
+        }
+    }
+}
+
+// The encoding a part declares is the one its declaration names as a parser reads it, wherever that stands (after a
+// byte order mark, past long padding): UTF-8 kept as UTF-8 must say so or say nothing, UTF-16 must say UTF-16, and
+// what is kept says UTF-8. A document type declaration is refused in every encoding.
+TEST(OpcXml, TheDeclarationAsReadDecidesTheEncoding)
+{
+    const QByteArray le = QByteArray("\xFF\xFE", 2);
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray padding(300, ' ');
+    const auto declared = [&](const QByteArray& encoding) {
+        return "<?xml version=\"1.0\"" + padding + "encoding=\"" + encoding + "\"?><a>中</a>";
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray in;
+        const char* reason; ///< empty: kept
+    };
+    const Case cases[] = {
+        { "UTF-8 declared UTF-16 past the padding", declared("UTF-16"), "不支援的編碼 UTF-16" },
+        { "UTF-8 declared UTF-16 after a byte order mark",
+            bom + "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>中</a>", "不支援的編碼 UTF-16" },
+        { "UTF-8 declared Latin-1 past the padding", declared("ISO-8859-1"), "不支援的編碼 ISO-8859-1" },
+        { "UTF-8 declared Latin-1 after a byte order mark", bom + declared("latin1"), "不支援的編碼 latin1" },
+        { "UTF-8 declared UTF-8 past the padding, after a byte order mark", bom + declared("UTF-8"), "" },
+        { "UTF-16 declared UTF-8 past the padding",
+            le + utf16(u"<?xml version=\"1.0\"                                                                      "
+                       u"                                                                                        "
+                       u"                                                    encoding=\"UTF-8\"?><a>中</a>"),
+            "編碼與宣告不符 (UTF-16 宣告為 UTF-8)" },
+        { "UTF-16 with a document type declaration",
+            le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE a [<!ENTITY xxe SYSTEM "
+                       u"\"file:///etc/passwd\">]><a>&xxe;</a>"),
+            "文件類型宣告" },
+        { "UTF-16 with an internal document type declaration",
+            le + utf16(u"<!DOCTYPE a [<!ENTITY x9 \"x\">]><a>&x9;</a>"), "文件類型宣告" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        const QByteArray out = OpcXml::normalized(c.in, &reason);
+        EXPECT_EQ(out.isEmpty(), bool(*c.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+    }
+
+    // UTF-16 is kept as UTF-8 that says so, and read as such.
+    QString reason;
+    const QByteArray kept
+        = OpcXml::normalized(le + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>中</a>"), &reason);
+    EXPECT_TRUE(kept.contains("encoding=\"UTF-8\"")) << kept.toStdString();
+    EXPECT_FALSE(kept.contains("UTF-16")) << kept.toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(OpcXml::load(doc, kept));
+    EXPECT_EQ(QString::fromUtf8(doc.document_element().text().get()), QStringLiteral("中"));
+}
+
+// An element keeps its namespace wherever it stands: in an island in no namespace, one in the root's own namespace
+// (which the root spells as the default one) is written under a prefix.
+TEST(OpcXml, ElementsKeepTheirNamespacesWhenPrefixesAreRewritten)
+{
+    const QByteArray sheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray cases[] = {
+        "<worksheet xmlns=\"" + sheet + "\"><sheetData/><extLst><ext xmlns=\"\"><q:foo xmlns:q=\"" + sheet
+            + "\" q:bar=\"1\"><q:baz/><plain/></q:foo></ext></extLst></worksheet>",
+        "<worksheet xmlns=\"" + sheet + "\"><ext xmlns=\"\"><foo xmlns=\"" + sheet + "\"><baz/></foo><plain/></ext>"
+            + "</worksheet>",
+        "<x:document xmlns:x=\"" + word + "\"><island xmlns=\"\"><y:p xmlns:y=\"" + word + "\"/><plain/></island>"
+            + "</x:document>",
+    };
+    for (const QByteArray& xml : cases) {
+        SCOPED_TRACE(xml.toStdString());
+        QString reason;
+        const QByteArray kept = OpcXml::normalized(xml, &reason);
+        ASSERT_FALSE(kept.isEmpty()) << reason.toStdString();
+        EXPECT_EQ(elementNames(kept), elementNames(xml)) << kept.toStdString();
+    }
 }

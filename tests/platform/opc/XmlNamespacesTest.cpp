@@ -106,13 +106,12 @@ TEST(XmlNamespaces, PartsAreReadWithTheProgramsPrefixes)
                 + "\"><t:body w:val=\"1\" "
                   "t:val=\"2\"/></w:document>",
             "<w:document xmlns:w=\"" + kStrictWord + "\"><w:body w:val=\"1\"/></w:document>" },
-        { "text, comments, instructions and escapes survive",
+        { "text and escapes survive, comments and instructions go",
             "<x:t xmlns:x=\"" + kWord
                 + "\" x:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;"
                   "<![CDATA[<e>]]><!--c--><?pi d?></x:t>",
             "<w:t xmlns:w=\"" + kWord
-                + "\" w:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;&lt;e&gt;"
-                  "<!--c--><?pi d?></w:t>" },
+                + "\" w:v=\"&quot;&lt;&#10;&#9;&amp;\">a &amp; b &lt; c &gt; d&#13;&lt;e&gt;</w:t>" },
         { "an element of no namespace under a default one",
             "<worksheet xmlns=\"" + kSheet + "\"><x:ext xmlns:x=\"urn:f\"><plain xmlns=\"\"/></x:ext></worksheet>",
             "<worksheet xmlns=\"" + kSheet + "\" xmlns:" + freshFor("urn:f") + "=\"urn:f\"><" + freshFor("urn:f")
@@ -188,9 +187,10 @@ TEST(XmlNamespaces, CrowdedPartsKeepWhatTheirListsAndNamesUse)
                             "</mc:AlternateContent></w:p></w:body></w:document>";
     const QByteArray head = "<w:document xmlns:w=\"" + kWord + "\" xmlns:mc=\"" + kMc
         + "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" mc:Ignorable=\"j7\"";
-    const QByteArray out = normalized(head + junk + ">" + body);
+    const QByteArray out = XmlNamespaces::uncrowded(head + junk + ">" + body);
     EXPECT_EQ(QString::fromUtf8(out), QString::fromUtf8(head + " xmlns:j3='u' xmlns:j6='u' xmlns:j7='u'>" + body))
         << out.left(400).toStdString();
+    EXPECT_FALSE(normalized(head + junk + ">" + body).isEmpty());
 
     QString reason;
     EXPECT_TRUE(OpcXml::normalized("<!DOCTYPE a>" + head + junk + ">" + body, &reason).isEmpty());
