@@ -9,6 +9,7 @@
 #include "platform/ui/HotSpot.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
+#include "support/ShownTooltip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -568,4 +569,18 @@ TEST_F(MaterialLibraryTest, CopiesTickedPicturesIntoWord)
             { temp + QStringLiteral("/DocTemp1130305.docx"), temp + QStringLiteral("/DocTemp1130305_1.docx") }));
     EXPECT_EQ(form->wordCopies(), 2);
     EXPECT_EQ(messages.shown.size(), 1);
+}
+
+// The help link of every member shows its hint readably: the link's blue on its transparent ground stays the
+// link's.
+TEST_F(FolderBrowserTest, TheHelpLinksTooltipIsReadable)
+{
+    for (const FolderBrowserTraits* traits : { &FolderBrowserTraits::auxiliaryPapers(),
+             &FolderBrowserTraits::materialLibrary(), &FolderBrowserTraits::readingCorner() }) {
+        SCOPED_TRACE(traits->formName);
+        open(*traits);
+        HotSpot* help = findControl<HotSpot>(*form, "LabelHelp");
+        EXPECT_EQ(help->toolTip(), QStringLiteral("操作說明"));
+        EXPECT_TRUE(readableTooltip(shownTooltip(help)));
+    }
 }

@@ -9,6 +9,7 @@
 #include "range/SampleBank.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
+#include "support/ShownTooltip.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,4 +332,12 @@ TEST_F(TForm54Test, SampleInstallationPracticePaper)
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(listed(ColQuesNo), QStringList({ "1MA0000004", "1MA0000003", "1MA0000002", "1MA0000001" }));
     EXPECT_EQ(listed(ColRange), QStringList(4, QStringLiteral("02-01三位數的加法")));
+}
+
+// The help link shows its hint readably: the link's blue on its transparent ground stays the link's.
+TEST_F(TForm54Test, TheHelpLinksTooltipIsReadable)
+{
+    QWidget* help = findControl<QWidget>(*form, "LabelHelp");
+    EXPECT_EQ(help->toolTip(), QStringLiteral("操作說明"));
+    EXPECT_TRUE(readableTooltip(shownTooltip(help)));
 }

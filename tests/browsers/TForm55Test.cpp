@@ -5,6 +5,7 @@
 #include "platform/ui/CheckTree.h"
 #include "support/FindControl.h"
 #include "support/QtPrinters.h"
+#include "support/ShownTooltip.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -118,4 +119,12 @@ TEST_F(TForm55Test, AnchorsHomeAndHelp)
     click("ImageHome");
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(menu.isVisible());
+}
+
+// The help link shows its hint readably: the link's blue on its transparent ground stays the link's.
+TEST_F(TForm55Test, TheHelpLinksTooltipIsReadable)
+{
+    QWidget* help = findControl<QWidget>(*form, "LabelHelp");
+    EXPECT_EQ(help->toolTip(), QStringLiteral("操作說明"));
+    EXPECT_TRUE(readableTooltip(shownTooltip(help)));
 }

@@ -2704,11 +2704,15 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
         "ns-notes-comments", "ns-word365-lists-styles", "ns-declarations-at-caps" };
     const QString corpus = QStringLiteral(TEST_DATA_DIR "/docx-corpus/");
     const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
+    // The documents name this test's own server.
+    LoopbackServer probe;
+    ASSERT_NE(probe.port(), 0);
     for (size_t i = 0; i < std::size(questions); ++i) {
         const QString& line = page->MemoQuestion[int(i)];
         const QByteArray quesNo = line.section(u',', 1, 1).toUtf8();
         auto entries = zipEntries(corpus + QLatin1String(questions[i]) + QStringLiteral(".docx"));
         for (auto& [name, data] : entries) {
+            data = probe.addressed(data);
             if (name != "word/document.xml")
                 continue;
             for (const char* part : { "Q", "A", "R" })
@@ -2725,7 +2729,7 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
     for (const char* name : { "橫書_排版.docx", "橫書_顯隱_排版.docx" }) {
         const QString path = app + QStringLiteral("/Exe/") + QString::fromUtf8(name);
         ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(QFile::copy(corpus + QStringLiteral("ns-template-header.docx"), path));
+        ASSERT_TRUE(probe.addressedCopy(corpus + QStringLiteral("ns-template-header.docx"), path));
     }
     const QString workbook = app + QStringLiteral("/Exe/試題分析表.xlsx");
     auto entries = zipEntries(workbook);
@@ -2734,8 +2738,6 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
             data = prefixed(data);
     ASSERT_TRUE(writeZip(workbook, entries));
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4", "CheckBoxQ7" });
-    LoopbackServer probe(39517);
-    ASSERT_NE(probe.port(), 0) << "cannot listen on 127.0.0.1:39517";
     messages.answerNext(IdNo);
 
     page->Image28Click();

@@ -12,6 +12,7 @@
 #include "records/TForm53.h"
 #include "records/WorkStore.h"
 #include "support/QtPrinters.h"
+#include "support/ShownTooltip.h"
 
 #include <QDir>
 #include <QFile>
@@ -455,4 +456,21 @@ TEST_F(PaperManagementTest, RecordsButtonListsTheSavedWorks)
     EXPECT_FALSE(subjects->isVisible());
     click(*subjects, "ImageHome");
     EXPECT_TRUE(menu.isVisible());
+}
+
+// The help link of each page of paper management shows its hint readably: the link's blue on its transparent ground
+// stays the link's, and the tooltip keeps its own light ground and dark text.
+TEST_F(PaperManagementTest, TheHelpLinksTooltipsAreReadable)
+{
+    for (QWidget* page : { static_cast<QWidget*>(subjects.get()), static_cast<QWidget*>(papers.get()),
+             static_cast<QWidget*>(records.get()) }) {
+        SCOPED_TRACE(page->metaObject()->className());
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        QWidget* help = page->findChild<QWidget*>(QStringLiteral("LabelHelp"));
+        ASSERT_TRUE(help);
+        EXPECT_FALSE(help->toolTip().isEmpty());
+        EXPECT_TRUE(readableTooltip(shownTooltip(help)));
+        page->hide();
+    }
 }

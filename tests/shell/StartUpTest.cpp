@@ -92,18 +92,21 @@ TEST_F(StartUpTest, ExceptionOfUnknownKindShowsAnEmptyText)
     EXPECT_TRUE(messages.shown[0].text.isEmpty());
 }
 
-// A private folder that cannot be made, or that is open to others, ends the start-up: the teacher who started the
-// program from the desktop reads why in the error box.
+// A private folder that cannot be made, or that is no folder of one's own, ends the start-up: the teacher who
+// started the program from the desktop reads why in the error box. One's own folder left open to others is closed
+// again, and the program starts.
 TEST_F(StartUpTest, RefusedPrivateFolderIsSaidInTheErrorBox)
 {
     QTemporaryDir base;
+    QTemporaryDir planted;
     const QString own = QStringLiteral("/quellon-%1").arg(getuid());
     ASSERT_TRUE(QDir().mkdir(base.path() + own));
     ::chmod(QFile::encodeName(base.path() + own).constData(), 0755);
+    ASSERT_TRUE(QFile::link(base.path() + own, planted.path() + own));
     const std::pair<QString, QString> refusals[] = {
         // Nothing can be made in /proc, not even by root.
         { QStringLiteral("/proc"), QStringLiteral("無法建立暫存資料夾:/proc") + own },
-        { base.path(), QStringLiteral("暫存資料夾開放給其他使用者:") + base.path() + own },
+        { planted.path(), QStringLiteral("暫存資料夾不是一般資料夾:") + planted.path() + own },
     };
     for (const auto& [tmpdir, text] : refusals) {
         SCOPED_TRACE(tmpdir.toStdString());
@@ -116,12 +119,14 @@ TEST_F(StartUpTest, RefusedPrivateFolderIsSaidInTheErrorBox)
         EXPECT_EQ(messages.shown[0].flags, 16);
     }
 
-    ::chmod(QFile::encodeName(base.path() + own).constData(), 0700);
     const ScopedEnvironment environment("TMPDIR", QFile::encodeName(base.path()));
     messages.clear();
     const auto context = OpenProcessContext({ QStringLiteral("quellon"), QStringLiteral("a.cor") });
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->tempDir(), base.path() + own);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(base.path() + own).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(context->commandLineArg(), QStringLiteral("a.cor"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }

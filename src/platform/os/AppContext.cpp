@@ -8,11 +8,26 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 AppContext* g_current = nullptr;
+
+/// Closes the folder `path`, found as `info`, to everyone but its owner: true when it is so now. The folder is
+/// opened without following a link and checked to be the one found, so that only that folder changes.
+bool closeToOthers(const QByteArray& path, const struct stat& info)
+{
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat now {};
+    const bool closed = ::fstat(folder, &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino
+        && ::fchmod(folder, 0700) == 0;
+    ::close(folder);
+    return closed;
+}
 }
 
 AppContext::AppContext(const QString& appDir, const QString& tempDir, std::unique_ptr<Launcher> launcher)
@@ -87,8 +102,8 @@ QString AppContext::makePrivateTempDir(const QString& base, QString* error)
             *error = QStringLiteral("無法建立暫存資料夾:") + dir;
         return {};
     }
-    // A folder someone else made, a link or file planted there, or a folder others may enter is not private:
-    // refuse it, saying which, so that whoever looks after the machine knows what to put right.
+    // A folder someone else made, or a link or file planted there, is not private: refuse it, saying which, so that
+    // whoever looks after the machine knows what to put right. Our own folder left open to others is closed again.
     struct stat info {};
     QString refusal;
     if (::lstat(native.constData(), &info) != 0)
@@ -97,7 +112,7 @@ QString AppContext::makePrivateTempDir(const QString& base, QString* error)
         refusal = QStringLiteral("暫存資料夾不屬於目前使用者:");
     else if (!S_ISDIR(info.st_mode))
         refusal = QStringLiteral("暫存資料夾不是一般資料夾:");
-    else if ((info.st_mode & 077) != 0)
+    else if ((info.st_mode & 077) != 0 && !closeToOthers(native, info))
         refusal = QStringLiteral("暫存資料夾開放給其他使用者:");
     if (!refusal.isEmpty()) {
         if (error)

@@ -55,10 +55,10 @@ public:
     /// The system temp folder the private folder goes under: `tmpdir` (the value of TMPDIR) when it names an
     /// existing folder by an absolute path, else /tmp. Never relative to the current folder.
     static QString systemTempFolder(const QByteArray& tmpdir);
-    /// Creates the private temporary folder `base`/quellon-<user> with mode 0700 (or checks it is ours and closed).
-    /// Returns an empty path and sets *error to why it is refused: "無法建立暫存資料夾:",
+    /// Creates the private temporary folder `base`/quellon-<user> with mode 0700 (or checks it is ours, and closes it
+    /// to others when it is open). Returns an empty path and sets *error to why it is refused: "無法建立暫存資料夾:",
     /// "暫存資料夾不屬於目前使用者:", "暫存資料夾不是一般資料夾:" (a link or file in its place) or
-    /// "暫存資料夾開放給其他使用者:", with the folder's name.
+    /// "暫存資料夾開放給其他使用者:" (open, and it could not be closed), with the folder's name.
     static QString makePrivateTempDir(const QString& base, QString* error = nullptr);
 
 private:

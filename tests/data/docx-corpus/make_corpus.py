@@ -1205,7 +1205,8 @@ def layout_cases():
 def namespace_cases():
     """Parts that bind the namespaces of Office Open XML to prefixes of their own, or declare more of them than
     anything uses; and lists and styles as Word 2016 and later writes them: (file name, bytes, outcome, what it
-    holds). Addresses that would be fetched point at a loopback port the tests listen on."""
+    holds). Addresses that would be fetched point at a loopback port, which the tests replace in a copy with the
+    port their own server listens on."""
     files = []
     word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
     mc = "http://schemas.openxmlformats.org/markup-compatibility/2006"

@@ -24,14 +24,34 @@ TEST(AppContext, PrivateTempFolderIsOursAndClosed)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(AppContext::makePrivateTempDir(base.path()), dir);   // found again next run
 
-    // Ours but open to others: refused, and said so.
-    for (const mode_t mode : { 0755, 0750, 0701 }) {
+    // Ours but open to others: closed again, and used.
+    for (const mode_t mode : { 0755, 0750, 0701, 0777 }) {
         SCOPED_TRACE(mode);
         ::chmod(QFile::encodeName(dir).constData(), mode);
         QString error;
-        EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
-        EXPECT_EQ(error, QStringLiteral("暫存資料夾開放給其他使用者:") + dir);
+        EXPECT_EQ(AppContext::makePrivateTempDir(base.path(), &error), dir);
+        EXPECT_EQ(error, QString());
+        ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
+}
+
+// A folder of another user in its place is refused as it stands, open or not: only one's own folder is closed.
+TEST(AppContext, AnotherUsersFolderIsRefusedAndLeftAsItIs)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "only the administrator can give a folder to another user";
+    QTemporaryDir base;
+    const QString own = QDir(base.path()).filePath(QStringLiteral("quellon-%1").arg(getuid()));
+    const QByteArray native = QFile::encodeName(own);
+    ASSERT_EQ(::mkdir(native.constData(), 0755), 0);
+    ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    QString error;
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("暫存資料夾不屬於目前使用者:") + own);
+    struct stat info {};
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
 }
 
 TEST(AppContext, PlantedLinkOrFileIsNotTakenForTheTempFolder)
@@ -44,6 +64,14 @@ TEST(AppContext, PlantedLinkOrFileIsNotTakenForTheTempFolder)
     QString error;
     EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
     EXPECT_EQ(error, QStringLiteral("暫存資料夾不是一般資料夾:") + own);
+
+    // A link to an open folder of one's own is refused too, and the folder it names stays as it is.
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755);
+    EXPECT_TRUE(AppContext::makePrivateTempDir(base.path(), &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("暫存資料夾不是一般資料夾:") + own);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
 
     ASSERT_TRUE(QFile::remove(own));
     QFile file(own);

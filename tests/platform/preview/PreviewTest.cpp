@@ -704,3 +704,19 @@ TEST_F(PreviewTest, ZoomingALandscapeQuestionEnlargesItsText)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].text, QStringLiteral("橫向頁面上的答案。"));
 }
+
+// A radical's degree hidden by a value that says off (0, false, off) shows: only a flag that is on hides it.
+TEST_F(PreviewTest, ARadicalsDegreeShowsWhenItsHidingIsOff)
+{
+    const auto radical = [](const char* hiding) {
+        return QStringLiteral("<w:p><m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">"
+                              "<m:rad><m:radPr>%1</m:radPr><m:deg><m:r><m:t>5</m:t></m:r></m:deg><m:e><m:r><m:t>y"
+                              "</m:t></m:r></m:e></m:rad></m:oMath></w:p>")
+            .arg(QString::fromUtf8(hiding));
+    };
+    DocxFixture doc;
+    doc.body = radical("<m:degHide m:val=\"0\"/>") + radical("<m:degHide m:val=\"false\"/>")
+        + radical("<m:degHide m:val=\"on\"/>") + radical("<m:degHide m:val=\"true\"/>") + sectPr();
+    EXPECT_EQ(texts(*load(doc)),
+        (QStringList { QStringLiteral("⁵√y"), QStringLiteral("⁵√y"), QStringLiteral("√y"), QStringLiteral("√y") }));
+}

@@ -202,3 +202,20 @@ TEST(BookmarkReading, APartStartsWithItsParagraph)
     EXPECT_EQ(model->bookmark(QStringLiteral("Q1"))->start, 1);
     EXPECT_EQ(part(*model, QStringLiteral("Q1")), u"〇題\r");
 }
+
+// A companion of a companion ("Q1_Copy_1_Copy_1", as a third save names it) stands for the name its first part
+// spells: where it gives the name's last end, the part runs to it.
+TEST(BookmarkReading, ACompanionOfACompanionGivesThePartsLastEnd)
+{
+    const QString cases[] = {
+        p(start(0, "Q1") + end(0), "題") + p(QString(), "續") + p(start(1, "Q1_Copy_1_Copy_1") + end(1), "答"),
+        p(start(0, "Q1") + end(0), "題") + p(start(1, "Q1_Copy_1") + end(1), "續")
+            + p(start(2, "q1_copy_2_COPY_13") + end(2), "答"),
+    };
+    for (const QString& body : cases) {
+        SCOPED_TRACE(body.toStdString());
+        const auto model = load(body);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(part(*model, QStringLiteral("Q1")), u"題\r續\r");
+    }
+}

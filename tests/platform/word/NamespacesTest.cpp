@@ -215,8 +215,14 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
 {
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable() || !PythonDocx::available())
         GTEST_SKIP() << "LibreOffice, pdftotext or python3-docx is not installed (scripts/install-deps --tests)";
-    LoopbackServer probe(39517);
-    ASSERT_NE(probe.port(), 0) << "cannot listen on 127.0.0.1:39517";
+    LoopbackServer probe;
+    ASSERT_NE(probe.port(), 0);
+    // The documents name this test's own server.
+    const auto addressed = [&](const char* name) {
+        const QString copy = m_root.filePath(QStringLiteral("addressed-") + QLatin1String(name) + QStringLiteral(".docx"));
+        EXPECT_TRUE(probe.addressedCopy(corpusPath(name) + QStringLiteral(".docx"), copy)) << name;
+        return copy;
+    };
 
     const std::pair<const char*, QStringList> questions[] = {
         { "ns-question-fields", { QStringLiteral("shownpicture"), QStringLiteral("includedtext") } },
@@ -231,13 +237,13 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
     for (const auto& [name, shown] : questions) {
         app.Documents().Add();
         sel().TypeText(QStringLiteral("PAPER\r"));
-        sel().InsertFile(corpusPath(name) + QStringLiteral(".docx"));
+        sel().InsertFile(addressed(name));
         sel().TypeText(QStringLiteral("\rAFTERWARDS"));
         documents << m_root.filePath(QLatin1String(name) + QStringLiteral(".docx"));
         app.ActiveDocument().SaveAs(documents.back());
         expected.push_back(QStringList { QStringLiteral("PAPER"), QStringLiteral("AFTERWARDS") } + shown);
     }
-    app.Documents().Open(corpusPath("ns-template-header.docx"));
+    app.Documents().Open(addressed("ns-template-header"));
     sel().TypeText(QStringLiteral("PAPER\r"));
     documents << m_root.filePath(QStringLiteral("template.docx"));
     app.ActiveDocument().SaveAs(documents.back());
