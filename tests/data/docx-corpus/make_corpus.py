@@ -846,7 +846,7 @@ def link_use_cases():
         "CT": content_types([("rtf", "application/rtf")]),
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "chunk1.rtf", False)]),
         "word/chunk1.rtf": "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"http://example.com/inner.png\"}}}",
-        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens",
         "an RTF chunk of another document held in the package")
     inner = zip_bytes(package(**question(picture().replace('r:embed="rId5"', 'r:link="rId9"')), **{
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "image", "http://example.com/inner.png", True)])}))
@@ -854,7 +854,7 @@ def link_use_cases():
         "CT": content_types([("docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document")]),
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.docx", False)]),
         "word/afchunk.docx": inner,
-        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens",
         "a .docx chunk held in the package, whose picture is linked to a web address")
 
     # Fields that fetch, in the shapes Word reads.
@@ -1652,7 +1652,21 @@ def refusal_cases():
         (("1Table",), bytes(512)),
         (("\x05SummaryInformation",), bytes(256)),
     ])
+    # A question whose only content is a chunk of HTML held in the package, under a title line of the document's.
+    html = ('<html><head><meta charset="utf-8"></head><body><p>題目一：下列何者正確？</p><p>(1)甲 (2)乙</p>'
+            '</body></html>').encode()
+    question_start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+    chunk_body = question_body().replace(
+        question_start + question_body().split(question_start, 1)[1].split("</w:p>", 1)[0],
+        question_start).replace('<w:p><w:bookmarkEnd w:id="0"/>', '<w:altChunk r:id="rId9"/><w:p><w:bookmarkEnd w:id="0"/>')
+    chunk_question = zip_bytes(package(**{
+        "CT": content_types([("htm", "text/html")]),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.htm", False)]),
+        "word/afchunk.htm": html,
+        "word/document.xml": document('<w:p><w:r><w:t>QUESTION 單元一</w:t></w:r></w:p>' + chunk_body)}))
     return [
+        ("altchunk-question.docx", chunk_question, "parts-damaged 書籤 Q1 沒有內容",
+         "a question whose content is a chunk of HTML held in the package, which only Word converts"),
         ("encrypted.docx", encrypted, "refused 檔案設有密碼保護，請取消密碼後另存為.docx",
          "a question document saved with a password to open it: an encrypted package in a compound file"),
         ("legacy-word.docx", legacy, "refused 不支援舊版Word格式(.doc)",
