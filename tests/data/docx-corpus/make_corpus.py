@@ -1664,9 +1664,14 @@ def refusal_cases():
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.htm", False)]),
         "word/afchunk.htm": html,
         "word/document.xml": document('<w:p><w:r><w:t>QUESTION 單元一</w:t></w:r></w:p>' + chunk_body)}))
+    # An answer that holds its label and nothing else: the answer paper leaves the label out.
+    label_only = zip_bytes(package(**{"word/document.xml": document(question_body().replace(
+        "<w:r><w:t>ANSWER 答案</w:t></w:r>", '<w:r><w:t>《答案》</w:t></w:r><w:r><w:t xml:space="preserve">  </w:t></w:r>'))}))
     return [
         ("altchunk-question.docx", chunk_question, "parts-damaged 書籤 Q1 沒有內容",
          "a question whose content is a chunk of HTML held in the package, which only Word converts"),
+        ("answer-label-only.docx", label_only, "parts-damaged 書籤 A1 沒有內容",
+         "an answer that holds its label 《答案》 and white space, nothing the answer paper prints"),
         ("encrypted.docx", encrypted, "refused 檔案設有密碼保護，請取消密碼後另存為.docx",
          "a question document saved with a password to open it: an encrypted package in a compound file"),
         ("legacy-word.docx", legacy, "refused 不支援舊版Word格式(.doc)",
