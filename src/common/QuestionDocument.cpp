@@ -10,6 +10,23 @@
 #include <vector>
 
 namespace QuestionDocument {
+namespace {
+
+/// True when [from, to) prints something besides `label`: the answer paper leaves the label that begins an answer
+/// ("《答案》") out, so an answer of the label alone prints nothing there.
+bool printsBesideLabel(const DocModel& source, int from, int to, const QString& label)
+{
+    const StoryText shown = source.text(from, to, false);
+    int start = from;
+    for (qsizetype at = shown.text.indexOf(label); at >= 0; at = shown.text.indexOf(label, at + label.size())) {
+        if (source.printsSomething(start, shown.positions[size_t(at)]))
+            return true;
+        start = shown.positions[size_t(at + label.size() - 1)] + 1;
+    }
+    return source.printsSomething(start, to);
+}
+
+} // namespace
 
 QString DocumentProblem::message(const QString& shownPath) const
 {
@@ -43,9 +60,15 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
         if (!range)
             continue;
         ranges.emplace_back(name, source->paragraphRange(range->start, range->end));
+        if (name == allParts.last())
+            continue;
         // The question prints on every paper and the answer on every answer paper: one that prints nothing
         // leaves its number to the next question's text or heading, and every later answer one place off.
-        if (name != allParts.last() && !source->printsSomething(ranges.back().second.from, ranges.back().second.to))
+        const ParagraphRange& printed = ranges.back().second;
+        const bool prints = name == parts.last()
+            ? printsBesideLabel(*source, printed.from, printed.to, QStringLiteral("《答案》"))
+            : source->printsSomething(printed.from, printed.to);
+        if (!prints)
             return DocumentProblem { QStringLiteral("書籤 %1 沒有內容").arg(name), true };
     }
     // Each part is inserted as its whole paragraphs: a part that shares one with another part would print it

@@ -93,6 +93,7 @@ bool WriteDocuments(const OutputLinks& links, const QString& layoutCode, const Q
         }
     }
     ShowRemovedLinks(word->linksRemoved());
+    ShowEmbeddedContent(word->embeddedRemoved());
     if (!SaveWordDocument(*word)) {
         ShowMsgBox(QStringLiteral("Quellon命題系統"), QStringLiteral("試卷無法存檔!"), 16);
         word->Visible(true);

@@ -343,6 +343,8 @@ void TFormQUES4::Image28Click()
     if (m_links.closeProgress)
         m_links.closeProgress();
     ShowRemovedLinks((word ? word->linksRemoved() : QStringList()) + linksRemoved);
+    if (word)
+        ShowEmbeddedContent(word->embeddedRemoved());
     QuizCsvExport::showUnreadTrueFalse(UnreadTrueFalse);
     for (std::unique_ptr<ExcelApplication>& excel : reports)
         guarded(QStringLiteral("Excel"), [&] { excel->Visible(true); });

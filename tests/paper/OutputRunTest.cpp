@@ -2792,3 +2792,91 @@ TEST_F(OutputRunTest, LibreOfficeAndPythonDocxOpenWhatFilesWithPrefixesOfTheirOw
     EXPECT_EQ(items[0].first(), QStringLiteral("年級"));
     EXPECT_FALSE(probe.heardAnything());
 }
+
+// A question whose content is HTML embedded in its document prints nothing of its own, and an answer of its label
+// "《答案》" alone prints nothing on the answer papers: each is said to be empty and left out of every output alike,
+// the rest numbered on without a gap. HTML embedded after a question that prints leaves the papers too, and its
+// document is named once for content that cannot print, not for outside links.
+TEST_F(OutputRunTest, EmbeddedContentIsSaidAndAQuestionOrAnswerItLeavesEmptyIsLeftOut)
+{
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("5") } });
+    const auto quesNo = [this](int i) { return page->MemoQuestion[i].section(u',', 1, 1); };
+    const auto documentOf = [this](int i) {
+        const QString& line = page->MemoQuestion[i];
+        return QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+            + QLatin1Char('/') + line.section(u',', 1, 1) + QStringLiteral(".docx");
+    };
+    const QString chunk = QStringLiteral("<w:altChunk r:id=\"rIdChunk\"/>");
+    const auto rewrite = [](const QString& path, const std::function<void(QString&)>& change) {
+        auto package = OpcPackage::open(path);
+        ASSERT_TRUE(package);
+        const QString main = QStringLiteral("word/document.xml");
+        QString xml = QString::fromUtf8(package->part(main));
+        change(xml);
+        package->setPart(main, xml.toUtf8());
+        if (xml.contains(QStringLiteral("w:altChunk"))) {
+            package->setDefaultContentType(QStringLiteral("htm"), QStringLiteral("text/html"));
+            package->setPart(QStringLiteral("word/afchunk.htm"),
+                QStringLiteral("<html><body><p>內嵌的題目</p></body></html>").toUtf8());
+            OpcRelationships rels = package->relationships(main);
+            rels.append({ QStringLiteral("rIdChunk"),
+                QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/aFChunk"),
+                QStringLiteral("afchunk.htm") });
+            package->setRelationships(main, rels);
+        }
+        ASSERT_TRUE(package->save(path));
+    };
+    const QString embedded = quesNo(1);
+    rewrite(documentOf(1), [&](QString& xml) {
+        const QRegularExpression text(QStringLiteral("(w:name=\"Q%1\"/>)<w:r>.*</w:r>(</w:p>)").arg(embedded),
+            QRegularExpression::InvertedGreedinessOption);
+        ASSERT_TRUE(xml.contains(text));
+        xml.replace(text, QStringLiteral("\\1\\2"));
+        const qsizetype end = xml.indexOf(QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"));
+        ASSERT_GT(end, 0);
+        xml.insert(xml.lastIndexOf(QStringLiteral("<w:p>"), end), chunk);
+    });
+    const QString labelOnly = quesNo(2);
+    rewrite(documentOf(2), [](QString& xml) {
+        const QRegularExpression answer(QStringLiteral("《答案》[^<]+"));
+        ASSERT_TRUE(xml.contains(answer));
+        xml.replace(answer, QStringLiteral("《答案》"));
+    });
+    rewrite(documentOf(3), [&](QString& xml) { xml.replace(QStringLiteral("<w:sectPr"), chunk + QStringLiteral("<w:sectPr")); });
+    tick({ "CheckBoxQ1", "CheckBoxQ3", "CheckBoxQ4" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    expectClosedCleanly();
+    EXPECT_EQ(page->LeftOutQuestions, (QStringList { embedded, labelOnly }));
+    const auto said = [this](const QString& text) {
+        return std::count_if(messages.shown.begin(), messages.shown.end(),
+            [&](const MessageRequest& m) { return m.text == text; });
+    };
+    EXPECT_GE(said(QStringLiteral("題目檔案不完整:%1\n書籤 Q%2 沒有內容").arg(documentOf(1), embedded)), 1);
+    EXPECT_GE(said(QStringLiteral("題目檔案不完整:%1\n書籤 A%2 沒有內容").arg(documentOf(2), labelOnly)), 1);
+    EXPECT_EQ(said(QStringLiteral("無法列印內嵌的內容:") + documentOf(3)), 1);
+    for (const MessageRequest& m : messages.shown)
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("已移除外部連結:"))) << m.text.toStdString();
+
+    const QStringList made = opened().filter(QStringLiteral(".docx"));
+    ASSERT_EQ(made.size(), 3) << made.join(u' ').toStdString();
+    const QStringList printed { quesNo(0), quesNo(3), quesNo(4) };
+    for (const QString& paper : made) {
+        SCOPED_TRACE(paper.toStdString());
+        PaperReader reader(paper);
+        EXPECT_FALSE(reader.text().contains(QStringLiteral("內嵌的題目")));
+        for (const QString& no : { embedded, labelOnly })
+            for (const char* part : { "Q", "A" })
+                EXPECT_FALSE(reader.hasBookmark(QLatin1String(part) + no)) << part << no.toStdString();
+    }
+    PaperReader students(made.filter(QStringLiteral("題目卷")).value(0));
+    QStringList numbers;
+    for (const QString& no : printed) {
+        const int at = students.paragraphOf(QStringLiteral("Q") + no);
+        ASSERT_GE(at, 0) << no.toStdString();
+        numbers << QString(students.paragraphs()[size_t(at)].number).remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    }
+    EXPECT_EQ(numbers, QStringLiteral("1. 2. 3.").split(u' '));
+}

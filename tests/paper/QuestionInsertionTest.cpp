@@ -295,3 +295,26 @@ TEST_F(QuestionDocumentTest, AnExplanationNeverEndedOrRunningOverTheQuestionIsIn
                 "書籤 Q1 與書籤 R1 重疊" },
         });
 }
+
+// The answer paper leaves out the label that begins an answer: an answer of the label alone, however its runs split
+// it and whatever white space or second label goes with it, prints nothing and is as incomplete as an empty one.
+// An answer after its label, or a picture after it, prints.
+TEST_F(QuestionDocumentTest, AnAnswerOfItsLabelAloneIsIncomplete)
+{
+    const QString answer = QStringLiteral("<w:r><w:t>ANSWER 答案</w:t></w:r>");
+    const auto labelled = [&](const QString& runs) { return std::vector<std::pair<QString, QString>> { { answer, runs } }; };
+    expectReasons(appDir(),
+        {
+            { "the label alone", labelled(QStringLiteral("<w:r><w:t>《答案》</w:t></w:r>")), "書籤 A1 沒有內容" },
+            { "the label split over runs, then white space",
+                labelled(QStringLiteral("<w:r><w:t>《答</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>案》</w:t></w:r>")
+                    + kSpaces),
+                "書籤 A1 沒有內容" },
+            { "the label twice", labelled(QStringLiteral("<w:r><w:t>《答案》 《答案》</w:t></w:r>")), "書籤 A1 沒有內容" },
+            { "the label and an answer", labelled(QStringLiteral("<w:r><w:t>《答案》(2)</w:t></w:r>")), "" },
+            { "the label and a picture",
+                { { QStringLiteral("(<w:drawing>.*</w:drawing>)(.*)") + answer,
+                    QStringLiteral("\\1\\2<w:r><w:t>《答案》</w:t></w:r><w:r>\\1</w:r>") } },
+                "" },
+        });
+}

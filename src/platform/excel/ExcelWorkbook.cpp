@@ -7,6 +7,7 @@
 #include "platform/excel/SheetXml.h"
 #include "platform/excel/XlsxLinks.h"
 #include "platform/excel/XlsxText.h"
+#include "platform/opc/CompoundFile.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/XmlNamespaces.h"
@@ -73,6 +74,8 @@ std::unique_ptr<ExcelWorkbook> ExcelWorkbook::open(ExcelApplication& application
         fail(ExcelError::Reason::FileNotFound,
             QStringLiteral("無法開啟檔案:") + path + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
     const QByteArray bytes = file.readAll();
+    if (CompoundFile::isEncryptedPackage(bytes))
+        fail(ExcelError::Reason::BadFormat, QStringLiteral("檔案設有密碼保護，請取消密碼後另存為.xlsx:") + path);
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         fail(ExcelError::Reason::BadFormat, QStringLiteral("不支援舊版Excel格式(.xls)，請另存為.xlsx:") + path);
     if (!bytes.startsWith("PK"))

@@ -1,5 +1,6 @@
 #include "platform/opc/OpcPackage.h"
 
+#include "platform/opc/CompoundFile.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/os/FileWriting.h"
 
@@ -306,6 +307,12 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     };
     auto damaged = [&](const QString& reason) { return fail(damagedText(reason)); };
     auto tooLarge = [&](const QString& reason) { return fail(tooLargeText(reason)); };
+    // A package protected by a password is kept in the compound file of the old formats: it is no legacy file.
+    if (CompoundFile::isEncryptedPackage(bytes)) {
+        const bool workbook = nameForErrors.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+        return fail(QStringLiteral("檔案設有密碼保護，請取消密碼後另存為%1:%2")
+                        .arg(workbook ? QStringLiteral(".xlsx") : QStringLiteral(".docx"), nameForErrors));
+    }
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
         return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
     if (!bytes.startsWith("PK"))

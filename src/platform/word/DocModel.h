@@ -285,6 +285,8 @@ public:
     QStringList lossesIn(int from, int to) const;
     /// True when reading dropped links to outside files or fields that fetch one (DocxLinks).
     bool outsideLinksRemoved() const { return m_outsideLinksRemoved; }
+    /// True when reading dropped chunks of other documents that the package held (DocxLinks).
+    bool embeddedContentRemoved() const { return m_embeddedContentRemoved; }
 
     // ----- ranges and bookmarks
     /// A range that follows edits for as long as someone holds it.
@@ -387,6 +389,7 @@ private:
     std::vector<std::shared_ptr<LiveRange>> m_repairs;
     std::vector<std::pair<std::shared_ptr<LiveRange>, QString>> m_losses;
     bool m_outsideLinksRemoved = false;
+    bool m_embeddedContentRemoved = false;
     std::vector<std::weak_ptr<LiveRange>> m_ranges;
     size_t m_pruneAt = 64;
     std::vector<Bookmark> m_bookmarks;

@@ -231,19 +231,28 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
     };
 
     // A chunk of another document (HTML, RTF, a whole .docx) is read by Word as the document opens, and what it
-    // links to is fetched: it goes with its part, as an outside link.
+    // links to is fetched: one at an address goes as an outside link. One held in the package is content that only
+    // Word converts, which no paper can print: it goes with its part, and is said as such.
+    std::vector<std::pair<QString, QString>> embedded; // source part, relationship id
     for (const QString& source : sources) {
         const OpcRelationships rels = relationshipsOf(source);
         for (const OpcRelationship& rel : rels.items()) {
             const QString chunk
                 = rel.external ? QString() : package.partName(OpcPackage::resolveTarget(source, rel.target));
-            if (kindOf(rel) == QLatin1String("aFChunk") && !chunk.isEmpty()
-                && chunk.compare(mainPart, Qt::CaseInsensitive) != 0)
+            if (kindOf(rel) != QLatin1String("aFChunk") || chunk.isEmpty())
+                continue;
+            embedded.emplace_back(source, rel.id);
+            if (chunk.compare(mainPart, Qt::CaseInsensitive) != 0)
                 package.removePart(chunk);
         }
     }
-    const std::map<QString, OpcLinks::DroppedIds> dropped = OpcLinks::dropRelationships(
+    std::map<QString, OpcLinks::DroppedIds> dropped = OpcLinks::dropRelationships(
         package, [](const OpcRelationship& rel) { return kindOf(rel) == QLatin1String("aFChunk"); });
+    for (const auto& [source, id] : embedded) {
+        if (auto lost = dropped.find(source); lost != dropped.end() && lost->second.count(id))
+            lost->second[id].outside = false;
+    }
+    cleaning.embedded = !embedded.empty();
     for (const auto& [source, ids] : dropped)
         for (const auto& [id, link] : ids)
             cleaning.outside = cleaning.outside || link.outside;

@@ -29,10 +29,12 @@ bool removeFetchingFields(pugi::xml_node root);
 struct Cleaning
 {
     bool outside = false; ///< outside links or fetching fields went
+    bool embedded = false; ///< a chunk of another document held in the package (HTML, RTF, a .docx, text) went
     OpcLinks::DroppedIds mainDropped; ///< the main part's dropped relationships, for the reader's own tree
 };
 
-/// Drops the outside links and the relationships to missing parts of `package`, and cleans the stories (headers,
+/// Drops the outside links, the chunks of other documents and the relationships to missing parts of `package`, and
+/// cleans the stories (headers,
 /// footers, notes, comments, the glossary), the settings, the numbering and every part that lost a relationship,
 /// `mainPart` excepted: the reader cleans that one on its own tree with cleanTree().
 Cleaning cleanPackage(OpcPackage& package, const QString& mainPart);

@@ -877,6 +877,7 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
                 runLosses[gone.parent().internal_object()] << what;
         });
     model->m_outsideLinksRemoved = cleaning.outside || outsideInMain;
+    model->m_embeddedContentRemoved = cleaning.embedded;
     model->m_mainPart = mainPart;
     model->m_rels = rels;
     model->m_package = std::move(package);

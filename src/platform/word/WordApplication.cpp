@@ -36,10 +36,13 @@ WordDocument& WordDocuments::Open(const QString& fileName)
     if (!model)
         throw WordError(WordError::Reason::BadFormat, error);
     const bool linksRemoved = model->outsideLinksRemoved();
+    const bool embeddedRemoved = model->embeddedContentRemoved();
     m_documents.push_back(std::make_unique<WordDocument>(*m_application, std::move(model), path));
     m_application->setActiveDocument(m_documents.back().get());
     if (linksRemoved)
         m_application->noteLinksRemoved(path);
+    if (embeddedRemoved)
+        m_application->noteEmbeddedRemoved(path);
     return *m_documents.back();
 }
 

@@ -158,9 +158,18 @@ public:
     const QStringList& linksRemoved() const { return m_linksRemoved.files(); }
     /// Notes `file` in linksRemoved(), under the name of the file it is a copy of when setOriginal() said so.
     void noteLinksRemoved(const QString& file) { m_linksRemoved.note(file); }
-    /// A document opened from `copy` is named as `original` in linksRemoved(): a paper's working copy is, to
-    /// the teacher, the template it was copied from.
-    void setOriginal(const QString& copy, const QString& original) { m_linksRemoved.setOriginal(copy, original); }
+    /// The files whose chunks of other documents (embedded HTML, RTF, ...) were dropped when they were opened or
+    /// inserted, each once, in the order met.
+    const QStringList& embeddedRemoved() const { return m_embeddedRemoved.files(); }
+    /// Notes `file` in embeddedRemoved(), named as linksRemoved() names it.
+    void noteEmbeddedRemoved(const QString& file) { m_embeddedRemoved.note(file); }
+    /// A document opened from `copy` is named as `original` in linksRemoved() and embeddedRemoved(): a paper's
+    /// working copy is, to the teacher, the template it was copied from.
+    void setOriginal(const QString& copy, const QString& original)
+    {
+        m_linksRemoved.setOriginal(copy, original);
+        m_embeddedRemoved.setOriginal(copy, original);
+    }
 
     // ----- for the facade's implementation files
     void setActiveDocument(WordDocument* document) { m_active = document; }
@@ -177,4 +186,5 @@ private:
     std::shared_ptr<WordListGalleries> m_listGalleries; ///< created by ListGalleries()
     QStringList m_faults;
     OpcLinks::Notices m_linksRemoved;
+    OpcLinks::Notices m_embeddedRemoved;
 };

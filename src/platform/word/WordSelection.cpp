@@ -317,6 +317,8 @@ void WordSelection::InsertFile(const QString& fileName, const QString& range)
         m_application->noteFault(fault);
     if (source->outsideLinksRemoved())
         m_application->noteLinksRemoved(fileName);
+    if (source->embeddedContentRemoved())
+        m_application->noteEmbeddedRemoved(fileName);
     select(pos + count, pos + count);
     m_document->markDirty();
 }

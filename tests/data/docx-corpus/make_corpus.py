@@ -545,6 +545,7 @@ def corpus():
     files += layout_cases()
     files += namespace_cases()
     files += field_cost_cases()
+    files += refusal_cases()
     return files
 
 
@@ -845,7 +846,7 @@ def link_use_cases():
         "CT": content_types([("rtf", "application/rtf")]),
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "chunk1.rtf", False)]),
         "word/chunk1.rtf": "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"http://example.com/inner.png\"}}}",
-        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens",
         "an RTF chunk of another document held in the package")
     inner = zip_bytes(package(**question(picture().replace('r:embed="rId5"', 'r:link="rId9"')), **{
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "image", "http://example.com/inner.png", True)])}))
@@ -853,7 +854,7 @@ def link_use_cases():
         "CT": content_types([("docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document")]),
         "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.docx", False)]),
         "word/afchunk.docx": inner,
-        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens-links",
+        "word/document.xml": document(question_body() + '<w:altChunk r:id="rId9"/>')}), "opens",
         "a .docx chunk held in the package, whose picture is linked to a web address")
 
     # Fields that fetch, in the shapes Word reads.
@@ -1528,6 +1529,155 @@ def field_cost_cases():
         vml('r:id="rId5"', ' href="%sclicked.htm"' % server))}), "opens",
         "a VML picture embedded in the package that a reader clicks to open a web address: the address stays")
     return files
+
+
+def compound_file(entries):
+    """An OLE compound file as Office writes one: version 3, 512-byte sectors, the streams under 4096 bytes in the
+    mini stream. `entries`: (path, bytes) for a stream or (path, None) for a storage, a path a tuple of names,
+    each storage before what it holds."""
+    sector, mini_sector, cutoff = 512, 64, 4096
+    end, free, fat_mark, none = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+    nodes = [{"name": "Root Entry", "type": 5, "data": b"", "children": []}]
+    index = {(): 0}
+    for path, data in entries:
+        index[path] = len(nodes)
+        nodes.append({"name": path[-1], "type": 1 if data is None else 2, "data": data or b"", "children": []})
+        nodes[index[path[:-1]]]["children"].append(index[path])
+
+    def sectors(size, unit=sector):
+        return -(-size // unit)
+
+    mini, mini_fat = b"", []
+    for node in nodes[1:]:
+        if node["type"] == 2 and len(node["data"]) < cutoff:
+            count = sectors(len(node["data"]), mini_sector)
+            node["start"] = len(mini_fat) if count else end
+            mini_fat += [len(mini_fat) + i + 1 for i in range(count - 1)] + [end] * bool(count)
+            mini += node["data"].ljust(count * mini_sector, b"\0")
+    nodes[0]["data"] = mini
+    regular = [nodes[0]] + [n for n in nodes[1:] if n["type"] == 2 and len(n["data"]) >= cutoff]
+
+    dir_count, mini_fat_count = sectors(len(nodes) * 128), sectors(len(mini_fat) * 4)
+    others = dir_count + mini_fat_count + sum(sectors(len(n["data"])) for n in regular)
+    fat_count = 1
+    while fat_count * (sector // 4) < fat_count + others:
+        fat_count += 1
+    fat = [fat_mark] * fat_count
+
+    def chain(count):
+        start = len(fat)
+        fat.extend([start + i + 1 for i in range(count - 1)] + [end] * bool(count))
+        return start if count else end
+
+    mini_fat_start = chain(mini_fat_count)
+    dir_start = chain(dir_count)
+    for node in regular:
+        node["start"] = chain(sectors(len(node["data"])))
+    fat += [free] * (fat_count * (sector // 4) - len(fat))
+
+    # The children of a storage are a tree ordered by name length, then by name in capitals.
+    for node in nodes:
+        node.update(left=none, right=none, child=none)
+
+    def tree(ids):
+        if not ids:
+            return none
+        middle = len(ids) // 2
+        nodes[ids[middle]].update(left=tree(ids[:middle]), right=tree(ids[middle + 1:]))
+        return ids[middle]
+
+    for node in nodes:
+        node["child"] = tree(sorted(node["children"], key=lambda i: (len(nodes[i]["name"]), nodes[i]["name"].upper())))
+
+    directory = b""
+    for node in nodes:
+        name = node["name"].encode("utf-16-le")
+        stream = node["type"] != 1
+        directory += struct.pack("<64sHBBIII16sIQQIQ", name, len(name) + 2, node["type"], 1, node["left"],
+                                 node["right"], node["child"], bytes(16), 0, 0, 0,
+                                 node.get("start", end) if stream else 0, len(node["data"]) if stream else 0)
+    directory = directory.ljust(dir_count * sector, b"\0")
+    for at in range(len(nodes) * 128, len(directory), 128):
+        directory = directory[:at + 68] + struct.pack("<III", none, none, none) + directory[at + 80:]
+
+    header = struct.pack("<8s16sHHHHH6sIIIIIIIII", bytes.fromhex("D0CF11E0A1B11AE1"), bytes(16), 0x3E, 3, 0xFFFE, 9,
+                         6, bytes(6), 0, fat_count, dir_start, 0, cutoff, mini_fat_start, mini_fat_count, end, 0)
+    header += struct.pack("<109I", *(list(range(fat_count)) + [free] * (109 - fat_count)))
+    body = struct.pack("<%dI" % len(fat), *fat)
+    body += struct.pack("<%dI" % len(mini_fat), *mini_fat).ljust(mini_fat_count * sector, b"\0")
+    body += directory
+    for node in regular:
+        body += node["data"].ljust(sectors(len(node["data"])) * sector, b"\0")
+    return header + body
+
+
+def refusal_cases():
+    """Files that are refused for what they are, said as it is: (file name, bytes, outcome, what it holds)."""
+    def unicode(text):
+        data = text.encode("utf-16-le")
+        return struct.pack("<I", len(data)) + data.ljust(-(-len(data) // 4) * 4, b"\0")
+
+    versions = struct.pack("<HHHHHH", 1, 0, 1, 0, 1, 0)
+    transform = unicode("{FF9A3F03-56EF-4613-BDD5-5A41C1D07246}") + unicode("Microsoft.Container.EncryptionTransform")
+    primary = struct.pack("<II", 8 + len(transform), 1) + transform + versions + struct.pack("<IIII", 0, 0, 0, 4)
+    stream_name, space = unicode("EncryptedPackage"), unicode("StrongEncryptionDataSpace")
+    encryption = DECLARATION + (
+        '<encryption xmlns="http://schemas.microsoft.com/office/2006/encryption" '
+        'xmlns:p="http://schemas.microsoft.com/office/2006/keyEncryptor/password">'
+        '<keyData saltSize="16" blockSize="16" keyBits="256" hashSize="64" cipherAlgorithm="AES" '
+        'cipherChaining="ChainingModeCBC" hashAlgorithm="SHA512" saltValue="%s"/>'
+        '<keyEncryptors><keyEncryptor uri="http://schemas.microsoft.com/office/2006/keyEncryptor/password">'
+        '<p:encryptedKey spinCount="100000" saltSize="16" blockSize="16" keyBits="256" hashSize="64" '
+        'cipherAlgorithm="AES" cipherChaining="ChainingModeCBC" hashAlgorithm="SHA512" saltValue="%s"/>'
+        '</keyEncryptor></keyEncryptors></encryption>')
+    rng = random.Random(5)
+    salts = tuple("%032X" % rng.getrandbits(128) for _ in range(2))
+    plain = zip_bytes(package())
+    sealed = struct.pack("<Q", len(plain)) + bytes(rng.getrandbits(8) for _ in range(-(-len(plain) // 16) * 16))
+    encrypted = compound_file([
+        (("\x06DataSpaces",), None),
+        (("\x06DataSpaces", "Version"), unicode("Microsoft.Container.DataSpaces") + versions),
+        (("\x06DataSpaces", "DataSpaceMap"),
+         struct.pack("<IIIII", 8, 1, 12 + len(stream_name) + len(space), 1, 0) + stream_name + space),
+        (("\x06DataSpaces", "DataSpaceInfo"), None),
+        (("\x06DataSpaces", "DataSpaceInfo", "StrongEncryptionDataSpace"),
+         struct.pack("<II", 8, 1) + unicode("StrongEncryptionTransform")),
+        (("\x06DataSpaces", "TransformInfo"), None),
+        (("\x06DataSpaces", "TransformInfo", "StrongEncryptionTransform"), None),
+        (("\x06DataSpaces", "TransformInfo", "StrongEncryptionTransform", "\x06Primary"), primary),
+        (("EncryptionInfo",), struct.pack("<HHI", 4, 4, 0x40) + (encryption % salts).encode()),
+        (("EncryptedPackage",), sealed),
+    ])
+    legacy = compound_file([
+        (("WordDocument",), bytes.fromhex("ECA5C100") + bytes(4092)),
+        (("1Table",), bytes(512)),
+        (("\x05SummaryInformation",), bytes(256)),
+    ])
+    # A question whose only content is a chunk of HTML held in the package, under a title line of the document's.
+    html = ('<html><head><meta charset="utf-8"></head><body><p>題目一：下列何者正確？</p><p>(1)甲 (2)乙</p>'
+            '</body></html>').encode()
+    question_start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+    chunk_body = question_body().replace(
+        question_start + question_body().split(question_start, 1)[1].split("</w:p>", 1)[0],
+        question_start).replace('<w:p><w:bookmarkEnd w:id="0"/>', '<w:altChunk r:id="rId9"/><w:p><w:bookmarkEnd w:id="0"/>')
+    chunk_question = zip_bytes(package(**{
+        "CT": content_types([("htm", "text/html")]),
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId9", "aFChunk", "afchunk.htm", False)]),
+        "word/afchunk.htm": html,
+        "word/document.xml": document('<w:p><w:r><w:t>QUESTION 單元一</w:t></w:r></w:p>' + chunk_body)}))
+    # An answer that holds its label and nothing else: the answer paper leaves the label out.
+    label_only = zip_bytes(package(**{"word/document.xml": document(question_body().replace(
+        "<w:r><w:t>ANSWER 答案</w:t></w:r>", '<w:r><w:t>《答案》</w:t></w:r><w:r><w:t xml:space="preserve">  </w:t></w:r>'))}))
+    return [
+        ("altchunk-question.docx", chunk_question, "parts-damaged 書籤 Q1 沒有內容",
+         "a question whose content is a chunk of HTML held in the package, which only Word converts"),
+        ("answer-label-only.docx", label_only, "parts-damaged 書籤 A1 沒有內容",
+         "an answer that holds its label 《答案》 and white space, nothing the answer paper prints"),
+        ("encrypted.docx", encrypted, "refused 檔案設有密碼保護，請取消密碼後另存為.docx",
+         "a question document saved with a password to open it: an encrypted package in a compound file"),
+        ("legacy-word.docx", legacy, "refused 不支援舊版Word格式(.doc)",
+         "a legacy binary Word file named .docx, with its WordDocument and table streams"),
+    ]
 
 
 def main():

@@ -529,3 +529,18 @@ TEST_F(WorkbookTest, AWrittenSheetDeclaresThePrefixesItUses)
     EXPECT_TRUE(bytes.contains("mc:Ignorable=\"x14ac\"")) << bytes.toStdString();
     EXPECT_FALSE(OpcXml::normalized(bytes, &error).isEmpty()) << error.toStdString();
 }
+
+// A workbook protected by a password is said to be one, not a legacy .xls: the same compound file holds it.
+TEST_F(WorkbookTest, AnEncryptedWorkbookIsRefusedAsProtected)
+{
+    const QString path = m_root.filePath(QStringLiteral("protected.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/encrypted.docx"), path));
+    try {
+        app.Workbooks().Open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const ExcelError& error) {
+        EXPECT_EQ(error.reason(), ExcelError::Reason::BadFormat);
+        EXPECT_EQ(error.message(), QStringLiteral("檔案設有密碼保護，請取消密碼後另存為.xlsx:") + path);
+    }
+    EXPECT_FALSE(OpenFileRegistry::isOpen(path));
+}

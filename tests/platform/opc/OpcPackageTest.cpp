@@ -514,3 +514,30 @@ TEST(OpcPackage, ContentTypesAreRefusedForTheReasonsOfEveryPart)
         EXPECT_EQ(error, QStringLiteral("檔案已損毀，無法讀取（%1）:q.docx").arg(reason));
     }
 }
+
+// A package protected by a password is said to be one, with the format to save it in, and not taken for a legacy
+// Word file, which is said as before.
+TEST(OpcPackage, AnEncryptedPackageIsRefusedAsProtected)
+{
+    const auto bytesOf = [](const char* name) {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const struct
+    {
+        const char* file;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        { "encrypted.docx", "/tmp/q.docx", "檔案設有密碼保護，請取消密碼後另存為.docx:/tmp/q.docx" },
+        { "encrypted.docx", "/tmp/report.XLSX", "檔案設有密碼保護，請取消密碼後另存為.xlsx:/tmp/report.XLSX" },
+        { "legacy-word.docx", "/tmp/q.docx", "不支援舊版Word格式(.doc)，請另存為.docx:/tmp/q.docx" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(OpcPackage::fromBytes(bytesOf(c.file), QString::fromLatin1(c.name), &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+    }
+}

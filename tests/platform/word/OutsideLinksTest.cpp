@@ -157,12 +157,13 @@ TEST_F(OutsideLinksTest, AnOutsideRelationshipServesOnlyWhatAReaderClicks)
     EXPECT_EQ(app.faults(), QStringList());
 }
 
-// A chunk of another document held in the package (RTF, a whole .docx whose picture is linked to a web address)
-// goes with its part when the file is read, as a template or as a question, and the file is named.
+// A chunk of another document held in the package (RTF, a whole .docx whose picture is linked to a web address,
+// HTML) goes with its part when the file is read, as a template or as a question, and the file is named once for
+// content it cannot print, not for outside links.
 TEST_F(OutsideLinksTest, AChunkOfAnotherDocumentGoesWithItsPart)
 {
-    const std::pair<const char*, const char*> cases[]
-        = { { "links-altchunk-rtf.docx", "word/chunk1.rtf" }, { "links-altchunk-docx.docx", "word/afchunk.docx" } };
+    const std::pair<const char*, const char*> cases[] = { { "links-altchunk-rtf.docx", "word/chunk1.rtf" },
+        { "links-altchunk-docx.docx", "word/afchunk.docx" }, { "altchunk-question.docx", "word/afchunk.htm" } };
     for (const auto& [name, chunk] : cases) {
         SCOPED_TRACE(name);
         const QString path = corpusPath(name);
@@ -170,7 +171,8 @@ TEST_F(OutsideLinksTest, AChunkOfAnotherDocumentGoesWithItsPart)
         WordDocument& doc = app.Documents().Open(path);
         doc.SaveAs(saved);
         doc.Close();
-        EXPECT_TRUE(app.linksRemoved().contains(path));
+        EXPECT_FALSE(app.linksRemoved().contains(path));
+        EXPECT_EQ(app.embeddedRemoved().count(path), 1);
         EXPECT_EQ(packageProblems(saved), QStringList());
         auto package = OpcPackage::open(saved);
         ASSERT_TRUE(package);
@@ -189,9 +191,17 @@ TEST_F(OutsideLinksTest, AChunkOfAnotherDocumentGoesWithItsPart)
         ASSERT_TRUE(written);
         EXPECT_FALSE(written->part(QStringLiteral("word/document.xml")).contains("altChunk"));
         for (const QString& part : written->partNames())
-            EXPECT_FALSE(part.endsWith(QLatin1String(".rtf")) || part.endsWith(QLatin1String(".docx")))
+            EXPECT_FALSE(part.endsWith(QLatin1String(".rtf")) || part.endsWith(QLatin1String(".docx"))
+                || part.endsWith(QLatin1String(".htm")))
                 << part.toStdString();
+        EXPECT_FALSE(app.linksRemoved().contains(path));
+        EXPECT_EQ(app.embeddedRemoved().count(path), 1);
     }
+    // A chunk at an address is an outside link, as before.
+    const QString outside = corpusPath("links-altchunk.docx");
+    app.Documents().Open(outside).Close();
+    EXPECT_TRUE(app.linksRemoved().contains(outside));
+    EXPECT_FALSE(app.embeddedRemoved().contains(outside));
 }
 
 // Word reads a field's keyword after the leading spaces, up to the first space, quote (straight or curly) or
