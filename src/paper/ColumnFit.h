@@ -2,16 +2,19 @@
 
 class WordDocument;
 
-/// Tables and pictures fitted to the paper's text columns: a question written for a full page brings tables and
-/// pictures as wide as that page into a paper of two columns, or of indented questions, where they would run over
-/// the column rule and the next column's text.
+/// Tables, indents and pictures fitted to the paper's text columns: a question written for a full page brings
+/// tables, pictures and indents as wide as that page into a paper of two columns, or of indented questions, where
+/// they would run over the column rule and the next column's text, or leave its lines no room.
 namespace ColumnFit {
 
 /// Scales every table and inline picture of the document that is wider than the room its text column leaves it
 /// (the column's width less the table's indent, or less the indents of the picture's paragraph) down to that room,
-/// keeping its proportions and its indent; the pictures in a table scale with it. In vertical text the lines run
-/// down the page: a table's width and a picture's height run along them, and a picture's width across the page is
-/// kept within the page's text too.
+/// keeping its proportions and its indent; the pictures in a table scale with it, and its rows of an exact height
+/// grow with their text. Every paragraph's indents (its own, its style's and its list level's, with the question's
+/// indent the numbering adds) are cut where they leave its lines less than half its column, or in a table its
+/// cell. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
+/// a picture's width across the page is kept within the page's text too; a picture is never taller than the
+/// page's text.
 void fitToColumns(WordDocument& document);
 
 } // namespace ColumnFit

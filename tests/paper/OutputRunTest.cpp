@@ -1,4 +1,5 @@
 #include "PaperReader.h"
+#include "PrintedWords.h"
 #include "range/SampleBank.h"
 
 #include "common/PaperTypeTable.h"
@@ -126,41 +127,6 @@ QString pdfPageText(const QString& pdf, int page)
     process.start(QStringLiteral("pdftotext"), { QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-") });
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified().remove(u' ');
-}
-
-/// One word of a PDF page with the top and bottom of its box, in points from the page's top.
-struct PdfWord
-{
-    QString text;
-    double top = 0;
-    double bottom = 0;
-};
-
-struct PdfPage
-{
-    double height = 0;
-    QList<PdfWord> words;
-};
-
-/// The words of each page of a PDF as pdftotext places them (-bbox).
-QList<PdfPage> pdfWords(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
-    process.waitForFinished(60000);
-    const QString xhtml = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression item(QStringLiteral(
-        "<page width=\"[0-9.]+\" height=\"([0-9.]+)\">|<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
-        "yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<PdfPage> pages;
-    for (auto it = item.globalMatch(xhtml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.hasCaptured(1))
-            pages.append(PdfPage { m.captured(1).toDouble(), {} });
-        else if (!pages.isEmpty())
-            pages.last().words.append(PdfWord { m.captured(4), m.captured(2).toDouble(), m.captured(3).toDouble() });
-    }
-    return pages;
 }
 
 /// The QR codes zbarimg reads on the first page of a PDF rendered at 150 dpi, as a printed page would be scanned.
@@ -961,20 +927,20 @@ TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibre
 
         // Where each note stands: a footnote on the page of its question, below every question there and in the
         // page's lower half; an endnote on the last page, below any question there.
-        const QList<PdfPage> pages = pdfWords(pdf);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(pdf);
         ASSERT_FALSE(pages.isEmpty());
         const auto place = [&](const QString& numbered, bool footnote) {
             const QString note = numbered.mid(numbered.indexOf(QRegularExpression(QStringLiteral("[^0-9i]"))), 5);
             for (int n = 0; n < pages.size(); ++n) {
                 const auto word = std::find_if(pages[n].words.begin(), pages[n].words.end(),
-                    [&](const PdfWord& w) { return w.text.startsWith(note); });
+                    [&](const PrintedWords::Word& w) { return w.text.startsWith(note); });
                 if (word == pages[n].words.end())
                     continue;
                 EXPECT_TRUE(footnote || n == pages.size() - 1) << note.toStdString() << " on page " << n + 1;
                 if (footnote) {
                     EXPECT_GT(word->top, pages[n].height / 2) << note.toStdString() << " on page " << n + 1;
                 }
-                for (const PdfWord& other : pages[n].words)
+                for (const PrintedWords::Word& other : pages[n].words)
                     for (const QString& each : body)
                         if (other.text.contains(each)) {
                             EXPECT_LE(other.bottom, word->top)

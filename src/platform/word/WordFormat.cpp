@@ -713,6 +713,23 @@ void WordParagraphFormat::FirstLineIndent(double points)
     });
 }
 
+void WordParagraphFormat::RightIndent(double points)
+{
+    const QString twips = number(WordUnits::pointsToTwips(points));
+    DocModel& model = m_document->model();
+    edit([&](XmlElement& pPr) {
+        const bool inheritsChars = inheritedIndent(model, pPr, { u"w:rightChars", u"w:endChars" });
+        editChild(pPr, QStringLiteral("w:ind"), [&](XmlElement& ind) {
+            ind.removeAttribute(u"w:end");
+            ind.removeAttribute(u"w:rightChars");
+            ind.removeAttribute(u"w:endChars");
+            if (inheritsChars)
+                ind.setAttribute(QStringLiteral("w:rightChars"), QStringLiteral("0"));
+            ind.setAttribute(QStringLiteral("w:right"), twips);
+        });
+    });
+}
+
 WordParagraphFormat::Indent WordParagraphFormat::firstIndent() const
 {
     DocModel& model = m_document->model();
@@ -747,6 +764,13 @@ double WordParagraphFormat::LeftIndent() const { return WordUnits::twipsToPoints
 double WordParagraphFormat::FirstLineIndent() const { return WordUnits::twipsToPoints(firstIndent().firstLine); }
 
 double WordParagraphFormat::RightIndent() const { return WordUnits::twipsToPoints(firstIndent().right); }
+
+WordParagraphFormat::Indents WordParagraphFormat::indents() const
+{
+    const Indent indent = firstIndent();
+    return { WordUnits::twipsToPoints(indent.left), WordUnits::twipsToPoints(indent.firstLine),
+        WordUnits::twipsToPoints(indent.right) };
+}
 
 WordParagraphFormat WordSelection::ParagraphFormat() { return WordParagraphFormat(document(), start(), end()); }
 

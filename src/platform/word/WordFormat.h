@@ -133,7 +133,16 @@ public:
     /// Negative values hang the first line.
     void FirstLineIndent(double points);
     double FirstLineIndent() const;
+    void RightIndent(double points);
     double RightIndent() const;
+    /// The three indents above at once, points: the styles and list are read once for all three.
+    struct Indents
+    {
+        double left = 0;
+        double firstLine = 0; ///< negative: hanging
+        double right = 0;
+    };
+    Indents indents() const;
 
 private:
     void edit(const std::function<void(XmlElement& pPr)>& change);

@@ -280,6 +280,22 @@ void WordTable::LeftIndent(double points)
     });
 }
 
+void WordTable::letRowsGrow()
+{
+    DocModel& model = m_document->model();
+    for (const TableLayout::Row& row : layout().rows) {
+        const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+        if (!height || height->attribute(u"w:hRule") != u"exact")
+            continue;
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        XmlElement atLeast = *height;
+        atLeast.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+        Props::set(rowInfo->trPr, std::move(atLeast));
+        model.setRow(row.rowEnd, std::move(rowInfo));
+        m_document->markDirty();
+    }
+}
+
 // ---------------------------------------------------------------- collection
 
 WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)

@@ -32,6 +32,9 @@ public:
     /// Rows.LeftIndent of the whole table. The setter writes the table's own.
     double LeftIndent() const;
     void LeftIndent(double points);
+    /// Rows of an exact height (w:trHeight w:hRule="exact") take that height as their least instead, so that they
+    /// grow with text that needs more lines, as it does in a narrowed table.
+    void letRowsGrow();
     /// The table's current layout; WordError when the table is gone.
     TableLayout layout() const;
 

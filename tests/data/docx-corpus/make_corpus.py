@@ -546,6 +546,7 @@ def corpus():
     files += namespace_cases()
     files += field_cost_cases()
     files += refusal_cases()
+    files += fitting_cases()
     return files
 
 
@@ -1678,6 +1679,113 @@ def refusal_cases():
         ("legacy-word.docx", legacy, "refused 不支援舊版Word格式(.doc)",
          "a legacy binary Word file named .docx, with its WordDocument and table streams"),
     ]
+
+
+def fitting_cases():
+    """Question documents as Word 2016 writes them whose tables, indents and pictures a paper of narrow columns must
+    fit: a wide table of rows of exact heights, deep indents (hanging, first-line, right, and in a table cell), and
+    pictures in a wide table, in a paragraph with a hanging indent, taller than a column of vertical text and taller
+    than a page's text: (file name, bytes, outcome, what it holds)."""
+    files = []
+    ids = iter(range(0x10000001, 0x10010000))
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p>%s<w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p>%s<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p>%s<w:bookmarkEnd w:id="2"/></w:p>') % ("", "", "")
+        body = re.sub(r"<w:p>", lambda m: '<w:p w14:paraId="%08X" w14:textId="77777777" w:rsidR="00A1F2C3" '
+                      'w:rsidRDefault="00A1F2C3">' % next(ids), body)
+        xml = (DECLARATION + "<w:document " + NAMESPACES + ' xmlns:mc="http://schemas.openxmlformats.org/markup-'
+               'compatibility/2006" xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+               'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+               'mc:Ignorable="w14 wp14"><w:body>' + body + '<w:sectPr w:rsidR="00A1F2C3"><w:pgSz w:w="11906" '
+               'w:h="16838"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800" w:header="851" '
+               'w:footer="992" w:gutter="0"/><w:cols w:space="425"/><w:docGrid w:type="lines" w:linePitch="360"/>'
+               "</w:sectPr></w:body></w:document>")
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml})), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def run(text):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % text
+
+    def paragraph(text, properties="", content=""):
+        ppr = "<w:pPr>" + properties + "</w:pPr>" if properties else ""
+        return "<w:p>" + ppr + content + (run(text) if text else "") + "</w:p>"
+
+    def drawing(cx, cy, doc_pr):
+        return (
+            '<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0" '
+            'wp14:anchorId="%08X" wp14:editId="%08X"><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" '
+            'b="0"/><wp:docPr id="%d" name="圖片 %d"/><wp:cNvGraphicFramePr><a:graphicFrameLocks '
+            'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" noChangeAspect="1"/>'
+            '</wp:cNvGraphicFramePr><a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+            '<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic xmlns:pic="http://'
+            'schemas.openxmlformats.org/drawingml/2006/picture"><pic:nvPicPr><pic:cNvPr id="%d" name="image1.png"/>'
+            '<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rId5"/><a:stretch><a:fillRect/></a:stretch>'
+            '</pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline>'
+            "</w:drawing></w:r>") % (next(ids), next(ids), cx, cy, doc_pr, doc_pr, doc_pr, cx, cy)
+
+    def table(widths, rows, row_properties=""):
+        """Word's table of grid columns `widths` twips, single borders; `rows` of cell contents (paragraphs)."""
+        borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                          for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+        out = ('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' +
+               borders + '</w:tblBorders><w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
+               'w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>' +
+               "".join('<w:gridCol w:w="%d"/>' % w for w in widths) + "</w:tblGrid>")
+        for cells in rows:
+            out += '<w:tr w:rsidR="00A1F2C3" w14:paraId="%08X" w14:textId="77777777">' % next(ids)
+            out += "<w:trPr>%s</w:trPr>" % row_properties if row_properties else ""
+            for width, content in zip(widths, cells):
+                out += '<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/></w:tcPr>%s</w:tc>' % (width, content)
+            out += "</w:tr>"
+        return out + "</w:tbl>"
+
+    # Eleven rows held to one line each across 10,700 twips; every cell's words are its own.
+    rows = [[paragraph(" ".join("r%02dc%d%s" % (r, c, x) for x in "abcd")) for c in (1, 2, 3)]
+            for r in range(1, 12)]
+    add("fit-exact-rows.docx",
+        paragraph("QUESTION 下表每一格都要讀得到。", content=start)
+        + table((3567, 3567, 3566), rows, '<w:trHeight w:val="454" w:hRule="exact"/>')
+        + paragraph("(1)讀得到　(2)讀不到"),
+        "a table of three columns 10,700 twips wide whose eleven rows are of an exact height of one line")
+    add("fit-deep-indents.docx",
+        paragraph("QUESTION 下面每一段都要排得下。", content=start)
+        + paragraph("", '<w:ind w:left="4320" w:hanging="4320"/>', run("(1)") + "<w:r><w:tab/></w:r>"
+                    + run("The train passed the bridge before the storm reached the valley."))
+        + paragraph("Second the boat crossed the lake after the wind turned east.", '<w:ind w:firstLine="4320"/>')
+        + paragraph("Third the plane landed on the field while the crowd waited.",
+                    '<w:ind w:left="1440" w:right="2880"/>')
+        + table((2000, 2000), [[paragraph("Cell text sits in its box.", '<w:ind w:left="1800"/>'),
+                                paragraph("右格")]])
+        + paragraph("(2)四個"),
+        "deep indents: a hanging indent of 4,320 twips, a first-line indent of 4,320, a left and right indent of "
+        "1,440 and 2,880, and a left indent of 1,800 in a table cell of 2,000")
+    add("fit-picture-in-table.docx",
+        paragraph("QUESTION 下表中的圖是什麼形狀？", content=start)
+        + table((4800, 4800), [[paragraph("", content=drawing(2857500, 1428750, 1)), paragraph("圖的說明")]])
+        + paragraph("(1)長方形　(2)正方形"),
+        "a table of two columns 4,800 twips wide, a picture 4,500 twips wide in its first cell")
+    add("fit-picture-hanging.docx",
+        paragraph("QUESTION 下圖中有幾個圓？", content=start)
+        + paragraph("", '<w:ind w:left="360" w:hanging="360"/>', drawing(5274310, 1318578, 1))
+        + paragraph("(1)三個　(2)四個"),
+        "a picture as wide as the text of Word's A4 page in a paragraph with a hanging indent of 360 twips")
+    add("fit-picture-tall.docx",
+        paragraph("QUESTION 下圖的柱子有多高？", content=start)
+        + paragraph("", content=drawing(1828800, 8229600, 1))
+        + paragraph("(1)九公尺　(2)兩公尺"),
+        "a picture 2 inches wide and 9 inches tall, shorter than an A4 page's text and longer than its lines of "
+        "vertical text")
+    add("fit-picture-taller-than-page.docx",
+        paragraph("QUESTION 下圖的塔有多高？", content=start)
+        + paragraph("", content=drawing(914400, 12801600, 1))
+        + paragraph("(1)十四公尺　(2)一公尺"),
+        "a picture 1 inch wide and 14 inches tall, taller than the text of any page")
+    return files
 
 
 def main():

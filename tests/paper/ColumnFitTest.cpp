@@ -1,0 +1,275 @@
+#include "PaperFixture.h"
+#include "PaperReader.h"
+#include "PrintedWords.h"
+
+#include "common/RangeBlock.h"
+#include "common/TextHelpers.h"
+#include "paper/PaperPreamble.h"
+#include "platform/opc/OpcPackage.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/WordFormat.h"
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+/// The question documents written for a full page that stand in for the first questions of the paper.
+const char* const kFixtures[] = { "fit-exact-rows.docx", "fit-deep-indents.docx", "fit-picture-in-table.docx",
+    "fit-picture-hanging.docx", "fit-picture-tall.docx", "fit-picture-taller-than-page.docx" };
+
+/// A layout of the students' paper: horizontal in one and two columns, vertical in one and two.
+struct Layout
+{
+    const char* code;
+    const char* size;
+};
+const Layout kLayouts[] = { { "1", "B5" }, { "2", "A4" }, { "4", "A4" }, { "5", "A4" } };
+
+/// Students' papers of the sample installation's mathematics questions, the first of them replaced by the
+/// fixtures above (their bookmarks renamed after the question they stand in for).
+class ColumnFitTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        m_folder = m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
+        const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
+        QDir source(from);
+        for (const QString& lesson : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir().mkpath(m_folder + lesson);
+            for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(from + lesson + u'/' + file, m_folder + lesson + u'/' + file));
+        }
+        m_chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
+        ASSERT_GE(m_chosen.order.size(), qsizetype(std::size(kFixtures)));
+        for (size_t i = 0; i < std::size(kFixtures); ++i) {
+            const QString no = m_chosen.order[qsizetype(i)];
+            m_standIns[QString::fromLatin1(kFixtures[i])] = no;
+            standIn(no, QStringLiteral("docx-corpus/") + QString::fromLatin1(kFixtures[i]));
+        }
+    }
+
+    void standIn(const QString& quesNo, const QString& fixture)
+    {
+        QString document;
+        for (const QString& line : m_chosen.memo)
+            if (GetCsvField(line, 2) == quesNo)
+                document = m_folder + GetCsvField(line, 3) + u'/' + quesNo + QStringLiteral(".docx");
+        ASSERT_FALSE(document.isEmpty());
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
+        ASSERT_TRUE(package);
+        const QString main = package->mainPartName();
+        QByteArray xml = package->part(main);
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+        package->setPart(main, xml);
+        ASSERT_TRUE(package->save(document));
+    }
+
+    /// The students' paper of a layout.
+    QString paper(const Layout& layout)
+    {
+        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"),
+            QString::fromLatin1(layout.code), QString::fromLatin1(layout.size));
+        r.range.QuesDocPath = m_folder;
+        const QuestionPaperResult result = build(r);
+        EXPECT_TRUE(result.complete);
+        const QString copy = m_root.filePath(QStringLiteral("paper-%1.docx").arg(QString::fromLatin1(layout.code)));
+        EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
+        return copy;
+    }
+
+    /// The body's text column, points: its width along the lines, and the page's text across them.
+    struct Column
+    {
+        bool vertical = false;
+        double width = 0;
+        double depth = 0;
+    };
+    static Column columnOf(PaperReader& paper)
+    {
+        const XmlElement section = WordSections::properties(paper.document(), paper.document().model().storyEnd());
+        const auto twips = [&](const char16_t* element, const char16_t* attribute) {
+            return Props::get(section, element)->attribute(attribute).toInt() / 20.0;
+        };
+        Column column;
+        column.vertical = Props::get(section, u"w:textDirection") != nullptr;
+        const double across = twips(u"w:pgSz", u"w:w") - twips(u"w:pgMar", u"w:left") - twips(u"w:pgMar", u"w:right");
+        const double down = twips(u"w:pgSz", u"w:h") - twips(u"w:pgMar", u"w:top") - twips(u"w:pgMar", u"w:bottom");
+        const double text = column.vertical ? down : across;
+        column.depth = column.vertical ? across : down;
+        const XmlElement* cols = Props::get(section, u"w:cols");
+        const int count = cols ? cols->attribute(u"w:num", QStringLiteral("1")).toInt() : 1;
+        column.width = count == 2 ? (text - cols->attribute(u"w:space").toInt() / 20.0) / 2 : text;
+        return column;
+    }
+
+    /// The width of the table cell holding `pos` (its w:tcW), points, or 0 outside tables.
+    static double cellWidth(const DocModel& model, int pos)
+    {
+        const int end = model.cellEnd(pos);
+        if (end < 0)
+            return 0;
+        const XmlElement* width = Props::get(model.atom(end).mark->tcPr, u"w:tcW");
+        return width ? width->attribute(u"w:w").toInt() / 20.0 : 0;
+    }
+    /// The room for text in a cell of that width: less Word's margins of 108 twips either side.
+    static double cellText(double width) { return width - 2 * 5.4; }
+
+    /// The span of the question a fixture stands in for.
+    std::pair<int, int> question(PaperReader& paper, const char* fixture)
+    {
+        const auto range = paper.document().model().bookmark(QStringLiteral("Q") + m_standIns[QString::fromLatin1(fixture)]);
+        EXPECT_TRUE(range) << fixture;
+        return range ? std::pair { range->start, range->end } : std::pair { 0, 0 };
+    }
+
+    QString m_folder;
+    Selection m_chosen;
+    std::map<QString, QString> m_standIns; ///< fixture -> the question it stands in for
+};
+
+} // namespace
+
+// A table narrowed to its column takes more lines for the same text in its cells: its rows of an exact height
+// grow with them, in every layout.
+TEST_F(ColumnFitTest, NarrowedTableRowsGrowWithTheirText)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        const DocModel& model = paper.document().model();
+        const Column column = columnOf(paper);
+        const auto [start, end] = question(paper, "fit-exact-rows.docx");
+        const std::vector<TableLayout> tables = model.tables(start, end);
+        ASSERT_EQ(tables.size(), 1u);
+        const TableInfo& info = *model.atom(tables.front().rows.front().rowEnd).row->table;
+        double width = 0;
+        for (const XmlElement& col : info.tblGrid.children)
+            width += col.attribute(u"w:w").toInt() / 20.0;
+        ASSERT_LT(width, 10700 / 20.0 - 1) << "narrowed";
+        EXPECT_LE(width, column.width + 1);
+        ASSERT_EQ(tables.front().rows.size(), 11u);
+        for (const TableLayout::Row& row : tables.front().rows) {
+            const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+            ASSERT_TRUE(height);
+            EXPECT_EQ(height->attribute(u"w:hRule"), QStringLiteral("atLeast"));
+            EXPECT_EQ(height->attribute(u"w:val"), QStringLiteral("454"));
+        }
+    }
+}
+
+// Deep indents (hanging, first-line, right, and in a narrowed table cell) leave every line of their paragraph at
+// least half its column, or its cell, for text, in every layout; the lines under a question's text stay under it.
+TEST_F(ColumnFitTest, IndentsLeaveHalfTheColumnForText)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        WordDocument& document = paper.document();
+        const DocModel& model = document.model();
+        const Column column = columnOf(paper);
+        const auto [start, end] = question(paper, "fit-deep-indents.docx");
+        const std::vector<int> marks = model.paragraphMarks(start, end - 1);
+        ASSERT_GE(marks.size(), 6u);
+        const double questionIndent = WordParagraphFormat(document, marks.front(), marks.front()).LeftIndent();
+        int cells = 0;
+        for (int mark : marks) {
+            const WordParagraphFormat::Indents indents = WordParagraphFormat(document, mark, mark).indents();
+            const double cell = cellWidth(model, mark);
+            cells += cell > 0 ? 1 : 0;
+            const double room = cell > 0 ? cellText(cell) : column.width;
+            const QString text = model.text(model.paragraphStart(mark), mark, false).text;
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_LE(indents.left + std::max(0.0, indents.firstLine) + indents.right, room / 2 + 1);
+            if (text.contains(QStringLiteral("passed"))) {
+                EXPECT_GE(indents.left, std::min(questionIndent, room / 2) - 1) << "under the question's text";
+                EXPECT_NEAR(indents.left + indents.firstLine, questionIndent, 1) << "its first line where it was";
+            }
+        }
+        EXPECT_EQ(cells, 2);
+    }
+}
+
+// Pictures a page wide or tall fit their column and the page in every layout: in a table narrowed to its column
+// (within their cell), in a paragraph with a hanging indent (within the lines after the first), tall ones along
+// the lines of vertical text, and ones taller than the page's text.
+TEST_F(ColumnFitTest, PicturesFitTheirColumnAndPage)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        WordDocument& document = paper.document();
+        const DocModel& model = document.model();
+        const Column column = columnOf(paper);
+        for (const char* fixture : { "fit-picture-in-table.docx", "fit-picture-hanging.docx", "fit-picture-tall.docx",
+                 "fit-picture-taller-than-page.docx" }) {
+            SCOPED_TRACE(fixture);
+            const auto [start, end] = question(paper, fixture);
+            int pictures = 0;
+            for (int p = start; p < end; ++p) {
+                const Atom& atom = model.atom(p);
+                if (atom.kind != AtomKind::Object || atom.xml->name != u"w:drawing")
+                    continue;
+                ++pictures;
+                const XmlElement* extent = atom.xml->child(u"wp:inline")->child(u"wp:extent");
+                const double cx = extent->attribute(u"cx").toDouble() / 12700;
+                const double cy = extent->attribute(u"cy").toDouble() / 12700;
+                const double along = column.vertical ? cy : cx;
+                const double across = column.vertical ? cx : cy;
+                EXPECT_LE(across, column.depth + 1);
+                if (const double cell = cellWidth(model, p); cell > 0) {
+                    EXPECT_LE(along, cell + 1) << "within its cell";
+                    continue;
+                }
+                const int mark = model.paragraphEnd(p);
+                const WordParagraphFormat::Indents indents = WordParagraphFormat(document, mark, mark).indents();
+                EXPECT_LE(indents.left + indents.right + std::max(0.0, indents.firstLine) + along, column.width + 1);
+            }
+            EXPECT_EQ(pictures, 1);
+        }
+    }
+}
+
+// The students' paper of two columns as LibreOffice prints it: no word over another or off its page, every word
+// of the narrowed table and of the deeply indented paragraphs whole.
+TEST_F(ColumnFitTest, LibreOfficePrintsEveryWordOfTheFittedQuestions)
+{
+    const QString file = paper(kLayouts[1]);
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ file }, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(file, out));
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList printed;
+    for (int n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        for (const auto& [a, b] : PrintedWords::overlapping(pages[n]))
+            ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                          << a.top;
+        for (const PrintedWords::Word& w : PrintedWords::offPage(pages[n]))
+            ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+        for (const PrintedWords::Word& w : pages[n].words)
+            printed << w.text;
+    }
+    QStringList expected;
+    for (int r = 1; r <= 11; ++r)
+        for (int c = 1; c <= 3; ++c)
+            for (char x : { 'a', 'b', 'c', 'd' })
+                expected << QStringLiteral("r%1c%2%3").arg(r, 2, 10, QLatin1Char('0')).arg(c).arg(QLatin1Char(x));
+    expected << QStringLiteral("passed") << QStringLiteral("crossed") << QStringLiteral("landed")
+             << QStringLiteral("sits");
+    for (const QString& word : expected)
+        EXPECT_TRUE(printed.contains(word)) << word.toStdString();
+}
