@@ -135,8 +135,7 @@ TEST_F(QuestionPlacementTest, FloatingObjectsAndFramesStandInTheirQuestion)
                 ASSERT_GE(first, 0);
                 const PaperReader::Paragraph& numbered = paper.paragraphs()[size_t(first)];
                 EXPECT_FALSE(numbered.number.isEmpty());
-                EXPECT_TRUE(numbered.text.startsWith(QString::fromUtf8(kStandIns[i].stem)))
-                    << numbered.text.toStdString();
+                EXPECT_TRUE(numbered.text.contains(QString::fromUtf8(kStandIns[i].stem))) << numbered.text.toStdString();
             }
         }
     }
@@ -218,7 +217,9 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
         EXPECT_LE(floating->xMax, left + pageWidth / 2);
     }
     // The stem after a frame that opens its question is at the column's width, not a strip beside the frame.
-    const auto stem = find(QStringLiteral("QUESTION"));
+    const auto hint = find(QStringLiteral("提示：先算個位。"));
+    ASSERT_NE(hint, words.end());
+    const auto stem = std::find_if(hint, words.end(), [](const Word& w) { return w.text == u"QUESTION"; });
     ASSERT_NE(stem, words.end());
     const auto sum = std::find_if(stem, words.end(), [](const Word& w) { return w.text.contains(QStringLiteral("33")); });
     ASSERT_NE(sum, words.end());

@@ -1600,21 +1600,21 @@ def placement_cases():
             vml_relative)
 
     add("placement-box-margin.docx",
-        paragraph("2B7C1A01", start + text("STEMMARGIN 小明買了 3 枝筆，每枝 12 元，共要付多少元？"))
+        paragraph("2B7C1A01", start + text("QUESTION STEMMARGIN 小明買了 3 枝筆，每枝 12 元，共要付多少元？"))
         + paragraph("2B7C1A02", text_box("FLOATMARGIN", "margin", 3600000, 5400000, 2360930, 720000, "margin",
                                          283.45, 425.2))
         + paragraph("2B7C1A03", text("(1)36 元　(2)15 元　(3)9 元")),
         "a question with a text box of its own paragraph anchored to the margin, low on the page, with its VML "
         "fallback")
     add("placement-box-page.docx",
-        paragraph("2B7C1B01", start + text("STEMPAGE 一盒蛋有 10 顆，4 盒共有幾顆？"))
+        paragraph("2B7C1B01", start + text("QUESTION STEMPAGE 一盒蛋有 10 顆，4 盒共有幾顆？"))
         + paragraph("2B7C1B02", text("(1)14 顆　(2)40 顆　(3)6 顆")
                     + text_box("FLOATPAGE", "page", -457200, 8500000, 3240000, 720000, "page", -36, 669.3)
                     + text("(4)16 顆")),
         "a question whose choices hold a text box anchored to the page, starting left of the page's edge, with its "
         "VML fallback")
     add("placement-vml-page.docx",
-        paragraph("2B7C1C01", start + text("STEMVML 45 比 38 多多少？"))
+        paragraph("2B7C1C01", start + text("QUESTION STEMVML 45 比 38 多多少？"))
         + paragraph("2B7C1C02", '<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
                     'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
                     'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1027" type="#_x0000_t202" '
@@ -1625,7 +1625,7 @@ def placement_cases():
         + paragraph("2B7C1C03", text("(1)7　(2)17　(3)83")),
         "a question with a VML text box placed against the page, as Word writes it in compatibility mode")
     add("placement-frame-page.docx",
-        paragraph("2B7C1D01", start + text("STEMFRAME 下面哪一個數最大？"))
+        paragraph("2B7C1D01", start + text("QUESTION STEMFRAME 下面哪一個數最大？"))
         + paragraph("2B7C1D02", text("FRAMEPAGE 想一想：比較百位。"),
                     '<w:framePr w:w="3402" w:hSpace="180" w:wrap="around" w:vAnchor="page" w:hAnchor="page" '
                     'w:x="6500" w:y="4000"/><w:pBdr><w:top w:val="single" w:sz="4" w:space="1" w:color="auto"/>'
@@ -1634,7 +1634,7 @@ def placement_cases():
         + paragraph("2B7C1D03", text("(1)305　(2)350　(3)503")),
         "a question with a bordered frame placed against the page between its stem and its choices")
     add("placement-line.docx",
-        paragraph("2B7C1E01", start + text("STEMLINE 畫一條 5 公分的線。"))
+        paragraph("2B7C1E01", start + text("QUESTION STEMLINE 畫一條 5 公分的線。"))
         + paragraph("2B7C1E02", '<w:r><w:pict><v:line id="_x0000_s1028" style="position:absolute;'
                     'z-index:251661312;mso-position-horizontal-relative:page;mso-position-vertical-relative:page" '
                     'from="90pt,600pt" to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/>'
