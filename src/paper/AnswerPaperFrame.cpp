@@ -3,6 +3,7 @@
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/ColumnFit.h"
+#include "paper/QuestionPlacement.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/SectionHeading.h"
@@ -151,8 +152,10 @@ void AnswerPaperFrame::writeBody()
     }
     if (hasClosingSteps() && PaperPreamble::isTwoColumn(m_request.LayoutCode))
         s.PageSetup().TextColumns().SetCount(2);
-    if (hasClosingSteps())
+    if (hasClosingSteps()) {
+        QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
+    }
 }
 
 void AnswerPaperFrame::writeHeading(int r)

@@ -6,6 +6,7 @@
 
 #include "common/Database.h"
 #include "common/OfficeHelpers.h"
+#include "common/TextHelpers.h"
 #include "paper/BuildError.h"
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -208,6 +210,7 @@ void TFormQUES4::Image28Click()
 
     // A variant's own steps (title, record, reordering) can fail too: the run then ends its variants there, and
     // the closing steps still give the teacher the page back.
+    QSet<QString> placementSaid;
     guarded(QStringLiteral("輸出試卷"), [&] {
         for (int v = variants.first; v <= variants.last; ++v) {
             const QString label = TitleLine::variantLabel(v, variants.style);
@@ -248,6 +251,19 @@ void TFormQUES4::Image28Click()
             QuestionsChecked = std::make_shared<const QuestionCheck::Result>(
                 QuestionCheck::check(m_connection, Range.QuesDocPath, typeTableRows(), MemoQuestion));
             LeftOutQuestions = QuestionsChecked->leftOut;
+            // What the papers cannot print in a question's place is said once a run, however many variants and
+            // papers print the question.
+            QStringList unplaced;
+            for (const QString& line : MemoQuestion) {
+                const QString no = GetCsvField(line, 2);
+                const std::optional<QString>& notice = QuestionsChecked->questions.value(no).placementNotice;
+                if (notice && !placementSaid.contains(no)) {
+                    placementSaid.insert(no);
+                    unplaced << *notice;
+                }
+            }
+            if (!unplaced.isEmpty())
+                ShowMsgBox(QStringLiteral("輸出試卷"), unplaced.join(u'\n'), 64);
             if (!OutputRunRules::printsQuestions(chosen) && !LeftOutQuestions.isEmpty()) {
                 QStringList notices;
                 for (const QString& no : LeftOutQuestions)

@@ -2,6 +2,7 @@
 
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
+#include "common/UnplacedObjects.h"
 #include "paper/QuestionInsertion.h"
 #include "paper/SectionHeading.h"
 
@@ -45,6 +46,8 @@ Result check(db::Connection& connection, const QString& quesDocPath, const std::
                 question.problem = QuestionInsertion::documentProblem(*question.path, quesNo);
             if (!question.printable())
                 result.leftOut << quesNo;
+            else
+                question.placementNotice = UnplacedObjects::notice(*question.path, quesNo, question.shownPath);
             result.questions.insert(quesNo, question);
         }
     }

@@ -30,6 +30,10 @@ struct Question
     /// its "Q" and "A" bookmarks, the ranges of its parts and what they print), which every output of a run asks for.
     std::optional<QuestionInsertion::DocumentProblem> problem;
 
+    /// What the teacher is told of a printable question that holds something no paper can print in its place
+    /// (UnplacedObjects::notice), nullopt when everything it holds prints there.
+    std::optional<QString> placementNotice;
+
     bool printable() const { return path && !problem; }
     /// What the teacher is told of a question left out: absentNotice, or "題目檔案無法讀取:" /
     /// "題目檔案不完整:", its document and why.

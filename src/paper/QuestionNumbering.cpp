@@ -6,6 +6,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordLists.h"
+#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordTables.h"
 
@@ -123,6 +124,8 @@ void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex)
 
 int numberedParagraph(WordRange part)
 {
+    // A frame has no place of its own on a paper of one or two columns: its paragraphs are the question's text.
+    WordPlacement::removeFrames(part);
     WordParagraphs paragraphs = part.Paragraphs();
     const int count = paragraphs.Count();
     for (int i = 1; i <= count; ++i) {

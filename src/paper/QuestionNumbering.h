@@ -63,9 +63,11 @@ void setUpLevel(WordApplication& word, const LevelSetUp& setUp, const QString& s
 void writeLevel(WordListLevel& level, const LevelSetUp& setUp, int colorIndex);
 
 /// Where the question (or the answer) whose text `part` spans takes its number: the start of its first paragraph
-/// that is not in a frame. A frame (a drop cap among them) stands apart from the text the teacher reads as the
-/// question, and office software draws a number given to it there, or drops it with the drop cap. When every
-/// paragraph is in a frame, the first frame is taken away, so the number stands with the text.
+/// that is not a drop cap. Frames other than drop caps are taken away first (WordPlacement::removeFrames): placed
+/// against the source's page or margin, a frame would print over the number, in the other column or beside a strip
+/// of the text, so its paragraphs print as ordinary paragraphs of the question, after its number. A drop cap stands
+/// apart from the text, and office software drops a number given to it with the drop cap. When every paragraph is
+/// a drop cap, the first is taken away, so the number stands with the text.
 int numberedParagraph(WordRange part);
 /// Gives every paragraph of `part` after the numbered one (the one holding position `numbered`) the question's
 /// indent, as the numbered one has it: `indent` points added to its own left indent, its first line as it was; the

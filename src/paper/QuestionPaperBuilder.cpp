@@ -11,6 +11,7 @@
 #include "paper/PaperPreamble.h"
 #include "paper/QuestionInsertion.h"
 #include "paper/QuestionNumbering.h"
+#include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
 #include "paper/WorkingCopy.h"
@@ -466,6 +467,7 @@ void QuestionPaperBuilder::finishBody()
         s.TypeText(QStringLiteral("\r\n\r\n\r\n\r\n"));
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
+    QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
 }
 

@@ -1,5 +1,6 @@
 #include "PaperReader.h"
 #include "PrintedWords.h"
+#include "SampleInstallation.h"
 #include "range/SampleBank.h"
 
 #include "common/PaperTypeTable.h"
@@ -1950,7 +1951,8 @@ TEST_F(OutputRunTest, LibreOfficeSavedQuestionsPrintAsTheOriginals)
 }
 
 // Questions whose first paragraph is a drop cap, or a frame before the stem, as Word writes them, through a whole
-// mobile-marking run: each is numbered at its stem in the question papers with and without answers (and their answer
+// mobile-marking run: each is numbered at its text (past the drop cap; at the frame's text, which prints as an
+// ordinary paragraph of its question) in the question papers with and without answers (and their answer
 // cards), so every section counts its questions once and in order, as the detailed and brief answer papers, the
 // card's QR code and the CSV count them; LibreOffice prints each number before its question's text.
 TEST_F(OutputRunTest, LibreOfficeNumbersQuestionsAtTheirTextPastADropCapOrAFrame)
@@ -1965,7 +1967,7 @@ TEST_F(OutputRunTest, LibreOfficeNumbersQuestionsAtTheirTextPastADropCapOrAFrame
     };
     // The first question of each section, and one after it.
     const Case cases[] = { { 0, "layout-drop-cap.docx", "明有 26 顆糖" },
-        { 2, "layout-frame.docx", "QUESTION 26 ＋ 33" }, { 4, "layout-frame.docx", "QUESTION 26 ＋ 33" } };
+        { 2, "layout-frame.docx", "提示：先算個位。" }, { 4, "layout-frame.docx", "提示：先算個位。" } };
     const QString folder = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"));
     for (const Case& c : cases) {
         const QString& line = page->MemoQuestion[c.line];
@@ -2845,4 +2847,36 @@ TEST_F(OutputRunTest, EmbeddedContentIsSaidAndAQuestionOrAnswerItLeavesEmptyIsLe
         numbers << QString(students.paragraphs()[size_t(at)].number).remove(QRegularExpression(QStringLiteral("[^0-9.]")));
     }
     EXPECT_EQ(numbers, QStringLiteral("1. 2. 3.").split(u' '));
+}
+
+// A floating object no paper can set in its question's place is said once a run, however many variants and papers
+// print the question, in the words the installation check says it.
+TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)
+{
+    compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion.first();
+    const QString no = line.section(u',', 1, 1);
+    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + no + QStringLiteral(".docx");
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-line.docx"));
+    ASSERT_TRUE(package);
+    QByteArray xml = package->part(package->mainPartName());
+    for (const char* part : { "Q", "A", "R" })
+        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
+    package->setPart(package->mainPartName(), xml);
+    ASSERT_TRUE(package->save(path));
+    const QStringList checked = SampleInstallation::check(app);
+    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
+    sameQuestionVariants(2);
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(messages.shown[1].flags, 64);
+    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        checked.first());
+    expectClosedCleanly();
 }

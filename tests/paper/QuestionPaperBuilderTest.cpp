@@ -595,10 +595,11 @@ TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// A question whose first paragraph is a drop cap, and one whose first paragraph is a frame before its stem, as Word
-// writes them, take their numbers at their stems on every kind and layout of paper, the first question of a section
-// among them: no frame holds a number, and every question keeps the number of a paper of plain questions. A question
-// wholly in a frame loses the frame and is numbered at its text.
+// A question whose first paragraph is a drop cap, as Word writes it, takes its number at its stem on every kind and
+// layout of paper, the first question of a section among them: no drop cap holds a number, and every question keeps
+// the number of a paper of plain questions. A question whose first paragraph is a frame loses the frame, which has no
+// place of its own on a paper, and is numbered at its first paragraph, the frame's text, as is a question wholly in a
+// frame.
 TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
@@ -614,8 +615,8 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
     };
     const Case cases[] = {
         { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖") },
-        { choice[1], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
-        { trueFalse[0], "layout-frame.docx", QStringLiteral("QUESTION 26 ＋ 33") },
+        { choice[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
+        { trueFalse[0], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
         { trueFalse[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
     };
     for (const Case& c : cases)
@@ -660,7 +661,7 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
                     const QString shown = bracket + NumberToChineseText(n, QStringLiteral("1"));
                     EXPECT_TRUE(stem->text.startsWith(shown + c.stem.left(1))) << stem->text.toStdString();
                 }
-                // The frame before the stem is as it was: no number, no bracket.
+                // The drop cap before the stem is as it was: no number, no bracket.
                 for (auto p = paragraphs.begin() + first; p != stem; ++p) {
                     EXPECT_TRUE(p->number.isEmpty()) << p->text.toStdString();
                     EXPECT_FALSE(p->text.contains(bracket)) << p->text.toStdString();

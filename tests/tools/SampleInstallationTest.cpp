@@ -461,6 +461,22 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreachOfTheBanksConventions)
             ASSERT_TRUE(package->save(path));
         };
     };
+    /// Puts the corpus' question document `fixture`, whose parts are named after question 1, in place of question
+    /// `no`'s document.
+    const auto standIn = [](const char* no, const char* fixture) {
+        return [=](const QString& root) {
+            const QString path = root
+                + documentOf(QStringLiteral("QUES_NO = '%1'").arg(QLatin1String(no)))
+                      .mid(SampleInstallationTest::root().size());
+            auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(fixture));
+            ASSERT_TRUE(package);
+            QByteArray xml = package->part(package->mainPartName());
+            for (const char* part : { "Q", "A", "R" })
+                xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no + '"');
+            package->setPart(package->mainPartName(), xml);
+            ASSERT_TRUE(package->save(path));
+        };
+    };
     struct Case
     {
         const char* name;
@@ -499,11 +515,16 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreachOfTheBanksConventions)
         { "an indent too narrow for the answer bracket",
             sql("UPDATE CodeQuesType SET section_space = 1 WHERE SUBJ_CODE = 'MA' AND QUES_TYPE = '37';"),
             { "MA 題型 37「是非題」的 section_space 1 公分不在 2.3–2.5 公分之間（題號前有作答括號）" } },
+        // The papers fit a picture, and a text box with its table, to their column, and set a floating text box in
+        // line: nothing to say.
         { "a picture wider than its column",
-            document("1MA0000083", "<wp:extent cx=\"\\d+\"", "<wp:extent cx=\"2540000\""),
-            { "1MA0000083 的圖片或表格寬 200.0 點，超過雙欄 A4 一欄扣掉題型縮排後的 179.4 點" } },
+            document("1MA0000083", "<wp:extent cx=\"\\d+\"", "<wp:extent cx=\"2540000\""), {} },
         { "a table wider than its column", document("1SO0000037", "style=\"width:[\\d.]+pt", "style=\"width:300pt"),
-            { "1SO0000037 的圖片或表格寬 300.0 點" } },
+            {} },
+        { "a text box anchored to the page", standIn("1MA0000083", "placement-box-page.docx"), {} },
+        { "a floating line that gives no size",
+            standIn("1MA0000083", "placement-line.docx"),
+            { "1MA0000083 題目檔案中的浮動物件無法排進題目的位置，照檔案中的位置印出:" } },
         { "a question type the bank does not describe",
             sql("DELETE FROM CodeQuesType WHERE SUBJ_CODE = 'SO' AND QUES_TYPE = '31';"),
             { "SO 題型 31 有 12 題，CodeQuesType 卻沒有這個題型" } },

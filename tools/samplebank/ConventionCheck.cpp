@@ -10,9 +10,7 @@
 #include "platform/excel/ExcelError.h"
 #include "platform/excel/ExcelWorkbook.h"
 #include "platform/excel/ExcelWorksheet.h"
-#include "platform/opc/OpcPackage.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -23,8 +21,6 @@ namespace ConventionCheck {
 namespace {
 
 using TypeConventions::Answer;
-
-constexpr double kPointsPerEmu = 1.0 / 12700;
 
 /// What a type's questions are, told by their answers: "(3)" a choice, ○ or ╳ a true/false question.
 Answer answerKind(const QString& answer)
@@ -158,57 +154,6 @@ void checkUndescribedTypes(db::Connection& connection, QStringList& problems)
                         .arg(types.fieldInt(QStringLiteral("questions")));
 }
 
-/// The widths of the pictures and text boxes of a question document, in points.
-QList<double> figureWidths(const QString& document)
-{
-    QList<double> widths;
-    const std::unique_ptr<OpcPackage> package = OpcPackage::open(document);
-    if (!package)
-        return widths;
-    const QString xml = QString::fromUtf8(package->part(package->mainPartName()));
-    static const QRegularExpression extent(QStringLiteral("<wp:extent cx=\"(\\d+)\""));
-    static const QRegularExpression box(QStringLiteral("<v:shape [^>]*style=\"[^\"]*width:([\\d.]+)pt"));
-    for (auto it = extent.globalMatch(xml); it.hasNext();)
-        widths << it.next().captured(1).toDouble() * kPointsPerEmu;
-    for (auto it = box.globalMatch(xml); it.hasNext();)
-        widths << it.next().captured(1).toDouble();
-    return widths;
-}
-
-void checkFigures(db::Connection& connection, const QString& root, QStringList& problems)
-{
-    db::Query questions(connection,
-        QStringLiteral("SELECT Q.QUES_NO, Q.SCHO_GRD, Q.SUBJ_CODE, Q.CLASS_TERM, Q.LESN_NUM, Q.QUES_TYPE,"
-                       " coalesce(T.WEB_MARK, '') AS WEB_MARK, coalesce(T.section_space, 0) AS space"
-                       " FROM QuesMaster Q LEFT JOIN CodeQuesType T ON T.SCHO_GRD = Q.SCHO_GRD"
-                       "   AND T.SUBJ_CODE = Q.SUBJ_CODE AND T.QUES_TYPE = Q.QUES_TYPE ORDER BY Q.QUES_NO"));
-    questions.open();
-    const QString base = QDir::cleanPath(QDir(root).absolutePath()) + QLatin1Char('/');
-    for (; !questions.eof(); questions.next()) {
-        const QString no = questions.fieldString(QStringLiteral("QUES_NO"));
-        const QString level = questions.fieldString(QStringLiteral("SCHO_GRD"));
-        const QString subject = questions.fieldString(QStringLiteral("SUBJ_CODE"));
-        const QString document = QDir::cleanPath(root + QStringLiteral("/quesdoc") + level + subject
-            + QStringLiteral("/Single/") + questions.fieldString(QStringLiteral("CLASS_TERM"))
-            + questions.fieldString(QStringLiteral("LESN_NUM")) + QLatin1Char('/') + no + QStringLiteral(".docx"));
-        // Missing or misplaced documents are reported by the question check.
-        if (!QDir::cleanPath(QDir(root).absoluteFilePath(document)).startsWith(base) || !QFileInfo::exists(document))
-            continue;
-        const QString type = questions.fieldString(QStringLiteral("QUES_TYPE"));
-        const double limit = TypeConventions::figureWidthPt(level, subject,
-            TypeConventions::bracketed(subject, type, questions.fieldString(QStringLiteral("WEB_MARK"))),
-            questions.fieldDouble(QStringLiteral("space")));
-        for (const double width : figureWidths(document)) {
-            if (width > limit + 0.5)
-                problems << QStringLiteral("%1 的圖片或表格寬 %2 點，超過雙欄 A4 一欄扣掉題型縮排後的 %3 點: %4")
-                                .arg(no)
-                                .arg(width, 0, 'f', 1)
-                                .arg(limit, 0, 'f', 1)
-                                .arg(document);
-        }
-    }
-}
-
 void checkLessonNames(db::Connection& connection, QStringList& problems)
 {
     db::Query lessons(connection,
@@ -279,7 +224,6 @@ void run(db::Connection& connection, const QString& root, QStringList& problems)
 {
     checkTypes(connection, problems);
     checkUndescribedTypes(connection, problems);
-    checkFigures(connection, root, problems);
     checkLessonNames(connection, problems);
     checkReportForms(root, problems);
 }

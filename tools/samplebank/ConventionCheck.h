@@ -8,9 +8,9 @@ class Connection;
 }
 
 /// The conventions of a real bank that the program's rules rely on, checked on an installation: question
-/// types coded as the rules read them (TypeConventions), indents that leave a column readable, pictures that
-/// fit their column, lesson names with their ordinal prefix, and report forms headed as the paper names the
-/// cognitive levels. Each breach adds one line to `problems`.
+/// types coded as the rules read them (TypeConventions), indents that leave a column readable, lesson names with
+/// their ordinal prefix, and report forms headed as the paper names the cognitive levels. Each breach adds one line
+/// to `problems`. (Tables and pictures wider than a column are no breach: the papers fit them to their column.)
 namespace ConventionCheck {
 
 void run(db::Connection& connection, const QString& root, QStringList& problems);

@@ -9,6 +9,7 @@
 
 #include "common/Database.h"
 #include "common/QuestionDocument.h"
+#include "common/UnplacedObjects.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -100,6 +101,8 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
             if (const auto problem = QuestionDocument::documentProblem(document, no))
                 problems << no + QLatin1Char(' ')
                         + problem->message(document).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            else if (auto unplaced = UnplacedObjects::notice(document, no, document))
+                problems << no + QLatin1Char(' ') + unplaced->replace(QLatin1Char('\n'), QLatin1Char(' '));
         }
         const QString track = questions.fieldString(QStringLiteral("CD_NUM"));
         if (!track.isEmpty()) {

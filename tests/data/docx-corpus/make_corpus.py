@@ -547,6 +547,7 @@ def corpus():
     files += field_cost_cases()
     files += refusal_cases()
     files += fitting_cases()
+    files += placement_cases()
     return files
 
 
@@ -1785,6 +1786,119 @@ def fitting_cases():
         + paragraph("", content=drawing(914400, 12801600, 1))
         + paragraph("(1)十四公尺　(2)一公尺"),
         "a picture 1 inch wide and 14 inches tall, taller than the text of any page")
+    return files
+
+
+def placement_cases():
+    """Questions holding what Word places by measure, as Word writes them: text boxes anchored to the margin and to
+    the page (DrawingML, with their VML fallback), a VML text box of a document in compatibility mode placed
+    against the page, a frame placed against the page and a line that gives no size: (file name, bytes, outcome,
+    what it holds). Each question's stem begins with a word of its own, each floating text is a word of its own."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p w14:paraId="3C1A0F05" w14:textId="3C1A0F05"><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" '
+            'w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r></w:p><w:p w14:paraId="3C1A0F06" w14:textId="3C1A0F06">'
+            '<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析</w:t></w:r>'
+            '</w:p><w:p w14:paraId="3C1A0F07" w14:textId="3C1A0F07"><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml})), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def paragraph(ident, content, properties=""):
+        ppr = "<w:pPr>" + properties + "</w:pPr>" if properties else ""
+        return '<w:p w14:paraId="%s" w14:textId="%s">' % (ident, ident) + ppr + content + "</w:p>"
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def box_content(word):
+        return ('<w:txbxContent><w:p w14:paraId="4D2B1E01" w14:textId="4D2B1E01"><w:r><w:t xml:space="preserve">'
+                '%s 提示：先算個位，再算十位。</w:t></w:r></w:p></w:txbxContent>' % word)
+
+    def text_box(word, relative, x, y, cx, cy, vml_relative, margin_left, margin_top):
+        """Word 2016's text box anchored `relative` to the page or the margin, with its VML fallback."""
+        return (
+            '<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+            '<wp:anchor distT="45720" distB="45720" distL="114300" distR="114300" simplePos="0" '
+            'relativeHeight="251659264" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+            'wp14:anchorId="1C2D3E4F" wp14:editId="5A6B7C8D"><wp:simplePos x="0" y="0"/>'
+            '<wp:positionH relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+            '<wp:positionV relativeFrom="%s"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+            '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="22860" b="11430"/>'
+            '<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="217" name="文字方塊 2"/><wp:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks/></wp:cNvGraphicFramePr><a:graphic><a:graphicData '
+            'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr txBox="1">'
+            '<a:spLocks noChangeArrowheads="1"/></wps:cNvSpPr><wps:spPr bwMode="auto"><a:xfrm><a:off x="0" y="0"/>'
+            '<a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill>'
+            '<a:srgbClr val="FFFFFF"/></a:solidFill><a:ln w="9525"><a:solidFill><a:srgbClr val="000000"/>'
+            '</a:solidFill><a:miter lim="800000"/><a:headEnd/><a:tailEnd/></a:ln></wps:spPr><wps:txbx>%s</wps:txbx>'
+            '<wps:bodyPr rot="0" vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" '
+            'anchor="t" anchorCtr="0"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>'
+            '<wp14:sizeRelH relativeFrom="%s"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH>'
+            '<wp14:sizeRelV relativeFrom="%s"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV></wp:anchor>'
+            '</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" '
+            'o:spt="202" path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+            'o:connecttype="rect"/></v:shapetype><v:shape id="文字方塊 2" o:spid="_x0000_s1026" '
+            'type="#_x0000_t202" style="position:absolute;margin-left:%gpt;margin-top:%gpt;width:%gpt;height:%gpt;'
+            'z-index:251659264;visibility:visible;mso-wrap-style:square;mso-wrap-distance-left:9pt;'
+            'mso-wrap-distance-top:3.6pt;mso-wrap-distance-right:9pt;mso-wrap-distance-bottom:3.6pt;'
+            'mso-position-horizontal:absolute;mso-position-horizontal-relative:%s;mso-position-vertical:absolute;'
+            'mso-position-vertical-relative:%s;mso-width-relative:margin;mso-height-relative:margin;'
+            'v-text-anchor:top"><v:textbox>%s</v:textbox><w10:wrap type="square" anchorx="%s"/></v:shape>'
+            '</w:pict></mc:Fallback></mc:AlternateContent></w:r>') % (
+            relative, x, relative, y, cx, cy, cx, cy, box_content(word), relative, relative,
+            margin_left, margin_top, cx / 12700, cy / 12700, vml_relative, vml_relative, box_content(word),
+            vml_relative)
+
+    add("placement-box-margin.docx",
+        paragraph("2B7C1A01", start + text("QUESTION STEMMARGIN 小明買了 3 枝筆，每枝 12 元，共要付多少元？"))
+        + paragraph("2B7C1A02", text_box("FLOATMARGIN", "margin", 3600000, 5400000, 2360930, 720000, "margin",
+                                         283.45, 425.2))
+        + paragraph("2B7C1A03", text("(1)36 元　(2)15 元　(3)9 元")),
+        "a question with a text box of its own paragraph anchored to the margin, low on the page, with its VML "
+        "fallback")
+    add("placement-box-page.docx",
+        paragraph("2B7C1B01", start + text("QUESTION STEMPAGE 一盒蛋有 10 顆，4 盒共有幾顆？"))
+        + paragraph("2B7C1B02", text("(1)14 顆　(2)40 顆　(3)6 顆")
+                    + text_box("FLOATPAGE", "page", -457200, 8500000, 3240000, 720000, "page", -36, 669.3)
+                    + text("(4)16 顆")),
+        "a question whose choices hold a text box anchored to the page, starting left of the page's edge, with its "
+        "VML fallback")
+    add("placement-vml-page.docx",
+        paragraph("2B7C1C01", start + text("QUESTION STEMVML 45 比 38 多多少？"))
+        + paragraph("2B7C1C02", '<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                    'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                    'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1027" type="#_x0000_t202" '
+                    'style="position:absolute;margin-left:380pt;margin-top:520pt;width:150pt;height:40pt;'
+                    'z-index:251660288;mso-position-horizontal-relative:page;mso-position-vertical-relative:page">'
+                    '<v:textbox>' + box_content("FLOATVML") + '</v:textbox><w10:wrap anchorx="page" anchory="page"/>'
+                    "</v:shape></w:pict></w:r>")
+        + paragraph("2B7C1C03", text("(1)7　(2)17　(3)83")),
+        "a question with a VML text box placed against the page, as Word writes it in compatibility mode")
+    add("placement-frame-page.docx",
+        paragraph("2B7C1D01", start + text("QUESTION STEMFRAME 下面哪一個數最大？"))
+        + paragraph("2B7C1D02", text("FRAMEPAGE 想一想：比較百位。"),
+                    '<w:framePr w:w="3402" w:hSpace="180" w:wrap="around" w:vAnchor="page" w:hAnchor="page" '
+                    'w:x="6500" w:y="4000"/><w:pBdr><w:top w:val="single" w:sz="4" w:space="1" w:color="auto"/>'
+                    '<w:left w:val="single" w:sz="4" w:space="4" w:color="auto"/><w:bottom w:val="single" w:sz="4" '
+                    'w:space="1" w:color="auto"/><w:right w:val="single" w:sz="4" w:space="4" w:color="auto"/></w:pBdr>')
+        + paragraph("2B7C1D03", text("(1)305　(2)350　(3)503")),
+        "a question with a bordered frame placed against the page between its stem and its choices")
+    add("placement-line.docx",
+        paragraph("2B7C1E01", start + text("QUESTION STEMLINE 畫一條 5 公分的線。"))
+        + paragraph("2B7C1E02", '<w:r><w:pict><v:line id="_x0000_s1028" style="position:absolute;'
+                    'z-index:251661312;mso-position-horizontal-relative:page;mso-position-vertical-relative:page" '
+                    'from="90pt,600pt" to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/>'
+                    "</v:line></w:pict></w:r>" + text("LINEEND")),
+        "a question with a VML line placed against the page, which gives its ends rather than a size")
     return files
 
 

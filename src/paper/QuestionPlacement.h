@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+class WordDocument;
+class WordRange;
+
+/// What a question places by measure, set into the question's own place on a paper: a paper of one or two columns
+/// prints its questions one after another, so an object placed against the source's page or margin, or a frame,
+/// would print over other questions, in the other column or off the page.
+namespace QuestionPlacement {
+
+/// Sets the question, answer and explanation of each question of `quesNos` (their bookmarks "Q", "A" and "R") in
+/// their own place: frames other than drop caps become ordinary paragraphs of the question, and floating pictures,
+/// shapes and text boxes stand in line with the text of their paragraph, after the question's number and before
+/// the next question, where ColumnFit then fits the DrawingML ones to the column; VML shapes in line wider than
+/// their column are narrowed to it here, a text box growing in height with its text. An object whose size cannot
+/// be read stays where it floats (UnplacedObjects tells the teacher so).
+void placeQuestions(WordDocument& document, const QStringList& quesNos);
+
+/// Sets the part of a question that `part` spans in its place, as placeQuestions does.
+void placePart(WordRange part);
+
+} // namespace QuestionPlacement

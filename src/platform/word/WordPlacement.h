@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class DocModel;
+class WordDocument;
+class WordRange;
+struct XmlElement;
+
+/// What Word places by measure rather than in the flow of the text: floating pictures, shapes and text boxes
+/// (DrawingML wp:anchor, VML shapes positioned absolutely) and frames (w:framePr), read and rewritten so that
+/// they stand in line with the text of their paragraph.
+namespace WordPlacement {
+
+/// True when the run content `object` (w:drawing, w:pict, w:object, mc:AlternateContent) floats: it is placed
+/// against the page, the margin, the column or the paragraph rather than standing as a character of the text.
+bool isFloating(const XmlElement& object);
+
+/// `object` set in line with the text, keeping its size: a DrawingML anchor becomes an inline drawing (alternate
+/// content becomes the drawing Word chose, which every reader of the paper reads), a VML shape loses its
+/// position; a text box grows with its text, so that it stays readable at any width it is given. Nullopt when
+/// the object's size cannot be read, so that it cannot stand in line.
+std::optional<XmlElement> inLine(const XmlElement& object);
+
+/// Sets every floating object of `range` in line (inLine); one that stood beside text goes into a paragraph of its
+/// own right after its paragraph (that paragraph's properties without its number). One whose size cannot be read
+/// stays where it floats (unplaceable names it).
+void setInLine(WordRange range);
+
+/// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read: their positions and
+/// widths in points, in story order. Word's InlineShapes know only DrawingML; these are the papers' to fit.
+std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
+
+/// Narrows the VML shape standing in line at `pos` to `points` wide: a text box keeps its text at its size and
+/// grows in height with it, the tables it holds narrowed in proportion; any other shape keeps its proportions.
+void narrowVml(WordDocument& document, int pos, double points);
+
+/// Takes away the frames of the paragraphs `range` touches, drop caps aside: their paragraphs stand in the text
+/// again.
+void removeFrames(WordRange range);
+
+/// The floating objects of [from, to) of `model` that cannot be set in line, one description per object
+/// ("第 2 個浮動物件的大小無法讀取"), in story order.
+QStringList unplaceable(const DocModel& model, int from, int to);
+
+} // namespace WordPlacement
