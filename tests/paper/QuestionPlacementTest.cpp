@@ -1,5 +1,6 @@
 #include "PaperFixture.h"
 #include "PaperReader.h"
+#include "PrintedWords.h"
 
 #include "common/TextHelpers.h"
 #include "paper/PaperPreamble.h"
@@ -11,8 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -155,42 +154,33 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
     ASSERT_TRUE(LibreOffice::convert({ result.PaperFile }, QStringLiteral("pdf"), out, &error)) << error.toStdString();
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-        { QStringLiteral("-bbox"), LibreOffice::convertedPath(result.PaperFile, out), QStringLiteral("-") });
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(result.PaperFile, out));
+    ASSERT_FALSE(pages.isEmpty());
+    // No word prints over another or off the page, the floating texts among them.
+    for (const PrintedWords::Page& page : pages) {
+        for (const auto& [a, b] : PrintedWords::overlapping(page))
+            ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                          << a.top;
+        for (const PrintedWords::Word& w : PrintedWords::offPage(page))
+            ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+    }
 
-    struct Word
+    struct Word : PrintedWords::Word
     {
-        QString text;
-        int page = 0;
-        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        qsizetype page = 0;
     };
     std::vector<Word> words;
-    double pageWidth = 0;
-    double pageHeight = 0;
-    static const QRegularExpression item(QStringLiteral(
-        "<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" "
-        "xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
-    int page = -1;
-    for (const QRegularExpressionMatch& m : item.globalMatch(boxes)) {
-        if (!m.captured(1).isEmpty()) {
-            ++page;
-            pageWidth = m.captured(1).toDouble();
-            pageHeight = m.captured(2).toDouble();
-            continue;
-        }
-        words.push_back({ m.captured(7), page, m.captured(3).toDouble(), m.captured(4).toDouble(),
-            m.captured(5).toDouble(), m.captured(6).toDouble() });
-    }
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        for (const PrintedWords::Word& w : pages[page].words)
+            words.push_back({ w, page });
+    const double pageWidth = pages.first().width;
     ASSERT_FALSE(words.empty());
     const auto find = [&](const QString& text) {
         return std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text.startsWith(text); });
     };
-    const auto column = [&](const Word& w) { return (w.xMin + w.xMax) / 2 < pageWidth / 2 ? 0 : 1; };
+    const auto column = [&](const Word& w) { return (w.left + w.right) / 2 < pageWidth / 2 ? 0 : 1; };
     // Where a word stands in reading order: its page, its column, its line.
-    const auto place = [&](const Word& w) { return std::tuple { w.page, column(w), w.yMin }; };
+    const auto place = [&](const Word& w) { return std::tuple { w.page, column(w), w.top }; };
 
     for (size_t i = 0; i < std::size(kStandIns); ++i) {
         const StandIn& s = kStandIns[i];
@@ -198,10 +188,10 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
         const auto stem = find(QString::fromUtf8(s.stem));
         ASSERT_NE(stem, words.end());
         const auto number = std::find_if(std::make_reverse_iterator(stem), words.rend(), [&](const Word& w) {
-            return w.text.endsWith(QLatin1Char('.')) && w.page == stem->page && std::abs(w.yMin - stem->yMin) < 3;
+            return w.text.endsWith(QLatin1Char('.')) && w.page == stem->page && std::abs(w.top - stem->top) < 3;
         });
         ASSERT_NE(number, words.rend()) << "the stem stands on its number's line";
-        EXPECT_LT(number->xMax, stem->xMin + 1);
+        EXPECT_LT(number->right, stem->left + 1);
         if (!s.floating)
             continue;
         const auto floating = find(QString::fromUtf8(s.floating));
@@ -213,8 +203,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
             EXPECT_LT(place(*floating), place(*next));
         }
         const double left = column(*floating) == 0 ? 0 : pageWidth / 2;
-        EXPECT_GE(floating->xMin, left);
-        EXPECT_LE(floating->xMax, left + pageWidth / 2);
+        EXPECT_GE(floating->left, left);
+        EXPECT_LE(floating->right, left + pageWidth / 2);
     }
     // The stem after a frame that opens its question is at the column's width, not a strip beside the frame.
     const auto hint = find(QStringLiteral("提示：先算個位。"));
@@ -223,28 +213,5 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
     ASSERT_NE(stem, words.end());
     const auto sum = std::find_if(stem, words.end(), [](const Word& w) { return w.text.contains(QStringLiteral("33")); });
     ASSERT_NE(sum, words.end());
-    EXPECT_LT(std::abs(sum->yMin - stem->yMin), 3) << "the stem's words stand on one line";
-
-    for (const Word& w : words) {
-        SCOPED_TRACE(w.text.toStdString());
-        EXPECT_GE(w.xMin, 0);
-        EXPECT_LE(w.xMax, pageWidth);
-        EXPECT_GE(w.yMin, 0);
-        EXPECT_LE(w.yMax, pageHeight);
-    }
-    // No word prints over the floating text, nor the floating text over a word.
-    for (const StandIn& s : kStandIns) {
-        if (!s.floating)
-            continue;
-        const auto floating = find(QString::fromUtf8(s.floating));
-        for (const Word& w : words) {
-            if (&w == &*floating || w.page != floating->page)
-                continue;
-            const bool over = w.xMin < floating->xMax - 1 && floating->xMin < w.xMax - 1
-                && w.yMin < floating->yMax - 1 && floating->yMin < w.yMax - 1;
-            EXPECT_FALSE(over) << s.floating << " and " << w.text.toStdString() << " at " << w.xMin << "," << w.yMin
-                               << "-" << w.xMax << "," << w.yMax << " over " << floating->xMin << ","
-                               << floating->yMin << "-" << floating->xMax << "," << floating->yMax;
-        }
-    }
+    EXPECT_LT(std::abs(sum->top - stem->top), 3) << "the stem's words stand on one line";
 }
