@@ -41,38 +41,14 @@ protected:
     void SetUp() override
     {
         PaperFixture::SetUp();
-        m_folder = m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
-        const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
-        QDir source(from);
-        for (const QString& lesson : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QDir().mkpath(m_folder + lesson);
-            for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(from + lesson + u'/' + file, m_folder + lesson + u'/' + file));
-        }
+        copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 2, QStringLiteral("2"));
         ASSERT_GE(m_chosen.order.size(), qsizetype(std::size(kFixtures)));
         for (size_t i = 0; i < std::size(kFixtures); ++i) {
             const QString no = m_chosen.order[qsizetype(i)];
             m_standIns[QString::fromLatin1(kFixtures[i])] = no;
-            standIn(no, QStringLiteral("docx-corpus/") + QString::fromLatin1(kFixtures[i]));
+            standIn(m_chosen, no, QStringLiteral("docx-corpus/") + QString::fromLatin1(kFixtures[i]));
         }
-    }
-
-    void standIn(const QString& quesNo, const QString& fixture)
-    {
-        QString document;
-        for (const QString& line : m_chosen.memo)
-            if (GetCsvField(line, 2) == quesNo)
-                document = m_folder + GetCsvField(line, 3) + u'/' + quesNo + QStringLiteral(".docx");
-        ASSERT_FALSE(document.isEmpty());
-        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
-        ASSERT_TRUE(package);
-        const QString main = package->mainPartName();
-        QByteArray xml = package->part(main);
-        for (const char* part : { "Q", "A", "R" })
-            xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
-        package->setPart(main, xml);
-        ASSERT_TRUE(package->save(document));
     }
 
     /// The students' paper of a layout.
@@ -80,7 +56,7 @@ protected:
     {
         QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"),
             QString::fromLatin1(layout.code), QString::fromLatin1(layout.size));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         const QuestionPaperResult result = build(r);
         EXPECT_TRUE(result.complete);
         const QString copy = m_root.filePath(QStringLiteral("paper-%1.docx").arg(QString::fromLatin1(layout.code)));
@@ -133,7 +109,6 @@ protected:
         return range ? std::pair { range->start, range->end } : std::pair { 0, 0 };
     }
 
-    QString m_folder;
     Selection m_chosen;
     std::map<QString, QString> m_standIns; ///< fixture -> the question it stands in for
 };

@@ -2,8 +2,15 @@
 
 #include "common/PaperTypeTable.h"
 #include "common/RangeBlock.h"
+#include "common/TextHelpers.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/db/Query.h"
 #include "platform/os/AppContext.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 void PaperFixture::SetUp()
 {
@@ -102,4 +109,43 @@ QuestionPaperResult PaperFixture::build(const QuestionPaperRequest& request)
     if (result.written)
         m_files << result.PaperFile;
     return result;
+}
+
+void PaperFixture::copyMathDocuments()
+{
+    const QString to = mathDocuments();
+    const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
+    for (const QString& lesson : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir().mkpath(to + lesson);
+        for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + lesson + QLatin1Char('/') + file, to + lesson + QLatin1Char('/') + file));
+    }
+}
+
+QString PaperFixture::mathDocuments() const
+{
+    return m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
+}
+
+QString PaperFixture::documentOf(const Selection& chosen, const QString& quesNo) const
+{
+    for (const QString& line : chosen.memo)
+        if (GetCsvField(line, 2) == quesNo)
+            return mathDocuments() + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
+    return {};
+}
+
+void PaperFixture::standIn(const Selection& chosen, const QString& quesNo, const QString& fixture, const QString& from)
+{
+    const QString document = documentOf(chosen, quesNo);
+    ASSERT_FALSE(document.isEmpty()) << quesNo.toStdString();
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
+    ASSERT_TRUE(package) << fixture.toStdString();
+    const QString main = package->mainPartName();
+    QByteArray xml = package->part(main);
+    for (const char* part : { "Q", "A", "R" })
+        xml.replace(QByteArray("w:name=\"") + part + from.toUtf8() + '"',
+            QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
+    package->setPart(main, xml);
+    ASSERT_TRUE(package->save(document));
 }

@@ -33,6 +33,18 @@ protected:
         const QString& layout, const QString& size = QStringLiteral("A4"));
     QuestionPaperResult build(const QuestionPaperRequest& request);
 
+    /// Copies the sample installation's mathematics question documents into the test's own question folder
+    /// (mathDocuments()), where a test may damage or replace some.
+    void copyMathDocuments();
+    /// The test's own question folder of mathematics, as a request names it.
+    QString mathDocuments() const;
+    /// The document of question `quesNo` of `chosen` in the test's own question folder.
+    QString documentOf(const Selection& chosen, const QString& quesNo) const;
+    /// Puts the fixture (a path under tests/data), whose parts are named after question `from`, in place of
+    /// question `quesNo`'s document in the test's own folder, its parts renamed after it.
+    void standIn(const Selection& chosen, const QString& quesNo, const QString& fixture,
+        const QString& from = QStringLiteral("1"));
+
     db::Connection m_db;
     std::unique_ptr<WordApplication> m_word;
     QuestionPaperServices m_services;

@@ -292,21 +292,7 @@ protected:
     void SetUp() override
     {
         QuestionPaperTest::SetUp();
-        m_folder = m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
-        const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
-        QDir source(from);
-        for (const QString& lesson : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QDir().mkpath(m_folder + lesson);
-            for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(from + lesson + QLatin1Char('/') + file, m_folder + lesson + QLatin1Char('/') + file));
-        }
-    }
-    QString documentOf(const Selection& chosen, const QString& quesNo)
-    {
-        for (const QString& line : chosen.memo)
-            if (GetCsvField(line, 2) == quesNo)
-                return m_folder + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
-        return {};
+        copyMathDocuments();
     }
     /// Where the text of a mathematics question of `type` starts on a paper of `layout`, points from its column's edge:
     /// the text position of its number's level, or in vertical text its paragraph's indent past the hanging number.
@@ -322,21 +308,6 @@ protected:
         return double(CmToPoints(
             QuestionNumbering::levelPositions(format, space, QStringLiteral("MA"), QStringLiteral("1")).textCm));
     }
-    /// Puts the fixture (under tests/data), whose parts are named after question `from`, in place of question
-    /// `quesNo`'s document, its parts renamed after it.
-    void standIn(const Selection& chosen, const QString& quesNo, const QString& fixture, const QString& from)
-    {
-        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/") + fixture);
-        ASSERT_TRUE(package);
-        const QString main = package->mainPartName();
-        QByteArray xml = package->part(main);
-        for (const char* part : { "Q", "A", "R" })
-            xml.replace(QByteArray("w:name=\"") + part + from.toUtf8() + '"',
-                QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
-        package->setPart(main, xml);
-        ASSERT_TRUE(package->save(documentOf(chosen, quesNo)));
-    }
-    QString m_folder;
 };
 
 } // namespace
@@ -362,7 +333,7 @@ TEST_F(DamagedDocumentsTest, DocumentsThatAreNoPlainFilesAreSaidToBeSo)
     ASSERT_TRUE(QDir().mkdir(documentOf(chosen, choice[3])));
 
     QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
-    r.range.QuesDocPath = m_folder;
+    r.range.QuesDocPath = mathDocuments();
     const QuestionPaperResult result = build(r);
 
     EXPECT_EQ(result.leftOut, refused);
@@ -421,7 +392,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
         for (const char* layout : { "1", "4" }) {
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
             QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
-            r.range.QuesDocPath = m_folder;
+            r.range.QuesDocPath = mathDocuments();
             r.range.ComposeMode = QStringLiteral("8");
             messages.clear();
             const QuestionPaperResult result = build(r);
@@ -477,7 +448,7 @@ TEST_F(DamagedDocumentsTest, QuestionsThatCannotBeInsertedAreLeftOutEverywhere)
         SCOPED_TRACE("kind and layout " + variant);
         QuestionPaperRequest r = request(alone, QStringLiteral("MA"), QString(QChar::fromLatin1(variant[0])),
             QString(QChar::fromLatin1(variant[1])));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         r.range.ComposeMode = QStringLiteral("8");
         const QStringList expected = headingsOf(build(r).PaperFile);
         ASSERT_FALSE(expected.isEmpty());
@@ -509,7 +480,7 @@ TEST_F(DamagedDocumentsTest, AQuestionOfSeveralParagraphsIsNumberedOnce)
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
             QuestionPaperRequest r
                 = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
-            r.range.QuesDocPath = m_folder;
+            r.range.QuesDocPath = mathDocuments();
             const QuestionPaperResult result = build(r);
             ASSERT_TRUE(result.complete);
             PaperReader paper(result.PaperFile);
@@ -556,7 +527,7 @@ TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
             QuestionPaperRequest r
                 = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
-            r.range.QuesDocPath = m_folder;
+            r.range.QuesDocPath = mathDocuments();
             const QuestionPaperResult result = build(r);
             ASSERT_TRUE(result.complete);
             const double indent = questionIndent(QStringLiteral("38"), r.LayoutCode);
@@ -640,7 +611,7 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
             SCOPED_TRACE(std::string("kind ") + kind + " layout " + layout);
             QuestionPaperRequest r
                 = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
-            r.range.QuesDocPath = m_folder;
+            r.range.QuesDocPath = mathDocuments();
             const QuestionPaperResult result = build(r);
             ASSERT_TRUE(result.complete);
             const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
@@ -712,7 +683,7 @@ TEST_F(DamagedDocumentsTest, LibreOfficeDrawsAWideTableAndPictureInsideTheirColu
         SCOPED_TRACE(std::string("kind ") + c.kind + " layout " + c.layout + " " + c.size);
         QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(c.kind),
             QString::fromLatin1(c.layout), QString::fromLatin1(c.size));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         const QuestionPaperResult result = build(r);
         ASSERT_TRUE(result.complete);
         const bool horizontal = !PaperPreamble::isVerticalText(r.LayoutCode);
@@ -1195,7 +1166,7 @@ TEST_F(DamagedDocumentsTest, APictureMissingFromItsDocumentIsSaid)
         ASSERT_TRUE(package->save(path));
     }
     QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("1"));
-    r.range.QuesDocPath = m_folder;
+    r.range.QuesDocPath = mathDocuments();
     const QuestionPaperResult result = build(r);
     EXPECT_TRUE(result.written);
     EXPECT_FALSE(result.complete);
@@ -1239,7 +1210,7 @@ TEST_F(DamagedDocumentsTest, LibreOfficePrintsEveryQuestionAfterAFieldLeftOpen)
         SCOPED_TRACE(kind);
         messages.shown.clear();
         QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QStringLiteral("1"));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         const QuestionPaperResult result = build(r);
         EXPECT_TRUE(result.written);
         EXPECT_FALSE(result.complete);
@@ -1357,7 +1328,7 @@ TEST_F(DamagedDocumentsTest, QuestionsOfOtherSubjectsEndInTheAutomaticColour)
     for (const char* layout : { "1", "4" }) {
         SCOPED_TRACE(layout);
         QuestionPaperRequest r = request(chosen, QStringLiteral("MA"), QStringLiteral("2"), QString::fromLatin1(layout));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         const QuestionPaperResult result = build(r);
         EXPECT_TRUE(result.complete);
         EXPECT_FALSE(PaperReader(result.PaperFile).colours(QStringLiteral("Q") + coloured).contains(QStringLiteral("FF0000")));

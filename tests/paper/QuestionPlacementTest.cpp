@@ -42,15 +42,7 @@ protected:
     void SetUp() override
     {
         PaperFixture::SetUp();
-        m_folder = m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
-        const QString from = QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"));
-        QDir source(from);
-        for (const QString& lesson : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QDir().mkpath(m_folder + lesson);
-            for (const QString& file : QDir(from + lesson).entryList(QDir::Files))
-                ASSERT_TRUE(
-                    QFile::copy(from + lesson + QLatin1Char('/') + file, m_folder + lesson + QLatin1Char('/') + file));
-        }
+        copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
         for (const QString& line : m_chosen.memo) {
             const QString type = GetCsvField(line, 1);
@@ -59,35 +51,17 @@ protected:
         }
         ASSERT_GE(m_standing.size(), qsizetype(std::size(kStandIns)));
         for (size_t i = 0; i < std::size(kStandIns); ++i)
-            standIn(m_standing[qsizetype(i)], QString::fromLatin1(kStandIns[i].fixture));
-    }
-
-    /// Puts the corpus' fixture, whose parts are named after question 1, in place of question `quesNo`'s document.
-    void standIn(const QString& quesNo, const QString& fixture)
-    {
-        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + fixture);
-        ASSERT_TRUE(package);
-        const QString main = package->mainPartName();
-        QByteArray xml = package->part(main);
-        for (const char* part : { "Q", "A", "R" })
-            xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + quesNo.toUtf8() + '"');
-        package->setPart(main, xml);
-        QString path;
-        for (const QString& line : m_chosen.memo)
-            if (GetCsvField(line, 2) == quesNo)
-                path = m_folder + GetCsvField(line, 3) + QLatin1Char('/') + quesNo + QStringLiteral(".docx");
-        ASSERT_TRUE(package->save(path));
+            standIn(m_chosen, m_standing[qsizetype(i)], QStringLiteral("docx-corpus/") + QString::fromLatin1(kStandIns[i].fixture));
     }
 
     QuestionPaperResult buildPaper(const char* kind, const char* layout)
     {
         QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QString::fromLatin1(kind),
             QString::fromLatin1(layout));
-        r.range.QuesDocPath = m_folder;
+        r.range.QuesDocPath = mathDocuments();
         return build(r);
     }
 
-    QString m_folder;
     Selection m_chosen;
     QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
