@@ -2,6 +2,7 @@
 
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/XmlElement.h"
 
 #include <QStringList>
 
@@ -12,16 +13,45 @@
 namespace QuestionDocument {
 namespace {
 
+/// True when the atom is text hidden by its run's own format (w:vanish): no paper prints it.
+bool hiddenText(const Atom& atom)
+{
+    if (atom.kind != AtomKind::Char || !atom.rp)
+        return false;
+    const XmlElement* vanish = Props::get(*atom.rp, u"w:vanish");
+    if (!vanish)
+        return false;
+    const QString value = vanish->attribute(u"w:val", QStringLiteral("true"));
+    return value != u"0" && value != u"false" && value != u"off";
+}
+
 /// True when [from, to) prints something besides `label`: the answer paper leaves the label that begins an answer
-/// ("《答案》") out, so an answer of the label alone prints nothing there.
+/// ("《答案》") out, so an answer of the label alone prints nothing there. The label is read as it prints, hidden text
+/// aside, however its runs split it; hidden text prints nothing either.
 bool printsBesideLabel(const DocModel& source, int from, int to, const QString& label)
 {
     const StoryText shown = source.text(from, to, false);
+    QString printed;
+    std::vector<int> positions; // of printed's characters
+    std::vector<int> left; // positions that print nothing: hidden text and each label
+    for (qsizetype i = 0; i < shown.text.size(); ++i) {
+        const int pos = shown.positions[size_t(i)];
+        if (hiddenText(source.atom(pos))) {
+            left.push_back(pos);
+            continue;
+        }
+        printed += shown.text[i];
+        positions.push_back(pos);
+    }
+    for (qsizetype at = printed.indexOf(label); at >= 0; at = printed.indexOf(label, at + label.size()))
+        for (qsizetype k = at; k < at + label.size(); ++k)
+            left.push_back(positions[size_t(k)]);
+    std::sort(left.begin(), left.end());
     int start = from;
-    for (qsizetype at = shown.text.indexOf(label); at >= 0; at = shown.text.indexOf(label, at + label.size())) {
-        if (source.printsSomething(start, shown.positions[size_t(at)]))
+    for (const int pos : left) {
+        if (source.printsSomething(start, pos))
             return true;
-        start = shown.positions[size_t(at + label.size() - 1)] + 1;
+        start = std::max(start, pos + 1);
     }
     return source.printsSomething(start, to);
 }

@@ -297,7 +297,8 @@ TEST_F(QuestionDocumentTest, AnExplanationNeverEndedOrRunningOverTheQuestionIsIn
 }
 
 // The answer paper leaves out the label that begins an answer: an answer of the label alone, however its runs split
-// it and whatever white space or second label goes with it, prints nothing and is as incomplete as an empty one.
+// it (hidden text between its characters included) and whatever white space, hidden text or second label goes with
+// it, prints nothing and is as incomplete as an empty one.
 // An answer after its label, or a picture after it, prints.
 TEST_F(QuestionDocumentTest, AnAnswerOfItsLabelAloneIsIncomplete)
 {
@@ -311,10 +312,36 @@ TEST_F(QuestionDocumentTest, AnAnswerOfItsLabelAloneIsIncomplete)
                     + kSpaces),
                 "書籤 A1 沒有內容" },
             { "the label twice", labelled(QStringLiteral("<w:r><w:t>《答案》 《答案》</w:t></w:r>")), "書籤 A1 沒有內容" },
+            { "the label split by hidden text",
+                labelled(QStringLiteral("<w:r><w:t>《答</w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr><w:t>X</w:t></w:r>"
+                                        "<w:r><w:t>案》</w:t></w:r>")),
+                "書籤 A1 沒有內容" },
+            { "the label, then hidden text",
+                labelled(QStringLiteral("<w:r><w:t>《答案》</w:t></w:r><w:r><w:rPr><w:vanish w:val=\"1\"/></w:rPr>"
+                                        "<w:t>(2)</w:t></w:r>")),
+                "書籤 A1 沒有內容" },
+            { "the label, then text hidden and shown again",
+                labelled(QStringLiteral("<w:r><w:t>《答案》</w:t></w:r><w:r><w:rPr><w:vanish w:val=\"0\"/></w:rPr>"
+                                        "<w:t>(2)</w:t></w:r>")),
+                "" },
             { "the label and an answer", labelled(QStringLiteral("<w:r><w:t>《答案》(2)</w:t></w:r>")), "" },
             { "the label and a picture",
                 { { QStringLiteral("(<w:drawing>.*</w:drawing>)(.*)") + answer,
                     QStringLiteral("\\1\\2<w:r><w:t>《答案》</w:t></w:r><w:r>\\1</w:r>") } },
+                "" },
+        });
+}
+
+// An element Word does not define among a story's blocks (`<w:p2>`) is read past with all it holds, as LibreOffice
+// shows the document: the parts around it are sound, wherever it stands.
+TEST_F(QuestionDocumentTest, AnElementWordDoesNotDefineIsReadPast)
+{
+    const QString undefined = QStringLiteral("<w:p2><w:r><w:t>P2</w:t></w:r></w:p2>");
+    expectReasons(appDir(),
+        {
+            { "at the question's end", { { kQuestionEnd, undefined + kQuestionEnd } }, "" },
+            { "before the explanation", { { QStringLiteral("<w:p><w:bookmarkEnd w:id=\"1\"/>"),
+                                              undefined + QStringLiteral("<w:p><w:bookmarkEnd w:id=\"1\"/>") } },
                 "" },
         });
 }

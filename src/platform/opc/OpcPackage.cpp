@@ -308,13 +308,16 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
     auto damaged = [&](const QString& reason) { return fail(damagedText(reason)); };
     auto tooLarge = [&](const QString& reason) { return fail(tooLargeText(reason)); };
     // A package protected by a password is kept in the compound file of the old formats: it is no legacy file.
+    // Either is named in the terms of the file the name says (a workbook's, a Word document's).
+    const bool workbook = nameForErrors.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
     if (CompoundFile::isEncryptedPackage(bytes)) {
-        const bool workbook = nameForErrors.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
         return fail(QStringLiteral("檔案設有密碼保護，請取消密碼後另存為%1:%2")
                         .arg(workbook ? QStringLiteral(".xlsx") : QStringLiteral(".docx"), nameForErrors));
     }
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0")))
-        return fail(QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:") + nameForErrors);
+        return fail((workbook ? QStringLiteral("不支援舊版Excel格式(.xls)，請另存為.xlsx:")
+                              : QStringLiteral("不支援舊版Word格式(.doc)，請另存為.docx:"))
+            + nameForErrors);
     if (!bytes.startsWith("PK"))
         return fail(QStringLiteral("不是Word文件(.docx):") + nameForErrors);
     if (bytes.size() > limits.maxTotalBytes)

@@ -1,10 +1,15 @@
 #include "platform/opc/OpcXml.h"
 
+#include "platform/opc/AlternateContent.h"
 #include "platform/opc/XmlNamespaces.h"
+
+#include <QRegularExpression>
 
 #include <expat.h>
 
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -82,6 +87,25 @@ int characterReference(const uchar* s, qsizetype n, char32_t* codePoint)
     return int(i + 1);
 }
 
+/// Where the comment, processing instruction or CDATA section that starts at `at` (on its "<") ends, past its closing
+/// delimiter (the end of the bytes when it is never closed); `at` itself when none starts there. Its text is no
+/// markup: a character reference in it is plain text.
+qsizetype endOfPlainText(const QByteArray& xml, qsizetype at)
+{
+    const QByteArrayView rest = QByteArrayView(xml).sliced(at);
+    QByteArrayView close;
+    if (rest.startsWith("<!--"))
+        close = "-->";
+    else if (rest.startsWith("<?"))
+        close = "?>";
+    else if (rest.startsWith("<![CDATA["))
+        close = "]]>";
+    else
+        return at;
+    const qsizetype end = xml.indexOf(close, at + 2);
+    return end < 0 ? xml.size() : end + close.size();
+}
+
 /// True when every byte sequence of `bytes` is well-formed UTF-8 and none is NUL.
 bool isUtf8(const QByteArray& bytes)
 {
@@ -95,6 +119,20 @@ bool isUtf8(const QByteArray& bytes)
         i += length;
     }
     return true;
+}
+
+/// The encoding that the declaration at the start of `bytes` names, read as ASCII (as any encoding a declaration may
+/// name spells it); empty without one.
+QString declaredEncoding(const QByteArray& bytes)
+{
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return {};
+    const qsizetype end = bytes.indexOf("?>", start);
+    static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*[\"']([A-Za-z][A-Za-z0-9._-]*)[\"']"));
+    const QRegularExpressionMatch m
+        = encoding.match(QString::fromLatin1(bytes.mid(start, end < 0 ? -1 : end - start)));
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 /// The UTF-16 code units of `bytes` as text; nullopt when they are no UTF-16 (an odd byte, a lone surrogate).
@@ -127,6 +165,8 @@ struct StrictReading
     /// would split the character data around it into pieces), a CDATA section, or a declaration naming another
     /// encoding than the UTF-8 it is kept in.
     bool plain = true;
+    /// True when alternate content offers a Choice that requires what the program may not know.
+    bool unknownChoice = false;
     QString reason;
     XmlNamespaces::Survey survey;
 
@@ -191,6 +231,16 @@ struct StrictReading
             return;
         }
         r.survey.element(name, attributes, r.depth);
+        if (!r.unknownChoice && isChoice(name))
+            for (const XML_Char** a = attributes; *a; a += 2)
+                if (std::strcmp(*a, "Requires") == 0 && !AlternateContent::readable(a[1]))
+                    r.unknownChoice = true;
+    }
+    static bool isChoice(const XML_Char* name)
+    {
+        static const std::string choice = std::string("http://schemas.openxmlformats.org/markup-compatibility/2006")
+            + XmlNamespaces::kSeparator + "Choice" + XmlNamespaces::kSeparator;
+        return std::strncmp(name, choice.c_str(), choice.size()) == 0;
     }
     static void XMLCALL onEnd(void* self, const XML_Char*) { --static_cast<StrictReading*>(self)->depth; }
     static void XMLCALL onComment(void* self, const XML_Char*) { static_cast<StrictReading*>(self)->plain = false; }
@@ -224,9 +274,12 @@ QByteArray withLegalCharacters(const QByteArray& xml)
             out.append(replacement, 3);
         copiedUpTo = at + skip;
     };
+    qsizetype plainUntil = 0; // bytes before this are a comment's, an instruction's or a CDATA section's
     for (qsizetype i = 0; i < n;) {
         char32_t c = 0;
-        if (s[i] == '&') {
+        if (s[i] == '<' && i >= plainUntil)
+            plainUntil = endOfPlainText(xml, i);
+        if (s[i] == '&' && i >= plainUntil) {
             const int length = characterReference(s + i, n - i, &c);
             if (length > 0 && !isLegal(c)) {
                 change(i, length, false);
@@ -269,6 +322,11 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
 {
     QByteArray utf8 = xml;
     StrictReading reading;
+    // UTF-32's byte order marks begin as UTF-16's: read as UTF-16, its text would lose characters.
+    if (xml.startsWith(QByteArray("\xFF\xFE\0\0", 4)) || xml.startsWith(QByteArray("\0\0\xFE\xFF", 4))) {
+        *reason = QStringLiteral("不支援的編碼 UTF-32");
+        return {};
+    }
     const bool littleEndian = xml.startsWith("\xFF\xFE");
     if (littleEndian || xml.startsWith("\xFE\xFF")) {
         // Office may write UTF-16; what is kept is UTF-8, read strictly as any part is.
@@ -280,7 +338,11 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
         utf8 = text->toUtf8();
         reading.fromUtf16 = true;
     } else if (!isUtf8(xml)) {
-        *reason = QStringLiteral("編碼與宣告不符 (UTF-8)");
+        // Bytes in an encoding the program does not read (Big5, cp950) that say so are refused for it.
+        const QString declared = declaredEncoding(xml);
+        *reason = declared.isEmpty() || declared.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("編碼與宣告不符 (UTF-8)")
+            : QStringLiteral("不支援的編碼 ") + declared;
         return {};
     }
     utf8 = XmlNamespaces::uncrowded(withLegalCharacters(utf8));
@@ -295,7 +357,9 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
         *elements = reading.elements;
     // Every later reader of the part finds the namespaces under the prefixes the program uses, the character data of
     // an element as one text, and the encoding the bytes are in.
-    return reading.plain && reading.survey.canonical() ? utf8 : XmlNamespaces::rewritten(utf8);
+    const QByteArray kept = reading.plain && reading.survey.canonical() ? utf8 : XmlNamespaces::rewritten(utf8);
+    // Of alternate content, what Word would read is kept, and nothing of a namespace the program does not know.
+    return reading.unknownChoice ? AlternateContent::chosen(kept) : kept;
 }
 
 QString tooDeepReason() { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth); }

@@ -22,7 +22,9 @@ QByteArray partBytes(const pugi::xml_document& doc);
 
 /// The UTF-8 `xml` without the characters XML 1.0 does not allow: raw ones and character references
 /// to them (control characters other than tab, line feed and carriage return, U+FFFE, U+FFFF,
-/// surrogates); malformed UTF-8 becomes U+FFFD. Returns `xml` itself when nothing had to change.
+/// surrogates); malformed UTF-8 becomes U+FFFD. A reference is one only in character data and attribute values:
+/// inside a comment, a processing instruction or a CDATA section "&#0;" is text as written, and stays. Returns `xml`
+/// itself when nothing had to change.
 QByteArray withLegalCharacters(const QByteArray& xml);
 
 /// A part's XML as it may be kept: UTF-8 with legal characters only, well-formed with its namespaces (checked

@@ -1005,4 +1005,6 @@ void declareUsed(pugi::xml_node root, const std::vector<std::shared_ptr<const Bi
     }
 }
 
+bool knows(std::string_view prefix) { return entryOfPrefix(prefix) != nullptr; }
+
 } // namespace XmlNamespaces

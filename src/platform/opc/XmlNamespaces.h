@@ -100,4 +100,7 @@ private:
 /// readers pass over, so the part stays well-formed. Walks the tree without recursion.
 void declareUsed(pugi::xml_node root, const std::vector<std::shared_ptr<const Bindings>>& taken = {});
 
+/// True when `prefix` is one the table gives a namespace: the program knows what stands under it.
+bool knows(std::string_view prefix);
+
 } // namespace XmlNamespaces

@@ -126,11 +126,11 @@ bool verticalDirection(const QString& value)
     return value == QLatin1String("tbRl") || value == QLatin1String("tbRlV") || value == QLatin1String("eaVert");
 }
 
-/// A length of a VML style ("width:54pt;height:3.5in").
+/// A length of a VML style ("width:54pt;height:3.5in"), its names and units in any case as CSS reads them.
 double vmlLength(const QString& style, const QString& property)
 {
     static const QRegularExpression pattern(QStringLiteral("([a-z-]+)\\s*:\\s*([0-9.]+)\\s*(pt|in|cm|mm|px)?"));
-    for (auto it = pattern.globalMatch(style); it.hasNext();) {
+    for (auto it = pattern.globalMatch(style.toLower()); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(1) != property)
             continue;

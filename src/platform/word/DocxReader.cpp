@@ -50,6 +50,21 @@ bool isFieldScope(const pugi::xml_node& node)
         || is(node, "mc:Choice") || is(node, "mc:Fallback");
 }
 
+/// True for an element of WordprocessingML's namespace that Word defines nowhere among a story's blocks
+/// (`<w:p2>`): LibreOffice reads past it and all it holds, and so does the program, so that the story around it
+/// reads as that document shows. Elements of other vocabularies (math, alternate content) are kept as blocks.
+bool isUndefinedBlock(const pugi::xml_node& node)
+{
+    if (std::strncmp(node.name(), "w:", 2) != 0)
+        return false;
+    // Word's block-level elements that reach the blocks kept whole (a table in a cell among them): the others are
+    // read or dropped before.
+    static const char* const defined[] = { "w:tbl", "w:altChunk", "w:ins", "w:del", "w:moveFrom", "w:moveTo",
+        "w:customXmlMoveFromRangeStart", "w:customXmlMoveFromRangeEnd", "w:customXmlMoveToRangeStart",
+        "w:customXmlMoveToRangeEnd" };
+    return std::none_of(std::begin(defined), std::end(defined), [&](const char* name) { return is(node, name); });
+}
+
 bool isRubyText(const pugi::xml_node& node) { return is(node, "w:rubyBase") || is(node, "w:rt"); }
 
 bool isFieldCode(const pugi::xml_node& node)
@@ -417,7 +432,9 @@ void BodyReader::readBlocks(const pugi::xml_node& parent, bool inCell)
         else if (is(node, "w:sectPr") || is(node, "w:tcPr") || is(node, "w:sdtPr") || is(node, "w:sdtEndPr")
             || is(node, "w:customXmlPr"))
             continue;
-        else if (!readRangeMarker(node))
+        else if (readRangeMarker(node) || isUndefinedBlock(node))
+            continue;
+        else
             addBlock(node);
     }
 }

@@ -59,11 +59,11 @@ QString styleValue(const Style& style, const QString& name)
     return it == style.end() ? QString() : it->second;
 }
 
-/// A VML length in points; nullopt for a relative or unreadable one.
+/// A VML length in points; nullopt for a relative or unreadable one. CSS reads its units in any case ("36PT").
 std::optional<double> vmlLength(const QString& value)
 {
     static const QRegularExpression length(QStringLiteral("^([0-9]*\\.?[0-9]+)(pt|in|cm|mm|px|pc)?$"));
-    const QRegularExpressionMatch m = length.match(value.trimmed());
+    const QRegularExpressionMatch m = length.match(value.trimmed().toLower());
     if (!m.hasMatch())
         return std::nullopt;
     const double number = m.captured(1).toDouble();

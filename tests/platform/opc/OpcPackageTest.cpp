@@ -516,7 +516,7 @@ TEST(OpcPackage, ContentTypesAreRefusedForTheReasonsOfEveryPart)
 }
 
 // A package protected by a password is said to be one, with the format to save it in, and not taken for a legacy
-// Word file, which is said as before.
+// file, which is said as before: a workbook's (a report template) in a workbook's terms.
 TEST(OpcPackage, AnEncryptedPackageIsRefusedAsProtected)
 {
     const auto bytesOf = [](const char* name) {
@@ -533,11 +533,12 @@ TEST(OpcPackage, AnEncryptedPackageIsRefusedAsProtected)
         { "encrypted.docx", "/tmp/q.docx", "檔案設有密碼保護，請取消密碼後另存為.docx:/tmp/q.docx" },
         { "encrypted.docx", "/tmp/report.XLSX", "檔案設有密碼保護，請取消密碼後另存為.xlsx:/tmp/report.XLSX" },
         { "legacy-word.docx", "/tmp/q.docx", "不支援舊版Word格式(.doc)，請另存為.docx:/tmp/q.docx" },
+        { "legacy-word.docx", "/tmp/試題分析表.xlsx", "不支援舊版Excel格式(.xls)，請另存為.xlsx:/tmp/試題分析表.xlsx" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(OpcPackage::fromBytes(bytesOf(c.file), QString::fromLatin1(c.name), &error));
+        EXPECT_FALSE(OpcPackage::fromBytes(bytesOf(c.file), QString::fromUtf8(c.name), &error));
         EXPECT_EQ(error, QString::fromUtf8(c.message));
     }
 }

@@ -99,6 +99,15 @@ TEST(OpcXml, NormalizedRefusesWhatIsNotSoundXml)
         { "a lone surrogate encoded as UTF-8", "<a>\xED\xA0\x80</a>", "編碼與宣告不符 (UTF-8)" },
         { "a NUL byte", QByteArray("<a>\0</a>", 8), "編碼與宣告不符 (UTF-8)" },
         { "UTF-8 with its byte order mark", "\xEF\xBB\xBF<a>中</a>", "" },
+        { "Big5 declared so", "<?xml version=\"1.0\" encoding=\"Big5\"?><a>\xA4\xA4</a>", "不支援的編碼 Big5" },
+        { "cp950 declared so", "<?xml version='1.0' encoding='cp950' standalone='yes'?><a>\xA4\xA4</a>",
+            "不支援的編碼 cp950" },
+        { "Big5 declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xA4\xA4</a>",
+            "編碼與宣告不符 (UTF-8)" },
+        { "UTF-32 with its byte order mark", QByteArray("\xFF\xFE\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 20),
+            "不支援的編碼 UTF-32" },
+        { "UTF-32 big-endian with its byte order mark", QByteArray("\0\0\xFE\xFF\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 20),
+            "不支援的編碼 UTF-32" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,5 +295,145 @@ TEST(OpcXml, ElementsKeepTheirNamespacesWhenPrefixesAreRewritten)
         const QByteArray kept = OpcXml::normalized(xml, &reason);
         ASSERT_FALSE(kept.isEmpty()) << reason.toStdString();
         EXPECT_EQ(elementNames(kept), elementNames(xml)) << kept.toStdString();
+    }
+}
+
+namespace {
+
+/// The text of each element named "t" (WordprocessingML's w:t, SpreadsheetML's t) of `xml`, as a standard parser reads
+/// the bytes.
+QStringList textsAsRead(const QByteArray& xml)
+{
+    QStringList texts;
+    QXmlStreamReader reader(xml);
+    int inText = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && reader.name() == QLatin1String("t") && inText++ == 0)
+            texts << QString();
+        else if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("t"))
+            --inText;
+        else if (token == QXmlStreamReader::Characters && inText > 0)
+            texts.last() += reader.text();
+    }
+    if (reader.hasError())
+        texts << QStringLiteral("error: ") + reader.errorString();
+    return texts;
+}
+
+/// The text of each element named "t" of a kept part, as the program reads it.
+QStringList textsAsKept(const QByteArray& kept)
+{
+    QStringList texts;
+    pugi::xml_document doc;
+    if (!OpcXml::load(doc, kept))
+        return { QStringLiteral("not loaded") };
+    for (const pugi::xpath_node& t : doc.select_nodes("//*[local-name()='t']")) {
+        QString text;
+        for (const pugi::xml_node& piece : t.node().children())
+            text += QString::fromUtf8(piece.value());
+        texts << text;
+    }
+    return texts;
+}
+
+} // namespace
+
+// A character reference is one only in character data and attribute values: in a comment, a processing instruction or
+// a CDATA section it is plain text, so a reference to a character XML does not allow there neither closes the comment
+// or instruction early (and shows what it hides) nor ends the CDATA section. Whatever holds the part (a question, its
+// notes, a template, a workbook's strings, in UTF-8 or UTF-16), its text reads as a standard parser reads the bytes.
+TEST(OpcXml, ReferencesInsideCommentsInstructionsAndCdataAreText)
+{
+    const QByteArray word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray sheet = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    struct Shape
+    {
+        const char* what;
+        QByteArray open;
+        QByteArray close;
+        QByteArray textOpen; ///< what opens an element of text (a run's, a string's)
+        QByteArray textClose;
+        bool utf16 = false;
+    };
+    const Shape shapes[] = {
+        { "a question", "<w:document xmlns:w=\"" + word + "\"><w:body><w:p>", "</w:p></w:body></w:document>",
+            "<w:r><w:t>", "</w:t></w:r>" },
+        { "a footnote", "<w:footnotes xmlns:w=\"" + word + "\"><w:footnote w:id=\"1\"><w:p>",
+            "</w:p></w:footnote></w:footnotes>", "<w:r><w:t>", "</w:t></w:r>" },
+        { "a question in UTF-16", "<w:document xmlns:w=\"" + word + "\"><w:body><w:p>", "</w:p></w:body></w:document>",
+            "<w:r><w:t>", "</w:t></w:r>", true },
+        { "a template's header", "<w:hdr xmlns:w=\"" + word + "\"><w:p>", "</w:p></w:hdr>", "<w:r><w:t>",
+            "</w:t></w:r>" },
+        { "a workbook's strings", "<sst xmlns=\"" + sheet + "\">", "</sst>", "<si><t>", "</t></si>" },
+    };
+    const char* const references[] = { "&#0;", "&#x1;", "&#xB;", "&#xFFFE;", "&#xD800;", "&#x110000;" };
+    for (const Shape& shape : shapes) {
+        const auto text = [&](const QByteArray& content) { return shape.textOpen + content + shape.textClose; };
+        for (const char* reference : references) {
+            const QByteArray r = reference;
+            const std::pair<const char*, QByteArray> hostile[] = {
+                { "a comment", "<!-- a -" + r + "->" + text("《答案》(2)") + "<!-" + r + "- b -->" },
+                { "an instruction", "<?x a ?" + r + ">" + text("《答案》(2)") + "<?y b ?>" },
+                { "a CDATA section", text("<![CDATA[AB]]" + r + ">CD]]>") },
+                { "a CDATA section alone", text("<![CDATA[AB" + r + "CD]]>") },
+            };
+            for (const auto& [where, markup] : hostile) {
+                SCOPED_TRACE(std::string(shape.what) + ", " + where + ", " + reference);
+                QByteArray xml = shape.open + text("前") + markup + text("後") + shape.close;
+                if (shape.utf16)
+                    xml = QByteArray("\xFF\xFE", 2) + utf16(reinterpret_cast<const char16_t*>(
+                                                           QString::fromUtf8(xml).utf16()));
+                QString reason;
+                const QByteArray kept = OpcXml::normalized(xml, &reason);
+                ASSERT_FALSE(kept.isEmpty()) << reason.toStdString();
+                EXPECT_EQ(textsAsKept(kept), textsAsRead(xml)) << kept.toStdString();
+            }
+        }
+    }
+}
+
+// Of alternate content, what is kept is what Word reads: the first Choice whose required namespaces the program knows,
+// else the Fallback (nothing without one). Nothing of a namespace the program does not know stays outside the
+// alternative that asked for it.
+TEST(OpcXml, AlternateContentKeepsTheChoiceWordReads)
+{
+    const QByteArray word = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray choice = "<mc:Choice Requires=\"%1\"><w:t>%2</w:t><%3:box/></mc:Choice>";
+    const auto choiceOf = [&](const char* required, const char* text, const char* prefix) {
+        return QByteArray(choice).replace("%1", required).replace("%2", text).replace("%3", prefix);
+    };
+    const QByteArray fallback = "<mc:Fallback><w:t>FALLBACK</w:t></mc:Fallback>";
+    struct Case
+    {
+        const char* what;
+        QByteArray alternatives;
+        QStringList texts; ///< of the run, in order
+    };
+    const Case cases[] = {
+        { "an unknown namespace required", choiceOf("zz", "UNKNOWN", "zz") + fallback, { "FALLBACK" } },
+        { "a known namespace required", choiceOf("wps", "KNOWN", "wps") + fallback, { "KNOWN", "FALLBACK" } },
+        { "an unknown, then a known one", choiceOf("zz", "UNKNOWN", "zz") + choiceOf("wps", "KNOWN", "wps") + fallback,
+            { "KNOWN", "FALLBACK" } },
+        { "a known and an unknown one together", choiceOf("wps zz", "BOTH", "zz") + fallback, { "FALLBACK" } },
+        { "an unknown one without a fallback", choiceOf("zz", "UNKNOWN", "zz"), {} },
+        { "a known namespace under a prefix of the file's", choiceOf("s", "KNOWN", "s") + fallback,
+            { "KNOWN", "FALLBACK" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray xml = "<w:document xmlns:w=\"" + word
+            + "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" xmlns:wps=\""
+              "http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" xmlns:s=\""
+              "http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" xmlns:zz=\"urn:unknown\">"
+              "<w:body><w:p><w:r><w:t>BEFORE</w:t><mc:AlternateContent>"
+            + c.alternatives + "</mc:AlternateContent><w:t>AFTER</w:t></w:r></w:p></w:body></w:document>";
+        QString reason;
+        const QByteArray kept = OpcXml::normalized(xml, &reason);
+        ASSERT_FALSE(kept.isEmpty()) << reason.toStdString();
+        EXPECT_EQ(textsAsKept(kept), QStringList { "BEFORE" } + c.texts + QStringList { "AFTER" })
+            << kept.toStdString();
+        for (const QString& name : elementNames(kept))
+            EXPECT_FALSE(name.startsWith(QLatin1String("urn:unknown"))) << kept.toStdString();
     }
 }

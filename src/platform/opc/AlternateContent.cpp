@@ -1,0 +1,82 @@
+#include "platform/opc/AlternateContent.h"
+
+#include "platform/opc/XmlNamespaces.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace AlternateContent {
+
+bool readable(std::string_view requirements)
+{
+    bool any = false;
+    size_t at = 0;
+    while (at < requirements.size()) {
+        at = requirements.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos)
+            break;
+        const size_t end = std::min(requirements.find_first_of(" \t\r\n", at), requirements.size());
+        if (!XmlNamespaces::knows(requirements.substr(at, end - at)))
+            return false;
+        any = true;
+        at = end;
+    }
+    return any;
+}
+
+QByteArray chosen(const QByteArray& xml)
+{
+    pugi::xml_document doc;
+    const unsigned options = pugi::parse_escapes | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_eol;
+    if (!doc.load_buffer(xml.constData(), size_t(xml.size()), options, pugi::encoding_utf8))
+        return xml;
+    std::vector<pugi::xml_node> alternatives;
+    for (pugi::xml_node node = doc.document_element(); node;) {
+        if (std::strcmp(node.name(), "mc:AlternateContent") == 0)
+            alternatives.push_back(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+    // Inner alternatives first: an outer one may move them, never the other way round.
+    for (auto it = alternatives.rbegin(); it != alternatives.rend(); ++it) {
+        pugi::xml_node alternative = *it;
+        bool choice = false;
+        for (pugi::xml_node c = alternative.first_child(); c;) {
+            const pugi::xml_node next = c.next_sibling();
+            if (std::strcmp(c.name(), "mc:Choice") == 0) {
+                if (readable(c.attribute("Requires").value()))
+                    choice = true;
+                else
+                    alternative.remove_child(c);
+            }
+            c = next;
+        }
+        if (choice)
+            continue;
+        pugi::xml_node parent = alternative.parent();
+        if (const pugi::xml_node fallback = alternative.child("mc:Fallback"))
+            while (pugi::xml_node content = fallback.first_child())
+                parent.insert_move_before(content, alternative);
+        parent.remove_child(alternative);
+    }
+    struct Writer : pugi::xml_writer
+    {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+} // namespace AlternateContent

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string_view>
+
+/// Markup compatibility's alternate content as a reader that knows the program's namespaces takes it: of an
+/// mc:AlternateContent, the first mc:Choice whose Requires names only namespaces the program knows, else the
+/// mc:Fallback. What the program cannot read never reaches a paper outside the alternative that asked for it.
+namespace AlternateContent {
+
+/// True when a Choice's Requires (its prefixes as written) names only prefixes the program knows, and at least one.
+bool readable(std::string_view requirements);
+
+/// `xml` (sound, its namespaces under the program's prefixes) with every mc:Choice that is not readable taken out;
+/// alternate content left without a Choice is replaced by what its Fallback holds (by nothing without one).
+QByteArray chosen(const QByteArray& xml);
+
+} // namespace AlternateContent
