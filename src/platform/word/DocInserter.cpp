@@ -4,6 +4,7 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
 
@@ -108,6 +109,7 @@ public:
         , m_sourceName(sourceName)
         , m_faults(faults)
         , m_mainLinks { source.mainPart(), &source.relationships(), target.mainPart(), &target.relationships(), {} }
+        , m_theme(source)
     {
     }
 
@@ -153,6 +155,7 @@ private:
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
     bool complete(const QString& sourcePart);
     QString copyPart(const QString& sourcePart);
+    QByteArray themed(const QString& contentType, const QByteArray& bytes) const;
     QString freePartName(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
@@ -210,6 +213,8 @@ private:
     std::map<QString, int> m_nextPartNumbers; ///< by a part name without its number: the next number to try
     std::map<QString, QString> m_themeFonts;
     std::map<QString, QString> m_shapeIds;
+    /// The source's theme: what comes over takes the colours it gives, as the target's theme (if any) is another.
+    ThemeColours m_theme;
 };
 
 QString Transfer::shapeId(const QString& sourceId)
@@ -271,6 +276,7 @@ PropsPtr Transfer::runProps(const PropsPtr& rp)
         return it->second;
     XmlElement copy = *rp;
     fixRunProps(copy);
+    m_theme.resolve(copy);
     PropsPtr mapped = copy == *rp ? rp : std::make_shared<const XmlElement>(std::move(copy));
     m_runProps.emplace(rp.get(), mapped);
     return mapped;
@@ -284,6 +290,8 @@ std::shared_ptr<const MarkInfo> Transfer::mark(const std::shared_ptr<const MarkI
     auto copy = std::make_shared<MarkInfo>(*mark);
     copy->sectPr.reset();
     fixParagraphProps(copy->pPr);
+    m_theme.resolve(copy->pPr);
+    m_theme.resolve(copy->tcPr);
     m_marks.emplace(mark.get(), copy);
     return copy;
 }
@@ -294,12 +302,19 @@ std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo
     if (it != m_rows.end())
         return it->second;
     auto copy = std::make_shared<RowInfo>(*row);
+    m_theme.resolve(copy->trPr);
+    if (copy->tblPrEx) {
+        XmlElement exceptions = *copy->tblPrEx;
+        if (m_theme.resolve(exceptions))
+            copy->tblPrEx = std::make_shared<const XmlElement>(std::move(exceptions));
+    }
     if (row->table) {
         auto t = m_tables.find(row->table.get());
         if (t == m_tables.end()) {
             auto table = std::make_shared<TableInfo>(*row->table);
             if (XmlElement* tblStyle = table->tblPr.child(u"w:tblStyle"))
                 tblStyle->setAttribute(QStringLiteral("w:val"), style(tblStyle->attribute(u"w:val")));
+            m_theme.resolve(table->tblPr);
             t = m_tables.emplace(row->table.get(), table).first;
         }
         copy->table = t->second;
@@ -410,6 +425,7 @@ QString Transfer::note(NoteKind kind, const QString& id)
     m_links = outer;
     if (fixed != Fix::Kept)
         return {};
+    m_theme.resolve(copy);
     const QString newId = QString::number(m_nextNoteId[k]++);
     copy.setAttribute(QStringLiteral("w:id"), newId);
     copy.appendTo(targetRoot);
@@ -458,7 +474,10 @@ PropsPtr Transfer::xml(const PropsPtr& element)
     if (it != m_xml.end())
         return it->second;
     XmlElement copy = *element;
-    PropsPtr mapped = fixXml(copy) == Fix::Kept ? std::make_shared<const XmlElement>(std::move(copy)) : nullptr;
+    const bool kept = fixXml(copy) == Fix::Kept;
+    if (kept)
+        m_theme.resolve(copy);
+    PropsPtr mapped = kept ? std::make_shared<const XmlElement>(std::move(copy)) : nullptr;
     m_xml.emplace(element.get(), mapped);
     return mapped;
 }
@@ -551,6 +570,13 @@ void Transfer::fixStyleNode(pugi::xml_node style)
             }
             fonts.remove_attribute(themeAttr);
         }
+    }
+    XmlElement resolved = XmlElement::fromNode(style);
+    if (m_theme.resolve(resolved)) {
+        pugi::xml_node styles = style.parent();
+        resolved.appendTo(styles);
+        styles.insert_move_before(styles.last_child(), style);
+        styles.remove_child(style);
     }
 }
 
@@ -834,7 +860,7 @@ QString Transfer::copyPart(const QString& sourcePart)
             target.setDefaultContentType(ext, type);
         else if (target.contentType(name) != type)
             overrideType = type;
-        target.setPart(name, source.part(part), overrideType);
+        target.setPart(name, themed(type, source.part(part)), overrideType);
         const OpcRelationships rels = source.relationships(part);
         for (const OpcRelationship& rel : rels.items())
             if (!rel.external)
@@ -856,6 +882,17 @@ QString Transfer::copyPart(const QString& sourcePart)
         target.setRelationships(name, relinked);
     }
     return m_parts[sourcePart];
+}
+
+/// A part drawn with DrawingML (a chart, its colours and style, a diagram) in the colours and fonts the source's
+/// theme gives; other parts as they are.
+QByteArray Transfer::themed(const QString& contentType, const QByteArray& bytes) const
+{
+    if (!contentType.contains(QLatin1String("drawingml")) && !contentType.contains(QLatin1String("chartcolorstyle"))
+        && !contentType.contains(QLatin1String("chartstyle")))
+        return bytes;
+    const QByteArray resolved = m_theme.resolvePart(bytes);
+    return resolved.isEmpty() ? bytes : resolved;
 }
 
 void Transfer::takeNamespaces() { m_target.takeNamespaces(m_source.namespacesOf(m_source.documentSkeleton())); }

@@ -548,6 +548,7 @@ def corpus():
     files += refusal_cases()
     files += fitting_cases()
     files += placement_cases()
+    files += theme_cases()
     return files
 
 
@@ -1899,6 +1900,236 @@ def placement_cases():
                     'from="90pt,600pt" to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/>'
                     "</v:line></w:pict></w:r>" + text("LINEEND")),
         "a question with a VML line placed against the page, which gives its ends rather than a size")
+    return files
+
+
+def theme_cases():
+    """Questions whose colours and fonts come from their document's theme, as Word writes them: Word's default text
+    box (filled lt1, lined tx1), Word's default rectangle (filled and lined by its style from accent1, its text lt1)
+    beside text coloured by the theme, and a column chart in Word's default style: (file name, bytes, outcome, what
+    it holds). The theme is Word's Office theme, its accent 1 a red of its own, so a colour the theme gives cannot
+    be taken for another program's default."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+    theme = (
+        DECLARATION + '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office 佈景主題">'
+        '<a:themeElements><a:clrScheme name="Office"><a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1>'
+        '<a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1><a:dk2><a:srgbClr val="44546A"/></a:dk2>'
+        '<a:lt2><a:srgbClr val="E7E6E6"/></a:lt2><a:accent1><a:srgbClr val="C0504D"/></a:accent1>'
+        '<a:accent2><a:srgbClr val="ED7D31"/></a:accent2><a:accent3><a:srgbClr val="A5A5A5"/></a:accent3>'
+        '<a:accent4><a:srgbClr val="FFC000"/></a:accent4><a:accent5><a:srgbClr val="5B9BD5"/></a:accent5>'
+        '<a:accent6><a:srgbClr val="70AD47"/></a:accent6><a:hlink><a:srgbClr val="0563C1"/></a:hlink>'
+        '<a:folHlink><a:srgbClr val="954F72"/></a:folHlink></a:clrScheme><a:fontScheme name="Office">'
+        '<a:majorFont><a:latin typeface="Calibri Light" panose="020F0302020204030204"/><a:ea typeface=""/>'
+        '<a:cs typeface=""/><a:font script="Hant" typeface="新細明體"/></a:majorFont><a:minorFont>'
+        '<a:latin typeface="Calibri" panose="020F0502020204030204"/><a:ea typeface=""/><a:cs typeface=""/>'
+        '<a:font script="Hant" typeface="新細明體"/></a:minorFont></a:fontScheme><a:fmtScheme name="Office">'
+        '<a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:gradFill rotWithShape="1">'
+        '<a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:lumMod val="110000"/><a:satMod val="105000"/>'
+        '<a:tint val="67000"/></a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr">'
+        '<a:shade val="94000"/><a:lumMod val="102000"/><a:satMod val="103000"/></a:schemeClr></a:gs></a:gsLst>'
+        '<a:lin ang="5400000" scaled="0"/></a:gradFill><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0">'
+        '<a:schemeClr val="phClr"><a:satMod val="103000"/><a:lumMod val="102000"/><a:tint val="94000"/>'
+        '</a:schemeClr></a:gs><a:gs pos="100000"><a:schemeClr val="phClr"><a:lumMod val="99000"/>'
+        '<a:satMod val="120000"/><a:shade val="78000"/></a:schemeClr></a:gs></a:gsLst>'
+        '<a:lin ang="5400000" scaled="0"/></a:gradFill></a:fillStyleLst><a:lnStyleLst>'
+        '<a:ln w="6350" cap="flat" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+        '<a:prstDash val="solid"/><a:miter lim="800000"/></a:ln><a:ln w="12700" cap="flat" cmpd="sng" algn="ctr">'
+        '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:prstDash val="solid"/><a:miter lim="800000"/>'
+        '</a:ln><a:ln w="19050" cap="flat" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/>'
+        '</a:solidFill><a:prstDash val="solid"/><a:miter lim="800000"/></a:ln></a:lnStyleLst><a:effectStyleLst>'
+        '<a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle>'
+        '<a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst><a:bgFillStyleLst><a:solidFill>'
+        '<a:schemeClr val="phClr"/></a:solidFill><a:solidFill><a:schemeClr val="phClr"><a:tint val="95000"/>'
+        '<a:satMod val="170000"/></a:schemeClr></a:solidFill><a:solidFill><a:schemeClr val="phClr">'
+        '<a:shade val="98000"/></a:schemeClr></a:solidFill></a:bgFillStyleLst></a:fmtScheme></a:themeElements>'
+        '<a:objectDefaults/><a:extraClrSchemeLst/></a:theme>')
+    settings = (DECLARATION + "<w:settings " + NAMESPACES + '><w:themeFontLang w:val="en-US" w:eastAsia="zh-TW"/>'
+                '<w:clrSchemeMapping w:bg1="light1" w:t1="dark1" w:bg2="light2" w:t2="dark2" w:accent1="accent1" '
+                'w:accent2="accent2" w:accent3="accent3" w:accent4="accent4" w:accent5="accent5" w:accent6="accent6" '
+                'w:hyperlink="hyperlink" w:followedHyperlink="followedHyperlink"/></w:settings>')
+    settings_type = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"
+
+    def add(name, question, what, extra_rels=(), extra_parts=None, overrides=()):
+        body = question + (
+            '<w:p w14:paraId="5E1A0F05" w14:textId="5E1A0F05"><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" '
+            'w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r></w:p><w:p w14:paraId="5E1A0F06" w14:textId="5E1A0F06">'
+            '<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析</w:t></w:r>'
+            '</w:p><w:p w14:paraId="5E1A0F07" w14:textId="5E1A0F07"><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        types = content_types().replace("</Types>", "".join(
+            '<Override PartName="/%s" ContentType="%s"/>' % item
+            for item in [("word/settings.xml", settings_type)] + list(overrides)) + "</Types>")
+        parts = {"word/document.xml": xml, "word/theme/theme1.xml": theme, "word/settings.xml": settings, "CT": types,
+                 "word/_rels/document.xml.rels": main_rels(extra=[("rId4", "settings", "settings.xml", False)]
+                                                           + list(extra_rels))}
+        parts.update(extra_parts or {})
+        files.append((name, zip_bytes(package(**parts)), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def paragraph(ident, content):
+        return '<w:p w14:paraId="%s" w14:textId="%s">' % (ident, ident) + content + "</w:p>"
+
+    def text(t, properties=""):
+        rpr = "<w:rPr>" + properties + "</w:rPr>" if properties else ""
+        return '<w:r>' + rpr + '<w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def inline_shape(doc_pr, name, cx, cy, shape):
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:inline distT="0" distB="0" distL="0" distR="0" wp14:anchorId="6A1B2C%02d" '
+                'wp14:editId="6A1B2C%02d"><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" '
+                'b="19050"/><wp:docPr id="%d" name="%s"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic></wp:inline></w:drawing></mc:Choice>') % (doc_pr, doc_pr, cx, cy, doc_pr, name, shape)
+
+    def box_text(word, properties=""):
+        return ('<wps:txbx><w:txbxContent><w:p w14:paraId="5E2B1E01" w14:textId="5E2B1E01">%s</w:p>'
+                '</w:txbxContent></wps:txbx>') % text(word + " 提示：先算個位，再算十位。", properties)
+
+    body_pr = ('<wps:bodyPr rot="0" spcFirstLastPara="0" vertOverflow="overflow" horzOverflow="overflow" vert="horz" '
+               'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" numCol="1" spcCol="0" rtlCol="0" '
+               'fromWordArt="0" anchor="%s" anchorCtr="0" forceAA="0" compatLnSpc="1"><a:prstTxWarp prst="textNoShape">'
+               '<a:avLst/></a:prstTxWarp><a:noAutofit/></wps:bodyPr>')
+
+    def fallback(shape_type, style, content, vml):
+        return ('<mc:Fallback><w:pict><v:shape id="_x0000_s10%02d" type="#_x0000_t%d" style="%s" %s><v:textbox>'
+                '<w:txbxContent><w:p>%s</w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>'
+                '</mc:AlternateContent></w:r>') % (shape_type % 100, shape_type, style, vml, content)
+
+    # Insert > Text Box > Draw Text Box: filled lt1 and lined tx1 in its shape properties.
+    box = ('<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="457200"/>'
+           '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="lt1"/>'
+           '</a:solidFill><a:ln w="6350"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:ln></wps:spPr>'
+           '<wps:style><a:lnRef idx="0"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0">'
+           '<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>'
+           '<a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style>' + box_text("THEMEBOX")
+           + body_pr % "t" + '</wps:wsp>')
+    add("theme-text-box.docx",
+        paragraph("5E1A0F01", start + text("QUESTION THEMESTEM 小明有 23 元，再得到 15 元，共有幾元？"))
+        + paragraph("5E1A0F02", inline_shape(1, "文字方塊 1", 2743200, 457200, box)
+                    + fallback(202, "width:216pt;height:36pt", text("THEMEBOX 提示：先算個位，再算十位。"),
+                               'fillcolor="white [3201]" strokeweight=".5pt"'))
+        + paragraph("5E1A0F03", text("(1)38 元　(2)8 元　(3)48 元")),
+        "a question holding Word's default text box: filled with the theme's lt1 and lined with its tx1")
+
+    # Insert > Shapes > Rectangle with text: filled and lined by its style from accent1, its text lt1; the stem
+    # coloured "accent 1, darker 25%" and set in the theme's minor font.
+    rectangle = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="457200"/>'
+                 '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></wps:spPr><wps:style><a:lnRef idx="2">'
+                 '<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="1">'
+                 '<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>'
+                 '</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></wps:style>'
+                 + box_text("THEMESHAPE") + body_pr % "ctr" + '</wps:wsp>')
+    add("theme-shape.docx",
+        paragraph("5E1A0F01", start + text("QUESTION THEMESTEM 一盒蛋有 10 顆，4 盒共有幾顆？",
+                                            '<w:rFonts w:asciiTheme="majorHAnsi" w:hAnsiTheme="majorHAnsi"/>'
+                                            '<w:color w:val="943634" w:themeColor="accent1" w:themeShade="BF"/>'))
+        + paragraph("5E1A0F02", inline_shape(2, "矩形 2", 2743200, 457200, rectangle)
+                    + fallback(1, "width:216pt;height:36pt;v-text-anchor:middle", text("THEMESHAPE 提示：先算個位，再算十位。"),
+                               'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="1pt"'))
+        + paragraph("5E1A0F03", text("(1)14 顆　(2)40 顆　(3)6 顆",
+                                     '<w:color w:val="F2DCDB" w:themeColor="accent1" w:themeTint="33"/>'
+                                     '<w:shd w:val="clear" w:color="auto" w:fill="602826" w:themeFill="accent1" '
+                                     'w:themeFillShade="80"/>')),
+        "a question holding Word's default rectangle with text, filled and lined by its style from the theme's "
+        "accent 1, and text coloured and shaded from accent 1 in the theme's major font")
+
+    # Insert > Chart > Clustered Column, Word 2016's default style: every colour a scheme colour.
+    def solid(colour, transforms=""):
+        return '<a:solidFill><a:schemeClr val="%s">%s</a:schemeClr></a:solidFill>' % (colour, transforms)
+
+    grey = '<a:lumMod val="65000"/><a:lumOff val="35000"/>'
+    light = '<a:lumMod val="15000"/><a:lumOff val="85000"/>'
+    text_props = ('<c:txPr><a:bodyPr rot="-60000000" spcFirstLastPara="1" vertOverflow="ellipsis" vert="horz" '
+                  'wrap="square" anchor="ctr" anchorCtr="1"/><a:lstStyle/><a:p><a:pPr><a:defRPr sz="900" b="0" '
+                  'i="0" u="none" strike="noStrike" kern="1200" baseline="0">' + solid("tx1", grey) +
+                  '<a:latin typeface="+mn-lt"/><a:ea typeface="+mn-ea"/><a:cs typeface="+mn-cs"/></a:defRPr>'
+                  '</a:pPr><a:endParaRPr lang="zh-TW"/></a:p></c:txPr>')
+    series = ""
+    for index, (name, values) in enumerate([("甲班", (12, 18, 9)), ("乙班", (15, 11, 16))]):
+        points = "".join('<c:pt idx="%d"><c:v>%d</c:v></c:pt>' % (i, v) for i, v in enumerate(values))
+        categories = "".join('<c:pt idx="%d"><c:v>%s</c:v></c:pt>' % (i, c) for i, c in enumerate(("一月", "二月", "三月")))
+        series += ('<c:ser><c:idx val="%d"/><c:order val="%d"/><c:tx><c:strRef><c:f>工作表1!$%s$1</c:f><c:strCache>'
+                   '<c:ptCount val="1"/><c:pt idx="0"><c:v>%s</c:v></c:pt></c:strCache></c:strRef></c:tx><c:spPr>'
+                   '%s<a:ln><a:noFill/></a:ln><a:effectLst/></c:spPr><c:invertIfNegative val="0"/><c:cat><c:strRef>'
+                   '<c:f>工作表1!$A$2:$A$4</c:f><c:strCache><c:ptCount val="3"/>%s</c:strCache></c:strRef></c:cat>'
+                   '<c:val><c:numRef><c:f>工作表1!$%s$2:$%s$4</c:f><c:numCache><c:formatCode>General</c:formatCode>'
+                   '<c:ptCount val="3"/>%s</c:numCache></c:numRef></c:val></c:ser>') % (
+            index, index, "BC"[index], name, solid("accent%d" % (index + 1)), categories, "BC"[index], "BC"[index],
+            points)
+    axis_line = ('<c:spPr><a:noFill/><a:ln w="9525" cap="flat" cmpd="sng" algn="ctr">' + solid("tx1", light)
+                 + '<a:round/></a:ln><a:effectLst/></c:spPr>')
+    chart = (
+        DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+        'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+        'xmlns:c16r2="http://schemas.microsoft.com/office/drawing/2015/06/chart"><c:date1904 val="0"/>'
+        '<c:lang val="zh-TW"/><c:roundedCorners val="0"/><mc:AlternateContent '
+        'xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice Requires="c14" '
+        'xmlns:c14="http://schemas.microsoft.com/office/drawing/2007/8/2/chart"><c14:style val="102"/></mc:Choice>'
+        '<mc:Fallback><c:style val="2"/></mc:Fallback></mc:AlternateContent><c:chart><c:autoTitleDeleted val="1"/>'
+        '<c:plotArea><c:layout/><c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>'
+        '<c:varyColors val="0"/>' + series + '<c:dLbls><c:showLegendKey val="0"/><c:showVal val="0"/>'
+        '<c:showCatName val="0"/><c:showSerName val="0"/><c:showPercent val="0"/><c:showBubbleSize val="0"/>'
+        '</c:dLbls><c:gapWidth val="219"/><c:overlap val="-27"/><c:axId val="500000001"/><c:axId val="500000002"/>'
+        '</c:barChart><c:catAx><c:axId val="500000001"/><c:scaling><c:orientation val="minMax"/></c:scaling>'
+        '<c:delete val="0"/><c:axPos val="b"/><c:numFmt formatCode="General" sourceLinked="1"/>'
+        '<c:majorTickMark val="none"/><c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/>' + axis_line
+        + text_props + '<c:crossAx val="500000002"/><c:crosses val="autoZero"/><c:auto val="1"/>'
+        '<c:lblAlgn val="ctr"/><c:lblOffset val="100"/><c:noMultiLvlLbl val="0"/></c:catAx><c:valAx>'
+        '<c:axId val="500000002"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
+        '<c:axPos val="l"/><c:majorGridlines><c:spPr><a:ln w="9525" cap="flat" cmpd="sng" algn="ctr">'
+        + solid("tx1", light) + '<a:round/></a:ln><a:effectLst/></c:spPr></c:majorGridlines>'
+        '<c:numFmt formatCode="General" sourceLinked="1"/><c:majorTickMark val="none"/><c:minorTickMark val="none"/>'
+        '<c:tickLblPos val="nextTo"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln><a:effectLst/></c:spPr>'
+        + text_props + '<c:crossAx val="500000001"/><c:crosses val="autoZero"/><c:crossBetween val="between"/>'
+        '</c:valAx><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln><a:effectLst/></c:spPr></c:plotArea><c:legend>'
+        '<c:legendPos val="b"/><c:overlay val="0"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln><a:effectLst/>'
+        '</c:spPr>' + text_props + '</c:legend><c:plotVisOnly val="1"/><c:dispBlanksAs val="gap"/></c:chart>'
+        '<c:spPr>' + solid("bg1") + '<a:ln w="9525" cap="flat" cmpd="sng" algn="ctr"><a:noFill/><a:round/></a:ln>'
+        '<a:effectLst/></c:spPr><c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr/></a:pPr>'
+        '<a:endParaRPr lang="zh-TW"/></a:p></c:txPr></c:chartSpace>')
+    # The chart's colour and style parts, which Word keeps for editing the chart (cut to their first entries).
+    chart_colors = (
+        DECLARATION + '<cs:colorStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+        'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" meth="cycle" id="10">'
+        '<a:schemeClr val="accent1"/><a:schemeClr val="accent2"/><a:schemeClr val="accent3"/>'
+        '<cs:variation/><cs:variation><a:lumMod val="60000"/></cs:variation></cs:colorStyle>')
+    chart_style = (
+        DECLARATION + '<cs:chartStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+        'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" id="201"><cs:axisTitle><cs:lnRef idx="0"/>'
+        '<cs:fillRef idx="0"/><cs:effectRef idx="0"/><cs:fontRef idx="minor"><a:schemeClr val="tx1">'
+        '<a:lumMod val="65000"/><a:lumOff val="35000"/></a:schemeClr></cs:fontRef><cs:defRPr sz="1000" b="1"/>'
+        '</cs:axisTitle><cs:dataPoint><cs:lnRef idx="0"/><cs:fillRef idx="1"><cs:styleClr val="auto"/></cs:fillRef>'
+        '<cs:effectRef idx="0"/><cs:fontRef idx="minor"><a:schemeClr val="tx1"/></cs:fontRef><cs:spPr>'
+        '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill></cs:spPr></cs:dataPoint></cs:chartStyle>')
+    chart_rels = relationships([
+        ("rId2", "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle", "colors1.xml", False),
+        ("rId1", "http://schemas.microsoft.com/office/2011/relationships/chartStyle", "style1.xml", False)])
+    chart_frame = (
+        '<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0" '
+        'wp14:anchorId="7B1C2D01" wp14:editId="7B1C2D01"><wp:extent cx="3200400" cy="1828800"/>'
+        '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="3" name="圖表 3"/><wp:cNvGraphicFramePr/>'
+        '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart">'
+        '<c:chart r:id="rId8"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
+    add("theme-chart.docx",
+        paragraph("5E1A0F01", start + text("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"))
+        + paragraph("5E1A0F02", chart_frame)
+        + paragraph("5E1A0F03", text("(1)甲班　(2)乙班　(3)一樣多")),
+        "a question holding a column chart in Word's default style, its series, axes, text and area coloured from "
+        "the theme, with the chart's colour and style parts",
+        extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+        extra_parts={"word/charts/chart1.xml": chart, "word/charts/colors1.xml": chart_colors,
+                     "word/charts/style1.xml": chart_style, "word/charts/_rels/chart1.xml.rels": chart_rels},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                   ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
+                   ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
     return files
 
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+#include <pugixml.hpp>
+
+class DocModel;
+struct XmlElement;
+
+/// A document's theme as what its content takes from it: the colours of its colour scheme (as its settings map
+/// text and background onto them), the fills and lines of its shape styles and its fonts. resolve() writes content
+/// coloured from the theme in the colours the theme gives, so the content prints the same in a document of
+/// another theme or of none (a paper holds questions of many documents).
+///
+/// The theme is read when content first asks for it.
+class ThemeColours
+{
+public:
+    explicit ThemeColours(const DocModel& model)
+        : m_model(model)
+    {
+    }
+
+    /// The colour a scheme colour stands for: a DrawingML name ("accent1", "tx1", "bg2", "dk1", "hlink") or a
+    /// WordprocessingML one ("accent1", "text1", "background2", "dark1", "hyperlink"); nullopt when the theme
+    /// does not give it.
+    std::optional<QColor> scheme(const QString& name) const;
+
+    /// Writes every colour under `element` that comes from the theme as the colour it stands for: DrawingML
+    /// scheme colours with their changes (lumMod, lumOff, tint, shade, satMod; alpha and others stay with the
+    /// colour), the fill and line a shape takes from its style (wps:style) where its own properties give none,
+    /// the theme's fonts that DrawingML text names ("+mn-lt"), and WordprocessingML theme colours with their tint
+    /// and shade (text, underline, shading, borders). A colour the theme does not give stays as it is. Returns
+    /// whether anything changed.
+    bool resolve(XmlElement& element) const;
+
+    /// resolve() on the XML of a whole part (a chart, a diagram's drawing); empty when nothing changed or the part
+    /// is no XML.
+    QByteArray resolvePart(const QByteArray& bytes) const;
+
+private:
+    void load() const;
+    bool resolveDrawingColour(XmlElement& colour) const;
+    bool applyStyle(XmlElement& shape) const;
+    bool resolveWordColours(XmlElement& element) const;
+    bool resolveTypeface(XmlElement& font) const;
+
+    const DocModel& m_model;
+    mutable bool m_loaded = false;
+    mutable pugi::xml_document m_theme;
+    mutable QHash<QString, QColor> m_colours; ///< by the scheme's element names ("accent1", "dk1", "lt2", ...)
+    mutable QHash<QString, QString> m_mapping; ///< "bg1", "tx1", "bg2", "tx2" -> the scheme's names
+    mutable QHash<QString, QString> m_fonts; ///< theme font values ("minorHAnsi") -> font names
+};

@@ -1,0 +1,157 @@
+#include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/WordApplication.h"
+
+#include "WordAppFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+// A question coloured from its document's theme prints in the colours that theme gives on a paper of another
+// theme or of none: its text boxes, shapes, charts and text carry the colours themselves.
+
+namespace {
+
+/// What one place of the inserted question holds: `value` at `xpath` of the paper's main part or of the chart the
+/// paper names.
+struct Expected
+{
+    const char* fixture;
+    bool inChart;
+    const char* xpath;
+    const char* value; ///< a colour ("C0504D") or a font name
+};
+
+// Colours as Word shows them for the fixtures' theme (accent 1 C0504D, accent 2 ED7D31, dark 1 black, light 1 white).
+const Expected kExpected[] = {
+    // Word's default text box: white, lined in black.
+    { "theme-text-box.docx", false, "//wps:spPr/a:solidFill/a:srgbClr/@val", "FFFFFF" },
+    { "theme-text-box.docx", false, "//wps:spPr/a:ln/a:solidFill/a:srgbClr/@val", "000000" },
+    { "theme-text-box.docx", false, "//a:fontRef/a:srgbClr/@val", "000000" },
+    // Word's default rectangle: filled accent 1 and lined with it darker by half, both by its style; white text.
+    { "theme-shape.docx", false, "//wps:spPr/a:solidFill/a:srgbClr/@val", "C0504D" },
+    { "theme-shape.docx", false, "//wps:spPr/a:ln/a:solidFill/a:srgbClr/@val", "602826" },
+    { "theme-shape.docx", false, "//wps:spPr/a:ln/@w", "12700" },
+    { "theme-shape.docx", false, "//a:fontRef/a:srgbClr/@val", "FFFFFF" },
+    // Text "accent 1, darker 25%", "lighter 80%" on a shading "darker 50%".
+    { "theme-shape.docx", false, "//w:r[contains(w:t, 'THEMESTEM')]/w:rPr/w:color/@w:val", "943634" },
+    { "theme-shape.docx", false, "//w:r[contains(w:t, '(1)14')]/w:rPr/w:color/@w:val", "F2DCDB" },
+    { "theme-shape.docx", false, "//w:r[contains(w:t, '(1)14')]/w:rPr/w:shd/@w:fill", "632423" },
+    // Word's default column chart: series in accents 1 and 2 on white, grey text and light grey gridlines.
+    { "theme-chart.docx", true, "//c:ser[c:idx/@val='0']/c:spPr/a:solidFill/a:srgbClr/@val", "C0504D" },
+    { "theme-chart.docx", true, "//c:ser[c:idx/@val='1']/c:spPr/a:solidFill/a:srgbClr/@val", "ED7D31" },
+    { "theme-chart.docx", true, "/c:chartSpace/c:spPr/a:solidFill/a:srgbClr/@val", "FFFFFF" },
+    { "theme-chart.docx", true, "//c:majorGridlines//a:ln/a:solidFill/a:srgbClr/@val", "D9D9D9" },
+    { "theme-chart.docx", true, "//c:catAx/c:txPr//a:defRPr/a:solidFill/a:srgbClr/@val", "595959" },
+    { "theme-chart.docx", true, "//c:legend/c:txPr//a:latin/@typeface", "Calibri" },
+    { "theme-chart.docx", true, "//c:legend/c:txPr//a:ea/@typeface", "新細明體" },
+};
+
+/// Whether two colours written "RRGGBB" differ by at most a few steps in each channel: Word and its readers round
+/// the changes of a colour each their own way.
+bool nearColour(const QString& a, const QString& b)
+{
+    const QColor x(QLatin1Char('#') + a);
+    const QColor y(QLatin1Char('#') + b);
+    return x.isValid() && y.isValid() && std::abs(x.red() - y.red()) <= 4 && std::abs(x.green() - y.green()) <= 4
+        && std::abs(x.blue() - y.blue()) <= 4;
+}
+
+class ThemeColoursTest : public WordAppFixture
+{
+protected:
+    /// A new paper without a theme, holding question "Q1" of the corpus file `name`.
+    DocModel& paperWith(const char* name)
+    {
+        WordDocument& paper = app.Documents().Add();
+        sel().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name), QStringLiteral("Q1"));
+        return paper.model();
+    }
+
+    /// The paper's main part, or the chart it holds.
+    static QByteArray partOf(DocModel& paper, bool chart)
+    {
+        if (!chart)
+            return writtenXml(paper).toUtf8();
+        for (const OpcRelationship& rel : paper.relationships().items())
+            if (rel.type.endsWith(QLatin1String("/chart")))
+                return paper.package().part(OpcPackage::resolveTarget(paper.mainPart(), rel.target));
+        return {};
+    }
+};
+
+} // namespace
+
+class ThemeColouredQuestion : public ThemeColoursTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ThemeColouredQuestion, TakesItsDocumentsColours)
+{
+    const std::string_view fixture = GetParam();
+    DocModel& paper = paperWith(GetParam());
+    for (const bool chart : { false, true }) {
+        const QByteArray xml = partOf(paper, chart);
+        if (xml.isEmpty())
+            continue;
+        pugi::xml_document doc;
+        ASSERT_TRUE(OpcXml::load(doc, xml));
+        // Nothing names the theme any more (but the placeholder that a chart's style names for the colour of each
+        // series it styles).
+        EXPECT_TRUE(doc.select_nodes("//a:schemeClr[@val != 'phClr']").empty()) << (chart ? "chart" : "story");
+        EXPECT_TRUE(doc.select_nodes("//@w:themeColor | //@w:themeFill").empty());
+        for (const Expected& e : kExpected) {
+            if (e.fixture != fixture || e.inChart != chart)
+                continue;
+            const pugi::xml_attribute found = doc.select_node(e.xpath).attribute();
+            const QString value = QString::fromUtf8(found.value());
+            const QString expected = QString::fromUtf8(e.value);
+            if (!found)
+                ADD_FAILURE() << "nothing at " << e.xpath;
+            else if (expected.size() == 6 && QColor::isValidColorName(QLatin1Char('#') + expected))
+                EXPECT_TRUE(nearColour(value, expected)) << value.toStdString() << " at " << e.xpath;
+            else
+                EXPECT_EQ(value, expected) << e.xpath;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WordDefaults, ThemeColouredQuestion,
+    testing::Values("theme-text-box.docx", "theme-shape.docx", "theme-chart.docx"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        name = name.substr(6, name.find('.') - 6); // "text-box"
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+// The chart's colour and style parts, which Word keeps to restyle it, name the question's colours as well.
+TEST_F(ThemeColoursTest, AChartsColourPartsTakeItsDocumentsColours)
+{
+    DocModel& paper = paperWith("theme-chart.docx");
+    const QString chart = [&] {
+        for (const OpcRelationship& rel : paper.relationships().items())
+            if (rel.type.endsWith(QLatin1String("/chart")))
+                return OpcPackage::resolveTarget(paper.mainPart(), rel.target);
+        return QString();
+    }();
+    ASSERT_FALSE(chart.isEmpty());
+    bool colours = false;
+    for (const OpcRelationship& rel : paper.package().relationships(chart).items()) {
+        if (!rel.type.endsWith(QLatin1String("chartColorStyle")))
+            continue;
+        pugi::xml_document doc;
+        ASSERT_TRUE(OpcXml::load(doc, paper.package().part(OpcPackage::resolveTarget(chart, rel.target))));
+        EXPECT_TRUE(doc.select_nodes("//a:schemeClr").empty());
+        EXPECT_STREQ(doc.select_node("//a:srgbClr[1]/@val").attribute().value(), "C0504D");
+        colours = true;
+    }
+    EXPECT_TRUE(colours);
+}
