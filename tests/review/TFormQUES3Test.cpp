@@ -213,6 +213,39 @@ TEST_F(TFormQUES3Test, AQuestionTheOutputsLeaveOutSaysWhyInItsPlace)
 // Another type previews its own question at once, as the first type does: its first candidate, or, when every
 // question of the type is on the paper, its first chosen one, and the chosen list is the active list. The question
 // of the type shown before never stays.
+// A question whose text boxes, groups and table Word places by measure previews them as the paper prints them: in the
+// question's place after its stem, in reading order, every box of a group.
+TEST_F(TFormQUES3Test, FloatingBoxesGroupsAndTablesPreviewAfterTheStem)
+{
+    const RangeBlock range = withOwnQuestionFolder();
+    writeQuestionDocument(QStringLiteral("docx-corpus/preview-floating-group-table.docx"),
+        range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx"), QStringLiteral("1MA0000002"));
+
+    open(kTypes, kSelection, range);
+
+    ASSERT_EQ(list("StringGrid3").cell(ColKey, 1), QStringLiteral("1MA0000002"));
+    ASSERT_TRUE(preview()->hasDocument());
+    const std::vector<PreviewTextLine> lines = preview()->view()->document()->textLines();
+    const auto lineOf = [&](const char* word) {
+        const auto found = std::find_if(lines.begin(), lines.end(),
+            [&](const PreviewTextLine& line) { return line.text.contains(QLatin1String(word)); });
+        EXPECT_NE(found, lines.end()) << word;
+        return found;
+    };
+    const auto stem = lineOf("STEMGROUP");
+    ASSERT_NE(stem, lines.end());
+    auto previous = stem;
+    for (const char* word : { "GROUPONE", "GROUPTWO", "BOXONE", "TABLEONE", "TABLETWO", "INLINEONE", "INLINETWO" }) {
+        const auto found = lineOf(word);
+        if (found == lines.end())
+            continue;
+        EXPECT_GT(found, previous) << word;
+        EXPECT_GE(found->rect.top(), stem->rect.bottom() - 1) << word;
+        previous = found;
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(TFormQUES3Test, AnotherTypePreviewsItsOwnQuestion)
 {
     RangeBlock range = MathRange();

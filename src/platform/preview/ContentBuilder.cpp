@@ -3,10 +3,12 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
 #include "platform/preview/PreviewNumbering.h"
+#include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/preview/PreviewSymbols.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/WordPlacement.h"
 
 #include <QHash>
 #include <QImageReader>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -187,7 +190,7 @@ public:
                 continue;
             }
             const int mark = m_model.paragraphEnd(p);
-            section.blocks.push_back({ buildParagraph(p, std::min(mark, to), mark) });
+            addParagraph(section.blocks, p, std::min(mark, to), mark);
             p = mark + 1;
             const Atom& end = m_model.atom(mark);
             if (end.kind == AtomKind::ParagraphEnd && (end.mark->sectPr || mark == m_model.storyEnd())) {
@@ -295,8 +298,35 @@ private:
 
     // ----- paragraphs
 
-    /// The paragraph of the positions [from, to) whose mark (or cell end) stands at `mark`.
-    PreviewParagraph buildParagraph(int from, int to, int mark)
+    /// The paragraph of the positions [from, to) whose mark (or cell end) stands at `mark`, and after it the floating
+    /// objects that stood beside its text, each in a paragraph of its own, as the papers set them in line.
+    void addParagraph(std::vector<PreviewBlock>& blocks, int from, int to, int mark)
+    {
+        std::vector<PreviewParagraph> apart;
+        blocks.push_back({ buildParagraph(from, to, mark, &apart) });
+        for (PreviewParagraph& paragraph : apart)
+            blocks.push_back({ std::move(paragraph) });
+    }
+
+    /// Whether the object at `pos` goes into a paragraph of its own after its paragraph: it floats, it can stand in
+    /// line, text stands beside it, and its paragraph ends neither a cell, a section nor the story.
+    bool standsApart(int pos) const
+    {
+        const Atom& atom = m_model.atom(pos);
+        if (m_depth > 0 || atom.kind != AtomKind::Object || !atom.xml || !WordPlacement::isFloating(*atom.xml))
+            return false;
+        const bool besideText = (pos > m_model.paragraphStart(pos) && m_model.atom(pos - 1).kind != AtomKind::Break)
+            || !m_model.atom(pos + 1).endsParagraph();
+        const int mark = m_model.paragraphEnd(pos);
+        const Atom& end = m_model.atom(mark);
+        return besideText && end.kind == AtomKind::ParagraphEnd && !end.mark->sectPr && mark < m_model.storyEnd()
+            && WordPlacement::inLine(*atom.xml);
+    }
+
+    /// The paragraph of the positions [from, to) whose mark (or cell end) stands at `mark`; the objects that stand
+    /// apart go into `apart`, each a paragraph of its own with the paragraph's format, no number, and its text's
+    /// indent.
+    PreviewParagraph buildParagraph(int from, int to, int mark, std::vector<PreviewParagraph>* apart = nullptr)
     {
         const Atom& end = m_model.atom(mark);
         static const XmlElement noProps(QStringLiteral("w:pPr"));
@@ -308,8 +338,19 @@ private:
         // first line starts where the other lines do (the layout measures tab stops from the first line's start).
         if (paragraph.firstLineIndent < 0)
             addTabStop(paragraph, -paragraph.firstLineIndent);
-        for (int p = from; p < to; ++p)
-            addAtom(paragraph, pPr, m_model.atom(p));
+        for (int p = from; p < to; ++p) {
+            if (!apart || !standsApart(p)) {
+                addAtom(paragraph, pPr, m_model.atom(p));
+                continue;
+            }
+            PreviewParagraph own = paragraphFormat(pPr);
+            own.markStyle = paragraph.markStyle;
+            own.leftIndent = paragraph.leftIndent;
+            own.firstLineIndent = std::max(0.0, paragraph.firstLineIndent);
+            addAtom(own, pPr, m_model.atom(p));
+            if (!own.inlines.empty())
+                apart->push_back(std::move(own));
+        }
         return paragraph;
     }
 
@@ -594,50 +635,83 @@ private:
             addText(paragraph, m_noteMark, mark);
             return;
         }
-        QString relId;
+        // A floating object stands in line, as the papers set it: a text box grows with its text.
+        const bool floating = WordPlacement::isFloating(xml);
+        const XmlElement& shown = PreviewShapes::shown(xml);
         QSizeF size;
-        const XmlElement* boxContent = nullptr;
-        bool fitToText = false;
-        QMarginsF inset(7.2, 3.6, 7.2, 3.6);
-        xml.forEach([&](const XmlElement& e) {
-            if (e.name == QLatin1String("w:txbxContent") && !boxContent)
-                boxContent = &e;
-            if (e.name == QLatin1String("v:textbox")) {
-                fitToText = e.attribute(u"style").contains(QLatin1String("mso-fit-shape-to-text:t"));
-                const QStringList sides = e.attribute(u"inset").split(QLatin1Char(','));
-                if (sides.size() == 4) {
-                    const auto length = [](const QString& side) {
-                        return side.isEmpty() ? 0 : vmlLength(QStringLiteral("x:") + side, QStringLiteral("x"));
-                    };
-                    inset = QMarginsF(length(sides[0]), length(sides[1]), length(sides[2]), length(sides[3]));
-                }
-            }
-            if (e.name == QLatin1String("a:spAutoFit"))
-                fitToText = true;
+        QString relId;
+        shown.forEach([&](const XmlElement& e) {
             if (e.name == QLatin1String("wp:extent") && size.isEmpty()) {
                 size = QSizeF(e.attribute(u"cx").toDouble() / kEmuPerPoint, e.attribute(u"cy").toDouble() / kEmuPerPoint);
             } else if (e.name == QLatin1String("a:blip") && relId.isEmpty()) {
                 relId = e.attribute(u"r:embed");
-            } else if (e.name == QLatin1String("v:shape") && size.isEmpty()) {
+            } else if (e.name.startsWith(QLatin1String("v:")) && e.name != QLatin1String("v:shapetype")
+                && e.hasAttribute(u"style") && size.isEmpty()) {
                 const QString css = e.attribute(u"style");
                 size = QSizeF(vmlLength(css, QStringLiteral("width")), vmlLength(css, QStringLiteral("height")));
             } else if (e.name == QLatin1String("v:imagedata") && relId.isEmpty()) {
                 relId = e.attribute(u"r:id");
             }
         });
-        if (boxContent) {
-            PreviewInline box;
-            box.kind = PreviewInline::Kind::TextBox;
-            box.style = style;
-            box.size = size;
-            box.boxInset = inset;
-            box.fitToText = fitToText;
-            box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*boxContent));
-            paragraph.inlines.push_back(std::move(box));
+        if (const XmlElement* group = PreviewShapes::group(shown)) {
+            PreviewInline drawing;
+            drawing.kind = PreviewInline::Kind::Group;
+            drawing.style = style;
+            drawing.size = size;
+            for (const PreviewShapes::Member& member : PreviewShapes::members(*group, size)) {
+                std::optional<PreviewInline> piece = shapePiece(*member.shape, member.rect.size(), style, floating);
+                if (!piece)
+                    continue;
+                piece->offset = member.rect.topLeft();
+                drawing.members.push_back(std::move(*piece));
+            }
+            paragraph.inlines.push_back(std::move(drawing));
+            return;
+        }
+        if (const XmlElement* box = PreviewShapes::textBox(shown)) {
+            if (std::optional<PreviewInline> piece = shapePiece(*box, size, style, floating))
+                paragraph.inlines.push_back(std::move(*piece));
             return;
         }
         if (relId.isEmpty() && size.isEmpty())
             return;
+        paragraph.inlines.push_back(picturePiece(relId, size, style));
+    }
+
+    /// A text box or a picture of `size` drawn by `shape` (wps:wsp, pic:pic, a VML shape); nullopt for a shape that
+    /// holds neither.
+    std::optional<PreviewInline> shapePiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style, bool floating)
+    {
+        const XmlElement* content = nullptr;
+        QString relId;
+        bool fitToText = floating;
+        shape.forEach([&](const XmlElement& e) {
+            if (e.name == QLatin1String("w:txbxContent") && !content)
+                content = &e;
+            else if (e.name == QLatin1String("a:spAutoFit"))
+                fitToText = true;
+            else if (e.name == QLatin1String("v:textbox") && e.attribute(u"style").contains(QLatin1String("mso-fit-shape-to-text:t")))
+                fitToText = true;
+            else if (e.name == QLatin1String("a:blip") && relId.isEmpty())
+                relId = e.attribute(u"r:embed");
+            else if (e.name == QLatin1String("v:imagedata") && relId.isEmpty())
+                relId = e.attribute(u"r:id");
+        });
+        if (!content)
+            return relId.isEmpty() ? std::nullopt : std::optional(picturePiece(relId, size, style));
+        PreviewInline box;
+        box.kind = PreviewInline::Kind::TextBox;
+        box.style = style;
+        box.size = size;
+        box.boxInset = PreviewShapes::inset(shape);
+        box.boxBorder = PreviewShapes::border(shape);
+        box.fitToText = fitToText;
+        box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*content));
+        return box;
+    }
+
+    PreviewInline picturePiece(const QString& relId, QSizeF size, const RunStyle& style)
+    {
         PreviewInline picture;
         picture.kind = PreviewInline::Kind::Picture;
         picture.style = style;
@@ -645,7 +719,7 @@ private:
         if (size.isEmpty() && !picture.picture.isNull())
             size = QSizeF(picture.picture.size()) * 0.75;
         picture.size = size;
-        paragraph.inlines.push_back(std::move(picture));
+        return picture;
     }
 
     /// Ruby (w:ruby, kept as XML): the base text with its guide, each in its own run format.
@@ -1041,7 +1115,7 @@ private:
                 continue;
             }
             const int mark = m_model.paragraphEnd(p);
-            blocks.push_back({ buildParagraph(p, mark, mark) });
+            addParagraph(blocks, p, mark, mark);
             p = mark + 1;
         }
         return blocks;

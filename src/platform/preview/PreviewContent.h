@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -34,6 +35,17 @@ struct RunStyle
     bool operator==(const RunStyle&) const = default;
 };
 
+struct PreviewBorder
+{
+    /// 0 none, 1 single, 2 double, 3 dotted, 4 dashed
+    int style = 0;
+    double width = 0.5;
+    QColor color; ///< invalid: automatic (black)
+
+    bool visible() const { return style != 0; }
+    bool operator==(const PreviewBorder&) const = default;
+};
+
 /// One piece of a paragraph.
 struct PreviewInline
 {
@@ -44,7 +56,9 @@ struct PreviewInline
         LineBreak,
         Picture, ///< `picture` at `size`; a null picture is a placeholder box (a format no reader knows)
         Fraction, ///< `numerator` over `denominator`, as an EQ field draws it
-        TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`), grown to its text when `fitToText`
+        TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`, line `boxBorder`), grown to its text when
+                 ///< `fitToText`
+        Group, ///< `members` (text boxes and pictures), each at its `offset`, in a frame of `size`
         Ruby, ///< `text` with its guide `guide` (in `guideStyle`) above it, beside it in vertical text
     };
     Kind kind = Kind::Text;
@@ -56,7 +70,10 @@ struct PreviewInline
     QString denominator;
     std::shared_ptr<const std::vector<PreviewBlock>> box;
     QMarginsF boxInset;
+    PreviewBorder boxBorder;
     bool fitToText = false;
+    std::vector<PreviewInline> members;
+    QPointF offset; ///< a member's top left corner in its group's frame
     QString guide;
     RunStyle guideStyle;
 
@@ -92,17 +109,6 @@ struct PreviewParagraph
     std::vector<PreviewTabStop> tabs;
     RunStyle markStyle; ///< the paragraph mark's format: the height of an empty paragraph
     std::vector<PreviewInline> inlines;
-};
-
-struct PreviewBorder
-{
-    /// 0 none, 1 single, 2 double, 3 dotted, 4 dashed
-    int style = 0;
-    double width = 0.5;
-    QColor color; ///< invalid: automatic (black)
-
-    bool visible() const { return style != 0; }
-    bool operator==(const PreviewBorder&) const = default;
 };
 
 struct PreviewCell

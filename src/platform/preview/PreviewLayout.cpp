@@ -137,6 +137,7 @@ struct CellItem
 };
 
 void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin);
+void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& from, const QPointF& to);
 void collectLines(const PreviewLayout::Flow& flow, const QPointF& origin, std::vector<PreviewTextLine>& lines);
 
 constexpr double kCellPaddingTop = 1;
@@ -234,6 +235,9 @@ private:
             case PreviewInline::Kind::TextBox:
                 writeBox(cursor, piece);
                 break;
+            case PreviewInline::Kind::Group:
+                writeGroup(cursor, piece);
+                break;
             case PreviewInline::Kind::Ruby:
                 writeRuby(cursor, piece);
                 break;
@@ -295,6 +299,42 @@ private:
 
     void writeBox(QTextCursor& cursor, const PreviewInline& piece)
     {
+        insertBox(cursor, piece.style, framedBox(piece));
+    }
+
+    /// A group: its members at their places in its frame, grown to hold what grows past it.
+    void writeGroup(QTextCursor& cursor, const PreviewInline& piece)
+    {
+        struct Placed
+        {
+            QPointF at;
+            PreviewObjects::Box box;
+        };
+        auto members = std::make_shared<std::vector<Placed>>();
+        QRectF frame(QPointF(), QSizeF(px(piece.size.width()), px(piece.size.height())));
+        for (const PreviewInline& member : piece.members) {
+            Placed placed { QPointF(px(member.offset.x()), px(member.offset.y())),
+                member.kind == PreviewInline::Kind::TextBox ? framedBox(member) : pictureBox(member) };
+            frame |= QRectF(placed.at, placed.box.size);
+            members->push_back(std::move(placed));
+        }
+        const QPointF origin = -frame.topLeft();
+        PreviewObjects::Box box;
+        box.size = frame.size();
+        box.paint = [members, origin](QPainter& painter, const QPointF& at) {
+            for (const Placed& member : *members)
+                member.box.paint(painter, at + origin + member.at);
+        };
+        box.lines = [members, origin](const QPointF& at, std::vector<PreviewTextLine>& lines) {
+            for (const Placed& member : *members)
+                member.box.lines(at + origin + member.at, lines);
+        };
+        insertBox(cursor, piece.style, std::move(box));
+    }
+
+    /// A text box: its blocks laid out inside its inner margins, its line around it.
+    PreviewObjects::Box framedBox(const PreviewInline& piece)
+    {
         const QMarginsF inset(px(piece.boxInset.left()), px(piece.boxInset.top()), px(piece.boxInset.right()),
             px(piece.boxInset.bottom()));
         const double width = std::max(1.0, px(piece.size.width()) - inset.left() - inset.right());
@@ -305,16 +345,50 @@ private:
         const QPointF offset(inset.left(), inset.top());
         PreviewObjects::Box box;
         box.size = size;
-        box.paint = [flow, offset, size](QPainter& painter, const QPointF& at) {
+        box.paint = [flow, offset, size, line = piece.boxBorder](QPainter& painter, const QPointF& at) {
             painter.save();
             painter.setClipRect(QRectF(at, size), Qt::IntersectClip);
             paintFlow(painter, *flow, at + offset);
             painter.restore();
+            if (!line.visible())
+                return;
+            // The line inside the frame, so that a box beside another keeps its edge.
+            const double half = std::max(1.0, px(line.width)) / 2;
+            const QRectF edge = QRectF(at, size).adjusted(half, half, -half, -half);
+            drawBorder(painter, line, edge.topLeft(), edge.topRight());
+            drawBorder(painter, line, edge.topRight(), edge.bottomRight());
+            drawBorder(painter, line, edge.bottomRight(), edge.bottomLeft());
+            drawBorder(painter, line, edge.bottomLeft(), edge.topLeft());
         };
         box.lines = [flow, offset](const QPointF& at, std::vector<PreviewTextLine>& lines) {
             collectLines(*flow, at + offset, lines);
         };
-        QTextCharFormat format = charFormat(piece.style, false);
+        return box;
+    }
+
+    /// A picture of a group, drawn into its place; a framed box for one no reader here knows.
+    static PreviewObjects::Box pictureBox(const PreviewInline& piece)
+    {
+        PreviewObjects::Box box;
+        box.size = QSizeF(px(piece.size.width()), px(piece.size.height()));
+        box.paint = [picture = piece.picture, size = box.size](QPainter& painter, const QPointF& at) {
+            const QRectF rect(at, size);
+            if (!picture.isNull()) {
+                painter.drawImage(rect, picture);
+                return;
+            }
+            painter.save();
+            painter.setPen(QColor(160, 160, 160));
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            painter.restore();
+        };
+        box.lines = [](const QPointF&, std::vector<PreviewTextLine>&) {};
+        return box;
+    }
+
+    void insertBox(QTextCursor& cursor, const RunStyle& style, PreviewObjects::Box box)
+    {
+        QTextCharFormat format = charFormat(style, false);
         format.setObjectType(PreviewObjects::kBox);
         format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);

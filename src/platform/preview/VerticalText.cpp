@@ -120,6 +120,10 @@ private:
             }
             break;
         }
+        case PreviewInline::Kind::Group:
+            for (const PreviewInline& member : piece.members)
+                add(member);
+            break;
         case PreviewInline::Kind::Picture: {
             Item item;
             item.kind = Item::Kind::Picture;

@@ -539,6 +539,7 @@ def corpus():
     files += part_cases()
     files += link_cases()
     files += nesting_cases()
+    files += preview_cases()
     files += overflow_cases()
     files += link_use_cases()
     files += word_shape_cases()
@@ -550,6 +551,141 @@ def corpus():
     files += placement_cases()
     files += theme_cases()
     return files
+
+
+def preview_cases():
+    """A question as Word 2016 writes it with what the review page must show in its place: a group of two text boxes
+    anchored beside the stem, a text box anchored beside text (DrawingML with their VML fallback), a table set to
+    wrap around text (w:tblpPr) and a group of two text boxes in line. Each floating text is a word of its own."""
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+    shapetype = ('<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+                 '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>')
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def content(word):
+        return ('<w:txbxContent><w:p w14:paraId="5E3C2F01" w14:textId="5E3C2F01"><w:r><w:t xml:space="preserve">'
+                '%s 提示</w:t></w:r></w:p></w:txbxContent>' % word)
+
+    def wsp(ident, word, x, cx, cy):
+        return (
+            '<wps:wsp><wps:cNvPr id="%d" name="文字方塊 %d"/><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm>'
+            '<a:off x="%d" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+            '<a:solidFill><a:schemeClr val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/>'
+            '</a:solidFill></a:ln></wps:spPr><wps:style><a:lnRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef>'
+            '<a:fillRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" '
+            'g="0" b="0"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style>'
+            '<wps:txbx>%s</wps:txbx><wps:bodyPr rot="0" spcFirstLastPara="0" vertOverflow="overflow" '
+            'horzOverflow="overflow" vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" '
+            'numCol="1" spcCol="0" rtlCol="0" fromWordArt="0" anchor="t" anchorCtr="0" forceAA="0" compatLnSpc="1">'
+            '<a:prstTxWarp prst="textNoShape"><a:avLst/></a:prstTxWarp><a:noAutofit/></wps:bodyPr></wps:wsp>'
+        ) % (ident, ident, x, cx, cy, content(word))
+
+    def vml_box(ident, word, left, width, height, style=""):
+        return ('<v:shape id="文字方塊 %d" o:spid="_x0000_s10%d" type="#_x0000_t202" style="position:absolute;%s'
+                'width:%s;height:%s;visibility:visible;mso-wrap-style:square;v-text-anchor:top" '
+                'fillcolor="white [3201]" strokeweight=".5pt"><v:textbox>%s</v:textbox></v:shape>') % (
+            ident, ident, ("left:%s;" % left if left else "") + style, width, height, content(word))
+
+    def group(first, second, anchored, doc_pr):
+        """Word's group of two text boxes side by side, 3 inches by 0.6 inch, anchored beside the text or in line."""
+        cx, cy, half = 2743200, 548640, 1325880
+        shapes = (wsp(doc_pr + 1, first, 0, half, cy) + wsp(doc_pr + 2, second, cx - half, half, cy))
+        graphic = ('<wp:docPr id="%d" name="群組 %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                   'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"><wpg:wgp><wpg:cNvGrpSpPr/>'
+                   '<wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/><a:chOff x="0" y="0"/>'
+                   '<a:chExt cx="%d" cy="%d"/></a:xfrm></wpg:grpSpPr>%s</wpg:wgp></a:graphicData></a:graphic>') % (
+            doc_pr, doc_pr, cx, cy, cx, cy, shapes)
+        if anchored:
+            drawing = ('<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                       'relativeHeight="251661312" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+                       'wp14:anchorId="6A1B2C3D" wp14:editId="6A1B2C3E"><wp:simplePos x="0" y="0"/>'
+                       '<wp:positionH relativeFrom="column"><wp:posOffset>2743200</wp:posOffset></wp:positionH>'
+                       '<wp:positionV relativeFrom="paragraph"><wp:posOffset>-91440</wp:posOffset></wp:positionV>'
+                       '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/>'
+                       '<wp:wrapSquare wrapText="bothSides"/>%s<wp14:sizeRelH relativeFrom="margin"><wp14:pctWidth>0'
+                       '</wp14:pctWidth></wp14:sizeRelH><wp14:sizeRelV relativeFrom="margin"><wp14:pctHeight>0'
+                       '</wp14:pctHeight></wp14:sizeRelV></wp:anchor>') % (cx, cy, graphic)
+            placed = ("position:absolute;margin-left:216pt;margin-top:-7.2pt;width:216pt;height:43.2pt;"
+                      "z-index:251661312;mso-position-horizontal-relative:text;mso-position-vertical-relative:text;"
+                      "mso-width-relative:margin;mso-height-relative:margin")
+        else:
+            drawing = ('<wp:inline distT="0" distB="0" distL="0" distR="0" wp14:anchorId="6A1B2C4D" '
+                       'wp14:editId="6A1B2C4E"><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" '
+                       'b="19050"/>%s</wp:inline>') % (cx, cy, graphic)
+            placed = ("width:216pt;height:43.2pt;mso-position-horizontal-relative:char;"
+                      "mso-position-vertical-relative:line")
+        fallback = ('<w:pict><v:group id="群組 %d" o:spid="_x0000_s10%d" style="%s" coordsize="27432,5486">%s%s%s'
+                    '%s</v:group></w:pict>') % (
+            doc_pr, doc_pr, placed, shapetype, vml_box(doc_pr + 1, first, None, "13258", "5486"),
+            vml_box(doc_pr + 2, second, "14174", "13258", "5486"), "" if anchored else "<w10:anchorlock/>")
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wpg"><w:drawing>%s'
+                '</w:drawing></mc:Choice><mc:Fallback>%s</mc:Fallback></mc:AlternateContent></w:r>') % (
+            drawing, fallback)
+
+    def anchored_box(word, doc_pr):
+        """Word's text box anchored to the column beside the text, 2 inches by 0.5 inch."""
+        cx, cy = 1828800, 457200
+        return (
+            '<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+            '<wp:anchor distT="45720" distB="45720" distL="114300" distR="114300" simplePos="0" '
+            'relativeHeight="251663360" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+            'wp14:anchorId="7B2C3D4E" wp14:editId="7B2C3D4F"><wp:simplePos x="0" y="0"/>'
+            '<wp:positionH relativeFrom="column"><wp:posOffset>3429000</wp:posOffset></wp:positionH>'
+            '<wp:positionV relativeFrom="paragraph"><wp:posOffset>45720</wp:posOffset></wp:positionV>'
+            '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/>'
+            '<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="%d" name="文字方塊 %d"/><wp:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks/></wp:cNvGraphicFramePr><a:graphic><a:graphicData '
+            'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData></a:graphic>'
+            '<wp14:sizeRelH relativeFrom="margin"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH><wp14:sizeRelV '
+            'relativeFrom="margin"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV></wp:anchor></w:drawing>'
+            '</mc:Choice><mc:Fallback><w:pict>%s</w:pict></mc:Fallback></mc:AlternateContent></w:r>') % (
+            cx, cy, doc_pr, doc_pr, wsp(doc_pr, word, 0, cx, cy).replace('<wps:cNvPr id="%d" name="文字方塊 %d"/>'
+                                                                        % (doc_pr, doc_pr), ""),
+            shapetype + vml_box(doc_pr, word, None, "2in", "36pt",
+                                "margin-left:270pt;margin-top:3.6pt;z-index:251663360;"
+                                "mso-position-horizontal-relative:text;mso-position-vertical-relative:text;"))
+
+    def cell(word):
+        return ('<w:tc><w:tcPr><w:tcW w:w="2400" w:type="dxa"/></w:tcPr><w:p w14:paraId="5E3C2F10" '
+                'w14:textId="5E3C2F10"><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p></w:tc>') % word
+
+    floating_table = (
+        '<w:tbl><w:tblPr><w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
+        'w:horzAnchor="margin" w:tblpXSpec="right" w:tblpY="120"/><w:tblW w:w="4800" w:type="dxa"/><w:tblBorders>'
+        '<w:top w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:left w:val="single" w:sz="4" w:space="0" '
+        'w:color="auto"/><w:bottom w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:right w:val="single" '
+        'w:sz="4" w:space="0" w:color="auto"/><w:insideH w:val="single" w:sz="4" w:space="0" w:color="auto"/>'
+        '<w:insideV w:val="single" w:sz="4" w:space="0" w:color="auto"/></w:tblBorders><w:tblLook w:val="04A0" '
+        'w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr>'
+        '<w:tblGrid><w:gridCol w:w="2400"/><w:gridCol w:w="2400"/></w:tblGrid><w:tr w:rsidR="00A1B2C3">'
+        + cell("TABLEONE 蘋果") + cell("TABLETWO 3 個") + "</w:tr></w:tbl>")
+
+    def paragraph(ident, body):
+        return '<w:p w14:paraId="%s" w14:textId="%s">%s</w:p>' % (ident, ident, body)
+
+    question = (
+        paragraph("3C2D1A01", '<w:bookmarkStart w:id="0" w:name="Q1"/>' + text("QUESTION STEMGROUP 看提示和表格，")
+                  + group("GROUPONE", "GROUPTWO", True, 10) + text("哪一個是對的？"))
+        + paragraph("3C2D1A02", text("想一想：") + anchored_box("BOXONE", 20) + text("先讀提示。"))
+        + floating_table
+        + paragraph("3C2D1A03", text("(1)甲　(2)乙"))
+        + paragraph("3C2D1A04", group("INLINEONE", "INLINETWO", False, 30)))
+    body = question + (
+        '<w:p w14:paraId="3C2D1A05" w14:textId="3C2D1A05"><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" '
+        'w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r></w:p><w:p w14:paraId="3C2D1A06" w14:textId="3C2D1A06">'
+        '<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析</w:t></w:r>'
+        '</w:p><w:p w14:paraId="3C2D1A07" w14:textId="3C2D1A07"><w:bookmarkEnd w:id="2"/></w:p>')
+    xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+    return [("preview-floating-group-table.docx", zip_bytes(package(**{"word/document.xml": xml})), "opens",
+             "a question with a group of two text boxes anchored beside its stem, a text box anchored beside text "
+             "(with their VML fallback), a table set to wrap around text and a group of two text boxes in line")]
 
 
 def part_cases():

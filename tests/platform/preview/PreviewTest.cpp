@@ -720,3 +720,70 @@ TEST_F(PreviewTest, ARadicalsDegreeShowsWhenItsHidingIsOff)
     EXPECT_EQ(texts(*load(doc)),
         (QStringList { QStringLiteral("⁵√y"), QStringLiteral("⁵√y"), QStringLiteral("√y"), QStringLiteral("√y") }));
 }
+
+// Floating objects stand in line as the papers set them: one beside text in a paragraph of its own after its
+// paragraph, one alone where it stands; a group shows every box at its place in the group, and a text box its line.
+TEST_F(PreviewTest, FloatingBoxesAndGroupsShowAsThePaperSetsThem)
+{
+    const auto layout = cache.layout(QStringLiteral(TEST_DATA_DIR "/docx-corpus/preview-floating-group-table.docx"));
+    const auto lines = layout->textLines();
+    const auto find = [&](const char* text) {
+        const PreviewTextLine* line = findLine(lines, QString::fromUtf8(text));
+        EXPECT_TRUE(line) << text;
+        return line ? line->rect : QRectF();
+    };
+    const QRectF stem = find("QUESTION STEMGROUP 看提示和表格，哪一個是對的？");
+    const QRectF groupOne = find("GROUPONE 提示");
+    const QRectF groupTwo = find("GROUPTWO 提示");
+    const QRectF text = find("想一想：先讀提示。");
+    const QRectF box = find("BOXONE 提示");
+    EXPECT_GT(groupOne.top(), stem.bottom() - 1);
+    EXPECT_LT(groupOne.bottom(), text.top() + 1);
+    EXPECT_GT(box.top(), text.bottom() - 1);
+    EXPECT_LT(box.bottom(), find("TABLEONE 蘋果").top() + 1);
+    // Side by side in their groups, the second box 1.6 inches right of the first (inner margins alike).
+    const double apart = 1417320.0 / 12700 * 4 / 3;
+    EXPECT_NEAR(groupTwo.top(), groupOne.top(), 1);
+    EXPECT_NEAR(groupTwo.left() - groupOne.left(), apart, 2);
+    const QRectF inlineOne = find("INLINEONE 提示");
+    const QRectF inlineTwo = find("INLINETWO 提示");
+    EXPECT_NEAR(inlineTwo.top(), inlineOne.top(), 1);
+    EXPECT_NEAR(inlineTwo.left() - inlineOne.left(), apart, 2);
+    // The text box's line stands left of its text, past its inner margin of 7.2 points.
+    const QImage image = render(*layout);
+    const int edge = qRound(box.left() - 7.2 * 4 / 3);
+    const QRect strip(edge - 2, qRound(box.top()), 4, qRound(box.height()));
+    EXPECT_GE(countPixels(image, strip, inked), strip.height() - 2);
+    EXPECT_EQ(countPixels(image, strip.translated(-6, 0), inked), 0);
+}
+
+// A document in compatibility mode writes a group in VML: every box of it shows at its place in the group's
+// coordinates, with its stroke unless it has none.
+TEST_F(PreviewTest, VmlGroupsShowEveryBoxWithItsStroke)
+{
+    const QString box = QStringLiteral("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;left:%1;top:%2;width:900;"
+                                       "height:400\" %3><v:textbox><w:txbxContent><w:p><w:r><w:t>%4</w:t></w:r></w:p>"
+                                       "</w:txbxContent></v:textbox></v:shape>");
+    DocxFixture doc;
+    doc.body = QStringLiteral("<w:p xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+                              "<w:r><w:t>STEMVML</w:t></w:r></w:p><w:p xmlns:v=\"urn:schemas-microsoft-com:vml\">"
+                              "<w:r><w:pict><v:group style=\"width:216pt;height:86.4pt\" coordsize=\"2000,800\" "
+                              "coordorigin=\"0,0\">")
+        + box.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("strokeweight=\"1pt\""), QStringLiteral("VMLONE"))
+        + box.arg(QStringLiteral("1100"), QStringLiteral("400"), QStringLiteral("stroked=\"f\""), QStringLiteral("VMLTWO"))
+        + QStringLiteral("</v:group></w:pict></w:r></w:p>") + sectPr();
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    const PreviewTextLine* one = findLine(lines, QStringLiteral("VMLONE"));
+    const PreviewTextLine* two = findLine(lines, QStringLiteral("VMLTWO"));
+    ASSERT_TRUE(one && two);
+    // A unit of the group's coordinates is 0.108 points across and down.
+    EXPECT_NEAR(two->rect.left() - one->rect.left(), 1100 * 0.108 * 4 / 3, 2);
+    EXPECT_NEAR(two->rect.top() - one->rect.top(), 400 * 0.108 * 4 / 3, 2);
+    const QImage image = render(*layout);
+    const auto leftEdge = [&](const PreviewTextLine& line) {
+        return QRect(qRound(line.rect.left() - 7.2 * 4 / 3) - 2, qRound(line.rect.top()), 4, qRound(line.rect.height()));
+    };
+    EXPECT_GE(countPixels(image, leftEdge(*one), inked), leftEdge(*one).height() - 2);
+    EXPECT_EQ(countPixels(image, leftEdge(*two), inked), 0);
+}
