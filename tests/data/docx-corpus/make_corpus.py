@@ -1997,6 +1997,67 @@ def placement_cases():
                   zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
                   "a question with a list of two items numbered by their style, the first holding a text box anchored "
                   "to the column"))
+
+    def with_parts(question, answer, explanation):
+        """A question document whose question, answer and explanation hold what is given."""
+        xml = document(
+            question + '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/>' + answer + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/>' + explanation + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        return zip_bytes(package(**{"word/document.xml": xml.replace("<w:document " + NAMESPACES,
+                                                                     "<w:document " + NAMESPACES + " " + word2010)}))
+
+    line = ('<w:r><w:pict><v:line id="_x0000_s%d" style="position:absolute;z-index:251661312;'
+            'mso-position-horizontal-relative:page;mso-position-vertical-relative:page" from="90pt,600pt" '
+            'to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/></v:line></w:pict></w:r>')
+    files.append(("placement-answer-parts.docx", with_parts(
+        paragraph("2B7C2301", start + text("QUESTION STEMPARTS 4 加 5 是多少？")),
+        text("《答案》(1) ANSWERTEXT") + box_anchor(4, 1828800, 457200,
+                                                  wps_data % shape(1828800, 457200, words("FLOATANSWER 九")), "wps",
+                                                  vml_box(1828800, 457200, words("FLOATANSWER 九"))) + line % 1040,
+        text("《解析》EXPLAINTEXT 4 + 5 = 9") + box_anchor(5, 1828800, 457200,
+                                                       wps_data % shape(1828800, 457200, words("FLOATREASON 加")),
+                                                       "wps", vml_box(1828800, 457200, words("FLOATREASON 加")))
+        + line % 1041), "opens",
+        "a question whose answer and explanation each hold a text box anchored to the column beside their text and a "
+        "VML line placed against the page, which gives its ends rather than a size"))
+    wide = cell_table((4500, 4500), ("WIDECELL 左", "右"))
+    files.append(("placement-vml-wide-table.docx", with_parts(
+        paragraph("2B7C2401", start + text("QUESTION STEMWIDE 看表回答。"))
+        + paragraph("2B7C2402", '<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                    'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                    'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1042" type="#_x0000_t202" '
+                    'style="position:absolute;margin-left:0;margin-top:5pt;width:468pt;height:60pt;'
+                    'z-index:251664384;mso-position-horizontal-relative:margin;mso-position-vertical-relative:text">'
+                    '<v:textbox><w:txbxContent>' + words("WIDEBOX 表") + wide + words("") + '</w:txbxContent>'
+                    '</v:textbox><w10:wrap type="topAndBottom" anchorx="margin"/></v:shape></w:pict></w:r>')
+        + paragraph("2B7C2403", text("(1)左　(2)右")),
+        text("《答案》(1)"), text("《解析》左格")), "opens",
+        "a question with a VML text box of a document in compatibility mode as wide as Word's A4 text, holding a "
+        "table 9,000 twips wide"))
+    zero = ('<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" '
+            'simplePos="0" relativeHeight="251665408" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+            'wp14:anchorId="6E7F8091" wp14:editId="6E7F8091"><wp:simplePos x="0" y="0"/><wp:positionH '
+            'relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph">'
+            '<wp:posOffset>114300</wp:posOffset></wp:positionV><wp:extent cx="2743200" cy="0"/><wp:effectExtent '
+            'l="0" t="0" r="19050" b="19050"/><wp:wrapNone/><wp:docPr id="6" name="直線接點 6"/><wp:cNvGraphicFramePr/>'
+            '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+            '<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="0"/></a:xfrm>'
+            '<a:prstGeom prst="line"><a:avLst/></a:prstGeom><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/>'
+            '</a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor>'
+            '</w:drawing></w:r>')
+    files.append(("placement-zero-height.docx", with_parts(
+        paragraph("2B7C2501", start + text("QUESTION STEMZERO 在線上寫出答案：") + zero),
+        text("《答案》(1)"), text("《解析》三")), "opens",
+        "a question with a straight line anchored to the column, of zero height, as Word draws a line"))
+    files.append(("placement-drop-cap-margin.docx", with_parts(
+        paragraph("2B7C2601", start + '<w:r><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr><w:t>甲</w:t>'
+                  '</w:r>', '<w:keepNext/><w:framePr w:dropCap="margin" w:lines="2" w:wrap="around" '
+                  'w:vAnchor="text" w:hAnchor="page"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment '
+                  'w:val="baseline"/><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>')
+        + paragraph("2B7C2602", text("地到乙地有 12 公里，STEMDROP 走了 5 公里，還剩幾公里？(1)7　(2)17")),
+        text("《答案》(1)"), text("《解析》12 - 5 = 7")), "opens",
+        "a question whose first paragraph is a drop cap in the margin (Word's frame of its first character)"))
     return files
 
 
