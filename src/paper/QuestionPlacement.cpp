@@ -59,10 +59,7 @@ void placePart(WordRange part)
     fitVmlShapes(part);
 }
 
-void placeQuestions(WordDocument& document, const QStringList& quesNos)
-{
-    forEachPart(document, quesNos, placePart);
-}
+void placeQuestions(WordDocument& document, const QStringList& quesNos) { forEachPart(document, quesNos, placePart); }
 
 void holdTextBoxesAtIndent(WordDocument& document, const QStringList& quesNos)
 {

@@ -199,8 +199,8 @@ void unnumbered(XmlElement& pPr, double left)
     numPr.children.push_back(std::move(numId));
     Props::set(pPr, std::move(numPr));
     XmlElement ind = Props::get(pPr, u"w:ind") ? *Props::get(pPr, u"w:ind") : XmlElement(QStringLiteral("w:ind"));
-    for (const char16_t* name : { u"w:leftChars", u"w:startChars", u"w:start", u"w:hanging", u"w:hangingChars",
-             u"w:firstLineChars" })
+    for (const char16_t* name :
+        { u"w:leftChars", u"w:startChars", u"w:start", u"w:hanging", u"w:hangingChars", u"w:firstLineChars" })
         ind.removeAttribute(name);
     ind.setAttribute(QStringLiteral("w:left"), QString::number(qRound(left * 20)));
     ind.setAttribute(QStringLiteral("w:firstLine"), QStringLiteral("0"));
@@ -236,8 +236,8 @@ XmlElement anchoredAt(const XmlElement& drawing, qint64 emu)
     simplePos.setAttribute(QStringLiteral("x"), QStringLiteral("0"));
     simplePos.setAttribute(QStringLiteral("y"), QStringLiteral("0"));
     anchor.children.push_back(std::move(simplePos));
-    for (const auto& [axis, from, offset] : { std::tuple { u"wp:positionH", u"column", emu },
-             std::tuple { u"wp:positionV", u"paragraph", qint64(0) } }) {
+    for (const auto& [axis, from, offset] :
+        { std::tuple { u"wp:positionH", u"column", emu }, std::tuple { u"wp:positionV", u"paragraph", qint64(0) } }) {
         XmlElement position { QString::fromUtf16(axis) };
         position.setAttribute(QStringLiteral("relativeFrom"), QString::fromUtf16(from));
         XmlElement posOffset(QStringLiteral("wp:posOffset"));
