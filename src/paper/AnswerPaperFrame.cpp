@@ -155,6 +155,7 @@ void AnswerPaperFrame::writeBody()
     if (hasClosingSteps()) {
         QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
+        QuestionPlacement::holdTextBoxesAtIndent(m_word.ActiveDocument(), m_checked->questions.keys());
     }
 }
 

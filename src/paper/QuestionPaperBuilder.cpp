@@ -469,6 +469,7 @@ void QuestionPaperBuilder::finishBody()
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
+    QuestionPlacement::holdTextBoxesAtIndent(*m_doc, m_inserted.values());
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

@@ -37,24 +37,33 @@ void fitVmlShapes(WordRange part)
     }
 }
 
-} // namespace
-
-void placePart(WordRange part)
-{
-    WordPlacement::removeFrames(part);
-    WordPlacement::setInLine(part);
-    fitVmlShapes(part);
-}
-
-void placeQuestions(WordDocument& document, const QStringList& quesNos)
+/// Calls `place` with the question, answer and explanation of each question of `quesNos` that the paper holds.
+void forEachPart(WordDocument& document, const QStringList& quesNos, void (*place)(WordRange))
 {
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             const QString name = QString::fromUtf16(prefix) + quesNo;
             if (const std::shared_ptr<LiveRange> range = document.model().bookmark(name))
-                placePart(document.Range(range->start, range->end));
+                place(document.Range(range->start, range->end));
         }
     }
+}
+
+} // namespace
+
+void placePart(WordRange part)
+{
+    WordPlacement::removeFrames(part);
+    WordPlacement::setTablesInLine(part);
+    WordPlacement::setInLine(part);
+    fitVmlShapes(part);
+}
+
+void placeQuestions(WordDocument& document, const QStringList& quesNos) { forEachPart(document, quesNos, placePart); }
+
+void holdTextBoxesAtIndent(WordDocument& document, const QStringList& quesNos)
+{
+    forEachPart(document, quesNos, WordPlacement::anchorTextBoxesAtIndent);
 }
 
 } // namespace QuestionPlacement

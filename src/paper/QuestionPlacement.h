@@ -13,12 +13,19 @@ namespace QuestionPlacement {
 /// Sets the question, answer and explanation of each question of `quesNos` (their bookmarks "Q", "A" and "R") in
 /// their own place: frames other than drop caps become ordinary paragraphs of the question, and floating pictures,
 /// shapes and text boxes stand in line with the text of their paragraph, after the question's number and before
-/// the next question, where ColumnFit then fits the DrawingML ones to the column; VML shapes in line wider than
-/// their column are narrowed to it here, a text box growing in height with its text. An object whose size cannot
-/// be read stays where it floats (UnplacedObjects tells the teacher so).
+/// the next question, floating tables stand in the flow of the text at their indent, where ColumnFit then fits the
+/// DrawingML ones to the column; VML shapes in line wider than their column are narrowed to it here, a text box growing
+/// in height with its text. An object whose size cannot be read stays where it floats (UnplacedObjects tells the
+/// teacher so).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
 
 /// Sets the part of a question that `part` spans in its place, as placeQuestions does.
 void placePart(WordRange part);
+
+/// Once the papers' pictures are fitted to their columns: anchors the text boxes and groups that stand alone in a
+/// paragraph of the question, answer and explanation of each question of `quesNos` to that paragraph at its indent
+/// (WordPlacement::anchorTextBoxesAtIndent), so that every office program prints them under the question's text
+/// rather than at the column's edge.
+void holdTextBoxesAtIndent(WordDocument& document, const QStringList& quesNos);
 
 } // namespace QuestionPlacement

@@ -1,8 +1,10 @@
-#include "PaperFixture.h"
+#include "AnswerFixture.h"
 #include "PaperReader.h"
 #include "PrintedWords.h"
 
 #include "common/TextHelpers.h"
+#include "common/UnplacedObjects.h"
+#include "paper/DetailedAnswerPaper.h"
 #include "paper/PaperPreamble.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/DocModel.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +39,12 @@ const StandIn kStandIns[] = {
 
 /// Papers of the sample installation whose mathematics questions are stood in for by the corpus' question documents
 /// with floating objects and frames, the choice and true/false questions in a row.
-class QuestionPlacementTest : public PaperFixture
+class QuestionPlacementTest : public AnswerFixture
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
+        AnswerFixture::SetUp();
         copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
         for (const QString& line : m_chosen.memo) {
@@ -51,13 +54,14 @@ protected:
         }
         ASSERT_GE(m_standing.size(), qsizetype(std::size(kStandIns)));
         for (size_t i = 0; i < std::size(kStandIns); ++i)
-            standIn(m_chosen, m_standing[qsizetype(i)], QStringLiteral("docx-corpus/") + QString::fromLatin1(kStandIns[i].fixture));
+            standIn(m_chosen, m_standing[qsizetype(i)],
+                QStringLiteral("docx-corpus/") + QString::fromLatin1(kStandIns[i].fixture));
     }
 
     QuestionPaperResult buildPaper(const char* kind, const char* layout)
     {
-        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QString::fromLatin1(kind),
-            QString::fromLatin1(layout));
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
         r.range.QuesDocPath = mathDocuments();
         return build(r);
     }
@@ -66,14 +70,37 @@ protected:
     QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
-/// True when the run content stands apart from the text: a DrawingML anchor, or a VML shape placed absolutely.
+/// True for a DrawingML anchor that holds its object to the top of its paragraph, from its column's edge, with text
+/// above and below it only: the object stands in its paragraph's place.
+bool heldInItsParagraph(const XmlElement& anchor)
+{
+    const XmlElement* h = anchor.child(u"wp:positionH");
+    const XmlElement* v = anchor.child(u"wp:positionV");
+    return anchor.child(u"wp:wrapTopAndBottom") && h && h->attribute(u"relativeFrom") == u"column" && v
+        && v->attribute(u"relativeFrom") == u"paragraph" && v->innerText().trimmed() == u"0";
+}
+
+/// True when the run content stands apart from the text: a DrawingML anchor other than one held in its paragraph,
+/// or a VML shape placed absolutely.
 bool floats(const XmlElement& object)
 {
     bool found = false;
     object.forEach([&](const XmlElement& e) {
-        found = found || e.name == u"wp:anchor"
+        found = found || (e.name == u"wp:anchor" && !heldInItsParagraph(e))
             || (e.name.startsWith(u"v:") && e.attribute(u"style").contains(QStringLiteral("position:absolute")));
     });
+    return found;
+}
+
+/// The objects of a document whose text holds `word`.
+std::vector<const XmlElement*> objectsHolding(const DocModel& model, const QString& word)
+{
+    std::vector<const XmlElement*> found;
+    for (int pos = 0; pos < model.size(); ++pos) {
+        const Atom& a = model.atom(pos);
+        if (a.kind == AtomKind::Object && a.xml && a.xml->innerText().contains(word))
+            found.push_back(a.xml.get());
+    }
     return found;
 }
 
@@ -108,7 +135,8 @@ TEST_F(QuestionPlacementTest, FloatingObjectsAndFramesStandInTheirQuestion)
                 ASSERT_GE(first, 0);
                 const PaperReader::Paragraph& numbered = paper.paragraphs()[size_t(first)];
                 EXPECT_FALSE(numbered.number.isEmpty());
-                EXPECT_TRUE(numbered.text.contains(QString::fromUtf8(kStandIns[i].stem))) << numbered.text.toStdString();
+                EXPECT_TRUE(numbered.text.contains(QString::fromUtf8(kStandIns[i].stem)))
+                    << numbered.text.toStdString();
             }
         }
     }
@@ -185,7 +213,312 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
     ASSERT_NE(hint, words.end());
     const auto stem = std::find_if(hint, words.end(), [](const Word& w) { return w.text == u"QUESTION"; });
     ASSERT_NE(stem, words.end());
-    const auto sum = std::find_if(stem, words.end(), [](const Word& w) { return w.text.contains(QStringLiteral("33")); });
+    const auto sum
+        = std::find_if(stem, words.end(), [](const Word& w) { return w.text.contains(QStringLiteral("33")); });
     ASSERT_NE(sum, words.end());
     EXPECT_LT(std::abs(sum->top - stem->top), 3) << "the stem's words stand on one line";
+}
+
+namespace {
+
+/// A question document standing in for question 2 of a paper, and the words of what it places by measure (with the
+/// choices that follow it), each a word of its own.
+struct FloatingCase
+{
+    const char* fixture;
+    const char* stem;
+    std::vector<const char*> words;
+};
+
+const FloatingCase kFloatingCases[] = {
+    { "placement-table-margin.docx", "STEMTABLE", { "FLOATTABLE", "TABLECELL" } },
+    { "placement-box-margin.docx", "STEMMARGIN", { "FLOATMARGIN" } },
+    { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
+    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
+    { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
+};
+
+/// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
+struct PrintedCase
+{
+    const FloatingCase* floating;
+    const char* layout;
+    bool answers = false;
+    QString file;
+};
+
+/// Where a word of a printed paper stands in reading order: its page, its column (right to left in vertical papers,
+/// whose lines run right to left), then its line and its place on the line.
+struct ReadingOrder
+{
+    double pageWidth = 0;
+    bool vertical = false;
+    bool twoColumns = false;
+
+    int column(const PrintedWords::Word& w) const
+    {
+        return twoColumns && (w.left + w.right) / 2 >= pageWidth / 2 ? 1 : 0;
+    }
+    double columnLeft(const PrintedWords::Word& w) const { return column(w) * pageWidth / 2; }
+    /// True when `a` reads before `b` (words less than 3 points apart across the lines stand on one line).
+    bool before(
+        const std::pair<qsizetype, PrintedWords::Word>& a, const std::pair<qsizetype, PrintedWords::Word>& b) const
+    {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const PrintedWords::Word& x = a.second;
+        const PrintedWords::Word& y = b.second;
+        if (vertical) {
+            if (std::abs(x.right - y.right) >= 3)
+                return x.right > y.right;
+            return x.top < y.top;
+        }
+        if (column(x) != column(y))
+            return column(x) < column(y);
+        if (std::abs(x.top - y.top) >= 3)
+            return x.top < y.top;
+        return x.left < y.left;
+    }
+};
+
+} // namespace
+
+// LibreOffice prints what floats in a question (a floating table anchored to the margin at the right, a text box, a
+// text box holding a table followed by the choices, a group of two text boxes, a text box in a numbered list) in its
+// question's place in every layout, horizontal and vertical, in one column and two, and on the detailed answer paper:
+// every word of it after question 2's number and before question 3's, over no other word and inside the page; in the
+// horizontal layouts no word of the question stands left of its number.
+TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEveryLayout)
+{
+    std::vector<PrintedCase> cases;
+    for (const char* layout : { "1", "2", "4", "5" })
+        for (const FloatingCase& floating : kFloatingCases)
+            cases.push_back({ &floating, layout, false, {} });
+    cases.push_back({ &kFloatingCases[2], "2", true, {} });
+
+    const QString folder = m_root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList files;
+    for (PrintedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.floating->fixture) + " layout " + c.layout);
+        standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/") + QString::fromLatin1(c.floating->fixture));
+        QString built;
+        if (c.answers) {
+            AnswerPaperRequest r = answerRequest(m_chosen, QStringLiteral("MA"), QString::fromLatin1(c.layout));
+            r.range.QuesDocPath = mathDocuments();
+            const AnswerPaperResult result = buildAnswers<DetailedAnswerPaper>(r);
+            ASSERT_TRUE(result.complete);
+            built = m_outputName;
+        } else {
+            const QuestionPaperResult result = buildPaper("1", c.layout);
+            ASSERT_TRUE(result.complete);
+            built = result.PaperFile;
+        }
+        c.file = folder + QStringLiteral("/case%1.docx").arg(files.size() + 1);
+        ASSERT_TRUE(QFile::copy(built, c.file));
+        files << c.file;
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    for (const PrintedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.floating->fixture) + " layout " + c.layout + (c.answers ? " detailed answers" : ""));
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(c.file, out));
+        ASSERT_FALSE(pages.isEmpty());
+        for (const PrintedWords::Page& page : pages) {
+            for (const auto& [a, b] : PrintedWords::overlapping(page))
+                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                              << a.top;
+            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
+                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+        }
+        const QString layout = QString::fromLatin1(c.layout);
+        const ReadingOrder order { pages.first().width, layout == u"4" || layout == u"5",
+            PaperPreamble::isTwoColumn(layout) };
+        std::vector<std::pair<qsizetype, PrintedWords::Word>> words;
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            for (const PrintedWords::Word& w : pages[page].words)
+                words.emplace_back(page, w);
+        const auto find = [&](const QString& text) {
+            return std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.second.text == text; });
+        };
+        // Question 3's stem, and question 2's: the last word of its stem reading before question 3's (question 1 may
+        // print the same document).
+        const auto stem3 = find(QStringLiteral("STEMVML"));
+        ASSERT_NE(stem3, words.end());
+        auto stem2 = words.end();
+        for (auto it = words.begin(); it != words.end(); ++it)
+            if (it->second.text == QLatin1String(c.floating->stem) && order.before(*it, *stem3))
+                stem2 = it;
+        ASSERT_NE(stem2, words.end());
+        // A question's number: the word "N." (horizontal) or the numeral (vertical) that reads last before its stem.
+        const auto numberOf = [&](int n, const auto first) {
+            const QString numeral = order.vertical ? QString(QChar(u'０' + n)) : QString::number(n) + QLatin1Char('.');
+            auto best = words.end();
+            for (auto it = words.begin(); it != words.end(); ++it) {
+                if (it->second.text.endsWith(numeral) && order.before(*it, *first)
+                    && (best == words.end() || order.before(*best, *it)))
+                    best = it;
+            }
+            return best;
+        };
+        const auto number2 = numberOf(2, stem2);
+        const auto number3 = numberOf(3, stem3);
+        ASSERT_NE(number2, words.end()) << "question 2's number";
+        ASSERT_NE(number3, words.end()) << "question 3's number";
+        for (const char* text : c.floating->words) {
+            const auto w = find(QString::fromLatin1(text));
+            ASSERT_NE(w, words.end()) << text << " is printed";
+            EXPECT_TRUE(order.before(*number2, *w)) << text << " after question 2's number";
+            EXPECT_TRUE(order.before(*w, *number3)) << text << " before question 3's number";
+        }
+        if (order.vertical)
+            continue;
+        const double numberLeft = number2->second.left - order.columnLeft(number2->second);
+        for (auto it = words.begin(); it != words.end(); ++it) {
+            if (order.before(*number2, *it) && order.before(*it, *number3)) {
+                EXPECT_GE(it->second.left - order.columnLeft(it->second), numberLeft - 1)
+                    << it->second.text.toStdString() << " left of question 2's number";
+            }
+        }
+    }
+}
+
+// The answer papers set what floats in an answer or an explanation in line as the question paper sets a question's;
+// what cannot be placed (a line that gives its ends rather than a size) is named by its part's bookmark, A… or R…
+TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers)
+{
+    const QString no = m_standing[1];
+    standIn(m_chosen, no, QStringLiteral("docx-corpus/placement-answer-parts.docx"));
+    const std::optional<QString> notice
+        = UnplacedObjects::notice(PaperFixture::documentOf(m_chosen, no), no, QStringLiteral("題目"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 A%1 第 1 個浮動物件的大小無法讀取").arg(no)))
+        << notice->toStdString();
+    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 R%1 第 1 個浮動物件的大小無法讀取").arg(no)))
+        << notice->toStdString();
+    EXPECT_FALSE(notice->contains(QStringLiteral("書籤 Q%1").arg(no))) << notice->toStdString();
+
+    for (const char* layout : { "1", "2" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        AnswerPaperRequest r = answerRequest(m_chosen, QStringLiteral("MA"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = mathDocuments();
+        ASSERT_TRUE(buildAnswers<DetailedAnswerPaper>(r).complete);
+        PaperReader paper(m_outputName);
+        for (const char* word : { "FLOATANSWER", "FLOATREASON" }) {
+            const auto objects = objectsHolding(paper.document().model(), QString::fromLatin1(word));
+            ASSERT_FALSE(objects.empty()) << word;
+            for (const XmlElement* object : objects)
+                EXPECT_FALSE(floats(*object)) << word;
+        }
+    }
+}
+
+// A VML text box wider than its column is narrowed to it, the table it holds with it; an anchor of no height (a
+// straight line) cannot stand in line and is named as such, printing where its document places it; a drop cap in
+// the margin stays a drop cap, and the number goes to the text after it.
+TEST_F(QuestionPlacementTest, WideVmlBoxesLinesAndMarginDropCapsKeepTheirPlace)
+{
+    const QString no = m_standing[1];
+    standIn(m_chosen, no, QStringLiteral("docx-corpus/placement-vml-wide-table.docx"));
+    standIn(m_chosen, m_standing[3], QStringLiteral("docx-corpus/placement-zero-height.docx"));
+    standIn(m_chosen, m_standing[4], QStringLiteral("docx-corpus/placement-drop-cap-margin.docx"));
+    const std::optional<QString> line = UnplacedObjects::notice(
+        PaperFixture::documentOf(m_chosen, m_standing[3]), m_standing[3], QStringLiteral("題目"));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->contains(QStringLiteral("書籤 Q%1 第 1 個浮動物件的大小無法讀取").arg(m_standing[3])));
+
+    const QuestionPaperResult result = buildPaper("1", "2");
+    ASSERT_TRUE(result.complete);
+    PaperReader paper(result.PaperFile);
+    const DocModel& model = paper.document().model();
+    const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+
+    const auto boxes = objectsHolding(model, QStringLiteral("WIDEBOX"));
+    ASSERT_EQ(boxes.size(), 1u);
+    const XmlElement* shape = nullptr;
+    boxes.front()->forEach([&](const XmlElement& e) { shape = (shape || e.name != u"v:shape") ? shape : &e; });
+    ASSERT_TRUE(shape);
+    static const QRegularExpression width(QStringLiteral("(?:^|;)width:([0-9.]+)pt"));
+    const QRegularExpressionMatch m = width.match(shape->attribute(u"style"));
+    ASSERT_TRUE(m.hasMatch()) << shape->attribute(u"style").toStdString();
+    const double boxWidth = m.captured(1).toDouble();
+    EXPECT_LE(boxWidth, column + 1);
+    double grid = 0;
+    shape->forEach([&](const XmlElement& e) { grid += e.name == u"w:gridCol" ? e.attribute(u"w:w").toDouble() : 0; });
+    EXPECT_GT(grid, 0);
+    EXPECT_LE(grid / 20, boxWidth) << "the table holds in its box";
+
+    const auto lines = objectsHolding(model, QString());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const XmlElement* o) {
+        bool zero = false;
+        o->forEach([&](const XmlElement& e) {
+            zero = zero
+                || (e.name == u"wp:anchor" && e.child(u"wp:extent") && e.child(u"wp:extent")->attribute(u"cy") == u"0");
+        });
+        return zero;
+    })) << "the line of no height keeps its anchor";
+
+    const auto question = model.bookmark(QStringLiteral("Q") + m_standing[4]);
+    ASSERT_TRUE(question);
+    bool dropCap = false;
+    for (int mark : model.paragraphMarks(question->start, question->end)) {
+        const XmlElement* frame = Props::get(model.atom(mark).mark->pPr, u"w:framePr");
+        dropCap = dropCap || (frame && frame->attribute(u"w:dropCap") == u"margin");
+    }
+    EXPECT_TRUE(dropCap);
+    const int first = paper.paragraphOf(QStringLiteral("Q") + m_standing[4]);
+    ASSERT_GE(first, 0);
+    ASSERT_LT(size_t(first + 1), paper.paragraphs().size());
+    EXPECT_TRUE(paper.paragraphs()[size_t(first)].number.isEmpty());
+    const PaperReader::Paragraph& numbered = paper.paragraphs()[size_t(first + 1)];
+    EXPECT_TRUE(numbered.text.contains(QStringLiteral("STEMDROP"))) << numbered.text.toStdString();
+    EXPECT_FALSE(numbered.number.isEmpty());
+}
+
+// In every layout a floating table stands in the flow of its question's text, and a text box that stood beside the
+// text of a numbered item gets a paragraph of its own that takes no number (not even its style's) and stands where
+// the item's lines of text stand.
+TEST_F(QuestionPlacementTest, FloatingTablesAndBoxesInListsStandInTheirQuestion)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-table-margin.docx"));
+    standIn(m_chosen, m_standing[3], QStringLiteral("docx-corpus/placement-box-numbered.docx"));
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        WordDocument& document = paper.document();
+        const DocModel& model = document.model();
+        const auto table = model.bookmark(QStringLiteral("Q") + m_standing[1]);
+        ASSERT_TRUE(table);
+        const auto tables = model.tables(table->start, table->end);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_FALSE(Props::get(model.atom(tables.front().rows.front().rowEnd).row->table->tblPr, u"w:tblpPr"));
+
+        const auto box = objectsHolding(model, QStringLiteral("NUMBOX"));
+        ASSERT_EQ(box.size(), 1u);
+        int boxAt = -1;
+        int itemAt = -1;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            if (model.atom(pos).xml.get() == box.front())
+                boxAt = pos;
+            if (itemAt < 0 && model.atom(pos).kind == AtomKind::Char
+                && document.Range(pos, model.paragraphEnd(pos)).Text().startsWith(QStringLiteral("ITEMONE")))
+                itemAt = pos;
+        }
+        ASSERT_GE(boxAt, 0);
+        ASSERT_GE(itemAt, 0);
+        EXPECT_LT(itemAt, boxAt);
+        const XmlElement& own = model.atom(model.paragraphEnd(boxAt)).mark->pPr;
+        const XmlElement* numPr = Props::get(own, u"w:numPr");
+        ASSERT_TRUE(numPr && numPr->child(u"w:numId"));
+        EXPECT_EQ(numPr->child(u"w:numId")->attribute(u"w:val"), u"0");
+        EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().LeftIndent(),
+            document.Range(itemAt, itemAt).ParagraphFormat().LeftIndent());
+        EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().FirstLineIndent(), 0);
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/word/WordPlacement.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/WordEnums.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordRange.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace WordPlacement {
 
@@ -187,6 +189,76 @@ void narrowTables(XmlElement& content, double factor)
     });
 }
 
+/// `pPr` without a number, its own or its style's, at `left` points with no first-line indent: where the lines of
+/// its paragraph's text stood, which a number's level may have set.
+void unnumbered(XmlElement& pPr, double left)
+{
+    XmlElement numPr(QStringLiteral("w:numPr"));
+    XmlElement numId(QStringLiteral("w:numId"));
+    numId.setAttribute(QStringLiteral("w:val"), QStringLiteral("0"));
+    numPr.children.push_back(std::move(numId));
+    Props::set(pPr, std::move(numPr));
+    XmlElement ind = Props::get(pPr, u"w:ind") ? *Props::get(pPr, u"w:ind") : XmlElement(QStringLiteral("w:ind"));
+    for (const char16_t* name :
+        { u"w:leftChars", u"w:startChars", u"w:start", u"w:hanging", u"w:hangingChars", u"w:firstLineChars" })
+        ind.removeAttribute(name);
+    ind.setAttribute(QStringLiteral("w:left"), QString::number(qRound(left * 20)));
+    ind.setAttribute(QStringLiteral("w:firstLine"), QStringLiteral("0"));
+    Props::set(pPr, std::move(ind));
+}
+
+/// True for a drawing of a text box or a group of shapes, rather than a picture.
+bool drawsTextBox(const XmlElement& drawing)
+{
+    bool found = false;
+    drawing.forEach([&found](const XmlElement& e) {
+        found = found
+            || (e.name == u"a:graphicData"
+                && (e.attribute(u"uri").endsWith(u"/wordprocessingShape")
+                    || e.attribute(u"uri").endsWith(u"/wordprocessingGroup")));
+    });
+    return found;
+}
+
+/// The inline drawing `drawing` anchored to its paragraph's top, `emu` from its column's edge, the text above and
+/// below it only.
+XmlElement anchoredAt(const XmlElement& drawing, qint64 emu)
+{
+    const XmlElement& inline_ = *drawing.child(u"wp:inline");
+    XmlElement anchor(QStringLiteral("wp:anchor"));
+    for (const auto& [name, value] : inline_.attributes)
+        anchor.setAttribute(name, value);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>> { { "simplePos", "0" },
+             { "relativeHeight", "251659264" }, { "behindDoc", "0" }, { "locked", "0" }, { "layoutInCell", "1" },
+             { "allowOverlap", "0" } })
+        anchor.setAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
+    XmlElement simplePos(QStringLiteral("wp:simplePos"));
+    simplePos.setAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    simplePos.setAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    anchor.children.push_back(std::move(simplePos));
+    for (const auto& [axis, from, offset] :
+        { std::tuple { u"wp:positionH", u"column", emu }, std::tuple { u"wp:positionV", u"paragraph", qint64(0) } }) {
+        XmlElement position { QString::fromUtf16(axis) };
+        position.setAttribute(QStringLiteral("relativeFrom"), QString::fromUtf16(from));
+        XmlElement posOffset(QStringLiteral("wp:posOffset"));
+        XmlElement number;
+        number.text = QString::number(offset);
+        posOffset.children.push_back(std::move(number));
+        position.children.push_back(std::move(posOffset));
+        anchor.children.push_back(std::move(position));
+    }
+    for (const XmlElement& c : inline_.children) {
+        if (c.name == u"wp:docPr")
+            anchor.children.push_back(XmlElement(QStringLiteral("wp:wrapTopAndBottom")));
+        anchor.children.push_back(c);
+    }
+    XmlElement anchored = drawing;
+    std::replace_if(
+        anchored.children.begin(), anchored.children.end(), [](const XmlElement& c) { return c.name == u"wp:inline"; },
+        anchor);
+    return anchored;
+}
+
 /// Style values in points, written as Word writes them.
 QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
@@ -239,7 +311,7 @@ void setInLine(WordRange range)
         const Atom& end = model.atom(mark);
         if (besideText && end.kind == AtomKind::ParagraphEnd && !end.mark->sectPr && mark < model.storyEnd()) {
             auto own = std::make_shared<MarkInfo>(*end.mark);
-            Props::remove(own->pPr, u"w:numPr");
+            unnumbered(own->pPr, range.document().Range(mark, mark).ParagraphFormat().LeftIndent());
             std::vector<Atom> atoms { Atom::object(std::move(*placed), format),
                 Atom::paragraphEnd(std::move(own), end.rp) };
             model.erase(pos, pos + 1);
@@ -253,6 +325,49 @@ void setInLine(WordRange range)
     }
     if (changed)
         range.document().markDirty();
+}
+
+void setTablesInLine(WordRange range)
+{
+    DocModel& model = range.model();
+    bool changed = false;
+    for (const TableLayout& table : model.tables(range.Start(), range.End())) {
+        const auto& info = model.atom(table.rows.front().rowEnd).row->table;
+        if (!info || !Props::get(info->tblPr, u"w:tblpPr"))
+            continue;
+        auto placed = std::make_shared<TableInfo>(*info);
+        Props::remove(placed->tblPr, u"w:tblpPr");
+        Props::remove(placed->tblPr, u"w:tblOverlap");
+        for (const TableLayout::Row& row : table.rows) {
+            auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+            rowInfo->table = placed;
+            model.setRow(row.rowEnd, std::move(rowInfo));
+        }
+        changed = true;
+    }
+    if (changed)
+        range.document().markDirty();
+}
+
+void anchorTextBoxesAtIndent(WordRange range)
+{
+    WordDocument& document = range.document();
+    DocModel& model = range.model();
+    for (int pos = range.Start(); pos < range.End(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"w:drawing"
+            || !atom.xml->child(u"wp:inline") || !drawsTextBox(*atom.xml) || pos != model.paragraphStart(pos)
+            || model.atom(pos + 1).kind != AtomKind::ParagraphEnd || model.inTable(pos))
+            continue;
+        WordRange at = document.Range(pos, pos + 1);
+        if (at.Orientation() == wdTextOrientationVerticalFarEast)
+            continue;
+        WordParagraphFormat format = at.ParagraphFormat();
+        const double left = format.LeftIndent() + std::max(0.0, format.FirstLineIndent());
+        std::vector<Atom> atoms { Atom::object(anchoredAt(*atom.xml, qRound64(left * 12700)), atom.rp) };
+        WordSpans::replace(model, pos, pos + 1, std::move(atoms));
+        document.markDirty();
+    }
 }
 
 std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)

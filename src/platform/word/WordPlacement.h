@@ -27,9 +27,20 @@ bool isFloating(const XmlElement& object);
 std::optional<XmlElement> inLine(const XmlElement& object);
 
 /// Sets every floating object of `range` in line (inLine); one that stood beside text goes into a paragraph of its
-/// own right after its paragraph (that paragraph's properties without its number). One whose size cannot be read
-/// stays where it floats (unplaceable names it).
+/// own right after its paragraph: that paragraph's properties, at the indent its lines of text stand at, without
+/// its number (not even one its style gives). One whose size cannot be read stays where it floats (unplaceable
+/// names it).
 void setInLine(WordRange range);
+
+/// Sets the floating tables (w:tblpPr) that `range` touches in the flow of the text, where they stand in the story,
+/// at their own indent.
+void setTablesInLine(WordRange range);
+
+/// Anchors each DrawingML text box or group that stands in line alone in a paragraph of `range`, in horizontal text
+/// outside tables, to that paragraph at its indent, the text above and below it only: other office software draws
+/// such a box in line at its column's edge, its text apart from its frame, whatever the paragraph's indent; anchored
+/// so, Word and others alike print it where it stood, at the indent.
+void anchorTextBoxesAtIndent(WordRange range);
 
 /// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read: their positions and
 /// widths in points, in story order. Word's InlineShapes know only DrawingML; these are the papers' to fit.

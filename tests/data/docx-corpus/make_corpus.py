@@ -2036,6 +2036,165 @@ def placement_cases():
                     'from="90pt,600pt" to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/>'
                     "</v:line></w:pict></w:r>" + text("LINEEND")),
         "a question with a VML line placed against the page, which gives its ends rather than a size")
+
+    def cell_table(widths, words, table_properties=""):
+        """Word's bordered table of one row, a word to a cell."""
+        borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                          for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+        return ('<w:tbl><w:tblPr>' + table_properties + '<w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + borders +
+                '</w:tblBorders><w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
+                'w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>' +
+                "".join('<w:gridCol w:w="%d"/>' % w for w in widths) + '</w:tblGrid><w:tr w:rsidR="00A1F2C3">' +
+                "".join('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/></w:tcPr><w:p><w:r><w:t>%s</w:t></w:r></w:p>'
+                        '</w:tc>' % (w, word) for w, word in zip(widths, words)) + "</w:tr></w:tbl>")
+
+    add("placement-table-margin.docx",
+        paragraph("2B7C1F01", start + text("QUESTION STEMTABLE 下表中哪一天最熱？"))
+        + cell_table((1400, 1400), ("FLOATTABLE 星期一", "TABLECELL 星期二"),
+                     '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
+                     'w:horzAnchor="margin" w:tblpXSpec="right" w:tblpY="91"/><w:tblOverlap w:val="never"/>')
+        + paragraph("2B7C1F02", text("(1)星期一　(2)星期二")),
+        "a question with a floating table anchored to the margin at the right, after its stem")
+
+    def box_anchor(ident, cx, cy, graphic, requires, fallback, x=2743200, y=63500):
+        """Word 2016's shape anchored to the column, square wrapping, with its VML fallback."""
+        return (
+            '<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="%s"><w:drawing>'
+            '<wp:anchor distT="45720" distB="45720" distL="114300" distR="114300" simplePos="0" '
+            'relativeHeight="25166%04d" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+            'wp14:anchorId="1C2D%04X" wp14:editId="5A6B%04X"><wp:simplePos x="0" y="0"/>'
+            '<wp:positionH relativeFrom="column"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+            '<wp:positionV relativeFrom="paragraph"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+            '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/>'
+            '<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="%d" name="物件 %d"/><wp:cNvGraphicFramePr/>'
+            '<a:graphic>%s</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>%s</w:pict>'
+            '</mc:Fallback></mc:AlternateContent></w:r>') % (
+            requires, ident, ident, ident, x, y, cx, cy, ident, ident, graphic, fallback)
+
+    def shape(cx, cy, content, x=0, in_group=False):
+        """A text box of DrawingML: its frame and its text (w:txbxContent's body)."""
+        name = '<wps:cNvPr id="%d" name="文字方塊 %d"/>' % (x // 1000 + 10, x // 1000 + 10) if in_group else ""
+        return (
+            '<wps:wsp>' + name + '<wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="%d" y="0"/><a:ext cx="%d" '
+            'cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FFFFFF"/>'
+            '</a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr>'
+            '<wps:txbx><w:txbxContent>%s</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" '
+            'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0"><a:noAutofit/>'
+            '</wps:bodyPr></wps:wsp>') % (x, cx, cy, content)
+
+    def vml_box(cx, cy, content, x=0, absolute=True):
+        place = "position:absolute;margin-left:216pt;margin-top:5pt;" if absolute else "left:%dpt;top:0;" % (x / 12700)
+        return ('<v:shape id="_x0000_s%d" type="#_x0000_t202" style="%swidth:%gpt;height:%gpt;z-index:251662336;'
+                'mso-position-horizontal-relative:text;mso-position-vertical-relative:text" strokeweight=".5pt">'
+                '<v:textbox><w:txbxContent>%s</w:txbxContent></v:textbox></v:shape>') % (
+                1030 + x // 100000, place, cx / 12700, cy / 12700, content)
+
+    def words(t):
+        return '<w:p><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p>' % t
+
+    wps_data = '<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+    boxed_table = words("BOXTABLE 看表回答：") + cell_table((1200, 1200), ("BOXCELL 甲", "乙")) + words("")
+    add("placement-box-table.docx",
+        paragraph("2B7C2001", start + text("QUESTION STEMBOXTABLE 哪一格是甲？")
+                  + box_anchor(1, 2286000, 914400, wps_data % shape(2286000, 914400, boxed_table), "wps",
+                               vml_box(2286000, 914400, boxed_table)))
+        + paragraph("2B7C2002", text("(1)CHOICEONE 左格　(2)右格")),
+        "a question whose stem holds a text box anchored to the column, holding a table, followed by its choices")
+    group = ('<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"><wpg:wgp '
+             'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"><wpg:cNvGrpSpPr/>'
+             '<wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="548640"/><a:chOff x="0" y="0"/>'
+             '<a:chExt cx="2743200" cy="548640"/></a:xfrm></wpg:grpSpPr>'
+             + shape(1280160, 548640, words("GROUPONE 甲隊"), 0, True)
+             + shape(1280160, 548640, words("GROUPTWO 乙隊"), 1463040, True) + "</wpg:wgp></a:graphicData>")
+    vml_group = ('<v:group id="群組 3" o:spid="_x0000_s1033" style="position:absolute;margin-left:216pt;'
+                 'margin-top:5pt;width:216pt;height:43.2pt;z-index:251663360" coordsize="27432,5486">'
+                 + vml_box(1280160, 548640, words("GROUPONE 甲隊"), 0, False)
+                 + vml_box(1280160, 548640, words("GROUPTWO 乙隊"), 1463040, False) + "</v:group>")
+    add("placement-group.docx",
+        paragraph("2B7C2101", start + text("QUESTION STEMGROUP 哪一隊先到？"))
+        + paragraph("2B7C2102", box_anchor(2, 2743200, 548640, group, "wpg", vml_group))
+        + paragraph("2B7C2103", text("(1)甲隊　(2)乙隊")),
+        "a question with a group of two text boxes anchored to the column, in a paragraph of its own")
+    numbered = '<w:pStyle w:val="ListNumber"/>'
+    styles = STYLES.replace("</w:styles>", '<w:style w:type="paragraph" w:styleId="ListNumber"><w:name '
+                            'w:val="List Number"/><w:basedOn w:val="a"/><w:pPr><w:numPr><w:numId w:val="1"/>'
+                            '</w:numPr><w:ind w:left="360" w:hanging="360"/></w:pPr></w:style></w:styles>')
+    xml = document(
+        paragraph("2B7C2201", start + text("QUESTION STEMNUMBERED 讀一讀，再回答。"))
+        + paragraph("2B7C2202", text("ITEMONE 第一句")
+                    + box_anchor(3, 1828800, 457200, wps_data % shape(1828800, 457200, words("NUMBOX 注意")), "wps",
+                                 vml_box(1828800, 457200, words("NUMBOX 注意"))), numbered)
+        + paragraph("2B7C2203", text("ITEMTWO 第二句"), numbered)
+        + '<w:p w14:paraId="3C1A0F05" w14:textId="3C1A0F05"><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" '
+        'w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r></w:p><w:p w14:paraId="3C1A0F06" w14:textId="3C1A0F06">'
+        '<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析</w:t></w:r>'
+        '</w:p><w:p w14:paraId="3C1A0F07" w14:textId="3C1A0F07"><w:bookmarkEnd w:id="2"/></w:p>')
+    xml = xml.replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+    files.append(("placement-box-numbered.docx",
+                  zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+                  "a question with a list of two items numbered by their style, the first holding a text box anchored "
+                  "to the column"))
+
+    def with_parts(question, answer, explanation):
+        """A question document whose question, answer and explanation hold what is given."""
+        xml = document(
+            question + '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/>' + answer + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/>' + explanation + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        return zip_bytes(package(**{"word/document.xml": xml.replace("<w:document " + NAMESPACES,
+                                                                     "<w:document " + NAMESPACES + " " + word2010)}))
+
+    line = ('<w:r><w:pict><v:line id="_x0000_s%d" style="position:absolute;z-index:251661312;'
+            'mso-position-horizontal-relative:page;mso-position-vertical-relative:page" from="90pt,600pt" '
+            'to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/></v:line></w:pict></w:r>')
+    files.append(("placement-answer-parts.docx", with_parts(
+        paragraph("2B7C2301", start + text("QUESTION STEMPARTS 4 加 5 是多少？")),
+        text("《答案》(1) ANSWERTEXT") + box_anchor(4, 1828800, 457200,
+                                                  wps_data % shape(1828800, 457200, words("FLOATANSWER 九")), "wps",
+                                                  vml_box(1828800, 457200, words("FLOATANSWER 九"))) + line % 1040,
+        text("《解析》EXPLAINTEXT 4 + 5 = 9") + box_anchor(5, 1828800, 457200,
+                                                       wps_data % shape(1828800, 457200, words("FLOATREASON 加")),
+                                                       "wps", vml_box(1828800, 457200, words("FLOATREASON 加")))
+        + line % 1041), "opens",
+        "a question whose answer and explanation each hold a text box anchored to the column beside their text and a "
+        "VML line placed against the page, which gives its ends rather than a size"))
+    wide = cell_table((4500, 4500), ("WIDECELL 左", "右"))
+    files.append(("placement-vml-wide-table.docx", with_parts(
+        paragraph("2B7C2401", start + text("QUESTION STEMWIDE 看表回答。"))
+        + paragraph("2B7C2402", '<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                    'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                    'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1042" type="#_x0000_t202" '
+                    'style="position:absolute;margin-left:0;margin-top:5pt;width:468pt;height:60pt;'
+                    'z-index:251664384;mso-position-horizontal-relative:margin;mso-position-vertical-relative:text">'
+                    '<v:textbox><w:txbxContent>' + words("WIDEBOX 表") + wide + words("") + '</w:txbxContent>'
+                    '</v:textbox><w10:wrap type="topAndBottom" anchorx="margin"/></v:shape></w:pict></w:r>')
+        + paragraph("2B7C2403", text("(1)左　(2)右")),
+        text("《答案》(1)"), text("《解析》左格")), "opens",
+        "a question with a VML text box of a document in compatibility mode as wide as Word's A4 text, holding a "
+        "table 9,000 twips wide"))
+    zero = ('<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" '
+            'simplePos="0" relativeHeight="251665408" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+            'wp14:anchorId="6E7F8091" wp14:editId="6E7F8091"><wp:simplePos x="0" y="0"/><wp:positionH '
+            'relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph">'
+            '<wp:posOffset>114300</wp:posOffset></wp:positionV><wp:extent cx="2743200" cy="0"/><wp:effectExtent '
+            'l="0" t="0" r="19050" b="19050"/><wp:wrapNone/><wp:docPr id="6" name="直線接點 6"/><wp:cNvGraphicFramePr/>'
+            '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+            '<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="0"/></a:xfrm>'
+            '<a:prstGeom prst="line"><a:avLst/></a:prstGeom><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/>'
+            '</a:solidFill></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor>'
+            '</w:drawing></w:r>')
+    files.append(("placement-zero-height.docx", with_parts(
+        paragraph("2B7C2501", start + text("QUESTION STEMZERO 在線上寫出答案：") + zero),
+        text("《答案》(1)"), text("《解析》三")), "opens",
+        "a question with a straight line anchored to the column, of zero height, as Word draws a line"))
+    files.append(("placement-drop-cap-margin.docx", with_parts(
+        paragraph("2B7C2601", start + '<w:r><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr><w:t>甲</w:t>'
+                  '</w:r>', '<w:keepNext/><w:framePr w:dropCap="margin" w:lines="2" w:wrap="around" '
+                  'w:vAnchor="text" w:hAnchor="page"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment '
+                  'w:val="baseline"/><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>')
+        + paragraph("2B7C2602", text("地到乙地有 12 公里，STEMDROP 走了 5 公里，還剩幾公里？(1)7　(2)17")),
+        text("《答案》(1)"), text("《解析》12 - 5 = 7")), "opens",
+        "a question whose first paragraph is a drop cap in the margin (Word's frame of its first character)"))
     return files
 
 
