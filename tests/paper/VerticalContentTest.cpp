@@ -93,6 +93,39 @@ TEST_F(VerticalContentTest, DropCapFollowsTheNumber)
     }
 }
 
+// A group of two text boxes set in line stands in its question as its two text boxes in line, one after the other,
+// in the vertical layouts: LibreOffice draws a group in line with vertical text away from its question, its boxes
+// empty.
+TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
+{
+    const QString no = m_standing[5];
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + no);
+        ASSERT_TRUE(question);
+        int groups = 0;
+        QStringList boxes;
+        for (int pos = question->start; pos < question->end; ++pos) {
+            const Atom& a = model.atom(pos);
+            if (a.kind != AtomKind::Object || !a.xml)
+                continue;
+            a.xml->forEach([&](const XmlElement& e) {
+                groups += e.name == u"wpg:wgp" ? 1 : 0;
+                if (e.name == u"wps:txbx")
+                    boxes << e.innerText();
+            });
+        }
+        EXPECT_EQ(groups, 0);
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("GROUPONE")));
+        EXPECT_TRUE(boxes[1].contains(QStringLiteral("GROUPTWO")));
+    }
+}
+
 // LibreOffice prints the vertical papers of one and two columns with every word of the questions' tables, notes in
 // table cells, text boxes and groups, over no other word and inside the page. A word that a narrow line breaks is
 // found in the page's words read together. Disabled while the vertical papers' tables and VML text boxes do not
