@@ -14,6 +14,7 @@
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
+#include "paper/VerticalShapes.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
@@ -468,6 +469,8 @@ void QuestionPaperBuilder::finishBody()
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
+    if (vertical)
+        VerticalShapes::splitGroups(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
     QuestionPlacement::holdTextBoxesAtIndent(*m_doc, m_inserted.values());
 }

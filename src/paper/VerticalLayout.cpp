@@ -2,12 +2,17 @@
 
 #include "common/TextHelpers.h"
 #include "paper/QuestionNumbering.h"
+#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordRange.h"
+#include "platform/word/WordSelection.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace VerticalLayout {
 
@@ -21,6 +26,29 @@ bool isChineseTextType(const Question& q)
 int alignmentFor(const Question& q) { return isChineseTextType(q) ? wdAlignParagraphLeft : wdAlignParagraphJustify; }
 
 QString fullWidth(QChar digit) { return NumberToChineseText(QString(digit), QStringLiteral("1")); }
+
+/// Sets each drop cap of the question as the ordinary first characters of the paragraph it opens, at that
+/// paragraph's size: in vertical text a drop cap's frame stands at the head of the column, before the question's
+/// number, where it reads as a word of its own.
+void setDropCapsInLine(WordApplication& word, const WordRange& question)
+{
+    WordDocument& document = word.ActiveDocument();
+    const DocModel& model = document.model();
+    const std::vector<int> marks = model.paragraphMarks(question.Start(), question.End());
+    // Later paragraphs first: joining a paragraph to the next leaves the earlier marks in place.
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        const XmlElement* frame = Props::get(model.atom(*mark).mark->pPr, u"w:framePr");
+        const QString dropCap = frame ? frame->attribute(u"w:dropCap") : QString();
+        if (dropCap != u"drop" && dropCap != u"margin")
+            continue;
+        const int start = std::max(question.Start(), document.Range(*mark, *mark).Paragraphs().Item(1).Range().Start());
+        WordFont cap = document.Range(start, *mark).Font();
+        cap.Size(document.Range(*mark + 1, *mark + 2).Font().Size());
+        cap.Position(0);
+        document.Range(*mark, *mark + 1).Select();
+        word.Selection().Delete();
+    }
+}
 
 } // namespace
 
@@ -74,10 +102,10 @@ bool adjustQuestion(WordApplication& word, const Question& q)
     const QString bookmark = QStringLiteral("Q") + q.quesNo;
     const bool chinese = q.subjCode == u"CH";
     const double indent = double(CmToPoints(q.sectionSpace));
-    if (chinese) {
-        sel.GoTo(wdGoToBookmark, 0, 0, bookmark);
+    setDropCapsInLine(word, sel.Range());
+    sel.GoTo(wdGoToBookmark, 0, 0, bookmark);
+    if (chinese)
         sel.Font().ColorIndex(wdAuto);
-    }
     // The number hangs before the question's first paragraph of text, past a frame or a drop cap that opens it; the
     // paragraphs after it keep their own indents under the question's.
     const WordRange question = sel.Range();

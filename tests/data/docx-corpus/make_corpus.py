@@ -550,6 +550,7 @@ def corpus():
     files += fitting_cases()
     files += placement_cases()
     files += theme_cases()
+    files += vertical_cases()
     return files
 
 
@@ -2425,6 +2426,149 @@ def theme_cases():
         overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
                    ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                    ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+    return files
+
+
+def vertical_cases():
+    """Questions whose content a vertical paper must print in the question's place, as Word writes them: a table, a
+    table without grid widths, a footnote in a table cell, a VML text box, a DrawingML text box, a group of two text
+    boxes and an equation: (file name, bytes, outcome, what it holds). Each stem begins with a word of its own and
+    every word of the content is one of its own, in Latin letters and digits, so that a printed paper shows where
+    each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+
+    def add(name, question, what, **parts):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml}, **parts)), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def paragraph(content, properties=""):
+        return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
+
+    borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                      for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+
+    def table(rows, width):
+        """Word's table with single borders, every column `width` twips (0: no widths, as Word writes a table
+        pasted from a web page), a cell's content a paragraph's runs."""
+        columns = len(rows[0])
+        grid = "".join('<w:gridCol w:w="%d"/>' % width if width else "<w:gridCol/>" for _ in range(columns))
+        cell_width = '<w:tcW w:w="%d" w:type="dxa"/>' % width if width else '<w:tcW w:w="0" w:type="auto"/>'
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="a3"/><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + borders
+               + '</w:tblBorders><w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
+               'w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>' + grid + "</w:tblGrid>")
+        for row in rows:
+            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(content)
+                                      + "</w:tc>" for content in row) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    add("vertical-table.docx",
+        paragraph(start + text("QUESTION VSTEMTABLE 下表是四個班的人數，哪一班最多？"))
+        + table([[text("CLASS%s" % c) for c in "ABCD"]] + [[text("N%d%d" % (r, c)) for c in range(4)]
+                                                          for r in range(1, 6)], 1800)
+        + paragraph(text("(1)甲班　(2)乙班　(3)丙班")),
+        "a question with a table of four columns and six rows of numbers, with its grid widths")
+    add("vertical-table-nogrid.docx",
+        paragraph(start + text("QUESTION VSTEMGRID 看表回答問題。"))
+        + table([[text("GRIDAONE"), text("GRIDBONE")], [text("GRIDATWO"), text("GRIDBTWO")]], 0)
+        + paragraph(text("(1)GRIDCHOICE")),
+        "a question with a table of two columns whose grid and cells give no widths")
+    notes = (DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" w:id="-1"><w:p><w:r>'
+             '<w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r>'
+             '<w:continuationSeparator/></w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:pPr>'
+             '<w:pStyle w:val="a"/></w:pPr><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr><w:footnoteRef/>'
+             '</w:r><w:r><w:t xml:space="preserve"> CELLNOTE 單位是公分。</w:t></w:r></w:p></w:footnote>'
+             "</w:footnotes>")
+    add("vertical-footnote-cell.docx",
+        paragraph(start + text("QUESTION VSTEMNOTE 量一量，哪一條最長？"))
+        + table([[text("LINEA"), text("LINEB")],
+                 [text("LEN12") + '<w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr><w:footnoteReference '
+                  'w:id="1"/></w:r>', text("LEN15")]], 2000)
+        + paragraph(text("(1)NOTECHOICE")),
+        "a question with a table whose cell holds a footnote",
+        CT=content_types().replace("</Types>", '<Override PartName="/word/footnotes.xml" ContentType="application/'
+                                   'vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"/></Types>'),
+        **{"word/_rels/document.xml.rels": main_rels(extra=[("rId9", "footnotes", "footnotes.xml", False)]),
+           "word/footnotes.xml": notes})
+
+    def box_paragraph(word):
+        return '<w:p><w:r><w:t xml:space="preserve">%s 先算個位。</w:t></w:r></w:p>' % word
+
+    add("vertical-vml-box.docx",
+        paragraph(start + text("QUESTION VSTEMVML 45 比 38 多多少？"))
+        + paragraph('<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                    'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                    'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1027" type="#_x0000_t202" '
+                    'style="position:absolute;margin-left:20pt;margin-top:5pt;width:160pt;height:40pt;'
+                    'z-index:251660288;mso-position-horizontal-relative:text;mso-position-vertical-relative:text">'
+                    '<v:textbox><w:txbxContent>' + box_paragraph("VMLBOX") + '</w:txbxContent></v:textbox>'
+                    '<w10:wrap type="square"/></v:shape></w:pict></w:r>')
+        + paragraph(text("(1)VMLCHOICE")),
+        "a question with a VML text box placed against its paragraph, as Word writes it in compatibility mode")
+
+    def shape(ident, word, x, y, cx, cy):
+        """A text box of a group, at (x, y) in the group, `cx` by `cy` EMU."""
+        return ('<wps:wsp><wps:cNvPr id="%d" name="文字方塊 %d"/><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm>'
+                '<a:off x="%d" y="%d"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+                '</a:prstGeom><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill><a:ln w="6350"><a:solidFill>'
+                '<a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent>%s'
+                '</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" lIns="91440" '
+                'tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0"><a:noAutofit/></wps:bodyPr>'
+                "</wps:wsp>") % (ident, ident, x, y, cx, cy, box_paragraph(word))
+
+    def anchor(graphic_uri, inner, cx, cy, doc_pr):
+        """Word 2016's anchor of a shape, in its paragraph, `cx` by `cy` EMU, wrapped square."""
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                'relativeHeight="251659264" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
+                '<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>254000'
+                '</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>63500'
+                '</wp:posOffset></wp:positionV><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/>'
+                '<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="%d" name="物件 %d"/><wp:cNvGraphicFramePr/>'
+                '<a:graphic><a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:anchor></w:drawing>'
+                '</mc:Choice></mc:AlternateContent></w:r>') % (
+            cx, cy, doc_pr, doc_pr, graphic_uri, inner)
+
+    add("vertical-drawing-box.docx",
+        paragraph(start + text("QUESTION VSTEMDML 一盒蛋有 10 顆，4 盒共有幾顆？"))
+        + paragraph(anchor("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                           shape(1, "DMLBOX", 0, 0, 2032000, 508000).replace(
+                               '<wps:cNvPr id="1" name="文字方塊 1"/>', ""), 2032000, 508000, 1))
+        + paragraph(text("(1)DMLCHOICE")),
+        "a question with a DrawingML text box anchored to its column and paragraph, 160 by 40 points")
+    add("vertical-group.docx",
+        paragraph(start + text("QUESTION VSTEMGROUP 兩個提示，選出正確的算式。"))
+        + paragraph(anchor("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+                           '<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/>'
+                           '<a:ext cx="2540000" cy="1270000"/><a:chOff x="0" y="0"/><a:chExt cx="2540000" '
+                           'cy="1270000"/></a:xfrm></wpg:grpSpPr>' + shape(2, "GROUPONE", 0, 0, 2540000, 508000)
+                           + shape(3, "GROUPTWO", 0, 762000, 2540000, 508000) + "</wpg:wgp>",
+                           2540000, 1270000, 4))
+        + paragraph(text("(1)GROUPCHOICE")),
+        "a question with a group of two text boxes anchored to its column and paragraph, 200 by 100 points")
+    add("vertical-equation.docx",
+        paragraph(start + text("QUESTION VSTEMEQ 算算看："))
+        + paragraph('<m:oMathPara><m:oMath><m:f><m:num><m:r><m:t>36</m:t></m:r></m:num><m:den><m:r><m:t>4</m:t>'
+                    '</m:r></m:den></m:f><m:r><m:t>+</m:t></m:r><m:r><m:t>25</m:t></m:r><m:r><m:t>=</m:t></m:r>'
+                    '<m:r><m:t>?</m:t></m:r></m:oMath></m:oMathPara>')
+        + paragraph(text("(1)EQCHOICE")),
+        "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
+        "it")
     return files
 
 

@@ -1,0 +1,131 @@
+#include "paper/VerticalShapes.h"
+
+#include "platform/word/DocModel.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordFormat.h"
+
+#include <cmath>
+#include <vector>
+
+namespace VerticalShapes {
+
+namespace {
+
+const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
+const QString kShapeUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+
+const XmlElement* graphicData(const XmlElement& inLine)
+{
+    const XmlElement* graphic = inLine.child(u"a:graphic");
+    return graphic ? graphic->child(u"a:graphicData") : nullptr;
+}
+
+/// The size of a transform's extent, EMU, scaled by `factor` each way.
+std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double yFactor)
+{
+    const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
+    if (!ext)
+        return { 0, 0 };
+    return { std::llround(ext->attribute(u"cx").toLongLong() * xFactor),
+        std::llround(ext->attribute(u"cy").toLongLong() * yFactor) };
+}
+
+XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
+    std::vector<XmlElement> children = {})
+{
+    XmlElement e(name);
+    e.attributes = std::move(attributes);
+    e.children = std::move(children);
+    return e;
+}
+
+/// The text boxes of a group drawn in line, each a drawing in line of its own; empty when `drawing` is no such
+/// group or holds anything but text boxes (a picture or a nested group prints in its group).
+std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
+{
+    const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
+    const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
+    const XmlElement* group = data && data->attribute(u"uri") == kGroupUri ? data->child(u"wpg:wgp") : nullptr;
+    if (!group)
+        return {};
+    const XmlElement* groupProps = group->child(u"wpg:grpSpPr");
+    const XmlElement* xfrm = groupProps ? groupProps->child(u"a:xfrm") : nullptr;
+    const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
+    const XmlElement* childExt = xfrm ? xfrm->child(u"a:chExt") : nullptr;
+    if (!ext || !childExt || childExt->attribute(u"cx").toLongLong() <= 0 || childExt->attribute(u"cy").toLongLong() <= 0)
+        return {};
+    const double xFactor = ext->attribute(u"cx").toDouble() / childExt->attribute(u"cx").toDouble();
+    const double yFactor = ext->attribute(u"cy").toDouble() / childExt->attribute(u"cy").toDouble();
+    std::vector<XmlElement> boxes;
+    for (const XmlElement& child : group->children) {
+        if (child.isText() || child.name == u"wpg:cNvGrpSpPr" || child.name == u"wpg:grpSpPr")
+            continue;
+        if (child.name != u"wps:wsp" || !child.child(u"wps:txbx"))
+            return {};
+        XmlElement shape = child;
+        std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
+        XmlElement* shapeProps = shape.child(u"wps:spPr");
+        XmlElement* shapeXfrm = shapeProps ? shapeProps->child(u"a:xfrm") : nullptr;
+        const auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
+        if (cx <= 0 || cy <= 0)
+            return {};
+        if (XmlElement* off = shapeXfrm->child(u"a:off")) {
+            off->setAttribute(QStringLiteral("x"), QStringLiteral("0"));
+            off->setAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        }
+        XmlElement* shapeExt = shapeXfrm->child(u"a:ext");
+        shapeExt->setAttribute(QStringLiteral("cx"), QString::number(cx));
+        shapeExt->setAttribute(QStringLiteral("cy"), QString::number(cy));
+        ++docPrId;
+        boxes.push_back(element(QStringLiteral("w:drawing"), {},
+            { element(QStringLiteral("wp:inline"),
+                { { QStringLiteral("distT"), QStringLiteral("0") }, { QStringLiteral("distB"), QStringLiteral("0") },
+                    { QStringLiteral("distL"), QStringLiteral("0") }, { QStringLiteral("distR"), QStringLiteral("0") } },
+                { element(QStringLiteral("wp:extent"),
+                      { { QStringLiteral("cx"), QString::number(cx) }, { QStringLiteral("cy"), QString::number(cy) } }),
+                    element(QStringLiteral("wp:docPr"),
+                        { { QStringLiteral("id"), QString::number(docPrId) },
+                            { QStringLiteral("name"), QStringLiteral("文字方塊 %1").arg(docPrId) } }),
+                    element(QStringLiteral("wp:cNvGraphicFramePr")),
+                    element(QStringLiteral("a:graphic"), {},
+                        { element(QStringLiteral("a:graphicData"), { { QStringLiteral("uri"), kShapeUri } },
+                            { std::move(shape) }) }) }) }));
+    }
+    return boxes;
+}
+
+/// Splits the groups of [from, to) of the story.
+void splitIn(DocModel& model, int from, int to, int& docPrId)
+{
+    for (int pos = to - 1; pos >= from; --pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Object || !atom.xml)
+            continue;
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, docPrId);
+        if (boxes.empty())
+            continue;
+        const PropsPtr format = atom.rp;
+        std::vector<Atom> atoms;
+        for (XmlElement& box : boxes)
+            atoms.push_back(Atom::object(std::move(box), format));
+        WordSpans::replace(model, pos, pos + 1, std::move(atoms));
+    }
+}
+
+} // namespace
+
+void splitGroups(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    // Drawing ids of their own, past those a question's document gives its shapes.
+    int docPrId = 60000;
+    for (const QString& quesNo : quesNos) {
+        for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
+            if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
+                splitIn(model, range->start, range->end, docPrId);
+        }
+    }
+    document.markDirty();
+}
+
+} // namespace VerticalShapes
