@@ -207,11 +207,13 @@ std::map<QString, DroppedIds> dropRelationships(
         bool renamed = false;
         for (OpcRelationship rel : rels.items()) {
             const bool outside = (rel.external && !isHyperlink(rel)) || (outsideToo && outsideToo(rel));
-            const QString part = rel.external ? QString() : OpcPackage::resolveTarget(source, rel.target);
+            // Word links a picture to a bookmark of its own document by a hyperlink to "#name" not marked external.
+            const bool place = !outside && !rel.external && isHyperlink(rel) && rel.target.startsWith(QLatin1Char('#'));
+            const QString part = rel.external || place ? QString() : OpcPackage::resolveTarget(source, rel.target);
             const QString named = part.isEmpty() ? QString() : package.partName(part);
-            const bool missing = !outside && !rel.external && named.isEmpty();
-            if (outside || missing) {
-                dropped[source][rel.id] = Dropped { missing ? part : rel.target, outside };
+            const bool missing = !outside && !place && !rel.external && named.isEmpty();
+            if (outside || missing || place) {
+                dropped[source][rel.id] = Dropped { missing ? part : rel.target, outside, place };
                 continue;
             }
             // A target written in another case or percent-encoded is written as the part's own name, which is how
@@ -273,8 +275,17 @@ Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, cons
             if (rel && !fetched)
                 continue;
             const auto why = ref.address ? dropped.end() : dropped.find(id);
-            const bool outside = fetched || (why != dropped.end() && why->second.outside);
             removal.changed = true;
+            if (!fetched && why != dropped.end() && why->second.place) {
+                // A link to a place in the document: the link goes, what it is on stays, and nothing is missing.
+                const QByteArray element = localNameOf(ref.element.name());
+                if (element == "hlinkClick" || element == "hlinkHover")
+                    doomed.emplace_back(ref.element, QString());
+                else
+                    strayAttributes.push_back(ref);
+                continue;
+            }
+            const bool outside = fetched || (why != dropped.end() && why->second.outside);
             removal.outside = removal.outside || outside;
             const bool link = ref.address || ref.localName == "link" || (ref.localName == "href" && !clicked(ref));
             if ((link && embedded) || keepers.count(ref.element.name()) || ref.element == root) {

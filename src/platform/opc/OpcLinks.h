@@ -17,18 +17,20 @@
 namespace OpcLinks {
 
 /// A relationship that reading dropped: where it pointed (the missing part's name, for one whose part is
-/// missing), and whether that was outside the package.
+/// missing), whether that was outside the package, and whether it was a place in the document itself ("#name").
 struct Dropped
 {
     QString target;
     bool outside = false;
+    bool place = false;
 };
 /// The dropped relationships of one source part, by id.
 using DroppedIds = std::map<QString, Dropped>;
 
 /// Drops from the relationships of every part (and of the package) those that point outside the package
-/// (TargetMode="External"), except those of the hyperlink type; the internal ones whose part is missing; and
-/// those `outsideToo` picks (counted as outside). Returns them by source part. An internal target that names
+/// (TargetMode="External"), except those of the hyperlink type; the internal ones whose part is missing; the
+/// internal hyperlinks to a place in the document ("#name"), which name no part; and those `outsideToo` picks
+/// (counted as outside). Returns them by source part. An internal target that names
 /// its part in another case or percent-encoded is written as the part's own name.
 std::map<QString, DroppedIds> dropRelationships(
     OpcPackage& package, const std::function<bool(const OpcRelationship&)>& outsideToo = {});
@@ -54,10 +56,11 @@ struct Removal
 /// written in attributes go the same way and count as outside: a VML picture's source or original (src, o:href,
 /// o:althref), what a foreign element includes (href); a VML shape's hyperlink (href) stays, as a reader clicks it.
 /// The element holding one goes, or the outermost of `rules.wholes` around it, or only the attribute for
-/// `rules.keepers`; a picture linked (r:link, r:href, an address) and embedded at once keeps its embedded copy.
-/// `dropped` says why an id is gone; an id in neither leads nowhere. `onLost` hears of each element that goes for a
-/// reference leading nowhere, just before it goes, with what is missing ("缺少 word/media/image1.png", "缺少關聯
-/// rId9"). The walk is iterative and costs what the tree holds.
+/// `rules.keepers`; a link to a place in the document goes alone (a:hlinkClick and a:hlinkHover, else the attribute); a
+/// picture linked (r:link, r:href, an address) and embedded at once keeps its embedded copy. `dropped` says why an id
+/// is gone; an id in neither leads nowhere. `onLost` hears of each element that goes for a reference leading nowhere,
+/// just before it goes, with what is missing ("缺少 word/media/image1.png", "缺少關聯 rId9"). The walk is iterative and
+/// costs what the tree holds.
 Removal removeReferences(pugi::xml_node root, const OpcRelationships& rels, const DroppedIds& dropped,
     const ReferenceRules& rules, const std::function<void(pugi::xml_node, const QString&)>& onLost = {});
 

@@ -22,6 +22,19 @@ namespace {
 const char* const kContentTypesPart = "[Content_Types].xml";
 const char* const kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+const QLatin1String kTransitionalTypes("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QLatin1String kStrictTypes("http://purl.oclc.org/ooxml/officeDocument/relationships/");
+
+/// What follows the base of Office's own relationship types in either spelling ("footnotes"), or nothing for a type
+/// of another base.
+QStringView officeKind(const QString& type)
+{
+    if (type.startsWith(kTransitionalTypes))
+        return QStringView(type).mid(kTransitionalTypes.size());
+    if (type.startsWith(kStrictTypes))
+        return QStringView(type).mid(kStrictTypes.size());
+    return {};
+}
 
 QString extensionOf(const QString& partName)
 {
@@ -157,9 +170,22 @@ void OpcRelationships::append(const OpcRelationship& rel)
 const OpcRelationship* OpcRelationships::findByType(const QString& type) const
 {
     for (const OpcRelationship& rel : m_items)
-        if (rel.type == type)
+        if (sameType(rel.type, type))
             return &rel;
     return nullptr;
+}
+
+bool OpcRelationships::sameType(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QStringView kind = officeKind(a);
+    return !kind.isEmpty() && kind == officeKind(b);
+}
+
+QString OpcRelationships::transitionalType(const QString& type)
+{
+    return type.startsWith(kStrictTypes) ? kTransitionalTypes + type.mid(kStrictTypes.size()) : type;
 }
 
 QString OpcRelationships::add(const QString& type, const QString& target, bool external)
@@ -700,8 +726,6 @@ QString OpcPackage::mainPartName() const
 {
     const OpcRelationships rels = relationships(QString());
     const OpcRelationship* rel = rels.findByType(QLatin1String(kRelOfficeDocument));
-    if (!rel)
-        rel = rels.findByType(QStringLiteral("http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"));
     if (!rel)
         return {};
     const QString part = resolveTarget(QString(), rel->target);

@@ -28,8 +28,14 @@ public:
 
     const std::vector<OpcRelationship>& items() const { return m_items; }
     const OpcRelationship* find(const QString& id) const;
-    /// The first relationship of `type`, or null.
+    /// The first relationship of `type` in either spelling (see sameType), or null.
     const OpcRelationship* findByType(const QString& type) const;
+    /// True when `a` and `b` name one relationship type. A Strict package spells the types of Office's own parts
+    /// under "http://purl.oclc.org/ooxml/officeDocument/relationships/" where a transitional one writes
+    /// "http://schemas.openxmlformats.org/officeDocument/2006/relationships/": either stands for the other.
+    static bool sameType(const QString& a, const QString& b);
+    /// `type` in the transitional spelling, which the program writes: a Strict type becomes its transitional twin.
+    static QString transitionalType(const QString& type);
     /// Adds a relationship under a fresh id ("rIdN", N one more than the largest in use) and returns the id.
     QString add(const QString& type, const QString& target, bool external = false);
     /// Adds a relationship under its own id (the caller keeps ids unique).

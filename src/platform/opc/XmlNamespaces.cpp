@@ -876,6 +876,13 @@ pugi::xml_node nextElement(pugi::xml_node node, const pugi::xml_node& root, Scop
 
 } // namespace
 
+QString transitionalUri(const QString& uri)
+{
+    const QByteArray bytes = uri.toUtf8();
+    const Entry* e = entryOfUri(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return e && e->strict && bytes == e->strict ? QString::fromUtf8(e->uri) : uri;
+}
+
 void declareUsed(pugi::xml_node root, const std::vector<std::shared_ptr<const Bindings>>& taken)
 {
     if (!root)

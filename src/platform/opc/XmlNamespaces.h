@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <pugixml.hpp>
 
@@ -90,6 +91,11 @@ public:
 private:
     TextMap<Binding> m_byPrefix;
 };
+
+/// The transitional spelling of `uri` when the table holds it in its Strict one ("http://purl.oclc.org/ooxml/drawingml/
+/// picture" -> "http://schemas.openxmlformats.org/drawingml/2006/picture"), else `uri` itself: for the namespaces an
+/// attribute value names, which a part's rewriting does not reach.
+QString transitionalUri(const QString& uri);
 
 /// Declares on `root` each prefix that the tree under it uses where it is not declared: in element and attribute
 /// names, and in the lists of mc:Ignorable, mc:ProcessContent, mc:MustUnderstand, mc:PreserveElements,

@@ -14,20 +14,6 @@
 
 namespace {
 AppContext* g_current = nullptr;
-
-/// Closes the folder `path`, found as `info`, to everyone but its owner: true when it is so now. The folder is
-/// opened without following a link and checked to be the one found, so that only that folder changes.
-bool closeToOthers(const QByteArray& path, const struct stat& info)
-{
-    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    struct stat now {};
-    const bool closed = ::fstat(folder, &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino
-        && ::fchmod(folder, 0700) == 0;
-    ::close(folder);
-    return closed;
-}
 }
 
 AppContext::AppContext(const QString& appDir, const QString& tempDir, std::unique_ptr<Launcher> launcher)
@@ -93,6 +79,18 @@ QString AppContext::systemTempFolder(const QByteArray& tmpdir)
     return QStringLiteral("/tmp");
 }
 
+bool AppContext::closeToOthers(const QString& path, quint64 device, quint64 inode)
+{
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    struct stat now {};
+    const bool closed = ::fstat(folder, &now) == 0 && quint64(now.st_dev) == device && quint64(now.st_ino) == inode
+        && ::fchmod(folder, 0700) == 0;
+    ::close(folder);
+    return closed;
+}
+
 QString AppContext::makePrivateTempDir(const QString& base, QString* error)
 {
     const QString dir = QDir(base).filePath(QStringLiteral("quellon-%1").arg(getuid()));
@@ -112,7 +110,7 @@ QString AppContext::makePrivateTempDir(const QString& base, QString* error)
         refusal = QStringLiteral("暫存資料夾不屬於目前使用者:");
     else if (!S_ISDIR(info.st_mode))
         refusal = QStringLiteral("暫存資料夾不是一般資料夾:");
-    else if ((info.st_mode & 077) != 0 && !closeToOthers(native, info))
+    else if ((info.st_mode & 077) != 0 && !closeToOthers(dir, info.st_dev, info.st_ino))
         refusal = QStringLiteral("暫存資料夾開放給其他使用者:");
     if (!refusal.isEmpty()) {
         if (error)

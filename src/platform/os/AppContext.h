@@ -60,6 +60,10 @@ public:
     /// "暫存資料夾不屬於目前使用者:", "暫存資料夾不是一般資料夾:" (a link or file in its place) or
     /// "暫存資料夾開放給其他使用者:" (open, and it could not be closed), with the folder's name.
     static QString makePrivateTempDir(const QString& base, QString* error = nullptr);
+    /// Closes the folder `path` to everyone but its owner, if it is still the folder found as `device` and `inode`:
+    /// true when it is closed now. The folder is opened without following a link and checked to be the one found,
+    /// so that a folder put in its place since it was checked stays as it is.
+    static bool closeToOthers(const QString& path, quint64 device, quint64 inode);
 
 private:
     QString m_appDir;

@@ -2,6 +2,7 @@
 
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
 #include "platform/word/ThemeColours.h"
@@ -360,6 +361,9 @@ Fix Transfer::fixXml(XmlElement& element)
         return Fix::Missing;
     if (element.name == QLatin1String("wp:docPr"))
         element.setAttribute(QStringLiteral("id"), QString::number(m_target.nextDrawingId()));
+    // A Strict question names its kind of graphic in Strict's spelling; the paper is transitional.
+    if (element.name == QLatin1String("a:graphicData"))
+        element.setAttribute(QStringLiteral("uri"), XmlNamespaces::transitionalUri(element.attribute(u"uri")));
     // VML shapes (OLE objects such as equations) get fresh ids too; the OLE object names its shape.
     if (element.name == QLatin1String("v:shape") && element.attribute(u"id").startsWith(QLatin1String("_x0000_")))
         element.setAttribute(QStringLiteral("id"), shapeId(element.attribute(u"id")));
@@ -754,12 +758,13 @@ std::optional<QString> Transfer::relationship(const QString& id)
     std::optional<QString> newId;
     QString part;
     if (rel && rel->external) {
-        newId = m_links->targetRels->add(rel->type, rel->target, true);
+        newId = m_links->targetRels->add(OpcRelationships::transitionalType(rel->type), rel->target, true);
     } else if (rel) {
         const QString sourcePart = internalTarget(*rel, m_links->sourcePart);
         if (complete(sourcePart)) {
             part = copyPart(sourcePart);
-            newId = m_links->targetRels->add(rel->type, OpcPackage::relativeTarget(m_links->targetPart, part));
+            newId = m_links->targetRels->add(
+                OpcRelationships::transitionalType(rel->type), OpcPackage::relativeTarget(m_links->targetPart, part));
         } else {
             m_faults << QStringLiteral("%1 缺少 %2，該圖片或物件未插入").arg(m_sourceName, sourcePart);
         }
@@ -767,7 +772,7 @@ std::optional<QString> Transfer::relationship(const QString& id)
         m_faults << QStringLiteral("%1 缺少關聯 %2，該圖片或物件未插入").arg(m_sourceName, id);
     }
     m_links->ids[id] = newId;
-    if (!part.isEmpty() && rel->type == QLatin1String(kDiagramDataRelationship))
+    if (!part.isEmpty() && OpcRelationships::sameType(rel->type, QLatin1String(kDiagramDataRelationship)))
         carryDiagramDrawing(part);
     return newId;
 }
@@ -875,6 +880,7 @@ QString Transfer::copyPart(const QString& sourcePart)
         OpcRelationships relinked;
         for (const OpcRelationship& rel : rels.items()) {
             OpcRelationship r = rel;
+            r.type = OpcRelationships::transitionalType(rel.type);
             if (!rel.external)
                 r.target = OpcPackage::relativeTarget(name, m_parts[internalTarget(rel, part)]);
             relinked.append(r);

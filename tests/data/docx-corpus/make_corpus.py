@@ -944,6 +944,17 @@ def link_use_cases():
     add("links-hyperlink-picture.docx", package(**hyperlinked(), **question(
         picture().replace('r:embed="rId5"', 'r:link="rId9"'))), "opens-links",
         "a picture linked through a hyperlink relationship to a file")
+    # Word links a picture to a bookmark of its own document through a hyperlink relationship to "#name" that is
+    # not marked external, from both the drawing's and the picture's properties.
+    bookmarked = picture().replace(
+        '<wp:docPr id="1" name="Picture"/>', '<wp:docPr id="1" name="Picture"><a:hlinkClick r:id="rId8"/></wp:docPr>'
+    ).replace('<pic:cNvPr id="0" name="image1.png"/>',
+              '<pic:cNvPr id="0" name="image1.png"><a:hlinkClick r:id="rId8"/></pic:cNvPr>')
+    add("links-picture-bookmark.docx", package(**{
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId8", "hyperlink", "#_THIS_WEEK_IN", False)])},
+        **question(bookmarked, '<w:p><w:bookmarkStart w:id="9" w:name="_THIS_WEEK_IN"/><w:r><w:t>THIS WEEK</w:t>'
+                               '</w:r><w:bookmarkEnd w:id="9"/></w:p>')), "opens",
+        "a picture that links, when clicked, to a bookmark of its document by a relationship not marked external")
     add("links-hyperlink-vml.docx", package(**hyperlinked(), **question(vml % 'r:id="rId9"')), "opens-links",
         "a VML picture whose relationship is a hyperlink's")
     add("links-hyperlink-header.docx", package(**with_header(
@@ -1423,6 +1434,41 @@ def namespace_cases():
             '<w:footnoteReference w:id="1"/></w:r><w:commentRangeStart w:id="0"/><w:r><w:t> commented</w:t></w:r>'
             '<w:commentRangeEnd w:id="0"/><w:r><w:commentReference w:id="0"/></w:r>')), "x")}), "opens",
         "a footnote reference and a comment reference under x:, the notes under f: and the comments under k:")
+
+    # A Strict document as Word saves one: every namespace and relationship type under purl.oclc.org, a footnote, an
+    # endnote and a picture in the question.
+    def strict(xml):
+        for transitional, purl in (("schemas.openxmlformats.org/wordprocessingml/2006/main", "wordprocessingml/main"),
+                                   ("schemas.openxmlformats.org/officeDocument/2006/relationships",
+                                    "officeDocument/relationships"),
+                                   ("schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+                                    "drawingml/wordprocessingDrawing"),
+                                   ("schemas.openxmlformats.org/drawingml/2006/main", "drawingml/main"),
+                                   ("schemas.openxmlformats.org/drawingml/2006/picture", "drawingml/picture")):
+            xml = xml.replace("http://" + transitional, "http://purl.oclc.org/ooxml/" + purl)
+        return xml
+
+    def strict_notes(kind, text):
+        return strict(DECLARATION + "<w:%ss %s><w:%s w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r>"
+                      "</w:p></w:%s><w:%s w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r>"
+                      "<w:continuationSeparator/></w:r></w:p></w:%s><w:%s w:id=\"1\"><w:p><w:r><w:t>%s</w:t></w:r>"
+                      "</w:p></w:%s></w:%ss>" % (kind, NAMESPACES, kind, kind, kind, kind, kind, text, kind, kind))
+
+    add("ns-strict.docx", package(**{
+        "CT": overrides(("word/footnotes.xml", "footnotes"), ("word/endnotes.xml", "endnotes")),
+        "_rels/.rels": strict(relationships([("rId1", "officeDocument", "word/document.xml", False)])),
+        "word/_rels/document.xml.rels": strict(main_rels(extra=[("rId9", "footnotes", "footnotes.xml", False),
+                                                                ("rId10", "endnotes", "endnotes.xml", False)])),
+        "word/footnotes.xml": strict_notes("footnote", "STRICTFOOTNOTE"),
+        "word/endnotes.xml": strict_notes("endnote", "STRICTENDNOTE"),
+        "word/styles.xml": strict(STYLES), "word/numbering.xml": strict(NUMBERING), "word/theme/theme1.xml": strict(THEME),
+        "word/document.xml": strict(document(question_body(
+            '<w:r><w:t>QUESTION 嚴格</w:t></w:r><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr>'
+            '<w:footnoteReference w:id="1"/></w:r><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr>'
+            '<w:endnoteReference w:id="1"/></w:r>' + picture())).replace(
+            "<w:document ", '<w:document w:conformance="strict" ', 1))}), "opens",
+        "a Strict document: its namespaces and relationship types under purl.oclc.org, a footnote, an endnote and a "
+        "picture in its question")
 
     # WordprocessingML as the default namespace, its attributes under q:, relationships under rel:.
     plain = document(question_body("<w:r><w:t>QUESTION 預設 </w:t></w:r>" + fetching + picture()))

@@ -54,6 +54,30 @@ TEST(AppContext, AnotherUsersFolderIsRefusedAndLeftAsItIs)
     EXPECT_EQ(info.st_mode & 0777, 0755u);
 }
 
+// Only the folder that was checked is closed: another put in its place since (a swap between the check and the
+// change) stays as it is.
+TEST(AppContext, OnlyTheFolderThatWasCheckedIsClosed)
+{
+    QTemporaryDir base;
+    const QString own = QDir(base.path()).filePath(QStringLiteral("quellon-%1").arg(getuid()));
+    const QByteArray native = QFile::encodeName(own);
+    ASSERT_EQ(::mkdir(native.constData(), 0755), 0);
+    ::chmod(native.constData(), 0755);
+    struct stat checked {};
+    ASSERT_EQ(::lstat(native.constData(), &checked), 0);
+    EXPECT_TRUE(AppContext::closeToOthers(own, checked.st_dev, checked.st_ino));
+    struct stat info {};
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ASSERT_EQ(::rename(native.constData(), QFile::encodeName(own + QStringLiteral("-moved")).constData()), 0);
+    ASSERT_EQ(::mkdir(native.constData(), 0755), 0);
+    ::chmod(native.constData(), 0755);
+    EXPECT_FALSE(AppContext::closeToOthers(own, checked.st_dev, checked.st_ino));
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
 TEST(AppContext, PlantedLinkOrFileIsNotTakenForTheTempFolder)
 {
     QTemporaryDir base;

@@ -73,6 +73,7 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
             { QStringLiteral("<w:del "), QStringLiteral("<w:ins "), QStringLiteral("delText") }, false, 0 },
         { "ns-notes-comments.docx", { QStringLiteral("QUESTION 註腳"), QStringLiteral(" commented") },
             { QStringLiteral("COMMENTTEXT") }, { QStringLiteral("w:comment") }, false, 0 },
+        { "ns-strict.docx", { QStringLiteral("QUESTION 嚴格") }, {}, { QStringLiteral("purl.oclc.org") }, false, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -122,6 +123,24 @@ TEST_F(NamespacesTest, WordprocessingMLIsReadByItsNamespaceWhateverItsPrefix)
             footnotes << OpcPackage::resolveTarget(QStringLiteral("word/document.xml"), rel.target);
     ASSERT_EQ(footnotes.size(), 1);
     EXPECT_TRUE(package->part(footnotes[0]).contains("FOOTNOTETEXT"));
+
+    // A Strict question's parts are found under Strict's relationship types, and the paper names them as it names
+    // its own.
+    auto strict = OpcPackage::open(m_root.filePath(QStringLiteral("ns-strict.docx")));
+    ASSERT_TRUE(strict);
+    const OpcRelationships strictRels = strict->relationships(QStringLiteral("word/document.xml"));
+    for (const auto& [kind, text] : { std::pair("footnotes", "STRICTFOOTNOTE"), std::pair("endnotes", "STRICTENDNOTE"),
+             std::pair("image", "PNG") }) {
+        SCOPED_TRACE(kind);
+        const OpcRelationship* rel = strictRels.findByType(
+            QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/")
+            + QLatin1String(kind));
+        ASSERT_TRUE(rel);
+        EXPECT_TRUE(
+            strict->part(OpcPackage::resolveTarget(QStringLiteral("word/document.xml"), rel->target)).contains(text));
+    }
+    for (const OpcRelationship& rel : strictRels.items())
+        EXPECT_FALSE(rel.type.contains(QLatin1String("purl.oclc.org"))) << rel.type.toStdString();
 }
 
 // A template whose body and header bind WordprocessingML to prefixes of their own loses the fields that fetch in
@@ -217,10 +236,25 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
         GTEST_SKIP() << "LibreOffice, pdftotext or python3-docx is not installed (scripts/install-deps --tests)";
     LoopbackServer probe;
     ASSERT_NE(probe.port(), 0);
-    // The documents name this test's own server.
+    // The documents name this test's own server wherever the fixtures name theirs: else hearing nothing proves nothing.
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(probe.port());
+    const auto partsNaming = [](const QString& path, const QByteArray& address) {
+        int count = 0;
+        if (auto package = OpcPackage::open(path))
+            for (const QString& part : package->partNames())
+                count += package->part(part).contains(address) ? 1 : 0;
+        return count;
+    };
+    int named = 0;
     const auto addressed = [&](const char* name) {
-        const QString copy = m_root.filePath(QStringLiteral("addressed-") + QLatin1String(name) + QStringLiteral(".docx"));
-        EXPECT_TRUE(probe.addressedCopy(corpusPath(name) + QStringLiteral(".docx"), copy)) << name;
+        const QString fixture = corpusPath(name) + QStringLiteral(".docx");
+        const QString copy
+            = m_root.filePath(QStringLiteral("addressed-") + QLatin1String(name) + QStringLiteral(".docx"));
+        EXPECT_TRUE(probe.addressedCopy(fixture, copy)) << name;
+        const int naming = partsNaming(fixture, LoopbackServer::kFixtureAddress);
+        EXPECT_EQ(partsNaming(copy, own), naming) << name;
+        EXPECT_EQ(partsNaming(copy, LoopbackServer::kFixtureAddress), 0) << name;
+        named += naming;
         return copy;
     };
 
@@ -229,6 +263,8 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
         { "ns-default-namespace", { QStringLiteral("shownpicture"), QStringLiteral("includedtext") } },
         { "ns-tracked-changes", { QStringLiteral("INSERTEDTEXT") } },
         { "ns-notes-comments", { QStringLiteral("FOOTNOTETEXT") } },
+        { "ns-strict",
+            { QStringLiteral("QUESTION嚴格"), QStringLiteral("STRICTFOOTNOTE"), QStringLiteral("STRICTENDNOTE") } },
         { "ns-word365-lists-styles", { QStringLiteral("QUESTION清單") } },
         { "ns-declarations-at-caps", { QStringLiteral("QUESTION宣告") } },
     };
@@ -263,5 +299,6 @@ TEST_F(NamespacesTest, PapersFromFilesWithPrefixesOfTheirOwnOpenInLibreOfficeAnd
         EXPECT_FALSE(text.contains(QStringLiteral("DELETEDTEXT")));
         EXPECT_FALSE(text.contains(QStringLiteral("COMMENTTEXT")));
     }
+    EXPECT_GT(named, 0);
     EXPECT_FALSE(probe.heardAnything());
 }

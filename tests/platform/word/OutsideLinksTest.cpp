@@ -157,6 +157,27 @@ TEST_F(OutsideLinksTest, AnOutsideRelationshipServesOnlyWhatAReaderClicks)
     EXPECT_EQ(app.faults(), QStringList());
 }
 
+// Word links a picture to a bookmark of its own document by a hyperlink relationship to "#name" not marked external,
+// which names no part: the picture prints, its link goes, and nothing is said missing or outside.
+TEST_F(OutsideLinksTest, APictureLinkedToABookmarkPrintsWithoutItsLink)
+{
+    const QString path = corpusPath("links-picture-bookmark.docx");
+    WordDocument& paper = app.Documents().Add();
+    sel().InsertFile(path, QStringLiteral("Q1"));
+    EXPECT_EQ(paper.InlineShapes().Count(), 1);
+    const QString output = m_root.filePath(QStringLiteral("paper-bookmark.docx"));
+    paper.SaveAs(output);
+    paper.Close();
+    EXPECT_EQ(app.faults(), QStringList());
+    EXPECT_TRUE(app.linksRemoved().isEmpty());
+    EXPECT_EQ(packageProblems(output), QStringList());
+    const auto [rels, xml] = savedPart(output, QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(xml.contains("<a:blip r:embed=")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("hlinkClick")) << xml.toStdString();
+    for (const OpcRelationship& rel : rels.items())
+        EXPECT_FALSE(rel.target.contains(QLatin1Char('#'))) << rel.target.toStdString();
+}
+
 // A chunk of another document held in the package (RTF, a whole .docx whose picture is linked to a web address,
 // HTML) goes with its part when the file is read, as a template or as a question, and the file is named once for
 // content it cannot print, not for outside links.
