@@ -33,9 +33,9 @@ double characterWidth(const DocModel& model, int from, int to, int halfPoints)
 
 /// The tables of [from, to) that a column of `column` points leaves a cell too narrow for its text, by their
 /// number in that span, with their columns.
-QStringList narrowTables(DocModel& model, int from, int to, double column)
+QStringList narrowTables(
+    DocModel& model, const std::vector<std::pair<int, double>>& cells, int from, int to, double column)
 {
-    const std::vector<std::pair<int, double>> cells = cellWidths(model);
     // Word's 10 points where the document gives no default size.
     const int defaultSize = model.styles()
                                 .document_element()
@@ -116,13 +116,14 @@ std::optional<QString> notice(const QString& path, const QString& quesNo, const 
     if (!source)
         return std::nullopt;
     QStringList reasons;
+    const std::vector<std::pair<int, double>> cells = cellWidths(*source);
     for (const char16_t* part : { u"Q", u"A", u"R" }) {
         const QString name = QString::fromUtf16(part) + quesNo;
         const std::shared_ptr<LiveRange> range = source->bookmark(name);
         if (!range)
             continue;
         const ParagraphRange whole = source->paragraphRange(range->start, range->end);
-        for (const QString& table : narrowTables(*source, whole.from, whole.to, column))
+        for (const QString& table : narrowTables(*source, cells, whole.from, whole.to, column))
             reasons << QStringLiteral("書籤 %1 %2").arg(name, table);
     }
     if (reasons.isEmpty())
