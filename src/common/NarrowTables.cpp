@@ -86,13 +86,19 @@ std::vector<std::pair<int, double>> cellWidths(const DocModel& model)
 {
     std::vector<std::pair<int, double>> widths;
     for (const TableLayout& table : model.tables()) {
-        const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
+        // Tables written one after the other read as one, each row keeping the grid of the table it came from.
+        const TableInfo* gridOf = nullptr;
         std::vector<int> grid;
-        for (const XmlElement& col : info.tblGrid.children)
-            if (col.name == QLatin1String("w:gridCol"))
-                grid.push_back(twipsOf(&col));
         for (const TableLayout::Row& row : table.rows) {
-            size_t column = gridColumns(Props::get(model.atom(row.rowEnd).row->trPr, u"w:gridBefore"), 0);
+            const RowInfo& info = *model.atom(row.rowEnd).row;
+            if (info.table.get() != gridOf) {
+                gridOf = info.table.get();
+                grid.clear();
+                for (const XmlElement& col : gridOf->tblGrid.children)
+                    if (col.name == QLatin1String("w:gridCol"))
+                        grid.push_back(twipsOf(&col));
+            }
+            size_t column = gridColumns(Props::get(info.trPr, u"w:gridBefore"), 0);
             for (int cellEnd : row.cellEnds) {
                 const XmlElement& tcPr = model.atom(cellEnd).mark->tcPr;
                 const size_t columns = gridColumns(Props::get(tcPr, u"w:gridSpan"), 1);
