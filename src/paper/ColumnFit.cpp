@@ -1,12 +1,16 @@
 #include "paper/ColumnFit.h"
 
+#include "common/NarrowTables.h"
+#include "paper/PaperPreamble.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordShapes.h"
 #include "platform/word/WordTables.h"
+#include "platform/word/XmlElement.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,8 +22,7 @@ namespace {
 
 /// What a table or picture may stand out of its room, points: widths written in whole twips for the same page.
 constexpr double kTolerance = 1.0;
-/// The margins Word keeps inside a table cell on either side of its text, points (108 twips).
-constexpr double kCellMargins = 2 * 5.4;
+using NarrowTables::kCellMargins;
 
 void scale(WordInlineShape& shape, double factor)
 {
@@ -29,6 +32,9 @@ void scale(WordInlineShape& shape, double factor)
     shape.Height(height * factor);
 }
 
+using WordMeasures::gridColumns;
+using WordMeasures::twipsOf;
+
 void fitTables(WordDocument& document)
 {
     WordTables tables = document.Tables();
@@ -37,63 +43,195 @@ void fitTables(WordDocument& document)
         WordTable table = tables.Item(i);
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
-        const double room = span.PageSetup().TextColumns().Width() - table.LeftIndent();
+        const double column = span.PageSetup().TextColumns().Width();
         const double width = table.Width();
+        // A table pulled into the margin would stand over the next column or off the page; one indented past half
+        // its column and too wide for what is left comes back to the half, or as far as it needs.
+        const double indent = table.LeftIndent();
+        double fitted = std::max(0.0, indent);
+        if (fitted > column / 2 && fitted + width > column + kTolerance)
+            fitted = std::max(column / 2, column - width);
+        if (fitted != indent)
+            table.LeftIndent(fitted);
+        const double room = column - fitted;
         if (room <= 0 || width <= room + kTolerance)
             continue;
         const double factor = room / width;
-        WordInlineShapes pictures = span.InlineShapes();
-        const int pictureCount = pictures.Count();
-        for (int k = 1; k <= pictureCount; ++k) {
-            WordInlineShape picture = pictures.Item(k);
+        // Each picture is taken before any changes: a changed picture at the table's first position is written
+        // anew there, which leaves it out of the table's span.
+        WordInlineShapes shapes = span.InlineShapes();
+        std::vector<WordInlineShape> pictures;
+        for (int k = 1, count = shapes.Count(); k <= count; ++k)
+            pictures.push_back(shapes.Item(k));
+        for (WordInlineShape& picture : pictures)
             scale(picture, factor);
-        }
         table.Width(room);
         // Narrower cells take more lines for the same text: a row held to its written height would cut them off.
         table.letRowsGrow();
     }
 }
 
-/// The width of each table cell of the story, points, by the position of the cell's end: the grid columns it spans
-/// (after the columns its row leaves out before it).
-std::vector<std::pair<int, double>> cellWidths(const DocModel& model)
+/// Scales a drawing kept as XML: its extent and the frame of the shape it holds, as WordInlineShape does.
+void scaleDrawing(XmlElement& drawing, double factor)
 {
-    std::vector<std::pair<int, double>> widths;
-    for (const TableLayout& table : model.tables()) {
-        const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
-        std::vector<int> grid;
-        for (const XmlElement& col : info.tblGrid.children)
-            if (col.name == QLatin1String("w:gridCol"))
-                grid.push_back(col.attribute(u"w:w").toInt());
-        for (const TableLayout::Row& row : table.rows) {
-            const XmlElement* before = Props::get(model.atom(row.rowEnd).row->trPr, u"w:gridBefore");
-            size_t column = before ? size_t(std::max(0, before->attribute(u"w:val").toInt())) : 0;
-            for (int cellEnd : row.cellEnds) {
-                const XmlElement& tcPr = model.atom(cellEnd).mark->tcPr;
-                const XmlElement* span = Props::get(tcPr, u"w:gridSpan");
-                const size_t columns = span ? size_t(std::max(1, span->attribute(u"w:val").toInt())) : 1;
-                int twips = 0;
-                for (size_t c = column; c < column + columns && c < grid.size(); ++c)
-                    twips += grid[c];
-                const XmlElement* own = Props::get(tcPr, u"w:tcW");
-                if (twips == 0 && own && own->attribute(u"w:type") == u"dxa")
-                    twips = own->attribute(u"w:w").toInt();
-                widths.emplace_back(cellEnd, WordUnits::twipsToPoints(twips));
-                column += columns;
+    const auto scaled = [factor](XmlElement* extent) {
+        if (!extent)
+            return;
+        for (const char16_t* attribute : { u"cx", u"cy" })
+            extent->setAttribute(QString::fromUtf16(attribute),
+                QString::number(qRound64(extent->attribute(attribute).toLongLong() * factor)));
+    };
+    XmlElement* shape = drawing.child(u"wp:inline");
+    scaled(shape->child(u"wp:extent"));
+    XmlElement* graphic = shape->child(u"a:graphic");
+    XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    if (!data)
+        return;
+    for (XmlElement& content : data->children) {
+        if (content.isText())
+            continue;
+        for (const char16_t* properties : { u"pic:spPr", u"wps:spPr", u"wpg:grpSpPr" }) {
+            XmlElement* props = content.child(QStringView(properties));
+            XmlElement* frame = props ? props->child(u"a:xfrm") : nullptr;
+            scaled(frame ? frame->child(u"a:ext") : nullptr);
+        }
+        break;
+    }
+}
+
+/// The factor that brings an inline drawing within `room` points along its lines (its height in vertical text),
+/// 1 when it fits.
+double fittingFactor(const XmlElement& drawing, double room, bool vertical)
+{
+    const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
+    const double along = extent ? extent->attribute(vertical ? u"cy" : u"cx").toDouble() / 12700 : 0;
+    return room > 0 && along > room + kTolerance ? room / along : 1;
+}
+
+bool isInlineDrawing(const XmlElement& e) { return e.name == u"w:drawing" && e.child(u"wp:inline"); }
+
+/// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: narrowed as the tables of
+/// the story are, its rows of an exact height let grow, then each picture and table in its cells fitted to their
+/// own cell. Returns whether anything changed.
+bool fitNestedTable(XmlElement& tbl, double room, bool vertical)
+{
+    bool changed = false;
+    XmlElement* grid = tbl.child(u"w:tblGrid");
+    if (!grid)
+        return false;
+    qint64 total = 0;
+    for (const XmlElement& col : grid->children)
+        if (col.name == u"w:gridCol")
+            total += twipsOf(&col);
+    const double width = total / 20.0;
+    if (room > 0 && width > room + kTolerance) {
+        const double factor = room / width;
+        const auto scaled = [factor](XmlElement* measure) {
+            if (measure && measure->attribute(u"w:type", QStringLiteral("dxa")) == u"dxa")
+                measure->setAttribute(QStringLiteral("w:w"), QString::number(qRound(twipsOf(measure) * factor)));
+        };
+        for (XmlElement& col : grid->children)
+            if (col.name == u"w:gridCol")
+                scaled(&col);
+        if (XmlElement* tblPr = tbl.child(u"w:tblPr"))
+            scaled(tblPr->child(u"w:tblW"));
+        for (XmlElement& tr : tbl.children) {
+            if (tr.name != u"w:tr")
+                continue;
+            if (XmlElement* trPr = tr.child(u"w:trPr")) {
+                scaled(trPr->child(u"w:wBefore"));
+                scaled(trPr->child(u"w:wAfter"));
+                if (XmlElement* height = trPr->child(u"w:trHeight");
+                    height && height->attribute(u"w:hRule") == u"exact")
+                    height->setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+            }
+            for (XmlElement& tc : tr.children)
+                if (XmlElement* tcPr = tc.name == u"w:tc" ? tc.child(u"w:tcPr") : nullptr)
+                    scaled(tcPr->child(u"w:tcW"));
+        }
+        changed = true;
+    }
+    std::vector<int> columns;
+    for (const XmlElement& col : grid->children)
+        if (col.name == u"w:gridCol")
+            columns.push_back(twipsOf(&col));
+    for (XmlElement& tr : tbl.children) {
+        if (tr.name != u"w:tr")
+            continue;
+        const XmlElement* trPr = tr.child(u"w:trPr");
+        size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
+        for (XmlElement& tc : tr.children) {
+            if (tc.name != u"w:tc")
+                continue;
+            const XmlElement* tcPr = tc.child(u"w:tcPr");
+            const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
+            int twips = 0;
+            for (size_t c = column; c < column + span && c < columns.size(); ++c)
+                twips += columns[c];
+            column += span;
+            const double cellRoom = twips / 20.0 - kCellMargins;
+            for (XmlElement& content : tc.children) {
+                if (content.name == u"w:tbl") {
+                    changed |= fitNestedTable(content, cellRoom, vertical);
+                } else if (content.name == u"w:p") {
+                    content.forEach([&](XmlElement& e) {
+                        if (!isInlineDrawing(e))
+                            return;
+                        if (const double factor = fittingFactor(e, cellRoom, vertical); factor < 1) {
+                            scaleDrawing(e, factor);
+                            changed = true;
+                        }
+                    });
+                }
             }
         }
     }
-    return widths;
+    return changed;
 }
 
-/// Brings every paragraph's indents within its room (its text column, or in a table its cell) so that each of its
-/// lines keeps at least half that room for text: a deep indent in a narrow column would leave a letter a line. The
+/// Fits what stands in the story's table cells to its own cell: inline pictures wider than the cell's text, and
+/// nested tables (kept whole as XML) with what they hold.
+void fitCellContents(WordDocument& document)
+{
+    DocModel& model = document.model();
+    const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(model);
+    auto cell = cells.begin();
+    for (int p = 0; p < model.size() && cell != cells.end(); ++p) {
+        const Atom& atom = model.atom(p);
+        const bool picture = atom.kind == AtomKind::Object && atom.xml && isInlineDrawing(*atom.xml);
+        if (!picture && !(atom.kind == AtomKind::Block && atom.xml && atom.xml->name == u"w:tbl"))
+            continue;
+        cell = std::lower_bound(
+            cell, cells.end(), p, [](const std::pair<int, double>& c, int pos) { return c.first < pos; });
+        if (cell == cells.end() || model.cellEnd(p) != cell->first)
+            continue;
+        const double room = cell->second - kCellMargins;
+        const bool vertical = document.Range(p, p).Orientation() == wdTextOrientationVerticalFarEast;
+        XmlElement xml = *atom.xml;
+        if (picture) {
+            const double factor = fittingFactor(xml, room, vertical);
+            if (factor >= 1)
+                continue;
+            scaleDrawing(xml, factor);
+        } else if (!fitNestedTable(xml, room, vertical)) {
+            continue;
+        }
+        Atom fitted = atom;
+        fitted.xml = std::make_shared<const XmlElement>(std::move(xml));
+        WordSpans::replace(model, p, p + 1, { std::move(fitted) });
+        document.markDirty();
+    }
+}
+
+/// Brings every paragraph's indents within its room (its text column, or in a table its cell), none below zero, so
+/// that each of its lines keeps at least half that room for text: a deep indent in a narrow column would leave a
+/// letter a line. The
 /// right indent gives way first, then the first line's own indent, then the left indent, whose hanging first line
 /// keeps its place as far as it can: the question's indent before the paragraph's own stays where there is room.
 void fitIndents(WordDocument& document)
 {
     DocModel& model = document.model();
-    const std::vector<std::pair<int, double>> cells = cellWidths(model);
+    const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(model);
     auto cell = cells.begin();
     int sectionEnd = -1;
     double column = 0;
@@ -115,26 +253,30 @@ void fitIndents(WordDocument& document)
             if (cell != cells.end() && cell->second > kCellMargins)
                 room = cell->second - kCellMargins;
         }
-        const double allowed = room / 2;
-        WordParagraphFormat format(document, p, p);
-        const WordParagraphFormat::Indents indents = format.indents();
-        const double deepest = indents.left + std::max(0.0, indents.firstLine);
-        double excess = deepest + indents.right - allowed;
-        if (room <= 0 || excess <= kTolerance)
+        const WordParagraphFormat::Indents indents = WordParagraphFormat(document, p, p).indents();
+        // Indents below zero carry lines into the margin, over the next column or out of their cell: every line
+        // starts and ends within its room.
+        double left = std::max(0.0, indents.left);
+        double firstLine = std::max(indents.firstLine, -left);
+        double right = std::max(0.0, indents.right);
+        double excess = left + std::max(0.0, firstLine) + right - room / 2;
+        if (room > 0 && excess > kTolerance) {
+            const double rightCut = std::min(right, excess);
+            right -= rightCut;
+            excess -= rightCut;
+            if (firstLine > 0) {
+                const double cut = std::min(firstLine, excess);
+                firstLine -= cut;
+                excess -= cut;
+            }
+            if (excess > 0) {
+                left -= excess;
+                firstLine = std::min(0.0, firstLine + excess);
+            }
+        }
+        if (left == indents.left && firstLine == indents.firstLine && right == indents.right)
             continue;
-        const double right = std::max(0.0, indents.right - excess);
-        excess -= indents.right - right;
-        double left = indents.left;
-        double firstLine = indents.firstLine;
-        if (firstLine > 0) {
-            const double cut = std::min(firstLine, excess);
-            firstLine -= cut;
-            excess -= cut;
-        }
-        if (excess > 0) {
-            left -= excess;
-            firstLine = std::min(0.0, firstLine + excess);
-        }
+        WordParagraphFormat format(document, p, p);
         if (right != indents.right)
             format.RightIndent(right);
         if (left != indents.left)
@@ -146,10 +288,11 @@ void fitIndents(WordDocument& document)
 
 void fitPictures(WordDocument& document)
 {
-    WordInlineShapes pictures = document.InlineShapes();
-    const int pictureCount = pictures.Count();
-    for (int i = 1; i <= pictureCount; ++i) {
-        WordInlineShape picture = pictures.Item(i);
+    WordInlineShapes shapes = document.InlineShapes();
+    std::vector<WordInlineShape> pictures;
+    for (int i = 1, count = shapes.Count(); i <= count; ++i)
+        pictures.push_back(shapes.Item(i));
+    for (WordInlineShape& picture : pictures) {
         WordRange at = picture.Range();
         if (at.Information(wdWithInTable))
             continue;
@@ -174,9 +317,20 @@ void fitPictures(WordDocument& document)
 
 } // namespace
 
+double columnWidth(const QString& paperSize, const QString& layoutCode)
+{
+    // Horizontal papers are upright and vertical ones lie on their side: either way the lines run along the
+    // sheet's short side, within the margins PaperPreamble::SetUpPaperPage sets (42.5 points each) and, in two
+    // columns, beside the space Word leaves between them (425 twips).
+    const std::optional<PaperPreamble::SheetSize> sheet = PaperPreamble::sheetSize(paperSize);
+    const double text = (sheet ? sheet->shortSide : PaperPreamble::sheetSize(QStringLiteral("A4"))->shortSide) - 85;
+    return PaperPreamble::isTwoColumn(layoutCode) ? (text - WordUnits::twipsToPoints(425)) / 2 : text;
+}
+
 void fitToColumns(WordDocument& document)
 {
     fitTables(document);
+    fitCellContents(document);
     fitIndents(document);
     fitPictures(document);
 }

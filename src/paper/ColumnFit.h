@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class WordDocument;
 
 /// Tables, indents and pictures fitted to the paper's text columns: a question written for a full page brings
@@ -9,12 +11,18 @@ namespace ColumnFit {
 
 /// Scales every table and inline picture of the document that is wider than the room its text column leaves it
 /// (the column's width less the table's indent, or less the indents of the picture's paragraph) down to that room,
-/// keeping its proportions and its indent; the pictures in a table scale with it, and its rows of an exact height
-/// grow with their text. Every paragraph's indents (its own, its style's and its list level's, with the question's
-/// indent the numbering adds) are cut where they leave its lines less than half its column, or in a table its
-/// cell. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
+/// keeping its proportions and its indent (none below zero); the pictures in a table scale with it, and its rows of
+/// an exact height grow with their text. Then a picture wider than its table cell is fitted to the cell, and a table
+/// nested in a cell is narrowed with it, its rows let grow and what it holds fitted alike. Every paragraph's
+/// indents (its own, its style's and its list level's, with the question's indent the numbering adds) are brought
+/// to zero where they are below it, and cut where they leave its lines less than half its column, or in a table
+/// its cell. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
 /// a picture's width across the page is kept within the page's text too; a picture is never taller than the
 /// page's text.
 void fitToColumns(WordDocument& document);
+
+/// The width of a paper's text column along its lines, points, on a sheet of `paperSize` ("A4", ...; A4 for
+/// another) in the layout `layoutCode`, as the papers set their pages up.
+double columnWidth(const QString& paperSize, const QString& layoutCode);
 
 } // namespace ColumnFit

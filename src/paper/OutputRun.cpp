@@ -5,9 +5,11 @@
 #include "ui_TFormQUES4.h"
 
 #include "common/Database.h"
+#include "common/NarrowTables.h"
 #include "common/OfficeHelpers.h"
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
+#include "paper/ColumnFit.h"
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
 #include "paper/PaperRecord.h"
@@ -211,6 +213,7 @@ void TFormQUES4::Image28Click()
     // A variant's own steps (title, record, reordering) can fail too: the run then ends its variants there, and
     // the closing steps still give the teacher the page back.
     QSet<QString> placementSaid;
+    QSet<QString> narrowSaid;
     guarded(QStringLiteral("輸出試卷"), [&] {
         for (int v = variants.first; v <= variants.last; ++v) {
             const QString label = TitleLine::variantLabel(v, variants.style);
@@ -260,6 +263,14 @@ void TFormQUES4::Image28Click()
                 if (notice && !placementSaid.contains(no)) {
                     placementSaid.insert(no);
                     unplaced << *notice;
+                }
+                // So is a table this layout's column narrows past reading.
+                const QuestionCheck::Question question = QuestionsChecked->questions.value(no);
+                if (question.printable() && !narrowSaid.contains(no)) {
+                    narrowSaid.insert(no);
+                    if (const auto narrow = NarrowTables::notice(
+                            *question.path, no, question.shownPath, ColumnFit::columnWidth(PaperSize, LayoutCode)))
+                        unplaced << *narrow;
                 }
             }
             if (!unplaced.isEmpty())

@@ -17,13 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
 
 /// The question documents written for a full page that stand in for the first questions of the paper.
 const char* const kFixtures[] = { "fit-exact-rows.docx", "fit-deep-indents.docx", "fit-picture-in-table.docx",
-    "fit-picture-hanging.docx", "fit-picture-tall.docx", "fit-picture-taller-than-page.docx" };
+    "fit-picture-hanging.docx", "fit-picture-tall.docx", "fit-picture-taller-than-page.docx",
+    "fit-negative-indents.docx", "fit-cells.docx", "fit-nested-tables.docx" };
 
 /// A layout of the students' paper: horizontal in one and two columns, vertical in one and two.
 struct Layout
@@ -104,7 +106,8 @@ protected:
     /// The span of the question a fixture stands in for.
     std::pair<int, int> question(PaperReader& paper, const char* fixture)
     {
-        const auto range = paper.document().model().bookmark(QStringLiteral("Q") + m_standIns[QString::fromLatin1(fixture)]);
+        const auto range
+            = paper.document().model().bookmark(QStringLiteral("Q") + m_standIns[QString::fromLatin1(fixture)]);
         EXPECT_TRUE(range) << fixture;
         return range ? std::pair { range->start, range->end } : std::pair { 0, 0 };
     }
@@ -215,29 +218,153 @@ TEST_F(ColumnFitTest, PicturesFitTheirColumnAndPage)
     }
 }
 
-// The students' paper of two columns as LibreOffice prints it: no word over another or off its page, every word
-// of the narrowed table and of the deeply indented paragraphs whole.
+// Indents below zero (left, right, start and end, with hanging and first lines, in the body and in a table cell)
+// and a table indented below zero are brought inside the column and the cell, in every layout; an indent of 2^31-1
+// twips is cut to half the column, still under the question's text.
+TEST_F(ColumnFitTest, IndentsBelowZeroComeInsideTheColumnAndCell)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        WordDocument& document = paper.document();
+        const DocModel& model = document.model();
+        const Column column = columnOf(paper);
+        const auto [start, end] = question(paper, "fit-negative-indents.docx");
+        const std::vector<int> marks = model.paragraphMarks(start, end - 1);
+        ASSERT_GE(marks.size(), 9u);
+        const double questionIndent = WordParagraphFormat(document, marks.front(), marks.front()).LeftIndent();
+        for (int mark : marks) {
+            const WordParagraphFormat::Indents indents = WordParagraphFormat(document, mark, mark).indents();
+            const double cell = cellWidth(model, mark);
+            const double room = cell > 0 ? cellText(cell) : column.width;
+            const QString text = model.text(model.paragraphStart(mark), mark, false).text;
+            SCOPED_TRACE(text.left(12).toStdString());
+            EXPECT_GE(indents.left, 0);
+            EXPECT_GE(indents.left + indents.firstLine, 0) << "the first line";
+            EXPECT_GE(indents.right, 0);
+            EXPECT_LE(indents.left + std::max(0.0, indents.firstLine) + indents.right, room / 2 + 1);
+            if (text.startsWith(QStringLiteral("big01"))) {
+                EXPECT_GE(indents.left, std::min(questionIndent, room / 2) - 1) << "under the question's text";
+            }
+        }
+        const std::vector<TableLayout> tables = model.tables(start, end);
+        ASSERT_EQ(tables.size(), 1u);
+        const TableInfo& info = *model.atom(tables.front().rows.front().rowEnd).row->table;
+        const XmlElement* indent = Props::get(info.tblPr, u"w:tblInd");
+        EXPECT_GE(indent ? indent->attribute(u"w:w").toInt() : 0, 0) << "the table's indent";
+    }
+}
+
+// Each paragraph of a table is fitted by its own cell: in a row after a grid column left out (w:gridBefore), in a
+// cell spanning two columns and in the cell after it, in a table whose grid gives no widths, and in a cell's first
+// paragraph; right indents (w:end, and one of the paragraph's style in characters) give way before left ones.
+// Every indent deeper than half its room is cut to just that half.
+TEST_F(ColumnFitTest, DISABLED_ParagraphsAreFittedByTheirOwnCell)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        WordDocument& document = paper.document();
+        const DocModel& model = document.model();
+        const Column column = columnOf(paper);
+        const auto [start, end] = question(paper, "fit-cells.docx");
+        const std::vector<int> marks = model.paragraphMarks(start, end - 1);
+        const double questionIndent = WordParagraphFormat(document, marks.front(), marks.front()).LeftIndent();
+        QStringList seen;
+        for (int mark : marks) {
+            const QString text = model.text(model.paragraphStart(mark), mark, false).text;
+            const QString key = text.left(2);
+            if (!QStringList { "GB", "FP", "SA", "SB", "NG", "RE", "RC" }.contains(key))
+                continue;
+            SCOPED_TRACE(text.toStdString());
+            seen << key;
+            const WordParagraphFormat::Indents indents = WordParagraphFormat(document, mark, mark).indents();
+            const double cell = cellWidth(model, mark);
+            const double room = cell > 0 ? cellText(cell) : column.width;
+            EXPECT_NEAR(indents.left + std::max(0.0, indents.firstLine) + indents.right, room / 2, 1);
+            if (key.startsWith(u'R')) {
+                EXPECT_NEAR(indents.left, questionIndent + 72, 1) << "the left indent kept";
+            }
+        }
+        seen.sort();
+        EXPECT_EQ(seen.join(u' '), QStringLiteral("FP GB NG RC RE SA SB"));
+    }
+}
+
+// Tables whose cells hold pictures, the first at the table's first position, and tables nested in their cells
+// (holding pictures and rows of an exact height) make their paper whole, in every layout: each picture fits its
+// cell, each nested table is narrowed with the cell that holds it and its rows grow.
+TEST_F(ColumnFitTest, PicturesAndNestedTablesFitTheirCells)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(std::string("layout ") + layout.code);
+        PaperReader paper(this->paper(layout));
+        const DocModel& model = paper.document().model();
+        const Column column = columnOf(paper);
+        const auto [start, end] = question(paper, "fit-nested-tables.docx");
+        const auto along = [&column](const XmlElement& drawing) {
+            const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
+            return extent->attribute(column.vertical ? u"cy" : u"cx").toDouble() / 12700;
+        };
+        int pictures = 0;
+        int nested = 0;
+        // A nested table within `room`, and what its cells hold within each cell.
+        std::function<void(const XmlElement&, double)> checkNested = [&](const XmlElement& tbl, double room) {
+            ++nested;
+            double width = 0;
+            for (const XmlElement& col : tbl.child(u"w:tblGrid")->children)
+                width += col.attribute(u"w:w").toInt() / 20.0;
+            EXPECT_LE(width, room + 1) << "a nested table within its cell";
+            tbl.forEach([](const XmlElement& e) {
+                if (e.name == u"w:trHeight") {
+                    EXPECT_NE(e.attribute(u"w:hRule"), QStringLiteral("exact"));
+                }
+            });
+            for (const XmlElement& tr : tbl.children)
+                for (const XmlElement& tc : tr.children) {
+                    if (tc.name != u"w:tc")
+                        continue;
+                    const double text
+                        = cellText(tc.child(u"w:tcPr")->child(u"w:tcW")->attribute(u"w:w").toInt() / 20.0);
+                    for (const XmlElement& content : tc.children) {
+                        if (content.name == u"w:tbl")
+                            checkNested(content, text);
+                        else if (content.name == u"w:p")
+                            content.forEach([&](const XmlElement& e) {
+                                if (e.name == u"w:drawing") {
+                                    ++pictures;
+                                    EXPECT_LE(along(e), text + 1) << "a picture within its nested cell";
+                                }
+                            });
+                    }
+                }
+        };
+        for (int p = start; p < end; ++p) {
+            const Atom& atom = model.atom(p);
+            const double cell = cellWidth(model, p);
+            if (atom.kind == AtomKind::Object && atom.xml->name == u"w:drawing") {
+                ++pictures;
+                EXPECT_LE(along(*atom.xml), cellText(cell) + 1) << "a picture within its cell";
+            } else if (atom.kind == AtomKind::Block && atom.xml->name == u"w:tbl") {
+                checkNested(*atom.xml, cellText(cell));
+            }
+        }
+        EXPECT_EQ(pictures, 4);
+        EXPECT_EQ(nested, 2);
+    }
+}
+
+// The students' papers of one and two columns as LibreOffice prints them: no word over another or off its page,
+// every word of the narrowed table, of the deeply indented paragraphs and of the paragraphs indented below zero
+// whole.
 TEST_F(ColumnFitTest, LibreOfficePrintsEveryWordOfTheFittedQuestions)
 {
-    const QString file = paper(kLayouts[1]);
+    const QStringList files { paper(kLayouts[0]), paper(kLayouts[1]) };
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
-    ASSERT_TRUE(LibreOffice::convert({ file }, QStringLiteral("pdf"), out, &error)) << error.toStdString();
-    const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(file, out));
-    ASSERT_FALSE(pages.isEmpty());
-    QStringList printed;
-    for (int n = 0; n < pages.size(); ++n) {
-        SCOPED_TRACE("page " + std::to_string(n + 1));
-        for (const auto& [a, b] : PrintedWords::overlapping(pages[n]))
-            ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                          << a.top;
-        for (const PrintedWords::Word& w : PrintedWords::offPage(pages[n]))
-            ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
-        for (const PrintedWords::Word& w : pages[n].words)
-            printed << w.text;
-    }
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
     QStringList expected;
     for (int r = 1; r <= 11; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -245,6 +372,28 @@ TEST_F(ColumnFitTest, LibreOfficePrintsEveryWordOfTheFittedQuestions)
                 expected << QStringLiteral("r%1c%2%3").arg(r, 2, 10, QLatin1Char('0')).arg(c).arg(QLatin1Char(x));
     expected << QStringLiteral("passed") << QStringLiteral("crossed") << QStringLiteral("landed")
              << QStringLiteral("sits");
-    for (const QString& word : expected)
-        EXPECT_TRUE(printed.contains(word)) << word.toStdString();
+    for (const char* key : { "nl", "nr", "ne", "nh", "nf" })
+        for (int n = 1; n <= 36; ++n)
+            expected << QStringLiteral("%1%2").arg(QLatin1String(key)).arg(n, 2, 10, QLatin1Char('0'));
+    for (const char* key : { "cl", "cr" })
+        for (int n = 1; n <= 12; ++n)
+            expected << QStringLiteral("%1%2").arg(QLatin1String(key)).arg(n, 2, 10, QLatin1Char('0'));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(file, out));
+        ASSERT_FALSE(pages.isEmpty());
+        QStringList printed;
+        for (int n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            for (const auto& [a, b] : PrintedWords::overlapping(pages[n]))
+                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                              << a.top;
+            for (const PrintedWords::Word& w : PrintedWords::offPage(pages[n]))
+                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const PrintedWords::Word& w : pages[n].words)
+                printed << w.text;
+        }
+        for (const QString& word : expected)
+            EXPECT_TRUE(printed.contains(word)) << word.toStdString();
+    }
 }

@@ -2849,6 +2849,38 @@ TEST_F(OutputRunTest, EmbeddedContentIsSaidAndAQuestionOrAnswerItLeavesEmptyIsLe
     EXPECT_EQ(numbers, QStringLiteral("1. 2. 3.").split(u' '));
 }
 
+// A table that the paper's column narrows to less than a character a cell is said once a run, however many variants
+// and papers print it, in the words the installation check says it.
+TEST_F(OutputRunTest, ATableNarrowedPastReadingIsSaidOnceARunAsTheCheckSaysIt)
+{
+    compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion.first();
+    const QString no = line.section(u',', 1, 1);
+    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + no + QStringLiteral(".docx");
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/fit-fifteen-columns.docx"));
+    ASSERT_TRUE(package);
+    QByteArray xml = package->part(package->mainPartName());
+    for (const char* part : { "Q", "A", "R" })
+        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
+    package->setPart(package->mainPartName(), xml);
+    ASSERT_TRUE(package->save(path));
+    const QStringList checked = SampleInstallation::check(app);
+    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
+    sameQuestionVariants(2);
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(messages.shown[1].flags, 64);
+    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        checked.first());
+    expectClosedCleanly();
+}
+
 // A floating object no paper can set in its question's place is said once a run, however many variants and papers
 // print the question, in the words the installation check says it.
 TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)

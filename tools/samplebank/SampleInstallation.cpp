@@ -8,6 +8,7 @@
 #include "ReportWorkbooks.h"
 
 #include "common/Database.h"
+#include "common/NarrowTables.h"
 #include "common/QuestionDocument.h"
 #include "common/UnplacedObjects.h"
 #include "platform/db/Connection.h"
@@ -98,11 +99,16 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
         } else {
             // What an output run says of the question, in its words: a bank edited in a word processor is checked
             // as the program reads it.
-            if (const auto problem = QuestionDocument::documentProblem(document, no))
+            if (const auto problem = QuestionDocument::documentProblem(document, no)) {
                 problems << no + QLatin1Char(' ')
                         + problem->message(document).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            else if (auto unplaced = UnplacedObjects::notice(document, no, document))
-                problems << no + QLatin1Char(' ') + unplaced->replace(QLatin1Char('\n'), QLatin1Char(' '));
+            } else {
+                if (auto unplaced = UnplacedObjects::notice(document, no, document))
+                    problems << no + QLatin1Char(' ') + unplaced->replace(QLatin1Char('\n'), QLatin1Char(' '));
+                // Tables are checked against the narrowest column a paper prints.
+                if (auto narrow = NarrowTables::notice(document, no, document, NarrowTables::kNarrowestColumn))
+                    problems << no + QLatin1Char(' ') + narrow->replace(QLatin1Char('\n'), QLatin1Char(' '));
+            }
         }
         const QString track = questions.fieldString(QStringLiteral("CD_NUM"));
         if (!track.isEmpty()) {
@@ -341,7 +347,8 @@ bool generate(const BankPlan& plan, const QString& root, QString* error, QString
     try {
         if (!(BankWriter::write(plan, built + kDatabase, error) && InstallationFiles::writePictures(built, error)
                 && InstallationFiles::writeTemplates(plan, built, error) && ReportWorkbooks::write(built, error)
-                && InstallationFiles::writeTracks(plan, built, error) && InstallationFiles::writeHelp(plan, built, error)
+                && InstallationFiles::writeTracks(plan, built, error)
+                && InstallationFiles::writeHelp(plan, built, error)
                 && InstallationFiles::writeFolders(plan, built, error)
                 && QuestionDocuments::writeAll(plan, built, scratch.path(), error)
                 && QuestionDocuments::writeBooklets(plan, built, error)))
@@ -374,8 +381,9 @@ bool keepsExisting(const QString& root, QString* reason)
         connection.setReadOnly(true);
         if (!CheckSchemaVersion(connection, reason))
             return false;
-        db::Query rows(connection, QStringLiteral("SELECT (SELECT count(*) FROM CodeSubject) AS subjects,"
-                                                  " (SELECT count(*) FROM QuesMaster) AS questions"));
+        db::Query rows(connection,
+            QStringLiteral("SELECT (SELECT count(*) FROM CodeSubject) AS subjects,"
+                           " (SELECT count(*) FROM QuesMaster) AS questions"));
         rows.open();
         if (rows.fieldInt(QStringLiteral("subjects")) == 0 || rows.fieldInt(QStringLiteral("questions")) == 0) {
             *reason = QStringLiteral("資料庫沒有科目或題目: ") + path;

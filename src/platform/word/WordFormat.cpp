@@ -4,6 +4,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordSelection.h"
 
 #include <QtMath>
@@ -743,10 +744,10 @@ WordParagraphFormat::Indent WordParagraphFormat::firstIndent() const
                             std::initializer_list<QStringView> chars, std::initializer_list<QStringView> plain) {
         for (QStringView name : chars)
             if (const int hundredths = ind.attribute(name).toInt(); hundredths != 0)
-                return qRound(hundredths / 100.0 * halfPoints * 10);
+                return WordMeasures::boundedTwips(qRound64(hundredths / 100.0 * halfPoints * 10));
         for (QStringView name : plain)
             if (ind.hasAttribute(name))
-                return ind.attribute(name).toInt();
+                return WordMeasures::boundedTwips(ind.attribute(name).toInt());
         return 0;
     };
     Indent indent;

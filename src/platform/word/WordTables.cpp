@@ -3,6 +3,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordSelection.h"
 
 #include <cmath>
@@ -210,7 +211,8 @@ void scaleWidth(XmlElement* width, double factor)
 {
     if (!width || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return;
-    width->setAttribute(QStringLiteral("w:w"), QString::number(qRound(width->attribute(u"w:w").toInt() * factor)));
+    width->setAttribute(QStringLiteral("w:w"),
+        QString::number(qRound(WordMeasures::boundedTwips(width->attribute(u"w:w").toInt()) * factor)));
 }
 
 } // namespace
@@ -219,11 +221,11 @@ double WordTable::Width() const
 {
     const TableLayout table = layout();
     const TableInfo& info = *m_document->model().atom(table.rows.front().rowEnd).row->table;
-    int twips = 0;
+    qint64 twips = 0;
     for (const XmlElement& col : info.tblGrid.children)
         if (col.name == QLatin1String("w:gridCol"))
-            twips += col.attribute(u"w:w").toInt();
-    return WordUnits::twipsToPoints(twips);
+            twips += WordMeasures::boundedTwips(col.attribute(u"w:w").toInt());
+    return twips / 20.0;
 }
 
 void WordTable::Width(double points)
@@ -238,8 +240,8 @@ void WordTable::Width(double points)
     editTable(*m_document, table, [factor](TableInfo& info) {
         for (XmlElement& col : info.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
-                col.setAttribute(
-                    QStringLiteral("w:w"), QString::number(qRound(col.attribute(u"w:w").toInt() * factor)));
+                col.setAttribute(QStringLiteral("w:w"),
+                    QString::number(qRound(WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) * factor)));
         scaleWidth(info.tblPr.child(u"w:tblW"), factor);
     });
     DocModel& model = m_document->model();
@@ -265,7 +267,7 @@ double WordTable::LeftIndent() const
             *m_document, style ? style->attribute(u"w:val") : QString(), QStringLiteral("w:tblInd"));
     if (!indent || indent->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return 0.0;
-    return WordUnits::twipsToPoints(indent->attribute(u"w:w").toInt());
+    return WordUnits::twipsToPoints(WordMeasures::boundedTwips(indent->attribute(u"w:w").toInt()));
 }
 
 void WordTable::LeftIndent(double points)

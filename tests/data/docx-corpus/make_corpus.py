@@ -1874,7 +1874,7 @@ def fitting_cases():
     files = []
     ids = iter(range(0x10000001, 0x10010000))
 
-    def add(name, question, what):
+    def add(name, question, what, styles=None):
         body = question + (
             '<w:p>%s<w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
             '</w:p><w:p>%s<w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
@@ -1888,7 +1888,10 @@ def fitting_cases():
                'w:h="16838"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800" w:header="851" '
                'w:footer="992" w:gutter="0"/><w:cols w:space="425"/><w:docGrid w:type="lines" w:linePitch="360"/>'
                "</w:sectPr></w:body></w:document>")
-        files.append((name, zip_bytes(package(**{"word/document.xml": xml})), "opens", what))
+        parts = {"word/document.xml": xml}
+        if styles:
+            parts["word/styles.xml"] = styles
+        files.append((name, zip_bytes(package(**parts)), "opens", what))
 
     start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
 
@@ -1970,6 +1973,77 @@ def fitting_cases():
         + paragraph("", content=drawing(914400, 12801600, 1))
         + paragraph("(1)十四公尺　(2)一公尺"),
         "a picture 1 inch wide and 14 inches tall, taller than the text of any page")
+
+    def words(key, count=36):
+        return " ".join("%s%02d" % (key, n) for n in range(1, count + 1))
+
+    add("fit-negative-indents.docx",
+        paragraph("QUESTION 下面每一段都要印在欄中。", content=start)
+        + paragraph(words("nl"), '<w:ind w:left="-1980"/>')
+        + paragraph(words("nr"), '<w:ind w:right="-1440"/>')
+        + paragraph(words("ne"), '<w:ind w:start="-1440" w:end="-900"/>')
+        + paragraph(words("nh"), '<w:ind w:left="-600" w:hanging="800"/>')
+        + paragraph(words("nf"), '<w:ind w:left="-1000" w:firstLine="400"/>')
+        + paragraph(words("big", 30), '<w:ind w:left="2147483647"/>')
+        + table((2400, 2400), [[paragraph(words("cl", 12), '<w:ind w:left="-500" w:right="-500"/>'),
+                                paragraph(words("cr", 12), '<w:ind w:hanging="600"/>')]]).replace(
+            "<w:tblBorders>", '<w:tblInd w:w="-1980" w:type="dxa"/><w:tblBorders>', 1)
+        + paragraph("(1)印得到　(2)印不到"),
+        "paragraphs indented below zero (left, right, start and end, hanging and first-line), one indented 2^31-1 "
+        "twips, and a table of 4,800 twips indented -1,980 whose cells' paragraphs are indented below zero")
+
+    def cell(width, content, properties=""):
+        return '<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/>%s</w:tcPr>%s</w:tc>' % (width, properties, content)
+
+    def grid_table(grid, rows):
+        """Word's table of grid columns `grid` (None: a column without a width); `rows` of (row properties, cells)."""
+        out = ('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblLook w:val="04A0"/></w:tblPr><w:tblGrid>'
+               + "".join('<w:gridCol w:w="%d"/>' % w if w else "<w:gridCol/>" for w in grid) + "</w:tblGrid>")
+        for properties, cells in rows:
+            out += '<w:tr w:rsidR="00A1F2C3" w14:paraId="%08X" w14:textId="77777777">' % next(ids)
+            out += ("<w:trPr>%s</w:trPr>" % properties if properties else "") + "".join(cells) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    deep = '<w:ind w:left="4320"/>'
+    files_styles = STYLES.replace("</w:styles>", '<w:style w:type="paragraph" w:styleId="R"><w:name w:val="Right"/>'
+                                  '<w:basedOn w:val="a"/><w:pPr><w:ind w:right="3600" w:rightChars="2500"/></w:pPr>'
+                                  "</w:style></w:styles>")
+    add("fit-cells.docx",
+        paragraph("QUESTION 每一格的段落都照自己的格子縮排。", content=start)
+        + grid_table((4000, 1000), [
+            ('<w:gridBefore w:val="1"/><w:wBefore w:w="4000" w:type="dxa"/>',
+             [cell(1000, paragraph("GB gridbefore", deep))]),
+            ("", [cell(4000, paragraph("FP first paragraph", deep) + paragraph("last")),
+                  cell(1000, paragraph("x"))])])
+        + grid_table((500, 4000, 500), [
+            ("", [cell(4500, paragraph("SA spanned", deep), '<w:gridSpan w:val="2"/>'),
+                  cell(500, paragraph("SB after span", deep))])])
+        + grid_table((None, None), [("", [cell(1500, paragraph("NG no grid", deep)), cell(1500, paragraph("y"))])])
+        + paragraph("RE the right indent gives way first", '<w:ind w:start="1440" w:end="4320"/>')
+        + paragraph("RC the right indent of its style gives way first", '<w:pStyle w:val="R"/><w:ind w:left="1440"/>')
+        + paragraph("(1)對　(2)錯"),
+        "tables whose cells are fitted by their own width: a row after one grid column left out, a cell spanning two "
+        "columns, columns without widths, a cell of two paragraphs; right indents, one by w:end and one of its "
+        "style in characters, deeper than half the column", styles=files_styles)
+
+    nested_rows = [[paragraph(words("n%dc%d" % (r, c), 6)) for c in (1, 2)] for r in (1, 2)]
+    nested = table((3000, 3000), nested_rows, '<w:trHeight w:val="300" w:hRule="exact"/>')
+    pictures = "".join(paragraph("", content=drawing(1800000, 900000, n)) for n in (2, 3))
+    add("fit-nested-tables.docx",
+        paragraph("QUESTION 表中的表與圖都要排得下。", content=start)
+        + table((8000, 8000), [[paragraph("", content=drawing(4572000, 2286000, 1)) + nested
+                                + paragraph(""),
+                                pictures + table((4000,), [[paragraph("", content=drawing(2540000, 1270000, 4))]])
+                                + paragraph("")]])
+        + paragraph("(1)排得下　(2)排不下"),
+        "a table of 16,000 twips whose first cell begins with a picture of 7,200 twips and holds a table of 6,000 "
+        "twips with rows of an exact height, and whose second cell holds two pictures and a table holding a picture")
+    add("fit-fifteen-columns.docx",
+        paragraph("QUESTION 下表列出十五天的氣溫。", content=start)
+        + table((553,) * 15, [[paragraph("第%d天" % c) for c in range(1, 16)],
+                              [paragraph("%d度" % (20 + c)) for c in range(1, 16)]])
+        + paragraph("(1)第三天　(2)第九天"),
+        "a table of fifteen columns as wide as the text of Word's A4 page, a column's text a few characters wide")
     return files
 
 

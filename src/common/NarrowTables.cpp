@@ -1,0 +1,142 @@
+#include "common/NarrowTables.h"
+
+#include "platform/word/DocInserter.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/WordMeasures.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace NarrowTables {
+
+namespace {
+
+using WordMeasures::gridColumns;
+using WordMeasures::twipsOf;
+
+/// The width of one character of the text in [from, to), points, 0 when it holds none: the font size of its first
+/// character (its run's, else `halfPoints`, the document's default), half that for a narrow one.
+double characterWidth(const DocModel& model, int from, int to, int halfPoints)
+{
+    for (int p = from; p < to; ++p) {
+        const Atom& atom = model.atom(p);
+        if (atom.kind != AtomKind::Char || QChar(atom.ch).isSpace())
+            continue;
+        const XmlElement* size = Props::get(*atom.rp, u"w:sz");
+        const int own = size ? size->attribute(u"w:val").toInt() : 0;
+        const double points = std::clamp(own > 0 ? own : halfPoints, 2, 3276) / 2.0;
+        return atom.ch >= 0x2E80 ? points : points / 2;
+    }
+    return 0;
+}
+
+/// The tables of [from, to) that a column of `column` points leaves a cell too narrow for its text, by their
+/// number in that span, with their columns.
+QStringList narrowTables(
+    DocModel& model, const std::vector<std::pair<int, double>>& cells, int from, int to, double column)
+{
+    // Word's 10 points where the document gives no default size.
+    const int defaultSize = model.styles()
+                                .document_element()
+                                .child("w:docDefaults")
+                                .child("w:rPrDefault")
+                                .child("w:rPr")
+                                .child("w:sz")
+                                .attribute("w:val")
+                                .as_int(20);
+    QStringList found;
+    int number = 0;
+    for (const TableLayout& table : model.tables(from, to)) {
+        if (table.start < from || table.end > to)
+            continue;
+        ++number;
+        const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
+        qint64 twips = 0;
+        int columns = 0;
+        for (const XmlElement& col : info.tblGrid.children)
+            if (col.name == QLatin1String("w:gridCol")) {
+                twips += twipsOf(&col);
+                ++columns;
+            }
+        const double room = column - std::max(0, twipsOf(Props::get(info.tblPr, u"w:tblInd"))) / 20.0;
+        const double width = twips / 20.0;
+        const double factor = room > 0 && width > room ? room / width : 1;
+        bool narrow = false;
+        for (const TableLayout::Row& row : table.rows) {
+            int cellStart = row.start;
+            for (int cellEnd : row.cellEnds) {
+                const auto cell = std::lower_bound(cells.begin(), cells.end(), cellEnd,
+                    [](const std::pair<int, double>& c, int pos) { return c.first < pos; });
+                const double character = characterWidth(model, cellStart, cellEnd, defaultSize);
+                if (cell != cells.end() && character > 0 && cell->second * factor - kCellMargins < character)
+                    narrow = true;
+                cellStart = cellEnd + 1;
+            }
+        }
+        if (narrow)
+            found << QStringLiteral("第 %1 個表格 (%2 欄)").arg(number).arg(columns);
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<std::pair<int, double>> cellWidths(const DocModel& model)
+{
+    std::vector<std::pair<int, double>> widths;
+    for (const TableLayout& table : model.tables()) {
+        // Tables written one after the other read as one, each row keeping the grid of the table it came from.
+        const TableInfo* gridOf = nullptr;
+        std::vector<int> grid;
+        for (const TableLayout::Row& row : table.rows) {
+            const RowInfo& info = *model.atom(row.rowEnd).row;
+            if (info.table.get() != gridOf) {
+                gridOf = info.table.get();
+                grid.clear();
+                for (const XmlElement& col : gridOf->tblGrid.children)
+                    if (col.name == QLatin1String("w:gridCol"))
+                        grid.push_back(twipsOf(&col));
+            }
+            size_t column = gridColumns(Props::get(info.trPr, u"w:gridBefore"), 0);
+            for (int cellEnd : row.cellEnds) {
+                const XmlElement& tcPr = model.atom(cellEnd).mark->tcPr;
+                const size_t columns = gridColumns(Props::get(tcPr, u"w:gridSpan"), 1);
+                int twips = 0;
+                for (size_t c = column; c < column + columns && c < grid.size(); ++c)
+                    twips += grid[c];
+                const XmlElement* own = Props::get(tcPr, u"w:tcW");
+                if (twips == 0 && own && own->attribute(u"w:type") == u"dxa")
+                    twips = twipsOf(own);
+                widths.emplace_back(cellEnd, twips / 20.0);
+                column += columns;
+            }
+        }
+    }
+    return widths;
+}
+
+std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath, double column)
+{
+    const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path);
+    if (!source)
+        return std::nullopt;
+    QStringList reasons;
+    const std::vector<std::pair<int, double>> cells = cellWidths(*source);
+    for (const char16_t* part : { u"Q", u"A", u"R" }) {
+        const QString name = QString::fromUtf16(part) + quesNo;
+        const std::shared_ptr<LiveRange> range = source->bookmark(name);
+        if (!range)
+            continue;
+        const ParagraphRange whole = source->paragraphRange(range->start, range->end);
+        for (const QString& table : narrowTables(*source, cells, whole.from, whole.to, column))
+            reasons << QStringLiteral("書籤 %1 %2").arg(name, table);
+    }
+    if (reasons.isEmpty())
+        return std::nullopt;
+    return QStringLiteral(
+               "題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字，文字會一字一行；可換一題或改用單欄:")
+        + shownPath + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+}
+
+} // namespace NarrowTables

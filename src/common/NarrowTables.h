@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class DocModel;
+
+/// Tables that a paper's text column narrows past reading, told alike by the output run and by the installation
+/// check of tools/samplebank: a table of many columns narrowed to a half-page column stacks its words a letter a
+/// line, and the teacher may then replace the question or choose one column.
+namespace NarrowTables {
+
+/// The narrowest text column a paper prints, points: half a B5 page's text less the space between its columns.
+constexpr double kNarrowestColumn = 204.85;
+/// The margins Word keeps inside a table cell on either side of its text, points (108 twips).
+constexpr double kCellMargins = 2 * 5.4;
+
+/// The width of each table cell of the story, points, by the position of the cell's end: the grid columns it spans
+/// (after the columns its row leaves out before it), or its own width where the grid gives none. Every measure is
+/// bounded before it is summed (WordMeasures::boundedTwips).
+std::vector<std::pair<int, double>> cellWidths(const DocModel& model);
+
+/// What the teacher is told of the document of question `quesNo` (shown as `shownPath`) when a table of its
+/// question, answer or explanation, narrowed to a text column of `column` points as the papers narrow it, leaves a
+/// cell less room than one character of its text; nullopt when every cell keeps that room. Reads the document as
+/// the insertion does (DocInserter::cachedSource).
+std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath, double column);
+
+} // namespace NarrowTables
