@@ -259,7 +259,7 @@ TEST_F(ColumnFitTest, IndentsBelowZeroComeInsideTheColumnAndCell)
 // cell spanning two columns and in the cell after it, in a table whose grid gives no widths, and in a cell's first
 // paragraph; right indents (w:end, and one of the paragraph's style in characters) give way before left ones.
 // Every indent deeper than half its room is cut to just that half.
-TEST_F(ColumnFitTest, DISABLED_ParagraphsAreFittedByTheirOwnCell)
+TEST_F(ColumnFitTest, ParagraphsAreFittedByTheirOwnCell)
 {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(std::string("layout ") + layout.code);

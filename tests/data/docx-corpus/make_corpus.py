@@ -2015,14 +2015,16 @@ def fitting_cases():
              [cell(1000, paragraph("GB gridbefore", deep))]),
             ("", [cell(4000, paragraph("FP first paragraph", deep) + paragraph("last")),
                   cell(1000, paragraph("x"))])])
+        + paragraph("")
         + grid_table((500, 4000, 500), [
             ("", [cell(4500, paragraph("SA spanned", deep), '<w:gridSpan w:val="2"/>'),
                   cell(500, paragraph("SB after span", deep))])])
+        + paragraph("")
         + grid_table((None, None), [("", [cell(1500, paragraph("NG no grid", deep)), cell(1500, paragraph("y"))])])
         + paragraph("RE the right indent gives way first", '<w:ind w:start="1440" w:end="4320"/>')
         + paragraph("RC the right indent of its style gives way first", '<w:pStyle w:val="R"/><w:ind w:left="1440"/>')
         + paragraph("(1)對　(2)錯"),
-        "tables whose cells are fitted by their own width: a row after one grid column left out, a cell spanning two "
+        "tables, each after a paragraph of its own as Word keeps them apart, whose cells are fitted by their own width: a row after one grid column left out, a cell spanning two "
         "columns, columns without widths, a cell of two paragraphs; right indents, one by w:end and one of its "
         "style in characters, deeper than half the column", styles=files_styles)
 
