@@ -43,7 +43,9 @@ void setDropCapsInLine(WordApplication& word, const WordRange& question)
             continue;
         const int start = std::max(question.Start(), document.Range(*mark, *mark).Paragraphs().Item(1).Range().Start());
         WordFont cap = document.Range(start, *mark).Font();
-        cap.Size(document.Range(*mark + 1, *mark + 2).Font().Size());
+        // A size of 0 is Word's "mixed": the cap then keeps its own.
+        if (const double size = document.Range(*mark + 1, *mark + 2).Font().Size(); size > 0)
+            cap.Size(size);
         cap.Position(0);
         document.Range(*mark, *mark + 1).Select();
         word.Selection().Delete();

@@ -567,7 +567,8 @@ TEST_F(DamagedDocumentsTest, EveryParagraphOfAQuestionStandsUnderItsText)
 }
 
 // A question whose first paragraph is a drop cap, as Word writes it, takes its number at its stem on every kind and
-// layout of paper, the first question of a section among them: no drop cap holds a number, and every question keeps
+// layout of paper, the first question of a section among them: no drop cap holds a number (a vertical paper sets the
+// drop cap's letter in line after the number, where it reads as the stem's first character), and every question keeps
 // the number of a paper of plain questions. A question whose first paragraph is a frame loses the frame, which has no
 // place of its own on a paper, and is numbered at its first paragraph, the frame's text, as is a question wholly in a
 // frame.
@@ -583,12 +584,13 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
         QString quesNo;
         const char* fixture;
         QString stem;
+        QString capInLine; // what a vertical paper sets between the number and the stem
     };
     const Case cases[] = {
-        { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖") },
-        { choice[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
-        { trueFalse[0], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
-        { trueFalse[1], "layout-frame.docx", QStringLiteral("提示：先算個位。") },
+        { choice[0], "layout-drop-cap.docx", QStringLiteral("明有 26 顆糖"), QStringLiteral("小") },
+        { choice[1], "layout-frame.docx", QStringLiteral("提示：先算個位。"), {} },
+        { trueFalse[0], "layout-frame.docx", QStringLiteral("提示：先算個位。"), {} },
+        { trueFalse[1], "layout-frame.docx", QStringLiteral("提示：先算個位。"), {} },
     };
     for (const Case& c : cases)
         standIn(chosen, c.quesNo, QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture), QStringLiteral("1"));
@@ -630,7 +632,7 @@ TEST_F(DamagedDocumentsTest, AQuestionIsNumberedAtItsTextPastADropCapOrAFrame)
                     EXPECT_EQ(stem->number, bracket + n + QLatin1Char('.'));
                 } else {
                     const QString shown = bracket + NumberToChineseText(n, QStringLiteral("1"));
-                    EXPECT_TRUE(stem->text.startsWith(shown + c.stem.left(1))) << stem->text.toStdString();
+                    EXPECT_TRUE(stem->text.startsWith(shown + c.capInLine + c.stem.left(1))) << stem->text.toStdString();
                 }
                 // The drop cap before the stem is as it was: no number, no bracket.
                 for (auto p = paragraphs.begin() + first; p != stem; ++p) {

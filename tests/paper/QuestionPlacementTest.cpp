@@ -388,7 +388,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
 }
 
 // The answer papers set what floats in an answer or an explanation in line as the question paper sets a question's;
-// what cannot be placed (a line that gives its ends rather than a size) is named by its part's bookmark, A… or R…
+// what cannot be placed (a line that gives its ends rather than a size, each part's second floating object, after its
+// text box) is named by its part's bookmark, A… or R…
 TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers)
 {
     const QString no = m_standing[1];
@@ -396,9 +397,9 @@ TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers
     const std::optional<QString> notice
         = UnplacedObjects::notice(PaperFixture::documentOf(m_chosen, no), no, QStringLiteral("題目"));
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 A%1 第 1 個浮動物件的大小無法讀取").arg(no)))
+    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 A%1 第 2 個浮動物件的大小無法讀取").arg(no)))
         << notice->toStdString();
-    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 R%1 第 1 個浮動物件的大小無法讀取").arg(no)))
+    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 R%1 第 2 個浮動物件的大小無法讀取").arg(no)))
         << notice->toStdString();
     EXPECT_FALSE(notice->contains(QStringLiteral("書籤 Q%1").arg(no))) << notice->toStdString();
 

@@ -2315,7 +2315,7 @@ def placement_cases():
                   '</w:r>', '<w:keepNext/><w:framePr w:dropCap="margin" w:lines="2" w:wrap="around" '
                   'w:vAnchor="text" w:hAnchor="page"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment '
                   'w:val="baseline"/><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>')
-        + paragraph("2B7C2602", text("地到乙地有 12 公里，STEMDROP 走了 5 公里，還剩幾公里？(1)7　(2)17")),
+        + paragraph("2B7C2602", text("地到乙地有 12 公里，QUESTION STEMDROP 走了 5 公里，還剩幾公里？(1)7　(2)17")),
         text("《答案》(1)"), text("《解析》12 - 5 = 7")), "opens",
         "a question whose first paragraph is a drop cap in the margin (Word's frame of its first character)"))
     return files
