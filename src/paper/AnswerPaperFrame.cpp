@@ -155,7 +155,6 @@ void AnswerPaperFrame::writeBody()
     if (hasClosingSteps()) {
         QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
-        QuestionPlacement::holdTextBoxesAtIndent(m_word.ActiveDocument(), m_checked->questions.keys());
     }
 }
 

@@ -472,7 +472,6 @@ void QuestionPaperBuilder::finishBody()
     if (vertical)
         VerticalShapes::splitGroups(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
-    QuestionPlacement::holdTextBoxesAtIndent(*m_doc, m_inserted.values());
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

@@ -61,9 +61,4 @@ void placePart(WordRange part)
 
 void placeQuestions(WordDocument& document, const QStringList& quesNos) { forEachPart(document, quesNos, placePart); }
 
-void holdTextBoxesAtIndent(WordDocument& document, const QStringList& quesNos)
-{
-    forEachPart(document, quesNos, WordPlacement::anchorTextBoxesAtIndent);
-}
-
 } // namespace QuestionPlacement

@@ -22,10 +22,4 @@ void placeQuestions(WordDocument& document, const QStringList& quesNos);
 /// Sets the part of a question that `part` spans in its place, as placeQuestions does.
 void placePart(WordRange part);
 
-/// Once the papers' pictures are fitted to their columns: anchors the text boxes and groups that stand alone in a
-/// paragraph of the question, answer and explanation of each question of `quesNos` to that paragraph at its indent
-/// (WordPlacement::anchorTextBoxesAtIndent), so that every office program prints them under the question's text
-/// rather than at the column's edge.
-void holdTextBoxesAtIndent(WordDocument& document, const QStringList& quesNos);
-
 } // namespace QuestionPlacement

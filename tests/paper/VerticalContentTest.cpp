@@ -1,38 +1,20 @@
 #include "PaperFixture.h"
 #include "PaperReader.h"
-#include "PrintedWords.h"
 
 #include "common/TextHelpers.h"
 #include "platform/word/DocModel.h"
-#include "support/LibreOffice.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-/// A question document of the corpus standing in for a mathematics question, and the words of its content that a
-/// paper must print.
-struct StandIn
+/// The documents of the corpus that stand in for the paper's mathematics choice and true/false questions, in paper
+/// order: tables, a note in a table cell, text boxes, a group, an equation and, last, a drop cap.
+const std::vector<const char*>& standIns()
 {
-    const char* fixture;
-    std::vector<const char*> words;
-};
-
-const std::vector<StandIn>& standIns()
-{
-    static const std::vector<StandIn> kStandIns = {
-        { "vertical-table.docx",
-            { "VSTEMTABLE", "CLASSA", "CLASSB", "CLASSC", "CLASSD", "N10", "N13", "N21", "N32", "N43", "N50", "N53" } },
-        { "vertical-table-nogrid.docx", { "VSTEMGRID", "GRIDAONE", "GRIDBONE", "GRIDATWO", "GRIDBTWO", "GRIDCHOICE" } },
-        { "vertical-footnote-cell.docx", { "VSTEMNOTE", "LINEA", "LINEB", "LEN12", "LEN15", "CELLNOTE", "NOTECHOICE" } },
-        { "vertical-vml-box.docx", { "VSTEMVML", "VMLBOX", "VMLCHOICE" } },
-        { "vertical-drawing-box.docx", { "VSTEMDML", "DMLBOX", "DMLCHOICE" } },
-        { "vertical-group.docx", { "VSTEMGROUP", "GROUPONE", "GROUPTWO", "GROUPCHOICE" } },
-        { "vertical-equation.docx", { "VSTEMEQ", "EQCHOICE" } },
-        { "layout-drop-cap.docx", {} },
-    };
+    static const std::vector<const char*> kStandIns = { "vertical-table.docx", "vertical-table-nogrid.docx",
+        "vertical-footnote-cell.docx", "vertical-vml-box.docx", "vertical-drawing-box.docx", "vertical-group.docx",
+        "vertical-equation.docx", "layout-drop-cap.docx" };
     return kStandIns;
 }
 
@@ -54,7 +36,7 @@ protected:
         ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
         for (size_t i = 0; i < standIns().size(); ++i)
             standIn(m_chosen, m_standing[qsizetype(i)],
-                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i].fixture));
+                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i]));
     }
 
     QuestionPaperResult buildPaper(const char* layout)
@@ -123,47 +105,5 @@ TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("GROUPONE")));
         EXPECT_TRUE(boxes[1].contains(QStringLiteral("GROUPTWO")));
-    }
-}
-
-// LibreOffice prints the vertical papers of one and two columns with every word of the questions' tables, notes in
-// table cells, text boxes and groups, over no other word and inside the page. A word that a narrow line breaks is
-// found in the page's words read together. Disabled while the vertical papers' tables and VML text boxes do not
-// yet print whole in LibreOffice.
-TEST_F(VerticalContentTest, DISABLED_LibreOfficePrintsEveryWordOfTheQuestions)
-{
-    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
-        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
-    QStringList papers;
-    for (const char* layout : { "4", "5" }) {
-        const QuestionPaperResult result = buildPaper(layout);
-        ASSERT_TRUE(result.complete);
-        const QString copy = m_root.filePath(QStringLiteral("layout%1.docx").arg(QString::fromLatin1(layout)));
-        ASSERT_TRUE(QFile::copy(result.PaperFile, copy));
-        papers << copy;
-    }
-    EXPECT_TRUE(messages.shown.isEmpty());
-    const QString out = m_root.filePath(QStringLiteral("pdf"));
-    QString error;
-    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
-    for (const QString& paper : papers) {
-        SCOPED_TRACE(paper.toStdString());
-        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(paper, out));
-        ASSERT_FALSE(pages.isEmpty());
-        QString printed;
-        for (const PrintedWords::Page& page : pages) {
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                              << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
-            for (const PrintedWords::Word& w : page.words)
-                printed += w.text;
-        }
-        for (const StandIn& s : standIns()) {
-            for (const char* word : s.words) {
-                EXPECT_TRUE(printed.contains(QString::fromLatin1(word))) << s.fixture << ": " << word << " is not printed";
-            }
-        }
     }
 }

@@ -207,58 +207,6 @@ void unnumbered(XmlElement& pPr, double left)
     Props::set(pPr, std::move(ind));
 }
 
-/// True for a drawing of a text box or a group of shapes, rather than a picture.
-bool drawsTextBox(const XmlElement& drawing)
-{
-    bool found = false;
-    drawing.forEach([&found](const XmlElement& e) {
-        found = found
-            || (e.name == u"a:graphicData"
-                && (e.attribute(u"uri").endsWith(u"/wordprocessingShape")
-                    || e.attribute(u"uri").endsWith(u"/wordprocessingGroup")));
-    });
-    return found;
-}
-
-/// The inline drawing `drawing` anchored to its paragraph's top, `emu` from its column's edge, the text above and
-/// below it only.
-XmlElement anchoredAt(const XmlElement& drawing, qint64 emu)
-{
-    const XmlElement& inline_ = *drawing.child(u"wp:inline");
-    XmlElement anchor(QStringLiteral("wp:anchor"));
-    for (const auto& [name, value] : inline_.attributes)
-        anchor.setAttribute(name, value);
-    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>> { { "simplePos", "0" },
-             { "relativeHeight", "251659264" }, { "behindDoc", "0" }, { "locked", "0" }, { "layoutInCell", "1" },
-             { "allowOverlap", "0" } })
-        anchor.setAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
-    XmlElement simplePos(QStringLiteral("wp:simplePos"));
-    simplePos.setAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    simplePos.setAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    anchor.children.push_back(std::move(simplePos));
-    for (const auto& [axis, from, offset] :
-        { std::tuple { u"wp:positionH", u"column", emu }, std::tuple { u"wp:positionV", u"paragraph", qint64(0) } }) {
-        XmlElement position { QString::fromUtf16(axis) };
-        position.setAttribute(QStringLiteral("relativeFrom"), QString::fromUtf16(from));
-        XmlElement posOffset(QStringLiteral("wp:posOffset"));
-        XmlElement number;
-        number.text = QString::number(offset);
-        posOffset.children.push_back(std::move(number));
-        position.children.push_back(std::move(posOffset));
-        anchor.children.push_back(std::move(position));
-    }
-    for (const XmlElement& c : inline_.children) {
-        if (c.name == u"wp:docPr")
-            anchor.children.push_back(XmlElement(QStringLiteral("wp:wrapTopAndBottom")));
-        anchor.children.push_back(c);
-    }
-    XmlElement anchored = drawing;
-    std::replace_if(
-        anchored.children.begin(), anchored.children.end(), [](const XmlElement& c) { return c.name == u"wp:inline"; },
-        anchor);
-    return anchored;
-}
-
 /// Style values in points, written as Word writes them.
 QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
@@ -347,27 +295,6 @@ void setTablesInLine(WordRange range)
     }
     if (changed)
         range.document().markDirty();
-}
-
-void anchorTextBoxesAtIndent(WordRange range)
-{
-    WordDocument& document = range.document();
-    DocModel& model = range.model();
-    for (int pos = range.Start(); pos < range.End(); ++pos) {
-        const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"w:drawing"
-            || !atom.xml->child(u"wp:inline") || !drawsTextBox(*atom.xml) || pos != model.paragraphStart(pos)
-            || model.atom(pos + 1).kind != AtomKind::ParagraphEnd || model.inTable(pos))
-            continue;
-        WordRange at = document.Range(pos, pos + 1);
-        if (at.Orientation() == wdTextOrientationVerticalFarEast)
-            continue;
-        WordParagraphFormat format = at.ParagraphFormat();
-        const double left = format.LeftIndent() + std::max(0.0, format.FirstLineIndent());
-        std::vector<Atom> atoms { Atom::object(anchoredAt(*atom.xml, qRound64(left * 12700)), atom.rp) };
-        WordSpans::replace(model, pos, pos + 1, std::move(atoms));
-        document.markDirty();
-    }
 }
 
 std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)

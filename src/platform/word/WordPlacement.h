@@ -36,12 +36,6 @@ void setInLine(WordRange range);
 /// at their own indent.
 void setTablesInLine(WordRange range);
 
-/// Anchors each DrawingML text box or group that stands in line alone in a paragraph of `range`, in horizontal text
-/// outside tables, to that paragraph at its indent, the text above and below it only: other office software draws
-/// such a box in line at its column's edge, its text apart from its frame, whatever the paragraph's indent; anchored
-/// so, Word and others alike print it where it stood, at the indent.
-void anchorTextBoxesAtIndent(WordRange range);
-
 /// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read: their positions and
 /// widths in points, in story order. Word's InlineShapes know only DrawingML; these are the papers' to fit.
 std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);

@@ -2173,7 +2173,7 @@ def placement_cases():
 
     add("placement-table-margin.docx",
         paragraph("2B7C1F01", start + text("QUESTION STEMTABLE 下表中哪一天最熱？"))
-        + cell_table((1400, 1400), ("FLOATTABLE 星期一", "TABLECELL 星期二"),
+        + cell_table((2000, 2000), ("FLOATTABLE 星期一", "TABLECELL 星期二"),
                      '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
                      'w:horzAnchor="margin" w:tblpXSpec="right" w:tblpY="91"/><w:tblOverlap w:val="never"/>')
         + paragraph("2B7C1F02", text("(1)星期一　(2)星期二")),
