@@ -144,7 +144,8 @@ TEST_F(ThemeColoursTest, AChartsColourPartsTakeItsDocumentsColours)
     }();
     ASSERT_FALSE(chart.isEmpty());
     bool colours = false;
-    for (const OpcRelationship& rel : paper.package().relationships(chart).items()) {
+    const OpcRelationships chartRelationships = paper.package().relationships(chart);
+    for (const OpcRelationship& rel : chartRelationships.items()) {
         if (!rel.type.endsWith(QLatin1String("chartColorStyle")))
             continue;
         pugi::xml_document doc;
