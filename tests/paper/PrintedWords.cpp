@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace PrintedWords {
 
@@ -32,7 +33,15 @@ QList<Page> read(const QString& pdf)
 QList<std::pair<Word, Word>> overlapping(const Page& page, double slack)
 {
     // Sorted by their tops, each word is compared with the words that start above its bottom only.
-    QList<Word> words = page.words;
+    QList<Word> words;
+    for (Word w : page.words) {
+        const double inset = std::min(w.right - w.left, w.bottom - w.top) / 5;
+        w.left += inset;
+        w.right -= inset;
+        w.top += inset;
+        w.bottom -= inset;
+        words.append(w);
+    }
     std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.top < b.top; });
     QList<std::pair<Word, Word>> pairs;
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -55,6 +64,35 @@ QList<Word> offPage(const Page& page, double slack)
         if (w.left < -slack || w.top < -slack || w.right > page.width + slack || w.bottom > page.height + slack)
             off.append(w);
     return off;
+}
+
+int ReadingOrder::column(const Word& w) const
+{
+    if (!twoColumns)
+        return 0;
+    return vertical ? ((w.top + w.bottom) / 2 >= pageHeight / 2 ? 1 : 0)
+                    : ((w.left + w.right) / 2 >= pageWidth / 2 ? 1 : 0);
+}
+
+double ReadingOrder::indent(const Word& w) const
+{
+    return vertical ? w.top - column(w) * pageHeight / 2 : w.left - column(w) * pageWidth / 2;
+}
+
+bool ReadingOrder::before(qsizetype pageA, const Word& a, qsizetype pageB, const Word& b) const
+{
+    if (pageA != pageB)
+        return pageA < pageB;
+    if (column(a) != column(b))
+        return column(a) < column(b);
+    if (!sameLine(a, b))
+        return vertical ? a.right > b.right : a.top < b.top;
+    return vertical ? a.top < b.top : a.left < b.left;
+}
+
+bool ReadingOrder::sameLine(const Word& a, const Word& b) const
+{
+    return vertical ? std::abs(a.right - b.right) < 3 : std::abs(a.top - b.top) < 3;
 }
 
 } // namespace PrintedWords

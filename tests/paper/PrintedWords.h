@@ -30,10 +30,29 @@ struct Page
 QList<Page> read(const QString& pdf);
 
 /// The pairs of a page's words whose boxes overlap by more than `slack` points each way: text printed over
-/// other text.
+/// other text. A word's box is taken inside a fifth of its smaller side, as the font's box of a character runs past
+/// its advance: the characters of a vertical line, each a word of its own, overlap by that much.
 QList<std::pair<Word, Word>> overlapping(const Page& page, double slack = 1.0);
 
 /// The words of a page whose box leaves the page by more than `slack` points.
 QList<Word> offPage(const Page& page, double slack = 1.0);
+
+/// The order in which a paper's words are read: by page, then by column (top to bottom in vertical papers, whose
+/// columns are bands of the page, left to right in horizontal ones), then by line (right to left in vertical papers)
+/// and along the line. Words less than 3 points apart across the lines stand on one line.
+struct ReadingOrder
+{
+    double pageWidth = 0;
+    double pageHeight = 0;
+    bool vertical = false;
+    bool twoColumns = false;
+
+    int column(const Word& w) const;
+    /// The distance of a word's start from its column's start, across the lines: from the column's left edge in
+    /// horizontal papers, from its top edge in vertical ones.
+    double indent(const Word& w) const;
+    bool before(qsizetype pageA, const Word& a, qsizetype pageB, const Word& b) const;
+    bool sameLine(const Word& a, const Word& b) const;
+};
 
 } // namespace PrintedWords
