@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "common/UnplacedObjects.h"
 #include "paper/DetailedAnswerPaper.h"
+#include "paper/PaperPreamble.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordFormat.h"
@@ -205,6 +206,148 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
         = std::find_if(stem, words.end(), [](const Word& w) { return w.text.contains(QStringLiteral("33")); });
     ASSERT_NE(sum, words.end());
     EXPECT_LT(std::abs(sum->top - stem->top), 3) << "the stem's words stand on one line";
+}
+
+namespace {
+
+/// A question document standing in for question 2 of a paper, and the words of what it places by measure (with the
+/// choices that follow it), each a word of its own.
+struct FloatingCase
+{
+    const char* fixture;
+    const char* stem;
+    std::vector<const char*> words;
+};
+
+const FloatingCase kFloatingCases[] = {
+    { "placement-table-margin.docx", "STEMTABLE", { "FLOATTABLE", "TABLECELL" } },
+    { "placement-box-margin.docx", "STEMMARGIN", { "FLOATMARGIN" } },
+    { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
+    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
+    { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
+};
+
+/// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
+struct PrintedCase
+{
+    const FloatingCase* floating;
+    const char* layout;
+    bool answers = false;
+    QString file;
+};
+
+/// A word of a printed paper with its page.
+using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
+
+} // namespace
+
+// LibreOffice prints what floats in a question (a floating table anchored to the margin at the right, a text box, a
+// text box holding a table followed by the choices, a group of two text boxes, a text box in a numbered list) in its
+// question's place in every layout, horizontal and vertical, in one column and two, and on the detailed answer paper:
+// every word of it after question 2's number and before question 3's, over no other word and inside the page; no word
+// of the question stands before its number across the lines (left of it, or above it in vertical papers).
+TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEveryLayout)
+{
+    std::vector<PrintedCase> cases;
+    for (const char* layout : { "1", "2", "4", "5" })
+        for (const FloatingCase& floating : kFloatingCases)
+            cases.push_back({ &floating, layout, false, {} });
+    cases.push_back({ &kFloatingCases[2], "2", true, {} });
+
+    const QString folder = m_root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList files;
+    for (PrintedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.floating->fixture) + " layout " + c.layout);
+        standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/") + QString::fromLatin1(c.floating->fixture));
+        QString built;
+        if (c.answers) {
+            AnswerPaperRequest r = answerRequest(m_chosen, QStringLiteral("MA"), QString::fromLatin1(c.layout));
+            r.range.QuesDocPath = mathDocuments();
+            const AnswerPaperResult result = buildAnswers<DetailedAnswerPaper>(r);
+            ASSERT_TRUE(result.complete);
+            built = m_outputName;
+        } else {
+            const QuestionPaperResult result = buildPaper("1", c.layout);
+            ASSERT_TRUE(result.complete);
+            built = result.PaperFile;
+        }
+        c.file = folder + QStringLiteral("/case%1.docx").arg(files.size() + 1);
+        ASSERT_TRUE(QFile::copy(built, c.file));
+        files << c.file;
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    // Each case is checked on its own: a case that fails leaves the others checked.
+    const auto check = [&](const PrintedCase& c) {
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(c.file, out));
+        ASSERT_FALSE(pages.isEmpty());
+        for (const PrintedWords::Page& page : pages) {
+            for (const auto& [a, b] : PrintedWords::overlapping(page))
+                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                              << a.top;
+            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
+                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+        }
+        const QString layout = QString::fromLatin1(c.layout);
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height,
+            layout == u"4" || layout == u"5", PaperPreamble::isTwoColumn(layout) };
+        const auto before = [&](const PlacedWord& a, const PlacedWord& b) {
+            return order.before(a.first, a.second, b.first, b.second);
+        };
+        std::vector<PlacedWord> words;
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            for (const PrintedWords::Word& w : pages[page].words)
+                words.emplace_back(page, w);
+        const auto find = [&](const QString& text) {
+            return std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) { return w.second.text == text; });
+        };
+        // Question 3's stem, and question 2's: the last word of its stem reading before question 3's (question 1 may
+        // print the same document).
+        const auto stem3 = find(QStringLiteral("STEMVML"));
+        ASSERT_NE(stem3, words.end());
+        auto stem2 = words.end();
+        for (auto it = words.begin(); it != words.end(); ++it)
+            if (it->second.text == QLatin1String(c.floating->stem) && before(*it, *stem3))
+                stem2 = it;
+        ASSERT_NE(stem2, words.end());
+        // A question's number: the word "N." (horizontal) or the full-width numeral (vertical) that reads last before
+        // its stem.
+        const auto numberOf = [&](int n, const auto stem) {
+            const QString numeral = order.vertical ? QString(QChar(u'０' + n)) : QString::number(n) + QLatin1Char('.');
+            auto best = words.end();
+            for (auto it = words.begin(); it != words.end(); ++it)
+                if (it->second.text.endsWith(numeral) && before(*it, *stem) && (best == words.end() || before(*best, *it)))
+                    best = it;
+            return best;
+        };
+        const auto number2 = numberOf(2, stem2);
+        const auto number3 = numberOf(3, stem3);
+        ASSERT_NE(number2, words.end()) << "question 2's number";
+        ASSERT_NE(number3, words.end()) << "question 3's number";
+        for (const char* text : c.floating->words) {
+            const auto w = find(QString::fromLatin1(text));
+            ASSERT_NE(w, words.end()) << text << " is printed";
+            EXPECT_TRUE(before(*number2, *w)) << text << " after question 2's number";
+            EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
+        }
+        // The words between the two numbers, question 3's line aside (its bracket stands before its number).
+        const double numberIndent = order.indent(number2->second);
+        for (auto it = words.begin(); it != words.end(); ++it) {
+            if (before(*number2, *it) && before(*it, *number3) && !order.sameLine(it->second, number3->second)) {
+                EXPECT_GE(order.indent(it->second), numberIndent - 1)
+                    << it->second.text.toStdString() << " before question 2's number across the lines";
+            }
+        }
+    };
+    for (const PrintedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.floating->fixture) + " layout " + c.layout + (c.answers ? " detailed answers" : ""));
+        check(c);
+    }
 }
 
 // The answer papers set what floats in an answer or an explanation in line as the question paper sets a question's;
