@@ -1,6 +1,7 @@
 #include "paper/QuestionPlacement.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/TextBoxHolder.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
@@ -57,6 +58,7 @@ void placePart(WordRange part)
     WordPlacement::setTablesInLine(part);
     WordPlacement::setInLine(part);
     fitVmlShapes(part);
+    TextBoxHolder::holdAtIndent(part);
 }
 
 void placeQuestions(WordDocument& document, const QStringList& quesNos) { forEachPart(document, quesNos, placePart); }

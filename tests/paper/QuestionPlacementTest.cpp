@@ -329,10 +329,12 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         const auto number3 = numberOf(3, stem3);
         ASSERT_NE(number2, words.end()) << "question 2's number";
         ASSERT_NE(number3, words.end()) << "question 3's number";
+        // Each word, the first after question 2's number (question 1 may print it too), before question 3's.
         for (const char* text : c.floating->words) {
-            const auto w = find(QString::fromLatin1(text));
-            ASSERT_NE(w, words.end()) << text << " is printed";
-            EXPECT_TRUE(before(*number2, *w)) << text << " after question 2's number";
+            const auto w = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                return word.second.text == QLatin1String(text) && before(*number2, word);
+            });
+            ASSERT_NE(w, words.end()) << text << " is printed after question 2's number";
             EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
         }
         // The words between the two numbers, question 3's line aside (its bracket stands before its number).

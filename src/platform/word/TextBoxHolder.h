@@ -1,0 +1,16 @@
+#pragma once
+
+class WordRange;
+
+/// Text boxes standing in line in an indented paragraph of their own. Other office software draws the text of such
+/// a box at the column's edge, as if its paragraph had no indent, away from the box's border and over the margin
+/// the question's number keeps free; inside a table's cell it draws the box and its text together.
+namespace TextBoxHolder {
+
+/// Holds each text box (DrawingML, a group holding text boxes, or VML) that stands alone in line in an indented
+/// paragraph of `range`, outside tables, in a table of one borderless cell at that indent, as wide as the box: the
+/// box prints where Word prints it. A paragraph next to a table keeps its box as it is, as two tables in a row would
+/// become one.
+void holdAtIndent(WordRange range);
+
+} // namespace TextBoxHolder
