@@ -220,7 +220,7 @@ struct FloatingCase
 };
 
 const FloatingCase kFloatingCases[] = {
-    { "placement-table-margin.docx", "STEMTABLE", { "FLOATTABLE", "TABLECELL" } },
+    { "placement-table-margin.docx", "STEMTABLE", { "FLOATTAB", "TABCELL" } },
     { "placement-box-margin.docx", "STEMMARGIN", { "FLOATMARGIN" } },
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },

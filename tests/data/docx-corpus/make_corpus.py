@@ -2173,7 +2173,7 @@ def placement_cases():
 
     add("placement-table-margin.docx",
         paragraph("2B7C1F01", start + text("QUESTION STEMTABLE 下表中哪一天最熱？"))
-        + cell_table((2000, 2000), ("FLOATTABLE 星期一", "TABLECELL 星期二"),
+        + cell_table((2000, 2000), ("FLOATTAB 星期一", "TABCELL 星期二"),
                      '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
                      'w:horzAnchor="margin" w:tblpXSpec="right" w:tblpY="91"/><w:tblOverlap w:val="never"/>')
         + paragraph("2B7C1F02", text("(1)星期一　(2)星期二")),
@@ -2216,7 +2216,7 @@ def placement_cases():
         return '<w:p><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p>' % t
 
     wps_data = '<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
-    boxed_table = words("BOXTABLE 看表回答：") + cell_table((1200, 1200), ("BOXCELL 甲", "乙")) + words("")
+    boxed_table = words("BOXTABLE 看表回答：") + cell_table((1500, 1500), ("BOXCELL 甲", "乙")) + words("")
     add("placement-box-table.docx",
         paragraph("2B7C2001", start + text("QUESTION STEMBOXTABLE 哪一格是甲？")
                   + box_anchor(1, 2286000, 914400, wps_data % shape(2286000, 914400, boxed_table), "wps",
