@@ -113,7 +113,7 @@ void holdAtIndent(WordRange range)
         const std::optional<double> width
             = vml != vmlWidths.end() ? std::optional<double>(vml->second) : drawingWidth(*object.xml);
         WordRange paragraph = document.Range(start, mark);
-        if (!width || paragraph.Orientation() == wdTextOrientationVerticalFarEast)
+        if (!width)
             continue;
         WordParagraphFormat format = paragraph.ParagraphFormat();
         const double indent = format.LeftIndent() + std::min(0.0, format.FirstLineIndent());
