@@ -244,8 +244,8 @@ using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
 // LibreOffice prints what floats in a question (a floating table anchored to the margin at the right, a text box, a
 // text box holding a table followed by the choices, a group of two text boxes, a text box in a numbered list) in its
 // question's place in every layout, horizontal and vertical, in one column and two, and on the detailed answer paper:
-// every word of it after question 2's number and before question 3's, over no other word and inside the page; no word
-// of the question stands before its number across the lines (left of it, or above it in vertical papers).
+// every word of it after question 2's number and before question 3's, over no other word and inside the page; in the
+// horizontal layouts no word of the question stands left of its number.
 TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEveryLayout)
 {
     std::vector<PrintedCase> cases;
@@ -337,7 +337,11 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             ASSERT_NE(w, words.end()) << text << " is printed after question 2's number";
             EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
         }
-        // The words between the two numbers, question 3's line aside (its bracket stands before its number).
+        // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
+        // before its number). A vertical line justifies its number's blanks along with its words, so there a number
+        // may stand further down than the question's later lines begin.
+        if (order.vertical)
+            return;
         const double numberIndent = order.indent(number2->second);
         for (auto it = words.begin(); it != words.end(); ++it) {
             if (before(*number2, *it) && before(*it, *number3) && !order.sameLine(it->second, number3->second)) {
