@@ -487,8 +487,15 @@ TEST_F(QuestionPlacementTest, FloatingTablesAndBoxesInListsStandInTheirQuestion)
         const XmlElement* numPr = Props::get(own, u"w:numPr");
         ASSERT_TRUE(numPr && numPr->child(u"w:numId"));
         EXPECT_EQ(numPr->child(u"w:numId")->attribute(u"w:val"), u"0");
-        EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().LeftIndent(),
-            document.Range(itemAt, itemAt).ParagraphFormat().LeftIndent());
+        // The box stands at the item's indent, held there by a cell of its own.
+        const auto holding = model.tables(boxAt, boxAt + 1);
+        ASSERT_EQ(holding.size(), 1u);
+        const XmlElement* indent
+            = Props::get(model.atom(holding.front().rows.front().rowEnd).row->table->tblPr, u"w:tblInd");
+        ASSERT_TRUE(indent);
+        EXPECT_EQ(indent->attribute(u"w:w").toInt(),
+            qRound(document.Range(itemAt, itemAt).ParagraphFormat().LeftIndent() * 20));
+        EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().LeftIndent(), 0);
         EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().FirstLineIndent(), 0);
     }
 }
