@@ -242,6 +242,9 @@ void setInLine(WordRange range)
 {
     DocModel& model = range.model();
     bool changed = false;
+    // The objects set apart from one paragraph follow it in their order: each after the one before.
+    int apartFrom = -1; ///< the mark of the paragraph whose objects were last set apart
+    int apartEnd = -1; ///< where the paragraphs set apart from it end
     for (int pos = range.Start(); pos < range.End(); ++pos) {
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml || !isFloating(*atom.xml))
@@ -257,13 +260,18 @@ void setInLine(WordRange range)
             || !model.atom(pos + 1).endsParagraph();
         const int mark = model.paragraphEnd(pos);
         const Atom& end = model.atom(mark);
-        if (besideText && end.kind == AtomKind::ParagraphEnd && !end.mark->sectPr && mark < model.storyEnd()) {
+        const bool followsOneSetApart = mark == apartFrom;
+        if ((besideText || followsOneSetApart) && end.kind == AtomKind::ParagraphEnd && !end.mark->sectPr
+            && mark < model.storyEnd()) {
             auto own = std::make_shared<MarkInfo>(*end.mark);
             unnumbered(own->pPr, range.document().Range(mark, mark).ParagraphFormat().LeftIndent());
             std::vector<Atom> atoms { Atom::object(std::move(*placed), format),
                 Atom::paragraphEnd(std::move(own), end.rp) };
+            const int at = followsOneSetApart ? apartEnd - 1 : mark;
             model.erase(pos, pos + 1);
-            model.insert(mark, std::move(atoms));
+            model.insert(at, std::move(atoms));
+            apartFrom = mark - 1;
+            apartEnd = at + 2;
             --pos;
         } else {
             std::vector<Atom> atoms { Atom::object(std::move(*placed), format) };
