@@ -1,9 +1,9 @@
 #include "platform/preview/PreviewShapes.h"
 
+#include "platform/word/WordMeasures.h"
 #include "platform/word/XmlElement.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace PreviewShapes {
 
@@ -25,24 +25,8 @@ QHash<QString, QString> vmlStyle(const XmlElement& shape)
     return style;
 }
 
-/// A VML length in points; a bare number counts `bare` points (a pixel, or a unit of a group's coordinates).
-double vmlPoints(const QString& value, double bare)
-{
-    static const QRegularExpression length(QStringLiteral("^(-?[0-9]*\\.?[0-9]+)\\s*(pt|in|cm|mm|px|pc|emu)?$"));
-    const QRegularExpressionMatch m = length.match(value.trimmed());
-    if (!m.hasMatch())
-        return 0;
-    const QString unit = m.captured(2);
-    const double perUnit = unit == u"pt" ? 1.0
-        : unit == u"in"                  ? 72.0
-        : unit == u"cm"                  ? 72.0 / 2.54
-        : unit == u"mm"                  ? 72.0 / 25.4
-        : unit == u"pc"                  ? 12.0
-        : unit == u"px"                  ? 0.75
-        : unit == u"emu"                 ? 1 / kEmuPerPoint
-                                         : bare;
-    return m.captured(1).toDouble() * perUnit;
-}
+/// A VML length in points, 0 when it cannot be read.
+double vmlPoints(const QString& value, double bare) { return WordMeasures::vmlPoints(value, bare).value_or(0); }
 
 /// Two numbers written "x,y" (a VML coordinate size or origin); `fallback` for either that is missing.
 QPointF vmlPair(const QString& value, double fallback)

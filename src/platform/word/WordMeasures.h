@@ -2,9 +2,11 @@
 
 #include "platform/word/XmlElement.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <optional>
 
 /// Measures read from a document's XML.
 namespace WordMeasures {
@@ -30,5 +32,10 @@ inline size_t gridColumns(const XmlElement* element, int fallback)
 {
     return size_t(std::clamp(element ? element->attribute(u"w:val").toInt() : fallback, fallback, kMostColumns));
 }
+
+/// A VML length ("36pt", "0.5in", "2.54 cm", "12700emu") in points, its unit read in any case as CSS reads it; a
+/// bare number counts `bare` points (a pixel, or a unit of a group's coordinates). Nullopt for a relative or
+/// unreadable length.
+std::optional<double> vmlPoints(const QString& value, double bare);
 
 } // namespace WordMeasures

@@ -4,9 +4,8 @@
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -61,22 +60,11 @@ QString styleValue(const Style& style, const QString& name)
     return it == style.end() ? QString() : it->second;
 }
 
-/// A VML length in points; nullopt for a relative or unreadable one. CSS reads its units in any case ("36PT").
+/// A VML size in points; nullopt for a relative, unreadable or negative one. A bare number counts pixels.
 std::optional<double> vmlLength(const QString& value)
 {
-    static const QRegularExpression length(QStringLiteral("^([0-9]*\\.?[0-9]+)(pt|in|cm|mm|px|pc)?$"));
-    const QRegularExpressionMatch m = length.match(value.trimmed().toLower());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const double number = m.captured(1).toDouble();
-    const QString unit = m.captured(2);
-    const double perUnit = unit == u"pt" ? 1.0
-        : unit == u"in"                  ? 72.0
-        : unit == u"cm"                  ? 72.0 / 2.54
-        : unit == u"mm"                  ? 72.0 / 25.4
-        : unit == u"pc"                  ? 12.0
-                                         : 0.75; // pixels, the unit of a bare number
-    return number * perUnit;
+    const std::optional<double> points = WordMeasures::vmlPoints(value, 0.75);
+    return points && *points >= 0 ? points : std::nullopt;
 }
 
 /// The shape a w:pict or w:object draws: its first element that is not a shape type or the object's data.
