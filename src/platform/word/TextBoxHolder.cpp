@@ -25,10 +25,15 @@ bool holdsTextBox(const XmlElement& object)
     return found;
 }
 
-/// The width in points of an in-line DrawingML object, from its extent.
+/// The width in points of an in-line DrawingML object, from its extent: of the drawing, or of the first drawing that
+/// alternate content offers (Word's choice).
 std::optional<double> drawingWidth(const XmlElement& object)
 {
-    const XmlElement* inlined = object.name == u"w:drawing" ? object.child(u"wp:inline") : nullptr;
+    const XmlElement* inlined = nullptr;
+    object.forEach([&](const XmlElement& e) {
+        if (!inlined && e.name == u"wp:inline")
+            inlined = &e;
+    });
     const XmlElement* extent = inlined ? inlined->child(u"wp:extent") : nullptr;
     bool ok = false;
     const double emu = extent ? extent->attribute(u"cx").toDouble(&ok) : 0;

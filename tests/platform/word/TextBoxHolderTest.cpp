@@ -61,6 +61,15 @@ TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
     const Case cases[] = {
         { "DrawingML box", paragraph(QStringLiteral("w:left=\"1304\""), drawingBox(QStringLiteral("BOX"))), 1304,
             2400 },
+        { "alternate content",
+            paragraph(QStringLiteral("w:left=\"1304\""),
+                QStringLiteral("<w:r><mc:AlternateContent "
+                               "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                               "<mc:Choice Requires=\"wps\">%1</mc:Choice><mc:Fallback>%2</mc:Fallback>"
+                               "</mc:AlternateContent></w:r>")
+                    .arg(drawingBox(QStringLiteral("BOX")).mid(5).chopped(6),
+                        vmlBox(QStringLiteral("BOX")).mid(5).chopped(6))),
+            1304, 2400 },
         { "VML box", paragraph(QStringLiteral("w:left=\"720\""), vmlBox(QStringLiteral("BOX"))), 720, 1800 },
         { "hanging indent", paragraph(QStringLiteral("w:left=\"1304\" w:hanging=\"300\""), drawingBox("BOX")), 1004,
             2400 },
