@@ -1,13 +1,16 @@
-#include "paper/VerticalShapes.h"
+#include "paper/ShapeGroups.h"
 
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
+#include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace VerticalShapes {
+namespace ShapeGroups {
 
 namespace {
 
@@ -37,6 +40,19 @@ XmlElement element(const QString& name, std::vector<std::pair<QString, QString>>
     e.attributes = std::move(attributes);
     e.children = std::move(children);
     return e;
+}
+
+/// Keeps a box at the size its group gives it: LibreOffice sets the text of a box in line that grows with its text
+/// away from its box, at the top of the page in vertical text and at the margin in horizontal text.
+void keepSize(XmlElement& shape)
+{
+    XmlElement* body = shape.child(u"wps:bodyPr");
+    if (!body)
+        return;
+    std::erase_if(body->children, [](const XmlElement& c) {
+        return c.name == u"a:noAutofit" || c.name == u"a:normAutofit" || c.name == u"a:spAutoFit";
+    });
+    body->children.push_back(XmlElement(QStringLiteral("a:noAutofit")));
 }
 
 /// The text boxes of a group drawn in line, each a drawing in line of its own; empty when `drawing` is no such
@@ -76,6 +92,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
         XmlElement* shapeExt = shapeXfrm->child(u"a:ext");
         shapeExt->setAttribute(QStringLiteral("cx"), QString::number(cx));
         shapeExt->setAttribute(QStringLiteral("cy"), QString::number(cy));
+        keepSize(shape);
         ++docPrId;
         boxes.push_back(element(QStringLiteral("w:drawing"), {},
             { element(QStringLiteral("wp:inline"),
@@ -94,21 +111,59 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
     return boxes;
 }
 
-/// Splits the groups of [from, to) of the story.
-void splitIn(DocModel& model, int from, int to, int& docPrId)
+/// True when `object` is a drawing in line wider than the room its paragraph leaves it in its text column, by more
+/// than the point that the column fitting lets a picture stand out.
+bool widerThanRoom(WordDocument& document, int pos, const XmlElement& object)
 {
+    const XmlElement* inLine = object.name == u"w:drawing" ? object.child(u"wp:inline") : nullptr;
+    const XmlElement* extent = inLine ? inLine->child(u"wp:extent") : nullptr;
+    if (!extent)
+        return false;
+    WordRange at = document.Range(pos, pos);
+    WordParagraphFormat format = at.ParagraphFormat();
+    const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
+        - std::max(0.0, format.FirstLineIndent());
+    return extent->attribute(u"cx").toDouble() / 12700 > room + 1;
+}
+
+/// A paragraph mark with the properties of the paragraph that `end` ends, in the same cell.
+Atom paragraphLike(const Atom& end)
+{
+    auto mark = std::make_shared<MarkInfo>();
+    mark->pPr = end.mark->pPr;
+    mark->inCell = end.kind == AtomKind::CellEnd || end.mark->inCell;
+    return Atom::paragraphEnd(std::move(mark), end.rp);
+}
+
+/// Splits the groups of [from, to) of the story that would not print whole, each box in a paragraph of its own:
+/// LibreOffice draws the text of every box of a paragraph where its first box stands.
+void splitIn(WordDocument& document, int from, int to, int& docPrId)
+{
+    DocModel& model = document.model();
     for (int pos = to - 1; pos >= from; --pos) {
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml)
+            continue;
+        const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
+        if (!vertical && !widerThanRoom(document, pos, *atom.xml))
             continue;
         std::vector<XmlElement> boxes = boxesOf(*atom.xml, docPrId);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;
+        const Atom end = model.atom(model.paragraphEnd(pos));
         std::vector<Atom> atoms;
-        for (XmlElement& box : boxes)
+        if (pos > model.paragraphStart(pos))
+            atoms.push_back(paragraphLike(end));
+        for (XmlElement& box : boxes) {
+            if (!atoms.empty() && atoms.back().kind == AtomKind::Object)
+                atoms.push_back(paragraphLike(end));
             atoms.push_back(Atom::object(std::move(box), format));
-        WordSpans::replace(model, pos, pos + 1, std::move(atoms));
+        }
+        if (!model.atom(pos + 1).endsParagraph())
+            atoms.push_back(paragraphLike(end));
+        model.erase(pos, pos + 1);
+        model.insert(pos, std::move(atoms));
     }
 }
 
@@ -122,10 +177,10 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(model, range->start, range->end, docPrId);
+                splitIn(document, range->start, range->end, docPrId);
         }
     }
     document.markDirty();
 }
 
-} // namespace VerticalShapes
+} // namespace ShapeGroups

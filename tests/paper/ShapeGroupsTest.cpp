@@ -1,0 +1,146 @@
+#include "PaperFixture.h"
+#include "PaperReader.h"
+
+#include "common/TextHelpers.h"
+#include "platform/word/DocModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A group of text boxes drawn by the corpus, the size in EMU that each of its boxes takes in the group.
+struct Group
+{
+    const char* fixture;
+    qint64 boxWidth;
+    qint64 boxHeight;
+};
+/// Two boxes side by side, floating (and wider than a column of two less the question's indent), and two boxes one
+/// over the other.
+const Group kGroups[] = { { "placement-group.docx", 1280160, 548640 }, { "vertical-group.docx", 2540000, 508000 } };
+
+/// A group's question in a layout, and whether the paper prints it as its boxes.
+struct GroupCase
+{
+    const Group* group;
+    const char* layout;
+    bool split;
+};
+const GroupCase kCases[] = {
+    { &kGroups[0], "1", false },
+    { &kGroups[0], "2", true },
+    { &kGroups[0], "4", true },
+    { &kGroups[0], "5", true },
+    { &kGroups[1], "4", true },
+    { &kGroups[1], "5", true },
+};
+
+/// What the objects of a question's part hold: its groups, and its text boxes with their drawings.
+struct Shapes
+{
+    int groups = 0;
+    std::vector<const XmlElement*> boxes; ///< wps:wsp holding a text box
+    std::vector<const XmlElement*> drawings; ///< the w:drawing of each box
+    std::vector<int> paragraphs; ///< the start of each box's paragraph
+};
+
+Shapes shapesOf(const DocModel& model, const QString& bookmark)
+{
+    Shapes shapes;
+    const auto part = model.bookmark(bookmark);
+    if (!part)
+        return shapes;
+    for (int pos = part->start; pos < part->end; ++pos) {
+        const Atom& a = model.atom(pos);
+        if (a.kind != AtomKind::Object || !a.xml)
+            continue;
+        a.xml->forEach([&](const XmlElement& e) {
+            shapes.groups += e.name == u"wpg:wgp" ? 1 : 0;
+            if (e.name == u"wps:wsp" && e.child(u"wps:txbx")) {
+                shapes.boxes.push_back(&e);
+                shapes.drawings.push_back(a.xml.get());
+                shapes.paragraphs.push_back(model.paragraphStart(pos));
+            }
+        });
+    }
+    return shapes;
+}
+
+/// Papers of the sample installation whose first two mathematics choice or true/false questions are stood in for by
+/// the groups above.
+class ShapeGroupsTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        copyMathDocuments();
+        m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
+        for (const QString& line : m_chosen.memo) {
+            const QString type = GetCsvField(line, 1);
+            if (type == u"38" || type == u"37")
+                m_standing << GetCsvField(line, 2);
+        }
+        ASSERT_GE(m_standing.size(), qsizetype(std::size(kGroups)));
+        for (size_t i = 0; i < std::size(kGroups); ++i)
+            standIn(m_chosen, m_standing[qsizetype(i)],
+                QStringLiteral("docx-corpus/") + QString::fromLatin1(kGroups[i].fixture));
+    }
+
+    QString standingFor(const Group* group) const { return m_standing[group - kGroups]; }
+
+    Selection m_chosen;
+    QStringList m_standing; ///< the choice and true/false questions, in paper order
+};
+
+/// Checks that `shapes` are a group's two boxes each standing in line in a paragraph of its own, at the size the
+/// group gives it, kept at that size rather than growing with its text.
+void expectSplit(const Shapes& shapes, const Group& group)
+{
+    EXPECT_EQ(shapes.groups, 0);
+    ASSERT_EQ(shapes.boxes.size(), 2u);
+    EXPECT_TRUE(shapes.boxes[0]->innerText().contains(QStringLiteral("GROUPONE")));
+    EXPECT_TRUE(shapes.boxes[1]->innerText().contains(QStringLiteral("GROUPTWO")));
+    EXPECT_NE(shapes.drawings[0], shapes.drawings[1]);
+    EXPECT_NE(shapes.paragraphs[0], shapes.paragraphs[1]);
+    for (size_t i = 0; i < 2; ++i) {
+        const XmlElement* inLine = shapes.drawings[i]->child(u"wp:inline");
+        ASSERT_TRUE(inLine);
+        const XmlElement* extent = inLine->child(u"wp:extent");
+        ASSERT_TRUE(extent);
+        EXPECT_EQ(extent->attribute(u"cx").toLongLong(), group.boxWidth);
+        EXPECT_EQ(extent->attribute(u"cy").toLongLong(), group.boxHeight);
+        const XmlElement* body = shapes.boxes[i]->child(u"wps:bodyPr");
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(body->child(u"a:noAutofit"));
+        EXPECT_FALSE(body->child(u"a:spAutoFit"));
+    }
+}
+
+} // namespace
+
+// A group of text boxes prints as its boxes, each in line in a paragraph of its own in the group's place, at the
+// size the group gives it, where LibreOffice would not print it whole: in the vertical layouts, where it draws a
+// group away from its question; and where the group is wider than its column leaves it, which would narrow its boxes
+// around text that keeps its size and break its words. LibreOffice draws the text of a box that grows with its text
+// away from the box, and the text of every box of a paragraph where the first stands. A group that fits a
+// horizontal column stays whole.
+TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
+{
+    for (const GroupCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.group->fixture) + " layout " + c.layout);
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(c.layout));
+        r.range.QuesDocPath = mathDocuments();
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const Shapes shapes = shapesOf(paper.document().model(), QStringLiteral("Q") + standingFor(c.group));
+        if (c.split) {
+            expectSplit(shapes, *c.group);
+        } else {
+            EXPECT_EQ(shapes.groups, 1);
+            EXPECT_EQ(shapes.boxes.size(), 2u);
+        }
+    }
+}
