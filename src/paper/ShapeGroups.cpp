@@ -55,9 +55,10 @@ void keepSize(XmlElement& shape)
     body->children.push_back(XmlElement(QStringLiteral("a:noAutofit")));
 }
 
-/// The text boxes of a group drawn in line, each a drawing in line of its own; empty when `drawing` is no such
-/// group or holds anything but text boxes (a picture or a nested group prints in its group).
-std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
+/// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
+/// width); empty when `drawing` is no such group or holds anything but text boxes (a picture or a nested group
+/// prints in its group).
+std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
 {
     const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
     const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
@@ -82,9 +83,15 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
         std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
         XmlElement* shapeProps = shape.child(u"wps:spPr");
         XmlElement* shapeXfrm = shapeProps ? shapeProps->child(u"a:xfrm") : nullptr;
-        const auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
+        auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
         if (cx <= 0 || cy <= 0)
             return {};
+        // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
+        // taller.
+        if (room > 0 && cx > room) {
+            cy = std::llround(double(cy) * double(cx) / double(room));
+            cx = room;
+        }
         if (XmlElement* off = shapeXfrm->child(u"a:off")) {
             off->setAttribute(QStringLiteral("x"), QStringLiteral("0"));
             off->setAttribute(QStringLiteral("y"), QStringLiteral("0"));
@@ -111,19 +118,23 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
     return boxes;
 }
 
-/// True when `object` is a drawing in line wider than the room its paragraph leaves it in its text column, by more
-/// than the point that the column fitting lets a picture stand out.
-bool widerThanRoom(WordDocument& document, int pos, const XmlElement& object)
+/// The room, EMU, that the paragraph at `pos` leaves a drawing in line in its text column.
+qint64 roomAt(WordDocument& document, int pos)
 {
-    const XmlElement* inLine = object.name == u"w:drawing" ? object.child(u"wp:inline") : nullptr;
-    const XmlElement* extent = inLine ? inLine->child(u"wp:extent") : nullptr;
-    if (!extent)
-        return false;
     WordRange at = document.Range(pos, pos);
     WordParagraphFormat format = at.ParagraphFormat();
     const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
         - std::max(0.0, format.FirstLineIndent());
-    return extent->attribute(u"cx").toDouble() / 12700 > room + 1;
+    return std::llround(room * 12700);
+}
+
+/// True when `object` is a drawing in line wider than `room` EMU, by more than the point that the column fitting lets
+/// a picture stand out.
+bool widerThan(const XmlElement& object, qint64 room)
+{
+    const XmlElement* inLine = object.name == u"w:drawing" ? object.child(u"wp:inline") : nullptr;
+    const XmlElement* extent = inLine ? inLine->child(u"wp:extent") : nullptr;
+    return extent && extent->attribute(u"cx").toLongLong() > room + 12700;
 }
 
 /// A paragraph mark with the properties of the paragraph that `end` ends, in the same cell.
@@ -145,9 +156,10 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
         const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
-        if (!vertical && !widerThanRoom(document, pos, *atom.xml))
+        const qint64 room = vertical ? 0 : roomAt(document, pos);
+        if (!vertical && !widerThan(*atom.xml, room))
             continue;
-        std::vector<XmlElement> boxes = boxesOf(*atom.xml, docPrId);
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, room, docPrId);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;

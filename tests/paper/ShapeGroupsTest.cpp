@@ -19,18 +19,21 @@ struct Group
 /// over the other.
 const Group kGroups[] = { { "placement-group.docx", 1280160, 548640 }, { "vertical-group.docx", 2540000, 508000 } };
 
-/// A group's question in a layout, and whether the paper prints it as its boxes.
+/// A group's question in a layout, whether the paper prints it as its boxes, and whether those are wider than the
+/// column leaves them.
 struct GroupCase
 {
     const Group* group;
     const char* layout;
     bool split;
+    bool narrowed = false;
 };
 const GroupCase kCases[] = {
     { &kGroups[0], "1", false },
     { &kGroups[0], "2", true },
     { &kGroups[0], "4", true },
     { &kGroups[0], "5", true },
+    { &kGroups[1], "2", true, true },
     { &kGroups[1], "4", true },
     { &kGroups[1], "5", true },
 };
@@ -94,8 +97,9 @@ protected:
 };
 
 /// Checks that `shapes` are a group's two boxes each standing in line in a paragraph of its own, at the size the
-/// group gives it, kept at that size rather than growing with its text.
-void expectSplit(const Shapes& shapes, const Group& group)
+/// group gives it or, `narrowed` to its column, as much taller as narrower, kept at that size rather than growing
+/// with its text.
+void expectSplit(const Shapes& shapes, const Group& group, bool narrowed)
 {
     EXPECT_EQ(shapes.groups, 0);
     ASSERT_EQ(shapes.boxes.size(), 2u);
@@ -108,8 +112,16 @@ void expectSplit(const Shapes& shapes, const Group& group)
         ASSERT_TRUE(inLine);
         const XmlElement* extent = inLine->child(u"wp:extent");
         ASSERT_TRUE(extent);
-        EXPECT_EQ(extent->attribute(u"cx").toLongLong(), group.boxWidth);
-        EXPECT_EQ(extent->attribute(u"cy").toLongLong(), group.boxHeight);
+        const qint64 width = extent->attribute(u"cx").toLongLong();
+        const qint64 height = extent->attribute(u"cy").toLongLong();
+        if (narrowed) {
+            EXPECT_LT(width, group.boxWidth);
+            EXPECT_NEAR(double(width) * double(height), double(group.boxWidth) * double(group.boxHeight),
+                double(group.boxWidth) * 2);
+        } else {
+            EXPECT_EQ(width, group.boxWidth);
+            EXPECT_EQ(height, group.boxHeight);
+        }
         const XmlElement* body = shapes.boxes[i]->child(u"wps:bodyPr");
         ASSERT_TRUE(body);
         EXPECT_TRUE(body->child(u"a:noAutofit"));
@@ -137,7 +149,7 @@ TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
         PaperReader paper(result.PaperFile);
         const Shapes shapes = shapesOf(paper.document().model(), QStringLiteral("Q") + standingFor(c.group));
         if (c.split) {
-            expectSplit(shapes, *c.group);
+            expectSplit(shapes, *c.group, c.narrowed);
         } else {
             EXPECT_EQ(shapes.groups, 1);
             EXPECT_EQ(shapes.boxes.size(), 2u);
