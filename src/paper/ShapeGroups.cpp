@@ -179,6 +179,22 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
     }
 }
 
+/// `end`, past the paragraphs of objects alone that follow it when it ends a paragraph: what floated beside the text
+/// of a part's last paragraph stands in a paragraph of its own after it, past the end of an answer's bookmark.
+int withObjectsAfter(const DocModel& model, int end)
+{
+    if (end <= 0 || !model.atom(end - 1).isMark())
+        return end;
+    for (;;) {
+        int next = end;
+        while (next < model.storyEnd() && model.atom(next).kind == AtomKind::Object)
+            ++next;
+        if (next == end || next >= model.storyEnd() || model.atom(next).kind != AtomKind::ParagraphEnd)
+            return end;
+        end = next + 1;
+    }
+}
+
 } // namespace
 
 void splitGroups(WordDocument& document, const QStringList& quesNos)
@@ -189,7 +205,7 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(document, range->start, range->end, docPrId);
+                splitIn(document, range->start, withObjectsAfter(model, range->end), docPrId);
         }
     }
     document.markDirty();

@@ -1,7 +1,8 @@
-#include "PaperFixture.h"
+#include "AnswerFixture.h"
 #include "PaperReader.h"
 
 #include "common/TextHelpers.h"
+#include "paper/DetailedAnswerPaper.h"
 #include "platform/word/DocModel.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ struct Group
     qint64 boxWidth;
     qint64 boxHeight;
 };
-/// Two boxes side by side, floating (and wider than a column of two less the question's indent), and two boxes one
-/// over the other.
-const Group kGroups[] = { { "placement-group.docx", 1280160, 548640 }, { "vertical-group.docx", 2540000, 508000 } };
+/// Two boxes side by side, floating (and wider than a column of two less the question's indent), two boxes one over
+/// the other, and the first group again in a question's answer, beside its text.
+const Group kGroups[] = { { "placement-group.docx", 1280160, 548640 }, { "vertical-group.docx", 2540000, 508000 },
+    { "placement-group-answer.docx", 1280160, 548640 } };
 
 /// A group's question in a layout, whether the paper prints it as its boxes, and whether those are wider than the
 /// column leaves them.
@@ -47,13 +49,11 @@ struct Shapes
     std::vector<int> paragraphs; ///< the start of each box's paragraph
 };
 
-Shapes shapesOf(const DocModel& model, const QString& bookmark)
+/// The shapes of [from, to) of the story.
+Shapes shapesIn(const DocModel& model, int from, int to)
 {
     Shapes shapes;
-    const auto part = model.bookmark(bookmark);
-    if (!part)
-        return shapes;
-    for (int pos = part->start; pos < part->end; ++pos) {
+    for (int pos = from; pos < to; ++pos) {
         const Atom& a = model.atom(pos);
         if (a.kind != AtomKind::Object || !a.xml)
             continue;
@@ -69,14 +69,14 @@ Shapes shapesOf(const DocModel& model, const QString& bookmark)
     return shapes;
 }
 
-/// Papers of the sample installation whose first two mathematics choice or true/false questions are stood in for by
-/// the groups above.
-class ShapeGroupsTest : public PaperFixture
+/// Papers of the sample installation whose first mathematics choice or true/false questions are stood in for by the
+/// groups above.
+class ShapeGroupsTest : public AnswerFixture
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
+        AnswerFixture::SetUp();
         copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
         for (const QString& line : m_chosen.memo) {
@@ -147,12 +147,43 @@ TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
         const QuestionPaperResult result = build(r);
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
-        const Shapes shapes = shapesOf(paper.document().model(), QStringLiteral("Q") + standingFor(c.group));
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + standingFor(c.group));
+        ASSERT_TRUE(question);
+        const Shapes shapes = shapesIn(model, question->start, question->end);
         if (c.split) {
             expectSplit(shapes, *c.group, c.narrowed);
         } else {
             EXPECT_EQ(shapes.groups, 1);
             EXPECT_EQ(shapes.boxes.size(), 2u);
         }
+    }
+}
+
+// The detailed answer paper prints a group in an answer as the question paper prints one in a question: as its boxes
+// in the vertical layouts, each in a paragraph of its own after the answer's text, and whole where it fits its
+// column.
+TEST_F(ShapeGroupsTest, DetailedAnswerPapersPrintAnAnswersGroupAsTheQuestionPaperWould)
+{
+    for (const auto& [layout, split] : { std::pair { "2", false }, std::pair { "5", true } }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        AnswerPaperRequest r = answerRequest(m_chosen, QStringLiteral("MA"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = mathDocuments();
+        ASSERT_TRUE(buildAnswers<DetailedAnswerPaper>(r).complete);
+        PaperReader paper(m_outputName);
+        const DocModel& model = paper.document().model();
+        const auto answer = model.bookmark(QStringLiteral("A") + standingFor(&kGroups[2]));
+        ASSERT_TRUE(answer);
+        // The paper prints no other group: the answer's stands after its text, in the paragraphs set in line after
+        // the answer's own.
+        const Shapes shapes = shapesIn(model, 0, model.size());
+        if (split) {
+            expectSplit(shapes, kGroups[2], false);
+        } else {
+            EXPECT_EQ(shapes.groups, 1);
+            EXPECT_EQ(shapes.boxes.size(), 2u);
+        }
+        ASSERT_FALSE(shapes.paragraphs.empty());
+        EXPECT_GT(shapes.paragraphs[0], answer->start) << "the answer's text stands before the boxes";
     }
 }
