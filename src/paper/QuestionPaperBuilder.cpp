@@ -13,8 +13,8 @@
 #include "paper/QuestionNumbering.h"
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
+#include "paper/ShapeGroups.h"
 #include "paper/VerticalLayout.h"
-#include "paper/VerticalShapes.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
@@ -469,8 +469,7 @@ void QuestionPaperBuilder::finishBody()
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
-    if (vertical)
-        VerticalShapes::splitGroups(*m_doc, m_inserted.values());
+    ShapeGroups::splitGroups(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
 }
 

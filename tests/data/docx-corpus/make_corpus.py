@@ -2281,6 +2281,11 @@ def placement_cases():
         + line % 1041), "opens",
         "a question whose answer and explanation each hold a text box anchored to the column beside their text and a "
         "VML line placed against the page, which gives its ends rather than a size"))
+    files.append(("placement-group-answer.docx", with_parts(
+        paragraph("2B7C2501", start + text("QUESTION STEMGROUPANSWER 哪一隊先到？")),
+        text("《答案》(2)") + box_anchor(6, 2743200, 548640, group, "wpg", vml_group),
+        text("《解析》EXPLAINGROUP 乙隊先到")), "opens",
+        "a question whose answer holds a group of two text boxes anchored to the column beside its text"))
     wide = cell_table((4500, 4500), ("WIDECELL 左", "右"))
     files.append(("placement-vml-wide-table.docx", with_parts(
         paragraph("2B7C2401", start + text("QUESTION STEMWIDE 看表回答。"))

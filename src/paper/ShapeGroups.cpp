@@ -1,13 +1,16 @@
-#include "paper/VerticalShapes.h"
+#include "paper/ShapeGroups.h"
 
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
+#include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordRange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace VerticalShapes {
+namespace ShapeGroups {
 
 namespace {
 
@@ -39,9 +42,23 @@ XmlElement element(const QString& name, std::vector<std::pair<QString, QString>>
     return e;
 }
 
-/// The text boxes of a group drawn in line, each a drawing in line of its own; empty when `drawing` is no such
-/// group or holds anything but text boxes (a picture or a nested group prints in its group).
-std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
+/// Keeps a box at the size its group gives it: LibreOffice sets the text of a box in line that grows with its text
+/// away from its box, at the top of the page in vertical text and at the margin in horizontal text.
+void keepSize(XmlElement& shape)
+{
+    XmlElement* body = shape.child(u"wps:bodyPr");
+    if (!body)
+        return;
+    std::erase_if(body->children, [](const XmlElement& c) {
+        return c.name == u"a:noAutofit" || c.name == u"a:normAutofit" || c.name == u"a:spAutoFit";
+    });
+    body->children.push_back(XmlElement(QStringLiteral("a:noAutofit")));
+}
+
+/// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
+/// width); empty when `drawing` is no such group or holds anything but text boxes (a picture or a nested group
+/// prints in its group).
+std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
 {
     const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
     const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
@@ -66,9 +83,15 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
         std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
         XmlElement* shapeProps = shape.child(u"wps:spPr");
         XmlElement* shapeXfrm = shapeProps ? shapeProps->child(u"a:xfrm") : nullptr;
-        const auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
+        auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
         if (cx <= 0 || cy <= 0)
             return {};
+        // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
+        // taller.
+        if (room > 0 && cx > room) {
+            cy = std::llround(double(cy) * double(cx) / double(room));
+            cx = room;
+        }
         if (XmlElement* off = shapeXfrm->child(u"a:off")) {
             off->setAttribute(QStringLiteral("x"), QStringLiteral("0"));
             off->setAttribute(QStringLiteral("y"), QStringLiteral("0"));
@@ -76,6 +99,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
         XmlElement* shapeExt = shapeXfrm->child(u"a:ext");
         shapeExt->setAttribute(QStringLiteral("cx"), QString::number(cx));
         shapeExt->setAttribute(QStringLiteral("cy"), QString::number(cy));
+        keepSize(shape);
         ++docPrId;
         boxes.push_back(element(QStringLiteral("w:drawing"), {},
             { element(QStringLiteral("wp:inline"),
@@ -94,21 +118,80 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, int& docPrId)
     return boxes;
 }
 
-/// Splits the groups of [from, to) of the story.
-void splitIn(DocModel& model, int from, int to, int& docPrId)
+/// The room, EMU, that the paragraph at `pos` leaves a drawing in line in its text column.
+qint64 roomAt(WordDocument& document, int pos)
 {
+    WordRange at = document.Range(pos, pos);
+    WordParagraphFormat format = at.ParagraphFormat();
+    const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
+        - std::max(0.0, format.FirstLineIndent());
+    return std::llround(room * 12700);
+}
+
+/// True when `object` is a drawing in line wider than `room` EMU, by more than the point that the column fitting lets
+/// a picture stand out.
+bool widerThan(const XmlElement& object, qint64 room)
+{
+    const XmlElement* inLine = object.name == u"w:drawing" ? object.child(u"wp:inline") : nullptr;
+    const XmlElement* extent = inLine ? inLine->child(u"wp:extent") : nullptr;
+    return extent && extent->attribute(u"cx").toLongLong() > room + 12700;
+}
+
+/// A paragraph mark with the properties of the paragraph that `end` ends, in the same cell.
+Atom paragraphLike(const Atom& end)
+{
+    auto mark = std::make_shared<MarkInfo>();
+    mark->pPr = end.mark->pPr;
+    mark->inCell = end.kind == AtomKind::CellEnd || end.mark->inCell;
+    return Atom::paragraphEnd(std::move(mark), end.rp);
+}
+
+/// Splits the groups of [from, to) of the story that would not print whole, each box in a paragraph of its own:
+/// LibreOffice draws the text of every box of a paragraph where its first box stands.
+void splitIn(WordDocument& document, int from, int to, int& docPrId)
+{
+    DocModel& model = document.model();
     for (int pos = to - 1; pos >= from; --pos) {
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        std::vector<XmlElement> boxes = boxesOf(*atom.xml, docPrId);
+        const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
+        const qint64 room = vertical ? 0 : roomAt(document, pos);
+        if (!vertical && !widerThan(*atom.xml, room))
+            continue;
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, room, docPrId);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;
+        const Atom end = model.atom(model.paragraphEnd(pos));
         std::vector<Atom> atoms;
-        for (XmlElement& box : boxes)
+        if (pos > model.paragraphStart(pos))
+            atoms.push_back(paragraphLike(end));
+        for (XmlElement& box : boxes) {
+            if (!atoms.empty() && atoms.back().kind == AtomKind::Object)
+                atoms.push_back(paragraphLike(end));
             atoms.push_back(Atom::object(std::move(box), format));
-        WordSpans::replace(model, pos, pos + 1, std::move(atoms));
+        }
+        if (!model.atom(pos + 1).endsParagraph())
+            atoms.push_back(paragraphLike(end));
+        model.erase(pos, pos + 1);
+        model.insert(pos, std::move(atoms));
+    }
+}
+
+/// `end`, past the paragraphs of objects alone that follow it when it ends a paragraph: what floated beside the text
+/// of a part's last paragraph stands in a paragraph of its own after it, past the end of an answer's bookmark.
+int withObjectsAfter(const DocModel& model, int end)
+{
+    if (end <= 0 || !model.atom(end - 1).isMark())
+        return end;
+    for (;;) {
+        int next = end;
+        while (next < model.storyEnd() && model.atom(next).kind == AtomKind::Object)
+            ++next;
+        if (next == end || next >= model.storyEnd() || model.atom(next).kind != AtomKind::ParagraphEnd)
+            return end;
+        end = next + 1;
     }
 }
 
@@ -122,10 +205,10 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(model, range->start, range->end, docPrId);
+                splitIn(document, range->start, withObjectsAfter(model, range->end), docPrId);
         }
     }
     document.markDirty();
 }
 
-} // namespace VerticalShapes
+} // namespace ShapeGroups

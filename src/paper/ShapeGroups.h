@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class WordDocument;
+
+/// The groups of text boxes of a question set in line as the papers print them. LibreOffice draws a group in line
+/// with vertical text away from its question, its boxes over each other and other questions, and their text
+/// outside the boxes; a group narrowed to its column narrows its boxes around text that keeps its size, which
+/// then breaks its words; a text box of its own prints in its place with its text.
+namespace ShapeGroups {
+
+/// Splits each group of text boxes set in line in the question, answer and explanation of `quesNos` (their
+/// bookmarks "Q", "A" and "R") that would not print whole, in vertical text or wider than the room its column
+/// leaves it, into its text boxes, each in line in a paragraph of its own in the group's place, one after the
+/// other, at the size the group gives it.
+void splitGroups(WordDocument& document, const QStringList& quesNos);
+
+} // namespace ShapeGroups
