@@ -7,7 +7,6 @@
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/SectionHeading.h"
-#include "paper/ShapeGroups.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
@@ -155,7 +154,6 @@ void AnswerPaperFrame::writeBody()
         s.PageSetup().TextColumns().SetCount(2);
     if (hasClosingSteps()) {
         QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
-        ShapeGroups::splitGroups(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
     }
 }

@@ -13,7 +13,6 @@
 #include "paper/QuestionNumbering.h"
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
-#include "paper/ShapeGroups.h"
 #include "paper/VerticalLayout.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
@@ -469,7 +468,6 @@ void QuestionPaperBuilder::finishBody()
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
-    ShapeGroups::splitGroups(*m_doc, m_inserted.values());
     ColumnFit::fitToColumns(*m_doc);
 }
 

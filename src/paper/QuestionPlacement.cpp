@@ -1,5 +1,7 @@
 #include "paper/QuestionPlacement.h"
 
+#include "paper/ShapeGroups.h"
+
 #include "platform/word/DocModel.h"
 #include "platform/word/TextBoxHolder.h"
 #include "platform/word/WordDocument.h"
@@ -50,17 +52,22 @@ void forEachPart(WordDocument& document, const QStringList& quesNos, void (*plac
     }
 }
 
-} // namespace
-
 void placePart(WordRange part)
 {
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
     WordPlacement::setInLine(part);
     fitVmlShapes(part);
-    TextBoxHolder::holdAtIndent(part);
 }
 
-void placeQuestions(WordDocument& document, const QStringList& quesNos) { forEachPart(document, quesNos, placePart); }
+} // namespace
+
+void placeQuestions(WordDocument& document, const QStringList& quesNos)
+{
+    forEachPart(document, quesNos, placePart);
+    ShapeGroups::splitGroups(document, quesNos);
+    // Last, when every text box stands in a paragraph of its own.
+    forEachPart(document, quesNos, TextBoxHolder::holdAtIndent);
+}
 
 } // namespace QuestionPlacement

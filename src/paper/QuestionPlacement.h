@@ -16,10 +16,8 @@ namespace QuestionPlacement {
 /// the next question, floating tables stand in the flow of the text at their indent, where ColumnFit then fits the
 /// DrawingML ones to the column; VML shapes in line wider than their column are narrowed to it here, a text box growing
 /// in height with its text. An object whose size cannot be read stays where it floats (UnplacedObjects tells the
-/// teacher so). A text box alone in an indented paragraph is held at that indent (TextBoxHolder).
+/// teacher so). Groups of text boxes that would not print whole are split into their boxes (ShapeGroups), and a text
+/// box alone in an indented paragraph is held at that indent (TextBoxHolder).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
-
-/// Sets the part of a question that `part` spans in its place, as placeQuestions does.
-void placePart(WordRange part);
 
 } // namespace QuestionPlacement

@@ -1,5 +1,7 @@
 #include "paper/ShapeGroups.h"
 
+#include "common/NarrowTables.h"
+
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
@@ -13,6 +15,8 @@
 namespace ShapeGroups {
 
 namespace {
+
+using NarrowTables::kCellMargins;
 
 const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
 const QString kShapeUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
@@ -159,7 +163,11 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         const qint64 room = vertical ? 0 : roomAt(document, pos);
         if (!vertical && !widerThan(*atom.xml, room))
             continue;
-        std::vector<XmlElement> boxes = boxesOf(*atom.xml, room, docPrId);
+        // A box of an indented paragraph is held at the indent in a cell (TextBoxHolder), where the column fitting
+        // leaves Word's cell margins free.
+        const bool held = document.Range(pos, pos).ParagraphFormat().LeftIndent() > 0;
+        const qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;
@@ -179,22 +187,6 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
     }
 }
 
-/// `end`, past the paragraphs of objects alone that follow it when it ends a paragraph: what floated beside the text
-/// of a part's last paragraph stands in a paragraph of its own after it, past the end of an answer's bookmark.
-int withObjectsAfter(const DocModel& model, int end)
-{
-    if (end <= 0 || !model.atom(end - 1).isMark())
-        return end;
-    for (;;) {
-        int next = end;
-        while (next < model.storyEnd() && model.atom(next).kind == AtomKind::Object)
-            ++next;
-        if (next == end || next >= model.storyEnd() || model.atom(next).kind != AtomKind::ParagraphEnd)
-            return end;
-        end = next + 1;
-    }
-}
-
 } // namespace
 
 void splitGroups(WordDocument& document, const QStringList& quesNos)
@@ -205,7 +197,7 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(document, range->start, withObjectsAfter(model, range->end), docPrId);
+                splitIn(document, range->start, range->end, docPrId);
         }
     }
     document.markDirty();

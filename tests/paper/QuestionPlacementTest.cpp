@@ -227,6 +227,9 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
 };
 
+/// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
+const FloatingCase kAnswerCase = { "placement-answer-parts.docx", "ANSWERTEXT", { "FLOATANSWER", "FLOATREASON" } };
+
 /// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
 struct PrintedCase
 {
@@ -243,8 +246,8 @@ using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
 
 // LibreOffice prints what floats in a question (a floating table anchored to the margin at the right, a text box, a
 // text box holding a table followed by the choices, a group of two text boxes, a text box in a numbered list) in its
-// question's place in every layout, horizontal and vertical, in one column and two, and on the detailed answer paper:
-// every word of it after question 2's number and before question 3's, over no other word and inside the page; in the
+// question's place in every layout, horizontal and vertical, in one column and two, as what floats in an answer and an
+// explanation does on the detailed answer paper: every word of it after question 2's number and before question 3's, over no other word and inside the page; in the
 // horizontal layouts no word of the question stands left of its number.
 TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEveryLayout)
 {
@@ -252,7 +255,7 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
     for (const char* layout : { "1", "2", "4", "5" })
         for (const FloatingCase& floating : kFloatingCases)
             cases.push_back({ &floating, layout, false, {} });
-    cases.push_back({ &kFloatingCases[2], "2", true, {} });
+    cases.push_back({ &kAnswerCase, "2", true, {} });
 
     const QString folder = m_root.filePath(QStringLiteral("cases"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -303,30 +306,26 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         for (qsizetype page = 0; page < pages.size(); ++page)
             for (const PrintedWords::Word& w : pages[page].words)
                 words.emplace_back(page, w);
-        const auto find = [&](const QString& text) {
-            return std::find_if(words.begin(), words.end(), [&](const PlacedWord& w) { return w.second.text == text; });
-        };
-        // Question 3's stem, and question 2's: the last word of its stem reading before question 3's (question 1 may
-        // print the same document).
-        const auto stem3 = find(QStringLiteral("STEMVML"));
-        ASSERT_NE(stem3, words.end());
+        // Question 2's stem (or answer): the last word of it (question 1 may print the same document).
         auto stem2 = words.end();
         for (auto it = words.begin(); it != words.end(); ++it)
-            if (it->second.text == QLatin1String(c.floating->stem) && before(*it, *stem3))
+            if (it->second.text == QLatin1String(c.floating->stem))
                 stem2 = it;
         ASSERT_NE(stem2, words.end());
-        // A question's number: the word "N." (horizontal) or the full-width numeral (vertical) that reads last before
-        // its stem.
-        const auto numberOf = [&](int n, const auto stem) {
-            const QString numeral = order.vertical ? QString(QChar(u'０' + n)) : QString::number(n) + QLatin1Char('.');
-            auto best = words.end();
-            for (auto it = words.begin(); it != words.end(); ++it)
-                if (it->second.text.endsWith(numeral) && before(*it, *stem) && (best == words.end() || before(*best, *it)))
-                    best = it;
-            return best;
+        // A number: the word "N." (horizontal) or the full-width numeral (vertical).
+        const auto isNumber = [&](const PlacedWord& w, int n) {
+            return w.second.text.endsWith(
+                order.vertical ? QString(QChar(u'０' + n)) : QString::number(n) + QLatin1Char('.'));
         };
-        const auto number2 = numberOf(2, stem2);
-        const auto number3 = numberOf(3, stem3);
+        // Question 2's number reads last before its stem, question 3's first after it.
+        auto number2 = words.end();
+        auto number3 = words.end();
+        for (auto it = words.begin(); it != words.end(); ++it) {
+            if (isNumber(*it, 2) && before(*it, *stem2) && (number2 == words.end() || before(*number2, *it)))
+                number2 = it;
+            if (isNumber(*it, 3) && before(*stem2, *it) && (number3 == words.end() || before(*it, *number3)))
+                number3 = it;
+        }
         ASSERT_NE(number2, words.end()) << "question 2's number";
         ASSERT_NE(number3, words.end()) << "question 3's number";
         // Each word, the first after question 2's number (question 1 may print it too), before question 3's.

@@ -17,6 +17,9 @@ namespace {
 
 /// An indent of less than this, in points, leaves the box where Word prints it.
 constexpr double kLeastIndent = 0.5;
+/// What the cell holds beside the box, points: the room Word's cell margins (108 twips either side) would take,
+/// which whoever fits a cell's content to it leaves free.
+constexpr double kBesideTheBox = 2 * 5.4;
 
 bool holdsTextBox(const XmlElement& object)
 {
@@ -125,7 +128,7 @@ void holdAtIndent(WordRange range)
         if (indent < kLeastIndent)
             continue;
         const double room = paragraph.PageSetup().TextColumns().Width() - indent;
-        const double cellWidth = std::max(1.0, std::min(*width, room));
+        const double cellWidth = std::max(1.0, std::min(*width + kBesideTheBox, room));
         auto cellMark = std::make_shared<MarkInfo>(*end.mark);
         unindented(cellMark->pPr);
         Props::set(cellMark->tcPr, twipsElement(QStringLiteral("w:tcW"), cellWidth));

@@ -257,7 +257,14 @@ void setInLine(WordRange range)
                 Atom::paragraphEnd(std::move(own), end.rp) };
             const int at = followsOneSetApart ? apartEnd - 1 : mark;
             model.erase(pos, pos + 1);
+            // A part (a question, an answer) that ends with the paragraph holds the object's paragraph too.
+            std::vector<std::shared_ptr<LiveRange>> endingThere;
+            for (const Bookmark& bookmark : model.bookmarks())
+                if (bookmark.range->end == at && bookmark.range->start < at)
+                    endingThere.push_back(bookmark.range);
             model.insert(at, std::move(atoms));
+            for (const auto& range : endingThere)
+                range->end = at + 2;
             apartFrom = mark - 1;
             apartEnd = at + 2;
             --pos;

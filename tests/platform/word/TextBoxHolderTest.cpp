@@ -48,7 +48,7 @@ class TextBoxHolderTest : public WordAppFixture
 } // namespace
 
 // A text box alone in an indented paragraph stands in a borderless cell at the indent the paragraph's first line
-// starts at, as wide as the box; boxes beside text, at no indent or next to a table stay as they are.
+// starts at, as wide as the box and Word's cell margins; boxes beside text, at no indent or next to a table stay as they are.
 TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
 {
     struct Case
@@ -60,7 +60,7 @@ TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
     };
     const Case cases[] = {
         { "DrawingML box", paragraph(QStringLiteral("w:left=\"1304\""), drawingBox(QStringLiteral("BOX"))), 1304,
-            2400 },
+            2616 },
         { "alternate content",
             paragraph(QStringLiteral("w:left=\"1304\""),
                 QStringLiteral("<w:r><mc:AlternateContent "
@@ -69,10 +69,10 @@ TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
                                "</mc:AlternateContent></w:r>")
                     .arg(drawingBox(QStringLiteral("BOX")).mid(5).chopped(6),
                         vmlBox(QStringLiteral("BOX")).mid(5).chopped(6))),
-            1304, 2400 },
-        { "VML box", paragraph(QStringLiteral("w:left=\"720\""), vmlBox(QStringLiteral("BOX"))), 720, 1800 },
+            1304, 2616 },
+        { "VML box", paragraph(QStringLiteral("w:left=\"720\""), vmlBox(QStringLiteral("BOX"))), 720, 2016 },
         { "hanging indent", paragraph(QStringLiteral("w:left=\"1304\" w:hanging=\"300\""), drawingBox("BOX")), 1004,
-            2400 },
+            2616 },
         { "beside text",
             paragraph(QStringLiteral("w:left=\"1304\""),
                 QStringLiteral("<w:r><w:t>TEXT</w:t></w:r>") + drawingBox(QStringLiteral("BOX"))),
