@@ -54,6 +54,13 @@ void fitTables(WordDocument& document)
         if (fitted != indent)
             table.LeftIndent(fitted);
         const double room = column - fitted;
+        // LibreOffice lays a table out across vertical lines by its grid: one whose grid gives no widths prints its
+        // first column alone. Its room shared among its columns, it prints whole, in Word too.
+        if (width <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast) {
+            if (room > 0)
+                table.shareWidth(room);
+            continue;
+        }
         if (room <= 0 || width <= room + kTolerance)
             continue;
         const double factor = room / width;
