@@ -15,6 +15,7 @@
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
 #include "paper/VerticalShapes.h"
+#include "paper/VerticalObjects.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
@@ -469,8 +470,11 @@ void QuestionPaperBuilder::finishBody()
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
-    if (vertical)
+    if (vertical) {
         VerticalShapes::splitGroups(*m_doc, m_inserted.values());
+        VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
+        VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
+    }
     ColumnFit::fitToColumns(*m_doc);
 }
 
