@@ -173,54 +173,59 @@ TEST_F(VerticalContentTest, TableWithoutGridWidthsSharesItsRoom)
 // length along the lines becomes its height, and its text runs down the box for Word as well.
 TEST_F(VerticalContentTest, VmlTextBoxTurnsWithThePage)
 {
-    const QString no = m_standing[3];
     for (const char* layout : { "4", "5" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper(layout);
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
         const DocModel& model = paper.document().model();
-        const auto question = model.bookmark(QStringLiteral("Q") + no);
-        ASSERT_TRUE(question);
         QStringList shapes;
         QStringList boxes;
-        for (int pos = question->start; pos < question->end; ++pos) {
+        for (int pos = 0; pos < model.size(); ++pos) {
             const Atom& a = model.atom(pos);
             if (a.kind != AtomKind::Object || !a.xml)
                 continue;
             a.xml->forEach([&](const XmlElement& e) {
-                if (e.name == u"v:shape")
+                const XmlElement* box = e.name == u"v:shape" ? e.child(u"v:textbox") : nullptr;
+                if (box && box->innerText().contains(QStringLiteral("VMLBOX"))) {
                     shapes << e.attribute(u"style");
-                if (e.name == u"v:textbox")
-                    boxes << e.attribute(u"style");
+                    boxes << box->attribute(u"style");
+                }
             });
         }
         ASSERT_EQ(shapes.size(), 1);
-        ASSERT_EQ(boxes.size(), 1);
         EXPECT_TRUE(shapes[0].contains(QStringLiteral("width:40pt"))) << shapes[0].toStdString();
         EXPECT_TRUE(shapes[0].contains(QStringLiteral("height:160pt"))) << shapes[0].toStdString();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("layout-flow:vertical-ideographic"))) << boxes[0].toStdString();
     }
 }
 
-// An equation's paragraph runs its lines across the page in the vertical layouts, as the equation reads:
-// LibreOffice keeps its room in vertical text but draws nothing there. The question's own text stays vertical.
+// An equation's paragraph runs its lines across the page in the vertical layouts, as the equation reads: LibreOffice
+// keeps its room in vertical text but draws nothing there. No other paragraph does.
 TEST_F(VerticalContentTest, EquationParagraphRunsAcrossThePage)
 {
-    const QString no = m_standing[6];
     for (const char* layout : { "4", "5" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper(layout);
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
         const DocModel& model = paper.document().model();
-        const auto question = model.bookmark(QStringLiteral("Q") + no);
-        ASSERT_TRUE(question);
+        int equations = 0;
         int across = 0;
-        for (int mark : model.paragraphMarks(question->start, question->end)) {
-            const XmlElement* direction = Props::get(model.atom(mark).mark->pPr, u"w:textDirection");
-            across += direction && direction->attribute(u"w:val") == u"lrTb" ? 1 : 0;
+        bool equation = false;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            equation = equation || (a.kind == AtomKind::ParagraphObject && a.xml && a.xml->name == u"m:oMathPara");
+            if (!a.isMark())
+                continue;
+            const XmlElement* direction = Props::get(a.mark->pPr, u"w:textDirection");
+            const bool lrTb = direction && direction->attribute(u"w:val") == u"lrTb";
+            equations += equation ? 1 : 0;
+            across += lrTb ? 1 : 0;
+            EXPECT_EQ(lrTb, equation) << "paragraph ending at " << pos;
+            equation = false;
         }
+        EXPECT_EQ(equations, 1);
         EXPECT_EQ(across, 1);
     }
 }
