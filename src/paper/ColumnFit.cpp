@@ -37,6 +37,17 @@ using WordMeasures::twipsOf;
 
 void fitTables(WordDocument& document)
 {
+    const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(document.model());
+    const auto givesNoWidths = [&cells](const TableLayout& table) {
+        for (const TableLayout::Row& row : table.rows)
+            for (int cellEnd : row.cellEnds) {
+                const auto cell = std::lower_bound(cells.begin(), cells.end(), cellEnd,
+                    [](const std::pair<int, double>& c, int pos) { return c.first < pos; });
+                if (cell != cells.end() && cell->first == cellEnd && cell->second > 0)
+                    return false;
+            }
+        return true;
+    };
     WordTables tables = document.Tables();
     const int tableCount = tables.Count();
     for (int i = 1; i <= tableCount; ++i) {
@@ -54,6 +65,13 @@ void fitTables(WordDocument& document)
         if (fitted != indent)
             table.LeftIndent(fitted);
         const double room = column - fitted;
+        // LibreOffice lays a table out across vertical lines by its grid: one whose grid and cells give no widths
+        // prints its first column alone. Its room shared among its columns, it prints whole, in Word too.
+        if (width <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast && givesNoWidths(layout)) {
+            if (room > 0)
+                table.shareWidth(room);
+            continue;
+        }
         if (room <= 0 || width <= room + kTolerance)
             continue;
         const double factor = room / width;

@@ -14,6 +14,7 @@
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
+#include "paper/VerticalObjects.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
@@ -468,6 +469,10 @@ void QuestionPaperBuilder::finishBody()
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
+    if (vertical) {
+        VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
+        VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
+    }
     ColumnFit::fitToColumns(*m_doc);
 }
 

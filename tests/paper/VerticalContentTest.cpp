@@ -1,8 +1,15 @@
 #include "PaperFixture.h"
 #include "PaperReader.h"
+#include "PrintedWords.h"
 
+#include "common/NarrowTables.h"
 #include "common/TextHelpers.h"
+#include "paper/ColumnFit.h"
 #include "platform/word/DocModel.h"
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +57,30 @@ protected:
     Selection m_chosen;
     QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
+
+/// The words of each stand-in that a vertical paper prints, in the order of standIns(): its stem's own word first.
+std::vector<QStringList> printedWords()
+{
+    QStringList table { QStringLiteral("VSTEMTABLE"), QStringLiteral("CLASSA"), QStringLiteral("CLASSB"),
+        QStringLiteral("CLASSC"), QStringLiteral("CLASSD") };
+    for (int row = 1; row <= 5; ++row)
+        for (int column = 0; column < 4; ++column)
+            table << QStringLiteral("N%1%2").arg(row).arg(column);
+    return { table,
+        { QStringLiteral("VSTEMGRID"), QStringLiteral("GRIDAONE"), QStringLiteral("GRIDBONE"),
+            QStringLiteral("GRIDATWO"), QStringLiteral("GRIDBTWO"), QStringLiteral("(1)GRIDCHOICE") },
+        { QStringLiteral("VSTEMNOTE"), QStringLiteral("LINEA"), QStringLiteral("LINEB"), QStringLiteral("LEN12"),
+            QStringLiteral("LEN15"), QStringLiteral("CELLNOTE"), QStringLiteral("(1)NOTECHOICE") },
+        { QStringLiteral("VSTEMVML"), QStringLiteral("VMLBOX"), QStringLiteral("(1)VMLCHOICE") },
+        { QStringLiteral("VSTEMDML"), QStringLiteral("DMLBOX"), QStringLiteral("(1)DMLCHOICE") }, {},
+        { QStringLiteral("VSTEMEQ"), QStringLiteral("+25=?"), QStringLiteral("(1)EQCHOICE") } };
+}
+
+/// Words printed where the page puts them rather than in their question: a note's, at the foot of its page.
+bool printedApart(const QString& word) { return word == u"CELLNOTE"; }
+
+/// A word of a printed paper with its page.
+using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
 
 } // namespace
 
@@ -105,5 +136,191 @@ TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("GROUPONE")));
         EXPECT_TRUE(boxes[1].contains(QStringLiteral("GROUPTWO")));
+    }
+}
+
+// A table whose grid gives its columns no width (as Word writes a table pasted from a web page) gets the room its
+// column leaves it shared evenly among its columns in the vertical layouts: LibreOffice lays such a table out
+// across vertical lines with its first column only.
+TEST_F(VerticalContentTest, TableWithoutGridWidthsSharesItsRoom)
+{
+    const QString no = m_standing[1];
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + no);
+        ASSERT_TRUE(question);
+        const std::vector<TableLayout> tables = model.tables(question->start, question->end);
+        ASSERT_EQ(tables.size(), 1u);
+        const TableInfo& info = *model.atom(tables.front().rows.front().rowEnd).row->table;
+        const XmlElement* indent = Props::get(info.tblPr, u"w:tblInd");
+        const double room = ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout))
+            - (indent ? indent->attribute(u"w:w").toInt() / 20.0 : 0);
+        std::vector<double> widths;
+        for (const XmlElement& col : info.tblGrid.children)
+            if (col.name == u"w:gridCol")
+                widths.push_back(col.attribute(u"w:w").toInt() / 20.0);
+        ASSERT_EQ(widths.size(), 2u);
+        EXPECT_NEAR(widths[0], room / 2, 1);
+        EXPECT_NEAR(widths[1], room / 2, 1);
+    }
+}
+
+// A VML text box set in line turns with the vertical page: LibreOffice runs its text down the page, so the box's
+// length along the lines becomes its height, and its text runs down the box for Word as well.
+TEST_F(VerticalContentTest, VmlTextBoxTurnsWithThePage)
+{
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        QStringList shapes;
+        QStringList boxes;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            if (a.kind != AtomKind::Object || !a.xml)
+                continue;
+            a.xml->forEach([&](const XmlElement& e) {
+                const XmlElement* box = e.name == u"v:shape" ? e.child(u"v:textbox") : nullptr;
+                if (box && box->innerText().contains(QStringLiteral("VMLBOX"))) {
+                    shapes << e.attribute(u"style");
+                    boxes << box->attribute(u"style");
+                }
+            });
+        }
+        ASSERT_EQ(shapes.size(), 1);
+        EXPECT_TRUE(shapes[0].contains(QStringLiteral("width:40pt"))) << shapes[0].toStdString();
+        EXPECT_TRUE(shapes[0].contains(QStringLiteral("height:160pt"))) << shapes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("layout-flow:vertical-ideographic"))) << boxes[0].toStdString();
+    }
+}
+
+// An equation's paragraph runs its lines across the page in the vertical layouts, as the equation reads: LibreOffice
+// keeps its room in vertical text but draws nothing there. No other paragraph does.
+TEST_F(VerticalContentTest, EquationParagraphRunsAcrossThePage)
+{
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        int equations = 0;
+        int across = 0;
+        bool equation = false;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            equation = equation || (a.kind == AtomKind::ParagraphObject && a.xml && a.xml->name == u"m:oMathPara");
+            if (!a.isMark())
+                continue;
+            const XmlElement* direction = Props::get(a.mark->pPr, u"w:textDirection");
+            const bool lrTb = direction && direction->attribute(u"w:val") == u"lrTb";
+            equations += equation ? 1 : 0;
+            across += lrTb ? 1 : 0;
+            EXPECT_EQ(lrTb, equation) << "paragraph ending at " << pos;
+            equation = false;
+        }
+        EXPECT_EQ(equations, 1);
+        EXPECT_EQ(across, 1);
+    }
+}
+
+// LibreOffice prints every word of a question's tables (with grid widths and without), of a note in a table cell, of
+// a VML and a DrawingML text box and of an equation in the vertical papers, in one column and two: each between its
+// question's stem and the next question's, over no other word and inside the page, unless the run tells the teacher
+// that the question's table cannot print in the layout. A word a narrow cell breaks over two of its lines is printed
+// as its two parts, one line after the other.
+TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVerticalLayouts)
+{
+    const QString folder = m_root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const layouts[] = { "4", "5" };
+    QStringList files;
+    for (const char* layout : layouts) {
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        files << folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    const std::vector<QStringList> expected = printedWords();
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const QString layout = QString::fromLatin1(layouts[f]);
+        SCOPED_TRACE("layout " + layout.toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        for (const PrintedWords::Page& page : pages) {
+            // The two boxes a group of text boxes is split into are left out against each other: LibreOffice
+            // still draws them over each other here, a fault of the group's split of its own.
+            const auto group = [](const PrintedWords::Word& w) { return w.text.startsWith(u"GROUP"); };
+            for (const auto& [a, b] : PrintedWords::overlapping(page))
+                if (!(group(a) && group(b)))
+                    ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                                  << a.top;
+            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
+                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+        }
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, true, layout == u"5" };
+        std::vector<PlacedWord> words;
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            for (const PrintedWords::Word& w : pages[page].words)
+                words.emplace_back(page, w);
+        // A word printed whole, or broken over two lines of its cell: its first part, the rest on the next line.
+        const auto find = [&](const QString& text) -> std::optional<PlacedWord> {
+            for (const PlacedWord& w : words) {
+                if (w.second.text == text)
+                    return w;
+                if (!text.startsWith(w.second.text) || w.second.text.size() < 2)
+                    continue;
+                const double line = std::min(w.second.right - w.second.left, w.second.bottom - w.second.top);
+                for (const PlacedWord& rest : words)
+                    if (rest.first == w.first && w.second.text + rest.second.text == text
+                        && !order.sameLine(w.second, rest.second)
+                        && std::abs(order.indent(rest.second) - order.indent(w.second)) < line
+                        && std::abs(rest.second.left - w.second.left) + std::abs(rest.second.top - w.second.top)
+                            < 4 * line)
+                        return w;
+            }
+            return std::nullopt;
+        };
+        const auto before = [&](const PlacedWord& a, const PlacedWord& b) {
+            return order.before(a.first, a.second, b.first, b.second);
+        };
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].isEmpty())
+                continue;
+            const QString no = m_standing[qsizetype(i)];
+            SCOPED_TRACE(standIns()[i]);
+            if (const auto narrow = NarrowTables::notice(PaperFixture::documentOf(m_chosen, no), no, no,
+                    ColumnFit::columnWidth(QStringLiteral("A4"), layout))) {
+                EXPECT_TRUE(narrow->contains(no)) << narrow->toStdString();
+                continue;
+            }
+            const std::optional<PlacedWord> stem = find(expected[i].front());
+            ASSERT_TRUE(stem) << expected[i].front().toStdString() << " is printed";
+            const std::optional<PlacedWord> next
+                = i + 1 < expected.size() && !expected[i + 1].isEmpty() ? find(expected[i + 1].front()) : std::nullopt;
+            for (const QString& text : expected[i]) {
+                const std::optional<PlacedWord> w = find(text);
+                if (!w) {
+                    ADD_FAILURE() << text.toStdString() << " is not printed";
+                    continue;
+                }
+                EXPECT_FALSE(before(*w, *stem)) << text.toStdString() << " before its question's stem";
+                if (next && !printedApart(text)) {
+                    EXPECT_TRUE(before(*w, *next)) << text.toStdString() << " before the next question's stem";
+                }
+            }
+        }
     }
 }

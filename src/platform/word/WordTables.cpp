@@ -255,6 +255,29 @@ void WordTable::Width(double points)
     }
 }
 
+bool WordTable::shareWidth(double points)
+{
+    const TableLayout table = layout();
+    const TableInfo& info = *m_document->model().atom(table.rows.front().rowEnd).row->table;
+    int columns = 0;
+    for (const XmlElement& col : info.tblGrid.children) {
+        if (col.name != QLatin1String("w:gridCol"))
+            continue;
+        if (WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) > 0)
+            return false;
+        ++columns;
+    }
+    if (columns == 0 || points <= 0)
+        return false;
+    const QString twips = QString::number(qRound(std::min(points, 31680.0) * 20 / columns));
+    editTable(*m_document, table, [&twips](TableInfo& edited) {
+        for (XmlElement& col : edited.tblGrid.children)
+            if (col.name == QLatin1String("w:gridCol"))
+                col.setAttribute(QStringLiteral("w:w"), twips);
+    });
+    return true;
+}
+
 double WordTable::LeftIndent() const
 {
     const TableLayout table = layout();

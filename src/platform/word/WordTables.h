@@ -35,6 +35,9 @@ public:
     /// Rows of an exact height (w:trHeight w:hRule="exact") take that height as their least instead, so that they
     /// grow with text that needs more lines, as it does in a narrowed table.
     void letRowsGrow();
+    /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
+    /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
+    bool shareWidth(double points);
     /// The table's current layout; WordError when the table is gone.
     TableLayout layout() const;
 

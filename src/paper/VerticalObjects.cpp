@@ -1,0 +1,130 @@
+#include "paper/VerticalObjects.h"
+
+#include "platform/word/DocModel.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordFormat.h"
+
+#include <optional>
+
+namespace VerticalObjects {
+
+namespace {
+
+/// A VML style with `value` set for its property `name` (added first when it has none); the other properties keep
+/// their order.
+QString withProperty(const QString& style, const QString& name, const QString& value)
+{
+    QStringList items = style.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    bool found = false;
+    for (QString& item : items)
+        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == name) {
+            item = name + QLatin1Char(':') + value;
+            found = true;
+        }
+    if (!found)
+        items.prepend(name + QLatin1Char(':') + value);
+    return items.join(QLatin1Char(';'));
+}
+
+QString property(const QString& style, const QString& name)
+{
+    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == name)
+            return item.section(QLatin1Char(':'), 1).trimmed();
+    return {};
+}
+
+/// The text box of `pict` turned, or nullopt when it holds no text box set in line with a width and a height.
+std::optional<XmlElement> turned(const XmlElement& pict)
+{
+    if (pict.name != u"w:pict")
+        return std::nullopt;
+    XmlElement result = pict;
+    bool changed = false;
+    for (XmlElement& shape : result.children) {
+        XmlElement* box = shape.name == u"v:shape" || shape.name == u"v:rect" ? shape.child(u"v:textbox") : nullptr;
+        if (!box)
+            continue;
+        const QString style = shape.attribute(u"style");
+        const QString width = property(style, QStringLiteral("width"));
+        const QString height = property(style, QStringLiteral("height"));
+        // A box placed apart from the text floats where its anchor puts it: only a box in line turns with it.
+        if (width.isEmpty() || height.isEmpty() || property(style, QStringLiteral("position")) == u"absolute")
+            continue;
+        shape.setAttribute(QStringLiteral("style"),
+            withProperty(withProperty(style, QStringLiteral("width"), height), QStringLiteral("height"), width));
+        box->setAttribute(QStringLiteral("style"),
+            withProperty(
+                box->attribute(u"style"), QStringLiteral("layout-flow"), QStringLiteral("vertical-ideographic")));
+        changed = true;
+    }
+    return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
+}
+
+/// The spans of the question, answer and explanation of `quesNos`.
+std::vector<std::pair<int, int>> partsOf(const DocModel& model, const QStringList& quesNos)
+{
+    std::vector<std::pair<int, int>> parts;
+    for (const QString& quesNo : quesNos)
+        for (const char16_t* prefix : { u"Q", u"A", u"R" })
+            if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
+                parts.emplace_back(range->start, range->end);
+    return parts;
+}
+
+} // namespace
+
+void turnVmlBoxes(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& [start, end] : partsOf(model, quesNos)) {
+        for (int pos = start; pos < end; ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (atom.kind != AtomKind::Object || !atom.xml)
+                continue;
+            std::optional<XmlElement> box = turned(*atom.xml);
+            if (!box)
+                continue;
+            Atom turnedAtom = atom;
+            turnedAtom.xml = std::make_shared<const XmlElement>(std::move(*box));
+            WordSpans::replace(model, pos, pos + 1, { std::move(turnedAtom) });
+            changed = true;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& [start, end] : partsOf(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        bool equation = false;
+        bool text = false;
+        for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (!atom.isMark()) {
+                if (atom.kind == AtomKind::ParagraphObject && atom.xml
+                    && (atom.xml->name == u"m:oMathPara" || atom.xml->name == u"m:oMath"))
+                    equation = true;
+                else if ((atom.kind == AtomKind::Char && !QChar(atom.ch).isSpace()) || atom.kind == AtomKind::Object)
+                    text = true;
+                continue;
+            }
+            if (equation && !text) {
+                auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                Props::set(mark->pPr, Props::valElement(QStringLiteral("w:textDirection"), QStringLiteral("lrTb")));
+                model.setMark(pos, std::move(mark));
+                changed = true;
+            }
+            equation = text = false;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+} // namespace VerticalObjects

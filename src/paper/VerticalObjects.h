@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class WordDocument;
+
+/// What a question holds set as a vertical paper prints it. LibreOffice runs a VML text box's text down the page
+/// with the paper's, across a box shaped for lines along the page: a box wide and low leaves a word a few letters a
+/// line; turned with its text, the box prints as it was written. LibreOffice keeps an equation's room in vertical
+/// text but draws nothing there; a paragraph of equations whose own lines run across the page prints them.
+namespace VerticalObjects {
+
+/// Turns each VML text box set in line in the question, answer and explanation of `quesNos` (their bookmarks "Q",
+/// "A" and "R") with the page: its width becomes its height and its height its width, and its text runs down the
+/// box (layout-flow), as Word reads it too.
+void turnVmlBoxes(WordDocument& document, const QStringList& quesNos);
+
+/// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its
+/// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
+void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
+
+} // namespace VerticalObjects
