@@ -247,8 +247,8 @@ using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
 // LibreOffice prints what floats in a question (a floating table anchored to the margin at the right, a text box, a
 // text box holding a table followed by the choices, a group of two text boxes, a text box in a numbered list) in its
 // question's place in every layout, horizontal and vertical, in one column and two, as what floats in an answer and an
-// explanation does on the detailed answer paper: every word of it after question 2's number and before question 3's, over no other word and inside the page; in the
-// horizontal layouts no word of the question stands left of its number.
+// explanation does on the detailed answer paper: every word of it after question 2's number and before question 3's,
+// over no other word and inside the page; in the horizontal layouts no word of the question stands left of its number.
 TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEveryLayout)
 {
     std::vector<PrintedCase> cases;
@@ -486,14 +486,20 @@ TEST_F(QuestionPlacementTest, FloatingTablesAndBoxesInListsStandInTheirQuestion)
         const XmlElement* numPr = Props::get(own, u"w:numPr");
         ASSERT_TRUE(numPr && numPr->child(u"w:numId"));
         EXPECT_EQ(numPr->child(u"w:numId")->attribute(u"w:val"), u"0");
-        // The box stands at the item's indent, held there by a cell of its own.
+        // The box stands at the item's indent: in its own paragraph in vertical text, held there by a cell of its own
+        // in horizontal text.
+        const double itemIndent = document.Range(itemAt, itemAt).ParagraphFormat().LeftIndent();
+        if (layout == std::string("4") || layout == std::string("5")) {
+            EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().LeftIndent(), itemIndent);
+            EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().FirstLineIndent(), 0);
+            continue;
+        }
         const auto holding = model.tables(boxAt, boxAt + 1);
         ASSERT_EQ(holding.size(), 1u);
         const XmlElement* indent
             = Props::get(model.atom(holding.front().rows.front().rowEnd).row->table->tblPr, u"w:tblInd");
         ASSERT_TRUE(indent);
-        EXPECT_EQ(indent->attribute(u"w:w").toInt(),
-            qRound(document.Range(itemAt, itemAt).ParagraphFormat().LeftIndent() * 20));
+        EXPECT_EQ(indent->attribute(u"w:w").toInt(), qRound(itemIndent * 20));
         EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().LeftIndent(), 0);
         EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().FirstLineIndent(), 0);
     }

@@ -121,7 +121,8 @@ void holdAtIndent(WordRange range)
         const std::optional<double> width
             = vml != vmlWidths.end() ? std::optional<double>(vml->second) : drawingWidth(*object.xml);
         WordRange paragraph = document.Range(start, mark);
-        if (!width)
+        // In vertical text a held box's cell breaks other office software's columns, and what follows it is lost.
+        if (!width || paragraph.Orientation() == wdTextOrientationVerticalFarEast)
             continue;
         WordParagraphFormat format = paragraph.ParagraphFormat();
         const double indent = format.LeftIndent() + std::min(0.0, format.FirstLineIndent());

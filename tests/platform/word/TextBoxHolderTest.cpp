@@ -48,7 +48,8 @@ class TextBoxHolderTest : public WordAppFixture
 } // namespace
 
 // A text box alone in an indented paragraph stands in a borderless cell at the indent the paragraph's first line
-// starts at, as wide as the box and Word's cell margins; boxes beside text, at no indent or next to a table stay as they are.
+// starts at, as wide as the box and Word's cell margins; boxes beside text, at no indent or next to a table stay as
+// they are.
 TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
 {
     struct Case

@@ -67,8 +67,8 @@ TEST_F(FloatingOrderTest, ObjectsSetApartKeepTheirOrder)
 {
     const QString text = QStringLiteral("<w:r><w:t>STEM</w:t></w:r>");
     const QString boxes = floatingBox("ONE") + floatingBox("TWO") + floatingBox("THREE");
-    for (const QString& paragraph : { text + boxes, boxes, floatingBox("ONE") + text + floatingBox("TWO")
-                                          + floatingBox("THREE") }) {
+    for (const QString& paragraph :
+        { text + boxes, boxes, floatingBox("ONE") + text + floatingBox("TWO") + floatingBox("THREE") }) {
         SCOPED_TRACE(paragraph.toStdString());
         WordDocument& document
             = open(QStringLiteral("<w:p>") + paragraph + QStringLiteral("</w:p><w:p><w:r><w:t>NEXT</w:t></w:r></w:p>"));
