@@ -151,6 +151,10 @@ void ThemeColours::load() const
             if (const pugi::xml_attribute a = mapping.attribute(attribute))
                 m_mapping.insert(QLatin1String(name), drawingName(QString::fromUtf8(a.value())));
     }
+    // A document without a theme, or a theme without these colours, draws its text and backgrounds as Word's own
+    // themes do, in black and white (the other colours differ between Word's versions).
+    m_colours.insert(QStringLiteral("dk1"), QColor(Qt::black));
+    m_colours.insert(QStringLiteral("lt1"), QColor(Qt::white));
     if (!loadRelated(m_model, kThemeRelationship, m_theme))
         return;
     const pugi::xml_node scheme = m_theme.document_element().child("a:themeElements").child("a:clrScheme");

@@ -28,7 +28,7 @@ public:
 
     /// The colour a scheme colour stands for: a DrawingML name ("accent1", "tx1", "bg2", "dk1", "hlink") or a
     /// WordprocessingML one ("accent1", "text1", "background2", "dark1", "hyperlink"); nullopt when the theme
-    /// does not give it.
+    /// does not give it. Dark 1 and light 1 are black and white where the theme gives none, as in Word's themes.
     std::optional<QColor> scheme(const QString& name) const;
 
     /// Writes every colour under `element` that comes from the theme as the colour it stands for: DrawingML

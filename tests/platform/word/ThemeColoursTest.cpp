@@ -156,3 +156,18 @@ TEST_F(ThemeColoursTest, AChartsColourPartsTakeItsDocumentsColours)
     }
     EXPECT_TRUE(colours);
 }
+
+// A question whose theme gives no colours fills its text boxes in light 1 as Word's themes give it, white, and
+// does not print them black.
+TEST_F(ThemeColoursTest, ATextBoxOfAThemeWithoutColoursPrintsWhite)
+{
+    DocModel& paper = paperWith("preview-floating-group-table.docx");
+    pugi::xml_document doc;
+    ASSERT_TRUE(OpcXml::load(doc, partOf(paper, false)));
+    const pugi::xpath_node_set fills = doc.select_nodes("//wps:wsp[.//w:t]/wps:spPr/a:solidFill/*");
+    ASSERT_FALSE(fills.empty());
+    for (const pugi::xpath_node& fill : fills) {
+        EXPECT_STREQ(fill.node().name(), "a:srgbClr");
+        EXPECT_STREQ(fill.node().attribute("val").value(), "FFFFFF");
+    }
+}
