@@ -187,3 +187,30 @@ TEST_F(ShapeGroupsTest, DetailedAnswerPapersPrintAnAnswersGroupAsTheQuestionPape
         EXPECT_GT(shapes.paragraphs[0], answer->start) << "the answer's text stands before the boxes";
     }
 }
+
+// A group that Word wrote in line as alternate content (its choice a DrawingML group, its fallback VML) prints as its
+// boxes in the vertical layouts too, each in a paragraph of its own, rather than over the questions that follow.
+TEST_F(ShapeGroupsTest, AGroupInLineAsAlternateContentPrintsAsItsBoxes)
+{
+    standIn(m_chosen, m_standing[0], QStringLiteral("docx-corpus/preview-floating-group-table.docx"));
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = mathDocuments();
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + m_standing[0]);
+        ASSERT_TRUE(question);
+        const Shapes shapes = shapesIn(model, question->start, question->end);
+        EXPECT_EQ(shapes.groups, 0);
+        std::vector<int> inLineBoxes;
+        for (size_t i = 0; i < shapes.boxes.size(); ++i)
+            if (shapes.boxes[i]->innerText().contains(QStringLiteral("INLINE")))
+                inLineBoxes.push_back(shapes.paragraphs[i]);
+        ASSERT_EQ(inLineBoxes.size(), 2u);
+        EXPECT_NE(inLineBoxes[0], inLineBoxes[1]);
+    }
+}
