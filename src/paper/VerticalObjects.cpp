@@ -72,9 +72,27 @@ std::vector<std::pair<int, int>> partsOf(const DocModel& model, const QStringLis
     return parts;
 }
 
-} // namespace
+/// `object` with each DrawingML text box that grows with its text keeping its size instead, or nullopt when it
+/// holds none.
+std::optional<XmlElement> keepingSizes(const XmlElement& object)
+{
+    XmlElement result = object;
+    bool changed = false;
+    result.forEach([&](XmlElement& e) {
+        if (e.name != u"wps:bodyPr")
+            return;
+        for (XmlElement& fit : e.children)
+            if (fit.name == u"a:spAutoFit") {
+                fit = XmlElement(QStringLiteral("a:noAutofit"));
+                changed = true;
+            }
+    });
+    return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
+}
 
-void turnVmlBoxes(WordDocument& document, const QStringList& quesNos)
+/// Replaces each object of the question, answer and explanation of `quesNos` that `change` returns a new form for.
+void changeObjects(
+    WordDocument& document, const QStringList& quesNos, std::optional<XmlElement> (*change)(const XmlElement&))
 {
     DocModel& model = document.model();
     bool changed = false;
@@ -83,17 +101,26 @@ void turnVmlBoxes(WordDocument& document, const QStringList& quesNos)
             const Atom& atom = model.atom(pos);
             if (atom.kind != AtomKind::Object || !atom.xml)
                 continue;
-            std::optional<XmlElement> box = turned(*atom.xml);
-            if (!box)
+            std::optional<XmlElement> object = change(*atom.xml);
+            if (!object)
                 continue;
-            Atom turnedAtom = atom;
-            turnedAtom.xml = std::make_shared<const XmlElement>(std::move(*box));
-            WordSpans::replace(model, pos, pos + 1, { std::move(turnedAtom) });
+            Atom changedAtom = atom;
+            changedAtom.xml = std::make_shared<const XmlElement>(std::move(*object));
+            WordSpans::replace(model, pos, pos + 1, { std::move(changedAtom) });
             changed = true;
         }
     }
     if (changed)
         document.markDirty();
+}
+
+} // namespace
+
+void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
+
+void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos)
+{
+    changeObjects(document, quesNos, keepingSizes);
 }
 
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos)

@@ -15,6 +15,11 @@ namespace VerticalObjects {
 /// box (layout-flow), as Word reads it too.
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos);
 
+/// Keeps each DrawingML text box of the question, answer and explanation of `quesNos` that grows with its text at the
+/// size it has (a:noAutofit): LibreOffice draws the text of such a box in vertical text at the page's top, away from
+/// the box, and the box as Word sized it holds its text.
+void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
+
 /// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);

@@ -19,9 +19,9 @@ namespace {
 /// order: tables, a note in a table cell, text boxes, a group, an equation and, last, a drop cap.
 const std::vector<const char*>& standIns()
 {
-    static const std::vector<const char*> kStandIns = { "vertical-table.docx", "vertical-table-nogrid.docx",
-        "vertical-footnote-cell.docx", "vertical-vml-box.docx", "vertical-drawing-box.docx", "vertical-group.docx",
-        "vertical-equation.docx", "layout-drop-cap.docx" };
+    static const std::vector<const char*> kStandIns
+        = { "vertical-table.docx", "vertical-table-nogrid.docx", "vertical-footnote-cell.docx", "vertical-vml-box.docx",
+              "vertical-drawing-box.docx", "vertical-group.docx", "vertical-equation.docx", "layout-drop-cap.docx" };
     return kStandIns;
 }
 
@@ -48,8 +48,8 @@ protected:
 
     QuestionPaperResult buildPaper(const char* layout)
     {
-        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"),
-            QString::fromLatin1(layout));
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
         r.range.QuesDocPath = mathDocuments();
         return build(r);
     }
@@ -197,6 +197,36 @@ TEST_F(VerticalContentTest, VmlTextBoxTurnsWithThePage)
         EXPECT_TRUE(shapes[0].contains(QStringLiteral("width:40pt"))) << shapes[0].toStdString();
         EXPECT_TRUE(shapes[0].contains(QStringLiteral("height:160pt"))) << shapes[0].toStdString();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("layout-flow:vertical-ideographic"))) << boxes[0].toStdString();
+    }
+}
+
+// A text box that grows with its text (as a floating box set in line does) keeps its size in the vertical layouts,
+// where LibreOffice draws the text of a growing box at the page's top; the horizontal layouts let it grow.
+TEST_F(VerticalContentTest, TextBoxesKeepTheirSizeInVerticalText)
+{
+    for (const auto& [layout, vertical] :
+        { std::pair { "2", false }, std::pair { "4", true }, std::pair { "5", true } }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        int growing = 0;
+        int kept = 0;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            if (a.kind == AtomKind::Object && a.xml)
+                a.xml->forEach([&](const XmlElement& e) {
+                    growing += e.name == u"wps:bodyPr" && e.child(u"a:spAutoFit") ? 1 : 0;
+                    kept += e.name == u"wps:bodyPr" && e.child(u"a:noAutofit") ? 1 : 0;
+                });
+        }
+        if (vertical) {
+            EXPECT_EQ(growing, 0);
+            EXPECT_GT(kept, 0);
+        } else {
+            EXPECT_GT(growing, 0);
+        }
     }
 }
 
