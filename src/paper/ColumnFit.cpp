@@ -24,12 +24,34 @@ namespace {
 constexpr double kTolerance = 1.0;
 using NarrowTables::kCellMargins;
 
-void scale(WordInlineShape& shape, double factor)
+/// True when `object` draws a text box: narrowed around text that keeps its size, a box needs the room its text
+/// took, as much longer across the lines as it is shorter along them, or the text runs out of it.
+bool drawsTextBox(const XmlElement& object)
 {
+    const XmlElement* data = nullptr;
+    if (const XmlElement* shape = object.child(u"wp:inline"))
+        if (const XmlElement* graphic = shape->child(u"a:graphic"))
+            data = graphic->child(u"a:graphicData");
+    return data && data->child(u"wps:wsp") && data->child(u"wps:wsp")->child(u"wps:txbx");
+}
+
+/// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`.
+std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor, bool vertical)
+{
+    if (!drawsTextBox(drawing))
+        return { factor, factor };
+    return vertical ? std::pair { 1 / factor, factor } : std::pair { factor, 1 / factor };
+}
+
+void scale(WordInlineShape& shape, double factor, bool vertical)
+{
+    const WordRange at = shape.Range();
+    const Atom& atom = at.model().atom(at.Start());
+    const auto [across, down] = atom.xml ? scaleFactors(*atom.xml, factor, vertical) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
-    shape.Width(width * factor);
-    shape.Height(height * factor);
+    shape.Width(width * across);
+    shape.Height(height * down);
 }
 
 using WordMeasures::gridColumns;
@@ -81,8 +103,9 @@ void fitTables(WordDocument& document)
         std::vector<WordInlineShape> pictures;
         for (int k = 1, count = shapes.Count(); k <= count; ++k)
             pictures.push_back(shapes.Item(k));
+        const bool vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
         for (WordInlineShape& picture : pictures)
-            scale(picture, factor);
+            scale(picture, factor, vertical);
         table.Width(room);
         // Narrower cells take more lines for the same text: a row held to its written height would cut them off.
         table.letRowsGrow();
@@ -90,14 +113,16 @@ void fitTables(WordDocument& document)
 }
 
 /// Scales a drawing kept as XML: its extent and the frame of the shape it holds, as WordInlineShape does.
-void scaleDrawing(XmlElement& drawing, double factor)
+void scaleDrawing(XmlElement& drawing, double factor, bool vertical)
 {
-    const auto scaled = [factor](XmlElement* extent) {
+    const auto [across, down] = scaleFactors(drawing, factor, vertical);
+    const auto scaled = [across, down](XmlElement* extent) {
         if (!extent)
             return;
-        for (const char16_t* attribute : { u"cx", u"cy" })
-            extent->setAttribute(QString::fromUtf16(attribute),
-                QString::number(qRound64(extent->attribute(attribute).toLongLong() * factor)));
+        extent->setAttribute(
+            QStringLiteral("cx"), QString::number(qRound64(extent->attribute(u"cx").toLongLong() * across)));
+        extent->setAttribute(
+            QStringLiteral("cy"), QString::number(qRound64(extent->attribute(u"cy").toLongLong() * down)));
     };
     XmlElement* shape = drawing.child(u"wp:inline");
     scaled(shape->child(u"wp:extent"));
@@ -196,7 +221,7 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical)
                         if (!isInlineDrawing(e))
                             return;
                         if (const double factor = fittingFactor(e, cellRoom, vertical); factor < 1) {
-                            scaleDrawing(e, factor);
+                            scaleDrawing(e, factor, vertical);
                             changed = true;
                         }
                     });
@@ -230,7 +255,7 @@ void fitCellContents(WordDocument& document)
             const double factor = fittingFactor(xml, room, vertical);
             if (factor >= 1)
                 continue;
-            scaleDrawing(xml, factor);
+            scaleDrawing(xml, factor, vertical);
         } else if (!fitNestedTable(xml, room, vertical)) {
             continue;
         }
@@ -329,7 +354,7 @@ void fitPictures(WordDocument& document)
         if (depth > 0 && across * factor > depth + kTolerance)
             factor = depth / across;
         if (factor < 1)
-            scale(picture, factor);
+            scale(picture, factor, vertical);
     }
 }
 

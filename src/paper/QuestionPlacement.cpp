@@ -57,6 +57,7 @@ void placePart(WordRange part)
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
     WordPlacement::setInLine(part);
+    WordPlacement::chooseTextBoxes(part);
     fitVmlShapes(part);
 }
 

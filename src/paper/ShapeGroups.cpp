@@ -6,12 +6,10 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
-#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace ShapeGroups {
@@ -161,24 +159,15 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        // A group Word wrote as alternate content is the drawing Word chose.
-        std::optional<XmlElement> chosen;
-        const XmlElement* drawing = atom.xml.get();
-        if (atom.xml->name == u"mc:AlternateContent") {
-            chosen = WordPlacement::inLine(*atom.xml);
-            drawing = chosen ? &*chosen : nullptr;
-        }
-        if (!drawing)
-            continue;
         const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
         const qint64 room = vertical ? 0 : roomAt(document, pos);
-        if (!vertical && !widerThan(*drawing, room))
+        if (!vertical && !widerThan(*atom.xml, room))
             continue;
         // A box of an indented paragraph is held at the indent in a cell (TextBoxHolder), where the column fitting
         // leaves Word's cell margins free.
         const bool held = document.Range(pos, pos).ParagraphFormat().LeftIndent() > 0;
         const qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
-        std::vector<XmlElement> boxes = boxesOf(*drawing, boxRoom, docPrId);
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;

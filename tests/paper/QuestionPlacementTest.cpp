@@ -504,3 +504,25 @@ TEST_F(QuestionPlacementTest, FloatingTablesAndBoxesInListsStandInTheirQuestion)
         EXPECT_DOUBLE_EQ(document.Range(boxAt, boxAt).ParagraphFormat().FirstLineIndent(), 0);
     }
 }
+
+// A text box in line that Word wrote as alternate content, wider than a column of two, stands in the paper as the
+// drawing Word chose, narrowed to its room and as much taller, so that its text keeps the room it took.
+TEST_F(QuestionPlacementTest, AWideTextBoxNarrowsToItsColumnKeepingItsTextsRoom)
+{
+    const QString no = m_standing[1];
+    standIn(m_chosen, no, QStringLiteral("docx-corpus/theme-text-box.docx"));
+    const QuestionPaperResult result = buildPaper("1", "2");
+    ASSERT_TRUE(result.complete);
+    PaperReader paper(result.PaperFile);
+    const DocModel& model = paper.document().model();
+    const auto box = objectsHolding(model, QStringLiteral("THEMEBOX"));
+    ASSERT_EQ(box.size(), 1u);
+    ASSERT_EQ(box.front()->name, u"w:drawing");
+    const XmlElement* extent = box.front()->child(u"wp:inline")->child(u"wp:extent");
+    ASSERT_TRUE(extent);
+    // Word's box: 216 x 36 points.
+    const double width = extent->attribute(u"cx").toDouble() / 12700;
+    const double height = extent->attribute(u"cy").toDouble() / 12700;
+    EXPECT_LT(width, 216 - 20);
+    EXPECT_NEAR(width * height, 216.0 * 36, 216.0 * 36 / 100);
+}

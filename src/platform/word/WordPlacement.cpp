@@ -278,6 +278,28 @@ void setInLine(WordRange range)
         range.document().markDirty();
 }
 
+void chooseTextBoxes(WordRange range)
+{
+    DocModel& model = range.model();
+    bool changed = false;
+    for (int pos = range.Start(); pos < range.End(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"mc:AlternateContent")
+            continue;
+        const XmlElement* content = chosen(*atom.xml);
+        if (!content || content->name != u"w:drawing" || !content->child(u"wp:inline"))
+            continue;
+        bool textBox = false;
+        content->forEach([&](const XmlElement& e) { textBox = textBox || e.name == u"wps:txbx"; });
+        if (!textBox)
+            continue;
+        WordSpans::replace(model, pos, pos + 1, { Atom::object(*content, atom.rp) });
+        changed = true;
+    }
+    if (changed)
+        range.document().markDirty();
+}
+
 void setTablesInLine(WordRange range)
 {
     DocModel& model = range.model();

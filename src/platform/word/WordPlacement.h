@@ -32,6 +32,10 @@ std::optional<XmlElement> inLine(const XmlElement& object);
 /// names it).
 void setInLine(WordRange range);
 
+/// Replaces each text box or group of text boxes in line in `range` that Word wrote as alternate content by the
+/// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it.
+void chooseTextBoxes(WordRange range);
+
 /// Sets the floating tables (w:tblpPr) that `range` touches in the flow of the text, where they stand in the story,
 /// at their own indent.
 void setTablesInLine(WordRange range);
