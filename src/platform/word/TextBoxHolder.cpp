@@ -93,6 +93,19 @@ void unindented(XmlElement& pPr)
     Props::set(pPr, std::move(ind));
 }
 
+/// An empty paragraph of a point, without space before or after it.
+std::shared_ptr<const MarkInfo> separatorMark()
+{
+    auto mark = std::make_shared<MarkInfo>();
+    XmlElement spacing(QStringLiteral("w:spacing"));
+    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
+    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
+    Props::set(mark->pPr, std::move(spacing));
+    return mark;
+}
+
 } // namespace
 
 void holdAtIndent(WordRange range)
@@ -114,9 +127,6 @@ void holdAtIndent(WordRange range)
         const Atom& object = model.atom(start);
         if (object.kind != AtomKind::Object || !object.xml || !holdsTextBox(*object.xml))
             continue;
-        // Two tables in a row would be read as one.
-        if ((start > 0 && model.atom(start - 1).kind == AtomKind::RowEnd) || model.inTable(mark + 1))
-            continue;
         const auto vml = vmlWidths.find(start);
         const std::optional<double> width
             = vml != vmlWidths.end() ? std::optional<double>(vml->second) : drawingWidth(*object.xml);
@@ -133,8 +143,18 @@ void holdAtIndent(WordRange range)
         auto cellMark = std::make_shared<MarkInfo>(*end.mark);
         unindented(cellMark->pPr);
         Props::set(cellMark->tcPr, twipsElement(QStringLiteral("w:tcW"), cellWidth));
-        WordSpans::replace(model, mark, mark + 1,
-            { Atom::cellEnd(std::move(cellMark), end.rp), Atom::rowEnd(holdingRow(cellWidth, indent), end.rp) });
+        // Two tables in a row would be read as one: a paragraph of a point stands between them.
+        const bool tableAfter = model.inTable(mark + 1);
+        const bool tableBefore = start > 0 && model.atom(start - 1).kind == AtomKind::RowEnd;
+        const PropsPtr rp = end.rp;
+        const std::shared_ptr<const MarkInfo> separator = separatorMark();
+        std::vector<Atom> held { Atom::cellEnd(std::move(cellMark), rp),
+            Atom::rowEnd(holdingRow(cellWidth, indent), rp) };
+        if (tableAfter)
+            held.push_back(Atom::paragraphEnd(separator, rp));
+        WordSpans::replace(model, mark, mark + 1, std::move(held));
+        if (tableBefore)
+            model.insert(start, { Atom::paragraphEnd(separator, rp) });
         document.markDirty();
     }
 }

@@ -9,8 +9,8 @@ namespace TextBoxHolder {
 
 /// Holds each text box (DrawingML, a group holding text boxes, or VML) that stands alone in line in an indented
 /// paragraph of `range`, in horizontal text outside tables, in a table of one borderless cell at that indent, as wide
-/// as the box and Word's cell margins (within the column): the box prints where Word prints it. A paragraph next to a
-/// table keeps its box as it is, as two tables in a row would become one.
+/// as the box and Word's cell margins (within the column): the box prints where Word prints it. Next to a table, a
+/// paragraph of a point keeps the two tables apart.
 void holdAtIndent(WordRange range);
 
 } // namespace TextBoxHolder

@@ -48,8 +48,8 @@ class TextBoxHolderTest : public WordAppFixture
 } // namespace
 
 // A text box alone in an indented paragraph stands in a borderless cell at the indent the paragraph's first line
-// starts at, as wide as the box and Word's cell margins; boxes beside text, at no indent or next to a table stay as
-// they are.
+// starts at, as wide as the box and Word's cell margins, apart from a table beside it; boxes beside text or at no
+// indent stay as they are.
 TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
 {
     struct Case
@@ -80,9 +80,9 @@ TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
             -1 },
         { "no indent", paragraph(QString(), drawingBox(QStringLiteral("BOX"))), -1 },
         { "before a table", paragraph(QStringLiteral("w:left=\"1304\""), drawingBox(QStringLiteral("BOX"))) + kTable,
-            -1 },
+            1304, 2616 },
         { "after a table", kTable + paragraph(QStringLiteral("w:left=\"1304\""), drawingBox(QStringLiteral("BOX"))),
-            -1 },
+            1304, 2616 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +103,7 @@ TEST_F(TextBoxHolderTest, BoxesAloneInIndentedParagraphsAreHeldAtTheirIndent)
         ASSERT_TRUE(model.inTable(box));
         const auto held = model.tables(box, box + 1);
         ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held.front().rows.size(), 1u) << "the box's table stands apart from the tables beside it";
         const TableInfo& table = *model.atom(held.front().rows.front().rowEnd).row->table;
         EXPECT_EQ(Props::get(table.tblPr, u"w:tblInd")->attribute(u"w:w").toInt(), c.indentTwips);
         EXPECT_EQ(Props::get(table.tblPr, u"w:tblW")->attribute(u"w:w").toInt(), c.widthTwips);
