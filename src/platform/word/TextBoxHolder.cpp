@@ -45,11 +45,12 @@ std::optional<double> drawingWidth(const XmlElement& object)
     return emu / 12700.0;
 }
 
-XmlElement twipsElement(const QString& name, double points, const QString& type = QStringLiteral("dxa"))
+/// A measure of `points` in twips, as tables write their widths.
+XmlElement twipsElement(const QString& name, double points)
 {
     XmlElement e(name);
     e.setAttribute(QStringLiteral("w:w"), QString::number(qRound(points * 20)));
-    e.setAttribute(QStringLiteral("w:type"), type);
+    e.setAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
     return e;
 }
 
