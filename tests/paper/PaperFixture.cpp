@@ -127,6 +127,17 @@ QString PaperFixture::mathDocuments() const
     return m_root.filePath(QStringLiteral("docs/quesdoc1MA/Single/"));
 }
 
+QStringList PaperFixture::choiceAndTrueFalse(const Selection& chosen)
+{
+    QStringList found;
+    for (const QString& line : chosen.memo) {
+        const QString type = GetCsvField(line, 1);
+        if (type == u"38" || type == u"37")
+            found << GetCsvField(line, 2);
+    }
+    return found;
+}
+
 QString PaperFixture::documentOf(const Selection& chosen, const QString& quesNo) const
 {
     for (const QString& line : chosen.memo)

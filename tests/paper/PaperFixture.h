@@ -39,6 +39,8 @@ protected:
     /// The test's own question folder of mathematics, as a request names it.
     QString mathDocuments() const;
     /// The document of question `quesNo` of `chosen` in the test's own question folder.
+    /// The choice and true/false questions of `chosen`, in paper order: the questions the tests stand documents in for.
+    static QStringList choiceAndTrueFalse(const Selection& chosen);
     QString documentOf(const Selection& chosen, const QString& quesNo) const;
     /// Puts the fixture (a path under tests/data), whose parts are named after question `from`, in place of
     /// question `quesNo`'s document in the test's own folder, its parts renamed after it.

@@ -2,7 +2,6 @@
 #include "PaperReader.h"
 #include "PrintedWords.h"
 
-#include "common/TextHelpers.h"
 #include "common/UnplacedObjects.h"
 #include "paper/DetailedAnswerPaper.h"
 #include "paper/PaperPreamble.h"
@@ -47,11 +46,7 @@ protected:
         AnswerFixture::SetUp();
         copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
-        for (const QString& line : m_chosen.memo) {
-            const QString type = GetCsvField(line, 1);
-            if (type == u"38" || type == u"37")
-                m_standing << GetCsvField(line, 2);
-        }
+        m_standing = choiceAndTrueFalse(m_chosen);
         ASSERT_GE(m_standing.size(), qsizetype(std::size(kStandIns)));
         for (size_t i = 0; i < std::size(kStandIns); ++i)
             standIn(m_chosen, m_standing[qsizetype(i)],

@@ -1,7 +1,6 @@
 #include "AnswerFixture.h"
 #include "PaperReader.h"
 
-#include "common/TextHelpers.h"
 #include "paper/DetailedAnswerPaper.h"
 #include "platform/word/DocModel.h"
 
@@ -79,11 +78,7 @@ protected:
         AnswerFixture::SetUp();
         copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
-        for (const QString& line : m_chosen.memo) {
-            const QString type = GetCsvField(line, 1);
-            if (type == u"38" || type == u"37")
-                m_standing << GetCsvField(line, 2);
-        }
+        m_standing = choiceAndTrueFalse(m_chosen);
         ASSERT_GE(m_standing.size(), qsizetype(std::size(kGroups)));
         for (size_t i = 0; i < std::size(kGroups); ++i)
             standIn(m_chosen, m_standing[qsizetype(i)],

@@ -3,7 +3,6 @@
 #include "PrintedWords.h"
 
 #include "common/NarrowTables.h"
-#include "common/TextHelpers.h"
 #include "paper/ColumnFit.h"
 #include "platform/word/DocModel.h"
 #include "support/LibreOffice.h"
@@ -35,11 +34,7 @@ protected:
         PaperFixture::SetUp();
         copyMathDocuments();
         m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        for (const QString& line : m_chosen.memo) {
-            const QString type = GetCsvField(line, 1);
-            if (type == u"38" || type == u"37")
-                m_standing << GetCsvField(line, 2);
-        }
+        m_standing = choiceAndTrueFalse(m_chosen);
         ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
         for (size_t i = 0; i < standIns().size(); ++i)
             standIn(m_chosen, m_standing[qsizetype(i)],
