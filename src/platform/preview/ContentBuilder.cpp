@@ -2,6 +2,7 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
@@ -20,9 +21,6 @@
 #include <optional>
 
 namespace {
-
-constexpr double kTwipsPerPoint = 20;
-constexpr double kEmuPerPoint = 12700;
 
 const XmlElement* child(const XmlElement* parent, QStringView name) { return parent ? parent->child(name) : nullptr; }
 
