@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kOutputCaption = QStringLiteral("輸出試卷");
+const QString kCaption = QStringLiteral("輸出試卷");
 const QString kUnfinished = QStringLiteral("答案卷輸出未完成:");
 
 } // namespace
@@ -59,7 +59,7 @@ AnswerPaperResult AnswerPaperFrame::build()
 
     const QString templatePath = AppContext::current().appPath(templateName());
     if (!QFileInfo(templatePath).isFile()) {
-        ShowMsgBox(kOutputCaption, QStringLiteral("找不到範本檔:") + templatePath, 64);
+        ShowMsgBox(kCaption, QStringLiteral("找不到範本檔:") + templatePath, 64);
         return m_result;
     }
     if (m_services.showProgress)
@@ -67,7 +67,7 @@ AnswerPaperResult AnswerPaperFrame::build()
     WorkingCopy paper(m_result.PaperFile);
     QString why;
     if (!paper.copyTemplate(templatePath, &why)) {
-        ShowMsgBox(kOutputCaption, kUnfinished + why, 16);
+        ShowMsgBox(kCaption, kUnfinished + why, 16);
         return m_result;
     }
 
@@ -81,7 +81,7 @@ AnswerPaperResult AnswerPaperFrame::build()
         writeBody();
     } catch (const std::exception& error) {
         complete = false;
-        ShowMsgBox(kOutputCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
+        ShowMsgBox(kCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
     }
     // A document that never opened has nothing to finish or save: Word's active document is another
     // output of the run.
@@ -92,7 +92,7 @@ AnswerPaperResult AnswerPaperFrame::build()
             finish();
         } catch (const std::exception& error) {
             if (complete)
-                ShowMsgBox(kOutputCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
+                ShowMsgBox(kCaption, kUnfinished + QString::fromUtf8(error.what()), 16);
             complete = false;
         }
     }
@@ -105,10 +105,10 @@ AnswerPaperResult AnswerPaperFrame::build()
             unsaid << faults[i];
     }
     if (!unsaid.isEmpty())
-        ShowMsgBox(kOutputCaption, QStringLiteral("題目檔案不完整:") + unsaid.join(u'\n'), 64);
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + unsaid.join(u'\n'), 64);
     m_result.written = paper.putInPlace(&why);
     if (!m_result.written)
-        ShowMsgBox(kOutputCaption, kUnfinished + why, 16);
+        ShowMsgBox(kCaption, kUnfinished + why, 16);
     m_result.complete = complete && m_result.written;
     return m_result;
 }
@@ -204,7 +204,7 @@ std::optional<AnswerPaperFrame::Question> AnswerPaperFrame::questionOf(const QSt
     else if (m_request.LeftOutQuestions.contains(no))
         notice = QStringLiteral("題目檔案無法讀取:") + checked.shownPath + QStringLiteral("\n題目卷已略去此題");
     if (notice) {
-        ShowMsgBox(kOutputCaption, *notice, 64);
+        ShowMsgBox(kCaption, *notice, 64);
         m_result.leftOut << no;
         return std::nullopt;
     }
