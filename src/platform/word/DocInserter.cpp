@@ -933,7 +933,9 @@ void closeFieldsLeftOpen(std::vector<Atom>& atoms, std::vector<int>& placed)
 
 /// The positions of [from, to) of `source` that go so that a field showing the text or page of a bookmark left
 /// behind (REF, PAGEREF, NOTEREF) gives way to the result it shows: where the paper prints it, such a field would
-/// show an error in place of its text. A field without a result goes whole.
+/// show an error in place of its text. So does a table of contents or an index, which the paper would build anew
+/// from all its questions (and LibreOffice lays out as a section of its own, losing the questions after it in
+/// vertical columns). A field without a result goes whole.
 std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
 {
     std::vector<char> going(size_t(to - from), 0);
@@ -948,13 +950,15 @@ std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
         // The keyword and the bookmark's name open the code: reading all of it, with every field nested in it,
         // would cost each field what the later ones hold.
         constexpr int codeReach = 512;
-        const QString name
-            = WordFields::referencedBookmark(source.text(p + 1, std::min(codeEnd, p + 1 + codeReach), true).text);
-        if (name.isEmpty())
-            continue;
-        const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
-        if (bookmark && bookmark->start >= from && bookmark->end <= to)
-            continue;
+        const QString code = source.text(p + 1, std::min(codeEnd, p + 1 + codeReach), true).text;
+        if (!WordFields::buildsFromItsDocument(code)) {
+            const QString name = WordFields::referencedBookmark(code);
+            if (name.isEmpty())
+                continue;
+            const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+            if (bookmark && bookmark->start >= from && bookmark->end <= to)
+                continue;
+        }
         for (int q = p; q <= codeEnd; ++q)
             going[size_t(q - from)] = 1;
         if (end < to && source.atom(end).kind == AtomKind::FieldEnd)
