@@ -289,8 +289,18 @@ def corpus():
     add("no-body.docx", package(**{"word/document.xml": DECLARATION + "<w:document " + NAMESPACES + "/>"}),
         "refused 不是Word文件", "a main part without a body")
     add("no-content-types.docx", package(CT=None), "refused 不是Word文件", "no [Content_Types].xml")
-    add("part-without-type.docx", package(**{"word/extra.bin": b"\x00\x01"}), "refused 缺少內容類型",
-        "a part whose content type is not declared")
+    add("part-without-type.docx", package(**{
+        "word/extra.bin": b"\x00\x01",
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId7", "oleObject", "extra.bin", False)])}),
+        "refused 缺少內容類型", "a part that a relationship reaches, whose content type is not declared")
+    add("part-unreached-trash.docx", package(**{
+        "[trash]/0000.dat": b"\x00\x01",
+        "word/document.xml": document(question_body("<w:r><w:t>QUESTION PKGTRASH 題目一</w:t></w:r>"))}), "opens",
+        "a part without a content type that nothing reaches, as Word for the web leaves one in [trash]")
+    add("part-unreached-owner-file.docx", package(**{
+        "~$image.docx": b"\x0bteacher" + b"\x00" * 40,
+        "word/document.xml": document(question_body("<w:r><w:t>QUESTION PKGOWNER 題目一</w:t></w:r>"))}), "opens",
+        "a stray owner file (~$image.docx) that nothing reaches, without a content type")
 
     # Checksums and sizes.
     stored = zip_bytes(package(), stored=("word/document.xml",))
@@ -551,6 +561,7 @@ def corpus():
     files += placement_cases()
     files += theme_cases()
     files += vertical_cases()
+    files += question_content_cases()
     return files
 
 
@@ -2696,6 +2707,184 @@ def vertical_cases():
         + paragraph(text("(1)EQCHOICE")),
         "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
         "it")
+    return files
+
+
+def question_content_cases():
+    """Questions holding content that belongs to their own document, as Word writes it: a table of contents and an
+    index (fields), drop caps ending the question and many in a row, and alternate content at run and block level,
+    in every order, whose Choice Word reads or not: (file name, bytes, outcome, what it holds). Each question's words
+    are its own, in Latin letters, so that a printed paper shows where each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" xmlns:zz="urn:schemas-example-com:future" '
+                'mc:Ignorable="w14 wp14"')
+    styles = STYLES.replace("</w:styles>", "".join(
+        '<w:style w:type="%s" w:styleId="%s"><w:name w:val="%s"/>%s</w:style>' % style for style in [
+            ("paragraph", "1", "heading 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:qFormat/><w:pPr>'
+             '<w:keepNext/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr>'),
+            ("paragraph", "TOCHeading", "TOC Heading", '<w:basedOn w:val="1"/><w:next w:val="a"/><w:uiPriority '
+             'w:val="39"/><w:unhideWhenUsed/><w:qFormat/><w:pPr><w:outlineLvl w:val="9"/></w:pPr>'),
+            ("paragraph", "11", "toc 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
+             'w:val="39"/><w:unhideWhenUsed/>'),
+            ("paragraph", "12", "index 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
+             'w:val="99"/><w:unhideWhenUsed/><w:pPr><w:ind w:left="240" w:hanging="240"/></w:pPr>'),
+            ("paragraph", "a4", "index heading", '<w:basedOn w:val="a"/><w:next w:val="12"/><w:uiPriority '
+             'w:val="99"/><w:unhideWhenUsed/><w:rPr><w:b/></w:rPr>'),
+            ("character", "a5", "Hyperlink", '<w:uiPriority w:val="99"/><w:unhideWhenUsed/><w:rPr><w:color '
+             'w:val="0563C1" w:themeColor="hyperlink"/><w:u w:val="single"/></w:rPr>'),
+        ]) + "</w:styles>")
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+                      what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t, properties=""):
+        return '<w:r>%s<w:t xml:space="preserve">%s</w:t></w:r>' % (
+            "<w:rPr>" + properties + "</w:rPr>" if properties else "", t)
+
+    def paragraph(content, properties=""):
+        return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
+
+    def field(char, properties="<w:rPr><w:noProof/><w:webHidden/></w:rPr>"):
+        return '<w:r>%s<w:fldChar w:fldCharType="%s"/></w:r>' % (properties, char)
+
+    def code(instruction, properties="<w:rPr><w:noProof/><w:webHidden/></w:rPr>"):
+        return '<w:r>%s<w:instrText xml:space="preserve">%s</w:instrText></w:r>' % (properties, instruction)
+
+    # A table of contents as Word inserts it: its heading, three entries (each a link to its heading with a PAGEREF
+    # field showing the page) inside the TOC field, and the three headings it lists.
+    entries = ""
+    for number, (word, bookmark) in enumerate([("FTOCONE", "_Toc501"), ("FTOCTWO", "_Toc502"),
+                                               ("FTOCTHREE", "_Toc503")]):
+        first = number == 0
+        entries += paragraph(
+            (field("begin", "") + code(' TOC \\o "1-3" \\h \\z \\u ', "") + field("separate", "") if first else "")
+            + '<w:hyperlink w:anchor="%s" w:history="1">' % bookmark
+            + text(word, '<w:rStyle w:val="a5"/><w:noProof/>') + '<w:r><w:rPr><w:noProof/><w:webHidden/></w:rPr>'
+            '<w:tab/></w:r>' + field("begin") + code(" PAGEREF %s \\h " % bookmark) + field("separate")
+            + text("1", "<w:noProof/><w:webHidden/>") + field("end") + "</w:hyperlink>",
+            '<w:pStyle w:val="11"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="8296"/></w:tabs>'
+            '<w:rPr><w:noProof/></w:rPr>')
+    headings = "".join(
+        paragraph('<w:bookmarkStart w:id="%d" w:name="%s"/>' % (10 + i, bookmark) + text(word)
+                  + '<w:bookmarkEnd w:id="%d"/>' % (10 + i), '<w:pStyle w:val="1"/>')
+        for i, (word, bookmark) in enumerate([("FTOCONE", "_Toc501"), ("FTOCTWO", "_Toc502"),
+                                              ("FTOCTHREE", "_Toc503")]))
+    add("field-toc.docx",
+        paragraph(start + text("QUESTION FTOCSTEM 讀目錄，回答問題。"))
+        + paragraph(text("FTOCHEAD"), '<w:pStyle w:val="TOCHeading"/>') + entries + paragraph(field("end", ""))
+        + headings + paragraph(text("(1)FTOCCHOICE")),
+        "a question holding a table of contents (the TOC field, its heading, three entries linked to their headings "
+        "with PAGEREF fields) and the headings it lists")
+
+    # An index as Word inserts it: the words marked with XE fields, the INDEX field in a section of two columns
+    # between continuous section breaks, its entries under their letters' headings.
+    def mark(word):
+        return text(word) + field("begin", "") + code(' XE "%s" ' % word, "") + field("end", "")
+
+    section = ('<w:sectPr><w:type w:val="continuous"/><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" '
+               'w:right="1800" w:bottom="1440" w:left="1800" w:header="851" w:footer="992" w:gutter="0"/>%s'
+               '<w:docGrid w:type="lines" w:linePitch="360"/></w:sectPr>')
+    add("field-index.docx",
+        paragraph(start + text("QUESTION FIDXSTEM 看索引，") + mark("FIDXAPPLE") + text(" 和 ") + mark("FIDXBANANA")
+                  + text(" 在第幾頁？"), section % '<w:cols w:space="425"/>')
+        + paragraph(field("begin", "") + code(' INDEX \\e "\t" \\h "A" \\c "2" \\z "1028" ', "")
+                    + field("separate", "") + text("FIDXA"), '<w:pStyle w:val="a4"/><w:keepNext/><w:tabs><w:tab '
+                    'w:val="right" w:leader="dot" w:pos="3788"/></w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXAPPLE", "<w:noProof/>") + '<w:r><w:rPr><w:noProof/></w:rPr><w:tab/><w:t>1</w:t></w:r>',
+                    '<w:pStyle w:val="12"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="3788"/></w:tabs>'
+                    '<w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXB"), '<w:pStyle w:val="a4"/><w:keepNext/><w:tabs><w:tab w:val="right" '
+                    'w:leader="dot" w:pos="3788"/></w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXBANANA", "<w:noProof/>") + '<w:r><w:rPr><w:noProof/></w:rPr><w:tab/><w:t>1</w:t>'
+                    '</w:r>', '<w:pStyle w:val="12"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="3788"/>'
+                    '</w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(field("end", ""), section % '<w:cols w:num="2" w:space="720"/>')
+        + paragraph(text("(1)FIDXCHOICE")),
+        "a question holding an index (XE fields marking two words, the INDEX field in a section of two columns)")
+
+    # Drop caps as Word sets them: a frame of the cap's paragraph, the cap raised to two lines.
+    def drop_cap(cap):
+        return paragraph(text(cap, '<w:position w:val="-9"/><w:sz w:val="65"/>'),
+                         '<w:keepNext/><w:framePr w:dropCap="drop" w:lines="2" w:wrap="around" w:vAnchor="text" '
+                         'w:hAnchor="text"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment '
+                         'w:val="baseline"/><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>')
+
+    add("dropcap-last.docx",
+        paragraph(start + text("QUESTION DCAPLASTSTEM 下面哪一個字最大？(1)甲　(2)乙")) + drop_cap("Z"),
+        "a question whose last paragraph is a drop cap, opening no paragraph of the question")
+    add("dropcap-many.docx",
+        paragraph(start + text("QUESTION DCAPMANYSTEM 數一數有幾個字？")) + drop_cap("M") * 500
+        + paragraph(text(" DCAPMANYEND (1)五百　(2)一千")),
+        "a question of 500 drop caps in a row, the last opening the question's last paragraph")
+
+    # Alternate content: a Choice that Word reads (wps) or not (zz) and the Fallback, either first, holding a text
+    # box (a DrawingML one in the Choice, a VML one in the Fallback), text or nothing, in a run or among the blocks.
+    def dml_box(word):
+        return ('<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="1524000" cy="381000"/>'
+                '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="7" name="文字方塊 7"/><wp:cNvGraphicFramePr/>'
+                '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+                '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1524000" '
+                'cy="381000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr '
+                'val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln>'
+                '</wps:spPr><wps:style><a:lnRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef><a:fillRef idx="0">'
+                '<a:scrgbClr r="0" g="0" b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/>'
+                '</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx>'
+                '<w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot="0" '
+                'vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" '
+                'anchorCtr="0"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:inline>'
+                '</w:drawing>') % word
+
+    def vml_box(word):
+        return ('<w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,'
+                'l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/>'
+                '</v:shapetype><v:shape id="文字方塊 7" o:spid="_x0000_s1026" type="#_x0000_t202" style="width:120pt;'
+                'height:30pt;mso-wrap-style:square;v-text-anchor:top" fillcolor="white [3201]" strokeweight=".5pt">'
+                '<v:textbox><w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>'
+                '</w:pict>') % word
+
+    for level in ("run", "block"):
+        for requires in ("wps", "zz"):
+            for choice in ("empty", "text", "box") if requires == "wps" else ("box",):
+                for fallback in ("box", "text") if requires == "zz" or choice == "text" else ("box",):
+                    for order in ("choicefirst", "fallbackfirst"):
+                        choice_word = "ALTCHOICE" + choice.upper()
+                        fallback_word = "ALTFALLBACK" + fallback.upper()
+                        if level == "run":
+                            inner = {"empty": "", "text": '<w:t>%s</w:t>' % choice_word,
+                                     "box": dml_box(choice_word)}[choice]
+                            back = {"text": '<w:t>%s</w:t>' % fallback_word, "box": vml_box(fallback_word)}[fallback]
+                        else:
+                            inner = {"empty": "", "text": paragraph(text(choice_word)),
+                                     "box": paragraph("<w:r>" + dml_box(choice_word) + "</w:r>")}[choice]
+                            back = {"text": paragraph(text(fallback_word)),
+                                    "box": paragraph("<w:r>" + vml_box(fallback_word) + "</w:r>")}[fallback]
+                        alternatives = ['<mc:Choice Requires="%s">%s</mc:Choice>' % (requires, inner),
+                                        "<mc:Fallback>%s</mc:Fallback>" % back]
+                        if order == "fallbackfirst":
+                            alternatives.reverse()
+                        alternate = "<mc:AlternateContent>" + "".join(alternatives) + "</mc:AlternateContent>"
+                        if level == "run":
+                            question = paragraph(start + text("QUESTION ALTSTEM 看方塊。")
+                                                 + "<w:r>" + alternate + "</w:r>" + text(" ALTAFTER"))
+                        else:
+                            question = (paragraph(start + text("QUESTION ALTSTEM 看方塊。")) + alternate
+                                        + paragraph(text("ALTAFTER")))
+                        add("alternate-%s-%s-%s-%s-%s.docx" % (level, requires, choice, fallback, order), question,
+                            "alternate content %s: a Choice requiring %s holding %s, a Fallback holding %s, %s"
+                            % ("in a run" if level == "run" else "between paragraphs", requires, choice, fallback,
+                               order))
     return files
 
 
