@@ -186,9 +186,10 @@ TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
                 }
                 EXPECT_FALSE(order.before(w->first, w->second, stem->first, stem->second))
                     << text.toStdString() << " before its question's stem";
-                if (next)
+                if (next) {
                     EXPECT_TRUE(order.before(w->first, w->second, next->first, next->second))
                         << text.toStdString() << " before the next question's stem";
+                }
             }
             for (const QString& text : standIn.notPrinted)
                 EXPECT_FALSE(find(text)) << text.toStdString() << " is printed";
