@@ -29,8 +29,7 @@ struct StandIn
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
-        { "field-toc.docx",
-            { "FTOCSTEM", "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "(1)FTOCCHOICE" } },
+        { "field-toc.docx", { "FTOCSTEM", "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "(1)FTOCCHOICE" } },
         { "field-index.docx", { "FIDXSTEM", "FIDXA", "FIDXAPPLE", "FIDXB", "FIDXBANANA", "(1)FIDXCHOICE" } },
         { "dropcap-last.docx", { "DCAPLASTSTEM" } },
         { "dropcap-many.docx", { "DCAPMANYSTEM", "DCAPMANYEND" } },

@@ -78,8 +78,8 @@ TEST_F(ReferenceFieldsTest, ATableOfContentsOrAnIndexGivesWayToItsResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         open(QStringLiteral("<w:p/>"), QStringLiteral("paper.docx"));
-        sel().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.file),
-            QStringLiteral("Q1"));
+        sel().InsertFile(
+            QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.file), QStringLiteral("Q1"));
         const QString text = story();
         for (const QString& word : c.printed)
             EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
@@ -91,4 +91,3 @@ TEST_F(ReferenceFieldsTest, ATableOfContentsOrAnIndexGivesWayToItsResult)
         app.ActiveDocument().Close();
     }
 }
-
