@@ -2744,16 +2744,38 @@ def figure_cases():
                 '<a:prstGeom prst="%s"><a:avLst/></a:prstGeom>%s</wps:spPr>' % (cx, cy, geometry, extra_props)
                 + style(2, 1, "lt1") + content + body_pr + '</wps:wsp>')
 
+    # Word defines a preset's VML shape type where the document first draws the preset.
+    shape_types = {
+        "rect": "",
+        "rightArrow": '<v:shapetype id="_x0000_t13" coordsize="21600,21600" o:spt="13" adj="16200,5400" '
+                      'path="m@0,l@0@1,0@1,0@2@0@2@0,21600,21600,10800xe"><v:stroke joinstyle="miter"/><v:formulas>'
+                      '<v:f eqn="val #0"/><v:f eqn="val #1"/><v:f eqn="sum height 0 #1"/><v:f eqn="sum 10800 0 #1"/>'
+                      '<v:f eqn="sum width 0 #0"/><v:f eqn="prod @4 @3 10800"/><v:f eqn="sum width 0 @5"/>'
+                      '</v:formulas><v:path o:connecttype="custom" o:connectlocs="@0,0;0,10800;@0,21600;21600,10800" '
+                      'o:connectangles="270,180,90,0" textboxrect="0,@1,@6,@2"/><v:handles><v:h position="#0,#1" '
+                      'xrange="0,21600" yrange="0,10800"/></v:handles></v:shapetype>',
+        "bentConnector3": '<v:shapetype id="_x0000_t34" coordsize="21600,21600" o:spt="34" o:oned="t" adj="10800" '
+                          'path="m,l@0,0@0,21600,21600,21600e" filled="f"><v:stroke joinstyle="miter"/><v:formulas>'
+                          '<v:f eqn="val #0"/></v:formulas><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
+                          '<v:handles><v:h position="#0,center"/></v:handles><o:lock v:ext="edit" shapetype="t"/>'
+                          '</v:shapetype>',
+    }
+
     def fallback(ident, kind, vml_style, cx, cy, word=None):
+        """The VML Word writes beside a shape, its colours the theme's as Word saved them."""
         types = {"rect": "", "rightArrow": ' type="#_x0000_t13" adj="18000,5400"',
                  "bentConnector3": ' type="#_x0000_t34" o:connectortype="elbow" adj="10800"'}
         element = "v:rect" if kind == "rect" else "v:shape"
         body = '<v:textbox>' + label(word) + '</v:textbox>' if word else ""
-        end = '<v:stroke endarrow="block"/>' if kind == "bentConnector3" else ""
-        return ('<mc:Fallback><w:pict><%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;mso-wrap-style:square;'
-                'v-text-anchor:middle" fillcolor="#4f81bd [3204]" strokecolor="#243f60 [1604]" strokeweight="2pt"%s>'
-                '%s%s</%s></w:pict></mc:Fallback>') % (
-            element, 1100 + ident, vml_style, cx / 12700, cy / 12700, types[kind], end, body, element)
+        if kind == "bentConnector3":
+            colours = 'strokecolor="#602826 [1604]" strokeweight=".5pt"'
+            body = '<v:stroke endarrow="block"/>'
+        else:
+            colours = 'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="2pt"'
+        return ('<mc:Fallback><w:pict>%s<%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;mso-wrap-style:square;'
+                'v-text-anchor:middle" %s%s>%s</%s></w:pict></mc:Fallback>') % (
+            shape_types[kind], element, 1100 + ident, vml_style, cx / 12700, cy / 12700, colours, types[kind], body,
+            element)
 
     def floating(ident, kind, x, y, cx, cy, word=None, behind=False):
         """A shape anchored to the column and the paragraph that no text wraps around, with its VML fallback."""
@@ -2826,7 +2848,7 @@ def figure_cases():
         "connector floating over an empty rectangle in line, in a paragraph of its own")
     add("placement-figure-answer.docx",
         text("QUESTION STEMFIGUREANSWER 畫出甲到乙的箭號。") + "</w:p>",
-        text("《答案》ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
+        text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
         "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
         "side, a right arrow and an elbow connector floating over an empty rectangle in line")
     return files
