@@ -212,6 +212,8 @@ struct FloatingCase
     const char* fixture;
     const char* stem;
     std::vector<const char*> words;
+    /// Two words a figure draws side by side, the first left of the second, or null.
+    std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
 };
 
 const FloatingCase kFloatingCases[] = {
@@ -220,10 +222,14 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
+    { "placement-figure.docx", "STEMFIGURE", { "FIGA", "FIGB" }, { "FIGA", "FIGB" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
 const FloatingCase kAnswerCase = { "placement-answer-parts.docx", "ANSWERTEXT", { "FLOATANSWER", "FLOATREASON" } };
+/// A figure drawn in an answer, below its text.
+const FloatingCase kAnswerFigure = { "placement-figure-answer.docx", "ANSWERFIGURE", { "ANSA", "ANSB" },
+    { "ANSA", "ANSB" } };
 
 /// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
 struct PrintedCase
@@ -251,6 +257,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         for (const FloatingCase& floating : kFloatingCases)
             cases.push_back({ &floating, layout, false, {} });
     cases.push_back({ &kAnswerCase, "2", true, {} });
+    for (const char* layout : { "2", "5" })
+        cases.push_back({ &kAnswerFigure, layout, true, {} });
 
     const QString folder = m_root.filePath(QStringLiteral("cases"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -330,6 +338,22 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             });
             ASSERT_NE(w, words.end()) << text << " is printed after question 2's number";
             EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
+        }
+        // A figure's words stand where it draws them: side by side, in one column.
+        if (const auto [first, second] = c.floating->sideBySide; first) {
+            const auto find = [&](const char* text) {
+                return std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                    return word.second.text == QLatin1String(text) && before(*number2, word);
+                });
+            };
+            const auto left = find(first);
+            const auto right = find(second);
+            ASSERT_NE(left, words.end());
+            ASSERT_NE(right, words.end());
+            EXPECT_EQ(left->first, right->first) << "on one page";
+            EXPECT_LT(left->second.right, right->second.left) << first << " left of " << second;
+            EXPECT_NEAR(left->second.top, right->second.top, 3) << first << " beside " << second;
+            EXPECT_EQ(order.column(left->second), order.column(right->second));
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number
@@ -520,4 +544,74 @@ TEST_F(QuestionPlacementTest, AWideTextBoxNarrowsToItsColumnKeepingItsTextsRoom)
     const double height = extent->attribute(u"cy").toDouble() / 12700;
     EXPECT_LT(width, 216 - 20);
     EXPECT_NEAR(width * height, 216.0 * 36, 216.0 * 36 / 100);
+}
+
+namespace {
+
+/// Where the shape of a figure whose text holds `label` stands across it, in the figure's own units, or -1.
+qint64 acrossFigure(const XmlElement& figure, const QString& label)
+{
+    static const QRegularExpression left(QStringLiteral("(?:^|;)left:(-?[0-9]+)"));
+    qint64 x = -1;
+    figure.forEach([&](const XmlElement& e) {
+        if (x >= 0 || !e.innerText().contains(label))
+            return;
+        if (e.name == u"wps:wsp") {
+            const XmlElement* props = e.child(u"wps:spPr");
+            const XmlElement* frame = props ? props->child(u"a:xfrm") : nullptr;
+            const XmlElement* offset = frame ? frame->child(u"a:off") : nullptr;
+            x = offset ? offset->attribute(u"x").toLongLong() : -1;
+        } else if (e.name.startsWith(u"v:") && e.name != u"v:group" && e.name != u"v:textbox") {
+            const QRegularExpressionMatch m = left.match(e.attribute(u"style"));
+            x = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        }
+    });
+    return x;
+}
+
+} // namespace
+
+// A figure drawn from shapes floating over a paragraph (labelled rectangles, an arrow, an elbow connector) and the
+// shape in line they stand on is one drawing in line in every layout, its shapes at their places relative to one
+// another: a DrawingML group in horizontal text, narrowed as a whole to its column, and in vertical text Word's VML
+// group of their fallbacks, whose boxes LibreOffice prints with their text.
+TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-figure.docx"));
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto objects = objectsHolding(model, QStringLiteral("FIGA"));
+        ASSERT_EQ(objects.size(), 1u);
+        const XmlElement& figure = *objects.front();
+        EXPECT_FALSE(floats(figure));
+        EXPECT_TRUE(figure.innerText().contains(QStringLiteral("FIGB")));
+        int arrows = 0;
+        int connectors = 0;
+        figure.forEach([&](const XmlElement& e) {
+            arrows += e.attribute(u"prst") == u"rightArrow" || e.attribute(u"type") == u"#_x0000_t13" ? 1 : 0;
+            connectors += e.attribute(u"prst") == u"bentConnector3" || e.attribute(u"type") == u"#_x0000_t34" ? 1 : 0;
+        });
+        EXPECT_EQ(arrows, 1);
+        EXPECT_EQ(connectors, 1);
+        const qint64 a = acrossFigure(figure, QStringLiteral("FIGA"));
+        const qint64 b = acrossFigure(figure, QStringLiteral("FIGB"));
+        EXPECT_GE(a, 0);
+        EXPECT_GT(b, a) << "FIGA left of FIGB, as drawn";
+        if (layout == std::string("4") || layout == std::string("5")) {
+            EXPECT_EQ(figure.name, u"w:pict");
+            continue;
+        }
+        ASSERT_EQ(figure.name, u"w:drawing");
+        const XmlElement* inLine = figure.child(u"wp:inline");
+        ASSERT_TRUE(inLine && inLine->child(u"wp:extent"));
+        const double width = inLine->child(u"wp:extent")->attribute(u"cx").toDouble() / 12700;
+        const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+        // The backdrop is 360 points wide: a column of one holds it, one of two narrows it.
+        EXPECT_LE(width, std::min(360.0, column) + 1);
+        EXPECT_GT(width, std::min(360.0, column) / 2);
+    }
 }
