@@ -228,8 +228,8 @@ const FloatingCase kFloatingCases[] = {
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
 const FloatingCase kAnswerCase = { "placement-answer-parts.docx", "ANSWERTEXT", { "FLOATANSWER", "FLOATREASON" } };
 /// A figure drawn in an answer, below its text.
-const FloatingCase kAnswerFigure = { "placement-figure-answer.docx", "ANSWERFIGURE", { "ANSA", "ANSB" },
-    { "ANSA", "ANSB" } };
+const FloatingCase kAnswerFigure
+    = { "placement-figure-answer.docx", "ANSWERFIGURE", { "ANSA", "ANSB" }, { "ANSA", "ANSB" } };
 
 /// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
 struct PrintedCase
