@@ -571,47 +571,65 @@ qint64 acrossFigure(const XmlElement& figure, const QString& label)
 
 } // namespace
 
-// A figure drawn from shapes floating over a paragraph (labelled rectangles, an arrow, an elbow connector) and the
-// shape in line they stand on is one drawing in line in every layout, its shapes at their places relative to one
-// another: a DrawingML group in horizontal text, narrowed as a whole to its column, and in vertical text Word's VML
-// group of their fallbacks, whose boxes LibreOffice prints with their text.
+namespace {
+
+/// A figure standing in for question 2, how many arrows and elbow connectors it draws between its labels, and its
+/// width in points.
+struct FigureCase
+{
+    const char* fixture;
+    int arrows;
+    double width;
+};
+const FigureCase kFigures[] = { { "placement-figure.docx", 1, 360 }, { "placement-figure-boxes.docx", 0, 262.8 } };
+
+} // namespace
+
+// A figure drawn from shapes floating over a paragraph (labelled rectangles, an arrow and an elbow connector over a
+// shape in line they stand on; or two labelled rectangles alone, the second over the first) is one drawing in line in
+// every layout, its shapes at their places relative to one another: a DrawingML group in horizontal text, narrowed as
+// a whole to its column, and in vertical text Word's VML group of their fallbacks, whose boxes LibreOffice prints with
+// their text.
 TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
 {
-    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-figure.docx"));
-    for (const char* layout : { "1", "2", "4", "5" }) {
-        SCOPED_TRACE(std::string("layout ") + layout);
-        const QuestionPaperResult result = buildPaper("1", layout);
-        ASSERT_TRUE(result.complete);
-        PaperReader paper(result.PaperFile);
-        const DocModel& model = paper.document().model();
-        const auto objects = objectsHolding(model, QStringLiteral("FIGA"));
-        ASSERT_EQ(objects.size(), 1u);
-        const XmlElement& figure = *objects.front();
-        EXPECT_FALSE(floats(figure));
-        EXPECT_TRUE(figure.innerText().contains(QStringLiteral("FIGB")));
-        int arrows = 0;
-        int connectors = 0;
-        figure.forEach([&](const XmlElement& e) {
-            arrows += e.attribute(u"prst") == u"rightArrow" || e.attribute(u"type") == u"#_x0000_t13" ? 1 : 0;
-            connectors += e.attribute(u"prst") == u"bentConnector3" || e.attribute(u"type") == u"#_x0000_t34" ? 1 : 0;
-        });
-        EXPECT_EQ(arrows, 1);
-        EXPECT_EQ(connectors, 1);
-        const qint64 a = acrossFigure(figure, QStringLiteral("FIGA"));
-        const qint64 b = acrossFigure(figure, QStringLiteral("FIGB"));
-        EXPECT_GE(a, 0);
-        EXPECT_GT(b, a) << "FIGA left of FIGB, as drawn";
-        if (layout == std::string("4") || layout == std::string("5")) {
-            EXPECT_EQ(figure.name, u"w:pict");
-            continue;
+    for (const FigureCase& c : kFigures) {
+        standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture));
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string(c.fixture) + " layout " + layout);
+            const QuestionPaperResult result = buildPaper("1", layout);
+            ASSERT_TRUE(result.complete);
+            PaperReader paper(result.PaperFile);
+            const DocModel& model = paper.document().model();
+            const auto objects = objectsHolding(model, QStringLiteral("FIGA"));
+            ASSERT_EQ(objects.size(), 1u);
+            const XmlElement& figure = *objects.front();
+            EXPECT_FALSE(floats(figure));
+            EXPECT_TRUE(figure.innerText().contains(QStringLiteral("FIGB")));
+            int arrows = 0;
+            int connectors = 0;
+            figure.forEach([&](const XmlElement& e) {
+                arrows += e.attribute(u"prst") == u"rightArrow" || e.attribute(u"type") == u"#_x0000_t13" ? 1 : 0;
+                connectors
+                    += e.attribute(u"prst") == u"bentConnector3" || e.attribute(u"type") == u"#_x0000_t34" ? 1 : 0;
+            });
+            EXPECT_EQ(arrows, c.arrows);
+            EXPECT_EQ(connectors, c.arrows);
+            const qint64 a = acrossFigure(figure, QStringLiteral("FIGA"));
+            const qint64 b = acrossFigure(figure, QStringLiteral("FIGB"));
+            EXPECT_GE(a, 0);
+            EXPECT_GT(b, a) << "FIGA left of FIGB, as drawn";
+            if (layout == std::string("4") || layout == std::string("5")) {
+                EXPECT_EQ(figure.name, u"w:pict");
+                continue;
+            }
+            ASSERT_EQ(figure.name, u"w:drawing");
+            const XmlElement* inLine = figure.child(u"wp:inline");
+            ASSERT_TRUE(inLine && inLine->child(u"wp:extent"));
+            const double width = inLine->child(u"wp:extent")->attribute(u"cx").toDouble() / 12700;
+            const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+            // The figures are 360 and 263 points wide: a column of one holds them, one of two narrows them.
+            EXPECT_LE(width, std::min(c.width, column) + 1);
+            EXPECT_GT(width, std::min(c.width, column) / 2);
         }
-        ASSERT_EQ(figure.name, u"w:drawing");
-        const XmlElement* inLine = figure.child(u"wp:inline");
-        ASSERT_TRUE(inLine && inLine->child(u"wp:extent"));
-        const double width = inLine->child(u"wp:extent")->attribute(u"cx").toDouble() / 12700;
-        const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
-        // The backdrop is 360 points wide: a column of one holds it, one of two narrows it.
-        EXPECT_LE(width, std::min(360.0, column) + 1);
-        EXPECT_GT(width, std::min(360.0, column) / 2);
     }
 }

@@ -2846,6 +2846,14 @@ def figure_cases():
         text("《答案》(1)"),
         "a question whose figure is drawn with a rectangle labelled on each side, a right arrow and an elbow "
         "connector floating over an empty rectangle in line, in a paragraph of its own")
+    add("placement-figure-boxes.docx",
+        text("QUESTION STEMFIGUREBOXES 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + floating(22, "rect", 0, 0, 1143000, 457200, "FIGA 甲")
+        + floating(23, "rect", 1051560, 228600, 2286000, 457200, "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with two labelled rectangles alone, the second over the first's corner, "
+        "floating in a paragraph of their own, together 263 points wide")
     add("placement-figure-answer.docx",
         text("QUESTION STEMFIGUREANSWER 畫出甲到乙的箭號。") + "</w:p>",
         text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
