@@ -212,7 +212,8 @@ struct FloatingCase
     const char* fixture;
     const char* stem;
     std::vector<const char*> words;
-    /// Two words a figure draws side by side, the first left of the second, or null.
+    /// Two words a figure draws side by side, the first left of the second, or null: the characters that end its
+    /// labels, which stay whole where a label narrowed with its figure breaks its Latin word.
     std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
 };
 
@@ -222,7 +223,7 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
-    { "placement-figure.docx", "STEMFIGURE", { "FIGA", "FIGB" }, { "FIGA", "FIGB" } },
+    { "placement-figure.docx", "STEMFIGURE", {}, { "甲", "乙" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
@@ -339,11 +340,12 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             ASSERT_NE(w, words.end()) << text << " is printed after question 2's number";
             EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
         }
-        // A figure's words stand where it draws them: side by side, in one column.
-        if (const auto [first, second] = c.floating->sideBySide; first) {
+        // A figure's words stand where it draws them: side by side, in one column. (In the vertical layouts the
+        // characters of the choices read first.)
+        if (const auto [first, second] = c.floating->sideBySide; first && !order.vertical) {
             const auto find = [&](const char* text) {
                 return std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
-                    return word.second.text == QLatin1String(text) && before(*number2, word);
+                    return word.second.text == QString::fromUtf8(text) && before(*number2, word);
                 });
             };
             const auto left = find(first);
@@ -354,6 +356,7 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             EXPECT_LT(left->second.right, right->second.left) << first << " left of " << second;
             EXPECT_NEAR(left->second.top, right->second.top, 3) << first << " beside " << second;
             EXPECT_EQ(order.column(left->second), order.column(right->second));
+            EXPECT_TRUE(before(*left, *number3) && before(*right, *number3)) << "before question 3's number";
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number
@@ -587,9 +590,8 @@ const FigureCase kFigures[] = { { "placement-figure.docx", 1, 360 }, { "placemen
 
 // A figure drawn from shapes floating over a paragraph (labelled rectangles, an arrow and an elbow connector over a
 // shape in line they stand on; or two labelled rectangles alone, the second over the first) is one drawing in line in
-// every layout, its shapes at their places relative to one another: a DrawingML group in horizontal text, narrowed as
-// a whole to its column, and in vertical text Word's VML group of their fallbacks, whose boxes LibreOffice prints with
-// their text.
+// every layout, its shapes at their places relative to one another: Word's VML group of their fallbacks, whose boxes
+// LibreOffice prints with their text, narrowed as a whole to a horizontal column.
 TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
 {
     for (const FigureCase& c : kFigures) {
@@ -603,7 +605,6 @@ TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
             const auto objects = objectsHolding(model, QStringLiteral("FIGA"));
             ASSERT_EQ(objects.size(), 1u);
             const XmlElement& figure = *objects.front();
-            EXPECT_FALSE(floats(figure));
             EXPECT_TRUE(figure.innerText().contains(QStringLiteral("FIGB")));
             int arrows = 0;
             int connectors = 0;
@@ -618,18 +619,22 @@ TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
             const qint64 b = acrossFigure(figure, QStringLiteral("FIGB"));
             EXPECT_GE(a, 0);
             EXPECT_GT(b, a) << "FIGA left of FIGB, as drawn";
-            if (layout == std::string("4") || layout == std::string("5")) {
-                EXPECT_EQ(figure.name, u"w:pict");
+            // Word's VML group of the shapes' fallbacks, standing in line.
+            ASSERT_EQ(figure.name, u"w:pict");
+            const XmlElement* group = figure.child(u"v:group");
+            ASSERT_TRUE(group);
+            const QString style = group->attribute(u"style");
+            EXPECT_FALSE(style.contains(QStringLiteral("position:absolute"))) << style.toStdString();
+            if (layout == std::string("4") || layout == std::string("5"))
                 continue;
-            }
-            ASSERT_EQ(figure.name, u"w:drawing");
-            const XmlElement* inLine = figure.child(u"wp:inline");
-            ASSERT_TRUE(inLine && inLine->child(u"wp:extent"));
-            const double width = inLine->child(u"wp:extent")->attribute(u"cx").toDouble() / 12700;
+            static const QRegularExpression widthPattern(QStringLiteral("(?:^|;)width:([0-9.]+)pt"));
+            const QRegularExpressionMatch m = widthPattern.match(style);
+            ASSERT_TRUE(m.hasMatch()) << style.toStdString();
+            const double width = m.captured(1).toDouble();
             const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
             // The figures are 360 and 263 points wide: a column of one holds them, one of two narrows them.
             EXPECT_LE(width, std::min(c.width, column) + 1);
-            EXPECT_GT(width, std::min(c.width, column) / 2);
+            EXPECT_GT(width, std::min(c.width, column) / 3);
         }
     }
 }

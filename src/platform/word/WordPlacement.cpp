@@ -262,8 +262,8 @@ std::optional<std::pair<QString, qint64>> offset(const XmlElement& anchor, QStri
 
 /// The piece that the object at `pos` of a paragraph starting at `start` makes of a figure: a shape floating against
 /// the column and the paragraph or line, or a shape in line at the start of a line, whose place is taken to be the
-/// paragraph's indent, `lineHeight` EMU down for each line before it.
-std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 indent, qint64 lineHeight)
+/// column's start, `lineHeight` EMU down for each line before it.
+std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 lineHeight)
 {
     const Atom& atom = model.atom(pos);
     if (atom.kind != AtomKind::Object || !atom.xml)
@@ -307,7 +307,9 @@ std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 i
     int lines = 0;
     for (int p = start; p < first; ++p)
         lines += lineBreak(p) ? 1 : 0;
-    piece.x = indent;
+    // Against the column's start: the shapes were drawn over the question document's lines, which the paper indents
+    // with its numbers.
+    piece.x = 0;
     piece.y = lines * lineHeight;
     return piece;
 }
@@ -610,13 +612,11 @@ void gatherFigures(WordRange range)
     for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
         const int start = model.paragraphStart(*mark);
         WordRange at = document.Range(start, start);
-        const qint64 indent = std::llround(at.ParagraphFormat().LeftIndent() * 12700);
         const qint64 lineHeight = std::llround(at.Font().Size() * kLineHeight * 12700);
         std::vector<Piece> pieces;
         for (int pos = std::max(start, range.Start()); pos < std::min(*mark, range.End()); ++pos)
-            if (std::optional<Piece> piece = pieceAt(model, pos, start, indent, lineHeight))
+            if (std::optional<Piece> piece = pieceAt(model, pos, start, lineHeight))
                 pieces.push_back(std::move(*piece));
-        const bool vertical = at.Orientation() == wdTextOrientationVerticalFarEast;
         std::vector<std::vector<Piece>> figures = figuresOf(pieces);
         for (size_t f = 0; f < figures.size(); ++f) {
             const std::vector<Piece>& figure = figures[f];
@@ -633,9 +633,8 @@ void gatherFigures(WordRange range)
                 keeper = std::min_element(
                     figure.begin(), figure.end(), [](const Piece& p, const Piece& q) { return p.pos < q.pos; });
             const bool fallbacks = std::all_of(figure.begin(), figure.end(), [](const Piece& p) { return p.fallback; });
-            XmlElement drawn = vertical && fallbacks
-                ? vmlFigure(figure, left, top, right - left, bottom - top)
-                : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
+            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top)
+                                         : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
             const PropsPtr format = model.atom(keeper->pos).rp;
             int place = keeper->pos;
             std::vector<int> others;
