@@ -562,6 +562,7 @@ def corpus():
     files += theme_cases()
     files += vertical_cases()
     files += question_content_cases()
+    files += figure_cases()
     return files
 
 
@@ -2885,6 +2886,168 @@ def question_content_cases():
                             "alternate content %s: a Choice requiring %s holding %s, a Fallback holding %s, %s"
                             % ("in a run" if level == "run" else "between paragraphs", requires, choice, fallback,
                                order))
+    return files
+
+
+import io
+def figure_cases():
+    """Questions holding a figure that a teacher drew in Word from several shapes floating over a paragraph: two
+    rectangles with a label each, a right arrow from the one to the other and an elbow connector, anchored to the
+    column and the paragraph over an empty rectangle standing in line as their backdrop, each shape as Word 2010 and
+    later write it, DrawingML with its VML fallback: (file name, bytes, outcome, what it holds). Each label is a word of
+    its own."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def style(line_idx, fill_idx, font):
+        return ('<wps:style><a:lnRef idx="%d"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>'
+                '</a:lnRef><a:fillRef idx="%d"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0">'
+                '<a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="%s"/></a:fontRef>'
+                '</wps:style>') % (line_idx, fill_idx, font)
+
+    body_pr = ('<wps:bodyPr rot="0" spcFirstLastPara="0" vertOverflow="overflow" horzOverflow="overflow" vert="horz" '
+               'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" numCol="1" spcCol="0" rtlCol="0" '
+               'fromWordArt="0" anchor="ctr" anchorCtr="0" forceAA="0" compatLnSpc="1"><a:prstTxWarp '
+               'prst="textNoShape"><a:avLst/></a:prstTxWarp><a:noAutofit/></wps:bodyPr>')
+
+    def label(word):
+        return ('<w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve">%s</w:t>'
+                '</w:r></w:p></w:txbxContent>') % word
+
+    def shape(geometry, cx, cy, word=None, extra_props=""):
+        """Word's shape of a preset geometry, coloured by its style from the theme; a rectangle with text holds it."""
+        if geometry == "bentConnector3":
+            return ('<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                    '</a:xfrm><a:prstGeom prst="bentConnector3"><a:avLst/></a:prstGeom><a:ln><a:tailEnd '
+                    'type="triangle"/></a:ln></wps:spPr>' % (cx, cy) + style(1, 0, "tx1")
+                    + '<wps:bodyPr/></wps:wsp>')
+        content = '<wps:txbx>' + label(word) + '</wps:txbx>' if word else ""
+        return ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
+                '<a:prstGeom prst="%s"><a:avLst/></a:prstGeom>%s</wps:spPr>' % (cx, cy, geometry, extra_props)
+                + style(2, 1, "lt1") + content + body_pr + '</wps:wsp>')
+
+    # Word defines a preset's VML shape type where the document first draws the preset.
+    shape_types = {
+        "rect": "",
+        "rightArrow": '<v:shapetype id="_x0000_t13" coordsize="21600,21600" o:spt="13" adj="16200,5400" '
+                      'path="m@0,l@0@1,0@1,0@2@0@2@0,21600,21600,10800xe"><v:stroke joinstyle="miter"/><v:formulas>'
+                      '<v:f eqn="val #0"/><v:f eqn="val #1"/><v:f eqn="sum height 0 #1"/><v:f eqn="sum 10800 0 #1"/>'
+                      '<v:f eqn="sum width 0 #0"/><v:f eqn="prod @4 @3 10800"/><v:f eqn="sum width 0 @5"/>'
+                      '</v:formulas><v:path o:connecttype="custom" o:connectlocs="@0,0;0,10800;@0,21600;21600,10800" '
+                      'o:connectangles="270,180,90,0" textboxrect="0,@1,@6,@2"/><v:handles><v:h position="#0,#1" '
+                      'xrange="0,21600" yrange="0,10800"/></v:handles></v:shapetype>',
+        "bentConnector3": '<v:shapetype id="_x0000_t34" coordsize="21600,21600" o:spt="34" o:oned="t" adj="10800" '
+                          'path="m,l@0,0@0,21600,21600,21600e" filled="f"><v:stroke joinstyle="miter"/><v:formulas>'
+                          '<v:f eqn="val #0"/></v:formulas><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
+                          '<v:handles><v:h position="#0,center"/></v:handles><o:lock v:ext="edit" shapetype="t"/>'
+                          '</v:shapetype>',
+    }
+
+    def fallback(ident, kind, vml_style, cx, cy, word=None):
+        """The VML Word writes beside a shape, its colours the theme's as Word saved them."""
+        types = {"rect": "", "rightArrow": ' type="#_x0000_t13" adj="18000,5400"',
+                 "bentConnector3": ' type="#_x0000_t34" o:connectortype="elbow" adj="10800"'}
+        element = "v:rect" if kind == "rect" else "v:shape"
+        body = '<v:textbox>' + label(word) + '</v:textbox>' if word else ""
+        if kind == "bentConnector3":
+            colours = 'strokecolor="#602826 [1604]" strokeweight=".5pt"'
+            body = '<v:stroke endarrow="block"/>'
+        else:
+            colours = 'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="2pt"'
+        return ('<mc:Fallback><w:pict>%s<%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;mso-wrap-style:square;'
+                'v-text-anchor:middle" %s%s>%s</%s></w:pict></mc:Fallback>') % (
+            shape_types[kind], element, 1100 + ident, vml_style, cx / 12700, cy / 12700, colours, types[kind], body,
+            element)
+
+    def floating(ident, kind, x, y, cx, cy, word=None, behind=False):
+        """A shape anchored to the column and the paragraph that no text wraps around, with its VML fallback."""
+        name = {"rect": "矩形", "rightArrow": "向右箭號", "bentConnector3": "肘形接點"}[kind]
+        requires = "wps"
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="%s"><w:drawing>'
+                '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                'relativeHeight="2516%05d" behindDoc="%d" locked="0" layoutInCell="1" allowOverlap="1" '
+                'wp14:anchorId="7A1B%04X" wp14:editId="7A1B%04X"><wp:simplePos x="0" y="0"/>'
+                '<wp:positionH relativeFrom="column"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+                '<wp:positionV relativeFrom="paragraph"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/><wp:wrapNone/>'
+                '<wp:docPr id="%d" name="%s %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic><wp14:sizeRelH relativeFrom="margin"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH>'
+                '<wp14:sizeRelV relativeFrom="margin"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV>'
+                '</wp:anchor></w:drawing></mc:Choice>%s</mc:AlternateContent></w:r>') % (
+            requires, 60000 + ident * 1024, 1 if behind else 0, ident, ident, x, y, cx, cy, ident, name, ident,
+            shape(kind, cx, cy, word),
+            fallback(ident, kind, "position:absolute;margin-left:%gpt;margin-top:%gpt;z-index:%d;%s"
+                     "mso-position-horizontal-relative:text;mso-position-vertical-relative:text;"
+                     % (x / 12700, y / 12700, (-1 if behind else 1) * (ident + 1), "" if not behind else
+                        "mso-wrap-style:none;"), cx, cy, word))
+
+    def backdrop(ident, cx, cy):
+        """An empty rectangle standing in line, white and lined, with its VML fallback."""
+        props = ('<a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:ln w="6350"><a:solidFill><a:schemeClr '
+                 'val="tx1"/></a:solidFill></a:ln>')
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:inline distT="0" distB="0" distL="0" distR="0" wp14:anchorId="7A1B%04X" wp14:editId="7A1B%04X">'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/><wp:docPr id="%d" '
+                'name="矩形 %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect id="_x0000_s%d" '
+                'style="width:%gpt;height:%gpt;mso-position-horizontal-relative:char;'
+                'mso-position-vertical-relative:line" fillcolor="white [3212]" strokecolor="black [3213]" '
+                'strokeweight=".5pt"><w10:anchorlock/></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>'
+                ) % (ident, ident, cx, cy, ident, ident, shape("rect", cx, cy, None, props), 1100 + ident,
+                     cx / 12700, cy / 12700)
+
+    def figure(first, a, b, top=0):
+        """The figure: rectangles labelled `a` and `b`, joined by a right arrow, an elbow connector from the first's
+        foot, all over a backdrop 360 by 108 points; `top` EMU down from the paragraph's top, where the backdrop's line
+        starts."""
+        return (backdrop(first, 4572000, 1371600)
+                + floating(first + 1, "rect", 228600, top + 228600, 1143000, 457200, a)
+                + floating(first + 2, "rightArrow", 1371600, top + 342900, 1828800, 228600)
+                + floating(first + 3, "rect", 3200400, top + 228600, 1143000, 457200, b)
+                + floating(first + 4, "bentConnector3", 800100, top + 685800, 2971800, 457200))
+
+    def add(name, question, answer, what):
+        xml = document(
+            '<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>' + question + '<w:p><w:bookmarkEnd w:id="0"/>'
+            '<w:bookmarkStart w:id="1" w:name="A1"/>' + answer + '</w:p><w:p><w:bookmarkEnd w:id="1"/>'
+            '<w:bookmarkStart w:id="2" w:name="R1"/>' + text("《解析》EXPLAINFIGURE 甲先到乙") + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = xml.replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        parts = {name: themed.read(name) for name in ("[Content_Types].xml", "word/_rels/document.xml.rels",
+                                                      "word/theme/theme1.xml", "word/settings.xml")}
+        parts["word/document.xml"] = xml
+        files.append((name, zip_bytes(package(**parts)), "opens", what))
+
+    # The shapes are coloured by the Office theme and settings of the theme cases.
+    themed = zipfile.ZipFile(io.BytesIO(dict((n, d) for n, d, _, _ in theme_cases())["theme-text-box.docx"]))
+    add("placement-figure.docx",
+        text("QUESTION STEMFIGURE 看圖回答：箭號從哪裡指到哪裡？") + "</w:p><w:p>" + figure(1, "FIGA 甲", "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲到乙　(2)乙到甲") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with a rectangle labelled on each side, a right arrow and an elbow "
+        "connector floating over an empty rectangle in line, in a paragraph of its own")
+    add("placement-figure-boxes.docx",
+        text("QUESTION STEMFIGUREBOXES 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + floating(22, "rect", 0, 0, 1143000, 457200, "FIGA 甲")
+        + floating(23, "rect", 1051560, 228600, 2286000, 457200, "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with two labelled rectangles alone, the second over the first's corner, "
+        "floating in a paragraph of their own, together 263 points wide")
+    add("placement-figure-answer.docx",
+        text("QUESTION STEMFIGUREANSWER 畫出甲到乙的箭號。") + "</w:p>",
+        text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
+        "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
+        "side, a right arrow and an elbow connector floating over an empty rectangle in line")
     return files
 
 
