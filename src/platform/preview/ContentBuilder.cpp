@@ -27,8 +27,15 @@ namespace {
 
 constexpr double kTwipsPerPoint = 20;
 constexpr double kEmuPerPoint = 12700;
-/// The resolution of drawn charts and shapes: twice the screen's 96 to the inch, sharp at twice the size.
+/// The resolution of drawn charts and shapes: twice the screen's 96 to the inch, sharp at twice the size; less for
+/// one so large that its picture would pass kMaxDrawnPixels across.
 constexpr double kPixelsPerPoint = 8.0 / 3;
+constexpr double kMaxDrawnPixels = 4096;
+
+double drawnResolution(const QSizeF& size)
+{
+    return std::min(kPixelsPerPoint, kMaxDrawnPixels / std::max({ size.width(), size.height(), 1.0 }));
+}
 
 const XmlElement* child(const XmlElement* parent, QStringView name) { return parent ? parent->child(name) : nullptr; }
 
@@ -731,7 +738,7 @@ private:
     }
 
     /// A DrawingML preset shape (wps:wsp) of `size`, coloured from the theme, drawn as a picture; nullopt for one
-    /// with neither fill nor line. Its picture reaches past its frame by `offset` on every side, so that its line's
+    /// with neither fill nor line. Its picture reaches past its frame on every side (its offset), so that its line's
     /// width and arrow heads show (a level line has no height of its own).
     std::optional<PreviewInline> drawingPiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style)
     {
@@ -747,12 +754,13 @@ private:
         drawing.style = style;
         drawing.size = size + QSizeF(2 * reach, 2 * reach);
         drawing.offset = QPointF(-reach, -reach);
-        drawing.picture = QImage((drawing.size * kPixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+        const double resolution = drawnResolution(drawing.size);
+        drawing.picture = QImage((drawing.size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
         if (drawing.picture.isNull())
             return std::nullopt;
         drawing.picture.fill(Qt::transparent);
         QPainter painter(&drawing.picture);
-        painter.scale(kPixelsPerPoint, kPixelsPerPoint);
+        painter.scale(resolution, resolution);
         PresetShapes::paint(painter, coloured, QRectF(QPointF(reach, reach), size));
         return drawing;
     }
@@ -768,7 +776,7 @@ private:
         const OpcRelationship* rel = m_model.relationships().find(relId);
         if (rel && !rel->external) {
             chart.picture = PreviewCharts::render(
-                m_model, OpcPackage::resolveTarget(m_model.mainPart(), rel->target), size, kPixelsPerPoint);
+                m_model, OpcPackage::resolveTarget(m_model.mainPart(), rel->target), size, drawnResolution(size));
         }
         return chart;
     }

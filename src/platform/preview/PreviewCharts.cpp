@@ -480,6 +480,8 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
     const QRectF frame(QPointF(), size * 4 / 3);
     chart->setGeometry(frame);
     QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
