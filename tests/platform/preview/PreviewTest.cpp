@@ -962,7 +962,11 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
             shape(QStringLiteral("rightArrow"), 80 * emu, 40 * emu, QString(), shapeStyle, false))
         + floating(4, 40 * emu, 60 * emu, 120 * emu, 48 * emu,
             shape(QStringLiteral("bentConnector3"), 120 * emu, 48 * emu,
-                QStringLiteral("<a:ln w=\"19050\"><a:tailEnd type=\"triangle\"/></a:ln>"), connectorStyle, true));
+                QStringLiteral("<a:ln w=\"19050\"><a:tailEnd type=\"triangle\"/></a:ln>"), connectorStyle, true))
+        // A shape with neither fill nor line, which draws nothing.
+        + floating(5, 0, 0, 60 * emu, 30 * emu,
+            shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QStringLiteral("<a:noFill/><a:ln><a:noFill/></a:ln>"),
+                shapeStyle, false));
     const QString path = rewrittenCorpusDoc(m_root.path(), "theme-shape", QStringLiteral("figure"), [&](OpcPackage& package) {
         const QString document = QStringLiteral("word/document.xml");
         package.setPart(document,
@@ -979,8 +983,12 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
     const PreviewTextLine* end = findLine(lines, QStringLiteral("FIGEND"));
     ASSERT_TRUE(stem && end);
     const QImage image = render(*layout);
-    // The figure's lines touch the stem's: what lies between the two lines of text, from the stem's baseline on.
+    // The figure's lines touch the stem's: what lies between the two lines of text, from just above the stem line's foot.
     const QRect between(0, qRound(stem->rect.bottom()) - 2, image.width(), qRound(end->rect.top() - stem->rect.bottom()));
+    // No frame stands for the shape that draws nothing: all that shows between the lines of text is red.
+    EXPECT_EQ(countPixels(image, between, [](QColor c) {
+        return c.lightness() < 235 && std::abs(c.red() - c.green()) < 6 && std::abs(c.red() - c.blue()) < 6;
+    }), 0);
     const auto fill = near(kAccent1);
     // A line of a point shows as a pixel or two of red, smoothed into the white beside it.
     const auto outline = [](QColor c) { return c.red() > c.green() + 24 && c.red() > c.blue() + 24; };
