@@ -51,7 +51,8 @@ QColor colourOf(const XmlElement& e)
 
 const XmlElement* firstElement(const XmlElement& e)
 {
-    const auto found = std::find_if(e.children.begin(), e.children.end(), [](const XmlElement& c) { return !c.isText(); });
+    const auto found
+        = std::find_if(e.children.begin(), e.children.end(), [](const XmlElement& c) { return !c.isText(); });
     return found == e.children.end() ? nullptr : &*found;
 }
 
@@ -242,7 +243,8 @@ std::optional<Line> lineOf(const XmlElement& shape)
     if (const XmlElement* dash = ln ? ln->child(u"a:prstDash") : nullptr) {
         const QString kind = dash->attribute(u"val");
         line.style = kind == u"solid" ? Qt::SolidLine
-            : kind.contains(u"dash", Qt::CaseInsensitive) && kind.contains(u"dot", Qt::CaseInsensitive) ? Qt::DashDotLine
+            : kind.contains(u"dash", Qt::CaseInsensitive) && kind.contains(u"dot", Qt::CaseInsensitive)
+            ? Qt::DashDotLine
             : kind.contains(u"dot", Qt::CaseInsensitive) ? Qt::DotLine
                                                          : Qt::DashLine;
     }
@@ -267,7 +269,8 @@ double reach(const XmlElement& shape)
     if (!line)
         return 0;
     const auto head = [&](const XmlElement* end) {
-        return end && end->attribute(u"type", QStringLiteral("none")) != u"none" ? endWidth(*end, line->width) / 2 : 0.0;
+        return end && end->attribute(u"type", QStringLiteral("none")) != u"none" ? endWidth(*end, line->width) / 2
+                                                                                 : 0.0;
     };
     return std::max({ line->width / 2, head(line->head), head(line->tail) });
 }

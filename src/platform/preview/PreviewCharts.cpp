@@ -36,7 +36,8 @@ namespace PreviewCharts {
 namespace {
 
 constexpr double kEmuPerPoint = 12700;
-const QString kColorStyleType = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle");
+const QString kColorStyleType
+    = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle");
 
 QString val(const XmlElement* e, QStringView attribute = u"val") { return e ? e->attribute(attribute) : QString(); }
 
@@ -169,7 +170,7 @@ Series readSeries(const XmlElement& ser)
     return s;
 }
 
-/// The points of a chart's series and the category names of its first series that has them.
+/// How many points the series of a chart type have: one past the last index of their values or categories.
 int pointCount(const std::vector<Series>& series)
 {
     int count = 0;
@@ -182,6 +183,7 @@ int pointCount(const std::vector<Series>& series)
     return count;
 }
 
+/// The names of `count` categories: those the first series that has categories caches, numbers for the others.
 QStringList categoryNames(const std::vector<Series>& series, int count)
 {
     QStringList names;
@@ -302,9 +304,11 @@ private:
     {
         QAbstractBarSeries* bars = nullptr;
         if (grouping == u"stacked")
-            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries) : new QStackedBarSeries;
+            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                              : new QStackedBarSeries;
         else if (grouping == u"percentStacked")
-            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalPercentBarSeries) : new QPercentBarSeries;
+            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalPercentBarSeries)
+                              : new QPercentBarSeries;
         else
             bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
         const int count = int(m_categories.size());
@@ -387,8 +391,8 @@ private:
             pie->setHoleSize(0.45);
         for (const auto& [i, v] : s.values) {
             const auto category = s.categories.find(i);
-            QPieSlice* slice = pie->append(category == s.categories.end() ? QString::number(i + 1) : category->second,
-                std::max(0.0, v));
+            QPieSlice* slice = pie->append(
+                category == s.categories.end() ? QString::number(i + 1) : category->second, std::max(0.0, v));
             const auto own = s.pointFills.find(i);
             slice->setColor(own != s.pointFills.end() ? own->second : varyColours ? m_colours.at(i) : colour(s));
             slice->setBorderColor(Qt::white);
@@ -443,9 +447,8 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
         return {};
     const OpcRelationship* colorStyle = model.package().relationships(part).findByType(kColorStyleType);
     const ColourCycle colours(theme,
-        colorStyle && !colorStyle->external
-            ? model.package().part(OpcPackage::resolveTarget(part, colorStyle->target))
-            : QByteArray());
+        colorStyle && !colorStyle->external ? model.package().part(OpcPackage::resolveTarget(part, colorStyle->target))
+                                            : QByteArray());
 
     QGraphicsScene scene;
     auto* chart = new QChart;
@@ -469,8 +472,8 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
     chart->legend()->setVisible(legend);
     if (legend) {
         const QString position = val(legend->child(u"c:legendPos"));
-        chart->legend()->setAlignment(position == u"t" ? Qt::AlignTop
-                : position == u"l"                     ? Qt::AlignLeft
+        chart->legend()->setAlignment(position == u"t"  ? Qt::AlignTop
+                : position == u"l"                      ? Qt::AlignLeft
                 : position == u"r" || position == u"tr" ? Qt::AlignRight
                                                         : Qt::AlignBottom);
         chart->legend()->setFont(chartFont(9));
