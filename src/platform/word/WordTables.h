@@ -135,3 +135,13 @@ struct Cell
 std::vector<Cell> selected(const DocModel& model, int start, int end);
 
 } // namespace WordTableCells
+
+/// Table styles as direct formatting.
+namespace WordTableStyles {
+
+/// Writes on each table of [start, end) that names a table style, and on each such table kept as XML there (nested
+/// in a cell, in a text box), what its style gives it (WordStyles::tableStyle) under its own properties: on the
+/// table, on its cells and on their paragraphs; the table then names no style. Returns whether a table changed.
+bool writeDirect(WordDocument& document, int start, int end);
+
+} // namespace WordTableStyles
