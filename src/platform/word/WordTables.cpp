@@ -143,6 +143,20 @@ std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model
     return cells;
 }
 
+size_t WordTableCells::gridWidth(const DocModel& model, const TableLayout& table)
+{
+    size_t widest = 0;
+    for (const TableLayout::Row& row : table.rows) {
+        const XmlElement& trPr = model.atom(row.rowEnd).row->trPr;
+        size_t columns = WordMeasures::gridColumns(Props::get(trPr, u"w:gridBefore"), 0)
+            + WordMeasures::gridColumns(Props::get(trPr, u"w:gridAfter"), 0);
+        for (int cellEnd : row.cellEnds)
+            columns += WordMeasures::gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1);
+        widest = std::max(widest, columns);
+    }
+    return std::min(widest, size_t(WordMeasures::kMostColumns));
+}
+
 // ---------------------------------------------------------------- one table
 
 WordTable::WordTable(WordDocument& document, std::shared_ptr<LiveRange> span)
@@ -267,10 +281,19 @@ bool WordTable::shareWidth(double points)
             return false;
         ++columns;
     }
+    // A table written without a grid (or with an empty one) has as many columns as its widest row spans.
+    const bool gridless = columns == 0;
+    if (gridless)
+        columns = int(WordTableCells::gridWidth(m_document->model(), table));
     if (columns == 0 || points <= 0)
         return false;
     const QString twips = QString::number(qRound(std::min(points, 31680.0) * 20 / columns));
-    editTable(*m_document, table, [&twips](TableInfo& edited) {
+    editTable(*m_document, table, [&](TableInfo& edited) {
+        if (gridless) {
+            std::erase_if(edited.tblGrid.children, [](const XmlElement& c) { return c.name == u"w:gridCol"; });
+            for (int c = 0; c < columns; ++c)
+                edited.tblGrid.children.emplace_back(QStringLiteral("w:gridCol"));
+        }
         for (XmlElement& col : edited.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
                 col.setAttribute(QStringLiteral("w:w"), twips);

@@ -133,6 +133,9 @@ struct Cell
 
 /// The cells of every table that [start, end) overlaps (a collapsed range: the cell holding it).
 std::vector<Cell> selected(const DocModel& model, int start, int end);
+/// How many grid columns the widest row of `table` spans: the columns it leaves out before and after its cells and
+/// those its cells span, bounded as a table can hold them.
+size_t gridWidth(const DocModel& model, const TableLayout& table);
 
 } // namespace WordTableCells
 
