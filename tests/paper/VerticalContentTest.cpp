@@ -16,13 +16,13 @@ namespace {
 
 /// The documents of the corpus that stand in for the paper's mathematics choice and true/false questions, in paper
 /// order: tables, a note in a table cell, text boxes, a group, an equation, tables in Word's style Table Grid (plain,
-/// with merged cells, nested) and, last, a drop cap.
+/// with merged cells, nested), tables without grid widths and, last, a drop cap.
 const std::vector<const char*>& standIns()
 {
     static const std::vector<const char*> kStandIns = { "vertical-table.docx", "vertical-table-nogrid.docx",
         "vertical-footnote-cell.docx", "vertical-vml-box.docx", "vertical-drawing-box.docx", "vertical-group.docx",
         "vertical-equation.docx", "vertical-grid-style.docx", "vertical-merged.docx", "vertical-nested.docx",
-        "layout-drop-cap.docx" };
+        "vertical-gridless.docx", "layout-drop-cap.docx" };
     return kStandIns;
 }
 
@@ -82,7 +82,13 @@ std::vector<QStringList> printedWords()
             QStringLiteral("(1)MERGECHOICE") },
         { QStringLiteral("VSTEMNEST"), QStringLiteral("OUTA"), QStringLiteral("OUTB"), QStringLiteral("OUTC"),
             QStringLiteral("INA"), QStringLiteral("INB"), QStringLiteral("INC"), QStringLiteral("IND"),
-            QStringLiteral("(1)NESTCHOICE") } };
+            QStringLiteral("(1)NESTCHOICE") },
+        { QStringLiteral("VSTEMGRIDLESS"), QStringLiteral("NGA1"), QStringLiteral("NGB1"), QStringLiteral("NGC1"),
+            QStringLiteral("NGA2"), QStringLiteral("NGB2"), QStringLiteral("NGC2"), QStringLiteral("EMPTYGRID"),
+            QStringLiteral("EGA1"), QStringLiteral("EGB1"), QStringLiteral("EGC1"), QStringLiteral("EGA2"),
+            QStringLiteral("EGB2"), QStringLiteral("EGC2"), QStringLiteral("PERCENT"), QStringLiteral("PCA1"),
+            QStringLiteral("PCB1"), QStringLiteral("PCC1"), QStringLiteral("PCA2"), QStringLiteral("PCB2"),
+            QStringLiteral("PCC2"), QStringLiteral("(1)GRIDLESSCHOICE") } };
 }
 
 /// Words printed where the page puts them rather than in their question: a note's, at the foot of its page.
@@ -226,6 +232,28 @@ TEST_F(VerticalContentTest, TableStylesAreWrittenOnTheTables)
                     });
             }
         }
+    }
+}
+
+// A table whose cells no width measures (no grid, an empty grid, cells in percent or auto) is measured by the room
+// the paper gives it: no column of the papers is said too narrow for tables whose every cell has room for its words,
+// while a table of fifteen columns is, in the narrowest column.
+TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
+{
+    for (const auto& [file, narrow] : { std::pair { "vertical-gridless.docx", false },
+             std::pair { "vertical-table-nogrid.docx", false }, std::pair { "fit-fifteen-columns.docx", true } }) {
+        SCOPED_TRACE(file);
+        const QString path = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(file);
+        for (const QString& layout : { QStringLiteral("4"), QStringLiteral("5") }) {
+            const std::optional<QString> notice = NarrowTables::notice(
+                path, QStringLiteral("1"), path, ColumnFit::columnWidth(QStringLiteral("B5"), layout));
+            if (!narrow)
+                EXPECT_FALSE(notice) << notice->toStdString();
+        }
+        const auto narrowest = NarrowTables::notice(path, QStringLiteral("1"), path, NarrowTables::kNarrowestColumn);
+        EXPECT_EQ(narrowest.has_value(), narrow);
+        if (narrowest)
+            EXPECT_FALSE(narrowest->contains(QStringLiteral("(0 欄)"))) << narrowest->toStdString();
     }
 }
 

@@ -2651,6 +2651,27 @@ def vertical_cases():
                   + paragraph("")]], 2000)
         + paragraph(text("(1)NESTCHOICE")),
         "a question with a Table Grid table holding a Table Grid table in a cell")
+
+    def gridless(grid, cell_width, row_words):
+        """A Table Grid table of three columns without grid widths: `grid` stands for w:tblGrid (or nothing), each
+        cell's width is `cell_width`."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>' + grid)
+        for words in row_words:
+            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(text(w)) + "</w:tc>"
+                                      for w in words) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    add("vertical-gridless.docx",
+        paragraph(start + text("QUESTION VSTEMGRIDLESS 看表回答。"))
+        + gridless("", '<w:tcW w:w="0" w:type="auto"/>', [["NGA1", "NGB1", "NGC1"], ["NGA2", "NGB2", "NGC2"]])
+        + paragraph(text("EMPTYGRID"))
+        + gridless("<w:tblGrid/>", '<w:tcW w:w="0" w:type="auto"/>', [["EGA1", "EGB1", "EGC1"], ["EGA2", "EGB2", "EGC2"]])
+        + paragraph(text("PERCENT"))
+        + gridless("<w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid>", '<w:tcW w:w="1666" w:type="pct"/>',
+                   [["PCA1", "PCB1", "PCC1"], ["PCA2", "PCB2", "PCC2"]])
+        + paragraph(text("(1)GRIDLESSCHOICE")),
+        "a question with three tables of three columns without grid widths: one without a grid, one with an empty "
+        "grid, one whose cells are sized in percent")
     notes = (DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" w:id="-1"><w:p><w:r>'
              '<w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r>'
              '<w:continuationSeparator/></w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:pPr>'
