@@ -247,13 +247,15 @@ TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
         for (const QString& layout : { QStringLiteral("4"), QStringLiteral("5") }) {
             const std::optional<QString> notice = NarrowTables::notice(
                 path, QStringLiteral("1"), path, ColumnFit::columnWidth(QStringLiteral("B5"), layout));
-            if (!narrow)
+            if (!narrow) {
                 EXPECT_FALSE(notice) << notice->toStdString();
+            }
         }
         const auto narrowest = NarrowTables::notice(path, QStringLiteral("1"), path, NarrowTables::kNarrowestColumn);
         EXPECT_EQ(narrowest.has_value(), narrow);
-        if (narrowest)
+        if (narrowest) {
             EXPECT_FALSE(narrowest->contains(QStringLiteral("(0 欄)"))) << narrowest->toStdString();
+        }
     }
 }
 
