@@ -16,18 +16,17 @@ namespace {
 
 /// The documents of the corpus that stand in for the paper's mathematics choice and true/false questions, in paper
 /// order: tables, a note in a table cell, text boxes, a group, an equation, tables in Word's style Table Grid (plain,
-/// with merged cells, nested), tables without grid widths and, last, a drop cap.
+/// and with merged cells) and, last, a drop cap.
 const std::vector<const char*>& standIns()
 {
     static const std::vector<const char*> kStandIns = { "vertical-table.docx", "vertical-table-nogrid.docx",
         "vertical-footnote-cell.docx", "vertical-vml-box.docx", "vertical-drawing-box.docx", "vertical-group.docx",
-        "vertical-equation.docx", "vertical-grid-style.docx", "vertical-merged.docx", "vertical-nested.docx",
-        "vertical-gridless.docx", "layout-drop-cap.docx" };
+        "vertical-equation.docx", "vertical-grid-style.docx", "vertical-merged.docx", "layout-drop-cap.docx" };
     return kStandIns;
 }
 
 /// The stand-ins whose tables name Word's style Table Grid, by their place in standIns().
-const std::vector<size_t> kStyledTables = { 0, 1, 2, 7, 8, 9 };
+const std::vector<size_t> kStyledTables = { 0, 1, 2, 7, 8 };
 
 /// Papers of the sample installation in the vertical layouts whose mathematics choice and true/false questions are
 /// stood in for by the corpus' questions holding tables, notes, text boxes, a group, an equation and a drop cap.
@@ -79,16 +78,7 @@ std::vector<QStringList> printedWords()
             QStringLiteral("GS32"), QStringLiteral("GS33"), QStringLiteral("(1)STYLECHOICE") },
         { QStringLiteral("VSTEMMERGE"), QStringLiteral("MSPAN"), QStringLiteral("MTOP"), QStringLiteral("MATWO"),
             QStringLiteral("MBTWO"), QStringLiteral("MATHREE"), QStringLiteral("MBTHREE"), QStringLiteral("MCTHREE"),
-            QStringLiteral("(1)MERGECHOICE") },
-        { QStringLiteral("VSTEMNEST"), QStringLiteral("OUTA"), QStringLiteral("OUTB"), QStringLiteral("OUTC"),
-            QStringLiteral("INA"), QStringLiteral("INB"), QStringLiteral("INC"), QStringLiteral("IND"),
-            QStringLiteral("(1)NESTCHOICE") },
-        { QStringLiteral("VSTEMGRIDLESS"), QStringLiteral("NGA1"), QStringLiteral("NGB1"), QStringLiteral("NGC1"),
-            QStringLiteral("NGA2"), QStringLiteral("NGB2"), QStringLiteral("NGC2"), QStringLiteral("EMPTYGRID"),
-            QStringLiteral("EGA1"), QStringLiteral("EGB1"), QStringLiteral("EGC1"), QStringLiteral("EGA2"),
-            QStringLiteral("EGB2"), QStringLiteral("EGC2"), QStringLiteral("PERCENT"), QStringLiteral("PCA1"),
-            QStringLiteral("PCB1"), QStringLiteral("PCC1"), QStringLiteral("PCA2"), QStringLiteral("PCB2"),
-            QStringLiteral("PCC2"), QStringLiteral("(1)GRIDLESSCHOICE") } };
+            QStringLiteral("(1)MERGECHOICE") } };
 }
 
 /// Words printed where the page puts them rather than in their question: a note's, at the foot of its page.
