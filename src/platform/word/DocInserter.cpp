@@ -8,6 +8,7 @@
 #include "platform/word/ThemeColours.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
+#include "platform/word/WordMeasures.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -293,6 +294,8 @@ std::shared_ptr<const MarkInfo> Transfer::mark(const std::shared_ptr<const MarkI
     fixParagraphProps(copy->pPr);
     m_theme.resolve(copy->pPr);
     m_theme.resolve(copy->tcPr);
+    if (XmlElement* span = copy->tcPr.child(u"w:gridSpan"))
+        span->setAttribute(QStringLiteral("w:val"), QString::number(WordMeasures::gridColumns(span, 1)));
     m_marks.emplace(mark.get(), copy);
     return copy;
 }
@@ -304,6 +307,10 @@ std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo
         return it->second;
     auto copy = std::make_shared<RowInfo>(*row);
     m_theme.resolve(copy->trPr);
+    // Columns a row leaves out are counted as a table can hold them: office software lays out every one it is told.
+    for (const char16_t* name : { u"w:gridBefore", u"w:gridAfter" })
+        if (XmlElement* count = copy->trPr.child(name))
+            count->setAttribute(QStringLiteral("w:val"), QString::number(WordMeasures::gridColumns(count, 0)));
     if (copy->tblPrEx) {
         XmlElement exceptions = *copy->tblPrEx;
         if (m_theme.resolve(exceptions))

@@ -894,6 +894,43 @@ std::optional<XmlElement> WordStyles::tableProperty(WordDocument& document, cons
     return found;
 }
 
+XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
+{
+    XmlElement result = base;
+    result.name = own.name;
+    for (const XmlElement& property : own.children) {
+        const XmlElement* under = Props::get(result, property.name);
+        if (!under) {
+            Props::set(result, property);
+            continue;
+        }
+        XmlElement merged = *under;
+        for (const auto& [name, value] : property.attributes)
+            merged.setAttribute(name, value);
+        for (const XmlElement& part : property.children) {
+            if (XmlElement* same = merged.child(part.name))
+                *same = part;
+            else
+                merged.children.push_back(part);
+        }
+        Props::set(result, std::move(merged));
+    }
+    return result;
+}
+
+WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& styleId)
+{
+    TableStyle style;
+    for (const pugi::xml_node level : styleChain(model, styleId, u"table")) {
+        for (const auto& [props, name] : { std::pair { &style.tblPr, "w:tblPr" }, std::pair { &style.tcPr, "w:tcPr" },
+                 std::pair { &style.pPr, "w:pPr" } })
+            if (const pugi::xml_node node = level.child(name))
+                *props = overlay(*props, XmlElement::fromNode(node));
+    }
+    Props::remove(style.tblPr, u"w:tblStyle");
+    return style;
+}
+
 // ---------------------------------------------------------------- sections
 
 void WordSections::edit(WordDocument& document, int markPos, const std::function<void(XmlElement& sectPr)>& change)

@@ -143,6 +143,20 @@ std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model
     return cells;
 }
 
+size_t WordTableCells::gridWidth(const DocModel& model, const TableLayout& table)
+{
+    size_t widest = 0;
+    for (const TableLayout::Row& row : table.rows) {
+        const XmlElement& trPr = model.atom(row.rowEnd).row->trPr;
+        size_t columns = WordMeasures::gridColumns(Props::get(trPr, u"w:gridBefore"), 0)
+            + WordMeasures::gridColumns(Props::get(trPr, u"w:gridAfter"), 0);
+        for (int cellEnd : row.cellEnds)
+            columns += WordMeasures::gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1);
+        widest = std::max(widest, columns);
+    }
+    return std::min(widest, size_t(WordMeasures::kMostColumns));
+}
+
 // ---------------------------------------------------------------- one table
 
 WordTable::WordTable(WordDocument& document, std::shared_ptr<LiveRange> span)
@@ -267,10 +281,19 @@ bool WordTable::shareWidth(double points)
             return false;
         ++columns;
     }
+    // A table written without a grid (or with an empty one) has as many columns as its widest row spans.
+    const bool gridless = columns == 0;
+    if (gridless)
+        columns = int(WordTableCells::gridWidth(m_document->model(), table));
     if (columns == 0 || points <= 0)
         return false;
     const QString twips = QString::number(qRound(std::min(points, 31680.0) * 20 / columns));
-    editTable(*m_document, table, [&twips](TableInfo& edited) {
+    editTable(*m_document, table, [&](TableInfo& edited) {
+        if (gridless) {
+            std::erase_if(edited.tblGrid.children, [](const XmlElement& c) { return c.name == u"w:gridCol"; });
+            for (int c = 0; c < columns; ++c)
+                edited.tblGrid.children.emplace_back(QStringLiteral("w:gridCol"));
+        }
         for (XmlElement& col : edited.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
                 col.setAttribute(QStringLiteral("w:w"), twips);
@@ -424,6 +447,115 @@ WordTables WordSelection::Tables() { return WordTables(document(), model().track
 WordTables WordRange::Tables() { return WordTables(*m_document, m_range, nullptr); }
 
 WordTables WordDocument::Tables() { return WordTables(*this, m_model->track(0, m_model->size()), nullptr); }
+
+// ---------------------------------------------------------------- table styles
+
+namespace {
+
+QString styleNamed(const XmlElement& tblPr)
+{
+    const XmlElement* style = Props::get(tblPr, u"w:tblStyle");
+    return style ? style->attribute(u"w:val") : QString();
+}
+
+/// The first child `name` of `element`, made as its first child when it has none.
+XmlElement& firstChild(XmlElement& element, const QString& name)
+{
+    if (XmlElement* existing = element.child(name))
+        return *existing;
+    return *element.children.insert(element.children.begin(), XmlElement(name));
+}
+
+/// Writes its style on a table kept as XML (w:tbl): its properties, its cells' and those of the paragraphs its cells
+/// hold. Tables nested in its cells are left to their own visit.
+bool writeOnXml(DocModel& model, XmlElement& table)
+{
+    XmlElement* tblPr = table.child(u"w:tblPr");
+    if (!tblPr || !Props::get(*tblPr, u"w:tblStyle"))
+        return false;
+    const WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(*tblPr));
+    Props::remove(*tblPr, u"w:tblStyle");
+    *tblPr = WordStyles::overlay(style.tblPr, *tblPr);
+    for (XmlElement& row : table.children) {
+        if (row.name != u"w:tr")
+            continue;
+        for (XmlElement& cell : row.children) {
+            if (cell.name != u"w:tc")
+                continue;
+            XmlElement& tcPr = firstChild(cell, QStringLiteral("w:tcPr"));
+            tcPr = WordStyles::overlay(style.tcPr, tcPr);
+            for (XmlElement& paragraph : cell.children)
+                if (paragraph.name == u"w:p") {
+                    XmlElement& pPr = firstChild(paragraph, QStringLiteral("w:pPr"));
+                    pPr = WordStyles::overlay(style.pPr, pPr);
+                }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const TableLayout& table : model.tables(start, end)) {
+        if (table.end <= start || table.start >= end)
+            continue;
+        // Tables written one after the other read as one, each row keeping the properties of the table it came from.
+        std::map<const TableInfo*, std::pair<std::shared_ptr<const TableInfo>, WordStyles::TableStyle>> written;
+        for (const TableLayout::Row& row : table.rows) {
+            const RowInfo& rowInfo = *model.atom(row.rowEnd).row;
+            if (!rowInfo.table || !Props::get(rowInfo.table->tblPr, u"w:tblStyle"))
+                continue;
+            auto known = written.find(rowInfo.table.get());
+            if (known == written.end()) {
+                WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(rowInfo.table->tblPr));
+                auto info = std::make_shared<TableInfo>(*rowInfo.table);
+                Props::remove(info->tblPr, u"w:tblStyle");
+                info->tblPr = WordStyles::overlay(style.tblPr, info->tblPr);
+                known = written.emplace(rowInfo.table.get(), std::pair { std::move(info), std::move(style) }).first;
+            }
+            const auto& [info, style] = known->second;
+            auto edited = std::make_shared<RowInfo>(rowInfo);
+            edited->table = info;
+            model.setRow(row.rowEnd, std::move(edited));
+            for (int pos = row.start; pos < row.rowEnd; ++pos) {
+                const Atom& atom = model.atom(pos);
+                if (atom.kind != AtomKind::CellEnd && !(atom.kind == AtomKind::ParagraphEnd && atom.mark->inCell))
+                    continue;
+                auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                mark->pPr = WordStyles::overlay(style.pPr, mark->pPr);
+                if (atom.kind == AtomKind::CellEnd)
+                    mark->tcPr = WordStyles::overlay(style.tcPr, mark->tcPr);
+                model.setMark(pos, std::move(mark));
+            }
+            changed = true;
+        }
+    }
+    for (int pos = start; pos < end && pos < model.size(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if ((atom.kind != AtomKind::Object && atom.kind != AtomKind::Block && atom.kind != AtomKind::ParagraphObject)
+            || !atom.xml)
+            continue;
+        XmlElement xml = *atom.xml;
+        bool written = false;
+        xml.forEach([&](XmlElement& e) {
+            if (e.name == u"w:tbl")
+                written = writeOnXml(model, e) || written;
+        });
+        if (!written)
+            continue;
+        Atom edited = atom;
+        edited.xml = std::make_shared<const XmlElement>(std::move(xml));
+        WordSpans::replace(model, pos, pos + 1, { std::move(edited) });
+        changed = true;
+    }
+    if (changed)
+        document.markDirty();
+    return changed;
+}
 
 // ---------------------------------------------------------------- rows, columns, cells
 

@@ -133,5 +133,18 @@ struct Cell
 
 /// The cells of every table that [start, end) overlaps (a collapsed range: the cell holding it).
 std::vector<Cell> selected(const DocModel& model, int start, int end);
+/// How many grid columns the widest row of `table` spans: the columns it leaves out before and after its cells and
+/// those its cells span, bounded as a table can hold them.
+size_t gridWidth(const DocModel& model, const TableLayout& table);
 
 } // namespace WordTableCells
+
+/// Table styles as direct formatting.
+namespace WordTableStyles {
+
+/// Writes on each table of [start, end) that names a table style, and on each such table kept as XML there (nested
+/// in a cell, in a text box), what its style gives it (WordStyles::tableStyle) under its own properties: on the
+/// table, on its cells and on their paragraphs; the table then names no style. Returns whether a table changed.
+bool writeDirect(WordDocument& document, int start, int end);
+
+} // namespace WordTableStyles

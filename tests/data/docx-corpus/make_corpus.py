@@ -2583,7 +2583,21 @@ def vertical_cases():
                 'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" '
                 'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
 
+    grid_borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                           for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+    # Word's own definitions of its default table style and of "Table Grid", the style it gives each table it
+    # inserts.
+    table_styles = STYLES.replace("</w:styles>", (
+        '<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/>'
+        '<w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w="0" w:type="dxa"/>'
+        '<w:tblCellMar><w:top w:w="0" w:type="dxa"/><w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" '
+        'w:type="dxa"/><w:right w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>'
+        '<w:style w:type="table" w:styleId="TableGrid"><w:name w:val="Table Grid"/><w:basedOn w:val="TableNormal"/>'
+        '<w:uiPriority w:val="39"/><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr><w:tblPr>'
+        '<w:tblBorders>' + grid_borders + '</w:tblBorders></w:tblPr></w:style></w:styles>'))
+
     def add(name, question, what, **parts):
+        parts.setdefault("word/styles.xml", table_styles)
         body = question + (
             '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
             '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
@@ -2599,21 +2613,22 @@ def vertical_cases():
     def paragraph(content, properties=""):
         return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
 
-    borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
-                      for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
-
     def table(rows, width):
-        """Word's table with single borders, every column `width` twips (0: no widths, as Word writes a table
-        pasted from a web page), a cell's content a paragraph's runs."""
+        """Word's table in its style "Table Grid", every column `width` twips (0: no widths, as Word writes a table
+        pasted from a web page), a cell's content a paragraph's runs, or (its properties, its content)."""
         columns = len(rows[0])
         grid = "".join('<w:gridCol w:w="%d"/>' % width if width else "<w:gridCol/>" for _ in range(columns))
         cell_width = '<w:tcW w:w="%d" w:type="dxa"/>' % width if width else '<w:tcW w:w="0" w:type="auto"/>'
-        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="a3"/><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + borders
-               + '</w:tblBorders><w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/>'
+               '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
                'w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>' + grid + "</w:tblGrid>")
         for row in rows:
-            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(content)
-                                      + "</w:tc>" for content in row) + "</w:tr>"
+            out += "<w:tr>"
+            for content in row:
+                own, content = content if isinstance(content, tuple) else ("", content)
+                body = content if content.startswith("<w:tbl>") else paragraph(content)
+                out += "<w:tc><w:tcPr>" + cell_width + own + "</w:tcPr>" + body + "</w:tc>"
+            out += "</w:tr>"
         return out + "</w:tbl>"
 
     add("vertical-table.docx",
@@ -2627,6 +2642,48 @@ def vertical_cases():
         + table([[text("GRIDAONE"), text("GRIDBONE")], [text("GRIDATWO"), text("GRIDBTWO")]], 0)
         + paragraph(text("(1)GRIDCHOICE")),
         "a question with a table of two columns whose grid and cells give no widths")
+    add("vertical-grid-style.docx",
+        paragraph(start + text("QUESTION VSTEMSTYLE 數一數，哪一格最大？"))
+        + table([[text("GS%d%d" % (r, c)) for c in range(1, 4)] for r in range(1, 4)], 1400)
+        + paragraph(text("(1)STYLECHOICE")),
+        "a question with a table of three rows and three columns in Word's style Table Grid")
+    add("vertical-merged.docx",
+        paragraph(start + text("QUESTION VSTEMMERGE 看表回答。"))
+        + table([[('<w:gridSpan w:val="2"/>', text("MSPAN")), ('<w:vMerge w:val="restart"/>', text("MTOP"))],
+                 [text("MATWO"), text("MBTWO"), ("<w:vMerge/>", "")],
+                 [text("MATHREE"), text("MBTHREE"), text("MCTHREE")]], 1400)
+        .replace('<w:tcW w:w="1400" w:type="dxa"/><w:gridSpan', '<w:tcW w:w="2800" w:type="dxa"/><w:gridSpan')
+        + paragraph(text("(1)MERGECHOICE")),
+        "a question with a Table Grid table of three rows whose cells are merged across (gridSpan) and down "
+        "(vMerge)")
+    add("vertical-nested.docx",
+        paragraph(start + text("QUESTION VSTEMNEST 看表回答。"))
+        + table([[text("OUTA"), text("OUTB")],
+                 [text("OUTC"), table([[text("INA"), text("INB")], [text("INC"), text("IND")]], 900)
+                  + paragraph("")]], 2000)
+        + paragraph(text("(1)NESTCHOICE")),
+        "a question with a Table Grid table holding a Table Grid table in a cell")
+
+    def gridless(grid, cell_width, row_words):
+        """A Table Grid table of three columns without grid widths: `grid` stands for w:tblGrid (or nothing), each
+        cell's width is `cell_width`."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>' + grid)
+        for words in row_words:
+            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(text(w)) + "</w:tc>"
+                                      for w in words) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    add("vertical-gridless.docx",
+        paragraph(start + text("QUESTION VSTEMGRIDLESS 看表回答。"))
+        + gridless("", '<w:tcW w:w="0" w:type="auto"/>', [["NGA1", "NGB1", "NGC1"], ["NGA2", "NGB2", "NGC2"]])
+        + paragraph(text("EMPTYGRID"))
+        + gridless("<w:tblGrid/>", '<w:tcW w:w="0" w:type="auto"/>', [["EGA1", "EGB1", "EGC1"], ["EGA2", "EGB2", "EGC2"]])
+        + paragraph(text("PERCENT"))
+        + gridless("<w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid>", '<w:tcW w:w="1666" w:type="pct"/>',
+                   [["PCA1", "PCB1", "PCC1"], ["PCA2", "PCB2", "PCC2"]])
+        + paragraph(text("(1)GRIDLESSCHOICE")),
+        "a question with three tables of three columns without grid widths: one without a grid, one with an empty "
+        "grid, one whose cells are sized in percent")
     notes = (DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" w:id="-1"><w:p><w:r>'
              '<w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r>'
              '<w:continuationSeparator/></w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:pPr>'
