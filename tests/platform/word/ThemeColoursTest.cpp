@@ -226,8 +226,10 @@ TEST_P(HostileThemeQuestion, StylesItsBoxOnce)
         const QString id = QString::fromUtf8(reference.attribute().value());
         const OpcRelationship* rel = paper.relationships().find(id);
         ASSERT_TRUE(rel) << id.toStdString();
-        if (std::string_view(reference.parent().name()) == "a:blip")
-            EXPECT_TRUE(rel->type.endsWith(QLatin1String("/image"))) << id.toStdString() << " " << rel->type.toStdString();
+        if (std::string_view(reference.parent().name()) == "a:blip") {
+            EXPECT_TRUE(rel->type.endsWith(QLatin1String("/image")))
+                << id.toStdString() << " " << rel->type.toStdString();
+        }
     }
 }
 
