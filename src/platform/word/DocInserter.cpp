@@ -157,7 +157,7 @@ private:
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
     bool complete(const QString& sourcePart);
     QString copyPart(const QString& sourcePart);
-    QByteArray themed(const QString& contentType, const QByteArray& bytes) const;
+    QByteArray themed(const QString& sourcePart, const QString& contentType) const;
     QString freePartName(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
@@ -872,7 +872,7 @@ QString Transfer::copyPart(const QString& sourcePart)
             target.setDefaultContentType(ext, type);
         else if (target.contentType(name) != type)
             overrideType = type;
-        target.setPart(name, themed(type, source.part(part)), overrideType);
+        target.setPart(name, themed(part, type), overrideType);
         const OpcRelationships rels = source.relationships(part);
         for (const OpcRelationship& rel : rels.items())
             if (!rel.external)
@@ -897,14 +897,18 @@ QString Transfer::copyPart(const QString& sourcePart)
     return m_parts[sourcePart];
 }
 
-/// A part drawn with DrawingML (a chart, its colours and style, a diagram) in the colours and fonts the source's
-/// theme gives; other parts as they are.
-QByteArray Transfer::themed(const QString& contentType, const QByteArray& bytes) const
+/// The source's part `sourcePart`, when drawn with DrawingML (a chart, its colours and style, a diagram), in the
+/// colours and fonts the source's theme gives, a chart with the colours its style gives what it leaves to them;
+/// other parts as they are.
+QByteArray Transfer::themed(const QString& sourcePart, const QString& contentType) const
 {
+    const QByteArray bytes = m_source.package().part(sourcePart);
     if (!contentType.contains(QLatin1String("drawingml")) && !contentType.contains(QLatin1String("chartcolorstyle"))
         && !contentType.contains(QLatin1String("chartstyle")))
         return bytes;
-    const QByteArray resolved = m_theme.resolvePart(bytes);
+    const QByteArray resolved = contentType.contains(QLatin1String("drawingml.chart+xml"))
+        ? m_theme.resolveChart(sourcePart)
+        : m_theme.resolvePart(bytes);
     return resolved.isEmpty() ? bytes : resolved;
 }
 

@@ -2565,6 +2565,158 @@ def theme_cases():
         overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
                    ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                    ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
+    # Charts in Word's default style as other writers save them: the series, gridlines, axes and areas without
+    # properties of their own, drawn from the chart's style and colour parts (all six accents and their variations).
+    default_colors = (
+        DECLARATION + '<cs:colorStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+        'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" meth="cycle" id="10">'
+        + "".join('<a:schemeClr val="accent%d"/>' % n for n in range(1, 7)) +
+        '<cs:variation/><cs:variation><a:lumMod val="60000"/></cs:variation><cs:variation><a:lumMod val="80000"/>'
+        '<a:lumOff val="20000"/></cs:variation></cs:colorStyle>')
+
+    def default_style(style_id, data_point):
+        line = '<a:ln w="9525" cap="flat" cmpd="sng" algn="ctr">' + solid("tx1", light) + '<a:round/></a:ln>'
+        refs = ('<cs:lnRef idx="0"/><cs:fillRef idx="0"/><cs:effectRef idx="0"/><cs:fontRef idx="minor">'
+                '<a:schemeClr val="tx1"/></cs:fontRef>')
+        return (DECLARATION + '<cs:chartStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" id="%d">' % style_id +
+                '<cs:categoryAxis>' + refs + '<cs:spPr><a:noFill/>' + line + '</cs:spPr></cs:categoryAxis>'
+                '<cs:chartArea mods="allowNoFillOverride allowNoLineOverride"><cs:lnRef idx="0"/><cs:fillRef idx="0"/>'
+                '<cs:effectRef idx="0"/><cs:fontRef idx="minor"><a:schemeClr val="tx1"/></cs:fontRef><cs:spPr>'
+                + solid("bg1") + line + '</cs:spPr></cs:chartArea><cs:dataPoint><cs:lnRef idx="0"/>'
+                '<cs:fillRef idx="1"><cs:styleClr val="auto"/></cs:fillRef><cs:effectRef idx="0"/>'
+                '<cs:fontRef idx="minor"><a:schemeClr val="tx1"/></cs:fontRef><cs:spPr>' + data_point + '</cs:spPr>'
+                '</cs:dataPoint><cs:gridlineMajor mods="ignoreCSTransforms">' + refs + '<cs:spPr>' + line +
+                '</cs:spPr></cs:gridlineMajor><cs:plotArea mods="allowNoFillOverride allowNoLineOverride">' + refs +
+                '</cs:plotArea><cs:valueAxis>' + refs + '<cs:spPr><a:noFill/><a:ln><a:noFill/></a:ln></cs:spPr>'
+                '</cs:valueAxis></cs:chartStyle>')
+
+    def categories_of(names):
+        return "".join('<c:pt idx="%d"><c:v>%s</c:v></c:pt>' % (i, c) for i, c in enumerate(names))
+
+    def bare_series(index, column, name, names, values, before_cat=""):
+        return ('<c:ser><c:idx val="%d"/><c:order val="%d"/><c:tx><c:strRef><c:f>工作表1!$%s$1</c:f><c:strCache>'
+                '<c:ptCount val="1"/><c:pt idx="0"><c:v>%s</c:v></c:pt></c:strCache></c:strRef></c:tx>%s<c:cat>'
+                '<c:strRef><c:f>工作表1!$A$2:$A$%d</c:f><c:strCache><c:ptCount val="%d"/>%s</c:strCache></c:strRef>'
+                '</c:cat><c:val><c:numRef><c:f>工作表1!$%s$2:$%s$%d</c:f><c:numCache><c:formatCode>General'
+                '</c:formatCode><c:ptCount val="%d"/>%s</c:numCache></c:numRef></c:val></c:ser>') % (
+            index, index, column, name, before_cat, len(names) + 1, len(names), categories_of(names), column, column,
+            len(names) + 1, len(values), "".join('<c:pt idx="%d"><c:v>%d</c:v></c:pt>' % (i, v)
+                                                 for i, v in enumerate(values)))
+
+    def bare_chart(plot):
+        return (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:date1904 val="0"/>'
+                '<c:lang val="zh-TW"/><c:roundedCorners val="0"/><c:chart><c:autoTitleDeleted val="1"/><c:plotArea>'
+                '<c:layout/>' + plot + '</c:plotArea><c:legend><c:legendPos val="b"/><c:overlay val="0"/></c:legend>'
+                '<c:plotVisOnly val="1"/><c:dispBlanksAs val="gap"/></c:chart></c:chartSpace>')
+
+    months = ("一月", "二月", "三月")
+    column_plot = (
+        '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/><c:varyColors val="0"/>'
+        + bare_series(0, "B", "甲班", months, (12, 18, 9), '<c:invertIfNegative val="0"/>')
+        + bare_series(1, "C", "乙班", months, (15, 11, 16), '<c:invertIfNegative val="0"/>')
+        + '<c:gapWidth val="219"/><c:overlap val="-27"/><c:axId val="500000001"/><c:axId val="500000002"/>'
+        '</c:barChart><c:catAx><c:axId val="500000001"/><c:scaling><c:orientation val="minMax"/></c:scaling>'
+        '<c:delete val="0"/><c:axPos val="b"/><c:numFmt formatCode="General" sourceLinked="1"/>'
+        '<c:majorTickMark val="none"/><c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/>'
+        '<c:crossAx val="500000002"/><c:crosses val="autoZero"/><c:auto val="1"/><c:lblAlgn val="ctr"/>'
+        '<c:lblOffset val="100"/><c:noMultiLvlLbl val="0"/></c:catAx><c:valAx><c:axId val="500000002"/><c:scaling>'
+        '<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/><c:majorGridlines/>'
+        '<c:numFmt formatCode="General" sourceLinked="1"/><c:majorTickMark val="none"/>'
+        '<c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/><c:crossAx val="500000001"/>'
+        '<c:crosses val="autoZero"/><c:crossBetween val="between"/></c:valAx>')
+    pie_plot = ('<c:pieChart><c:varyColors val="1"/>'
+                + bare_series(0, "B", "借書", ("甲班", "乙班", "丙班"), (12, 18, 9))
+                + '<c:firstSliceAng val="0"/></c:pieChart>')
+    pie_point = solid("phClr") + '<a:ln w="19050"><a:solidFill><a:schemeClr val="lt1"/></a:solidFill></a:ln>'
+    for name, plot, style_id, data_point, stem, choices, what in (
+            ("theme-chart-default.docx", column_plot, 201, solid("phClr"),
+             "下圖是兩班三個月借書的本數，哪一班借得多？", "(1)甲班　(2)乙班　(3)一樣多",
+             "a column chart in Word's default style whose two series, gridlines, axes and area have no properties "
+             "of their own: the chart's style and colour parts give them, from the theme's accents 1 and 2"),
+            ("theme-pie-default.docx", pie_plot, 251, pie_point,
+             "下圖是三班借書的本數，哪一班借得最多？", "(1)甲班　(2)乙班　(3)丙班",
+             "a pie chart in Word's default style whose series has no properties of its own: its slices vary by "
+             "point, each in the next accent that the chart's colour part gives, lined in the theme's light 1")):
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION THEMESTEM " + stem))
+            + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text(choices)), what,
+            extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+            extra_parts={"word/charts/chart1.xml": bare_chart(plot), "word/charts/colors1.xml": default_colors,
+                         "word/charts/style1.xml": default_style(style_id, data_point),
+                         "word/charts/_rels/chart1.xml.rels": chart_rels},
+            overrides=[("word/charts/chart1.xml",
+                        "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                       ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
+                       ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
+    # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
+    # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
+    # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
+    def styled_box(word, fill, line, doc_pr):
+        shape = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="457200"/>'
+                 '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></wps:spPr>' + shape_style(fill, line)
+                 + box_text(word) + body_pr % "ctr" + '</wps:wsp>')
+        return (inline_shape(doc_pr, "矩形 %d" % doc_pr, 2743200, 457200, shape)
+                + fallback(1, "width:216pt;height:36pt;v-text-anchor:middle", text(word + " 提示：先算個位，再算十位。"),
+                           'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="1pt"'))
+
+    def shape_style(fill, line):
+        return ('<wps:style><a:lnRef idx="%d"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>'
+                '</a:lnRef><a:fillRef idx="%d"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0">'
+                '<a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/>'
+                '</a:fontRef></wps:style>') % (line, fill)
+
+    def naming_back(fill, line=0):
+        return '<wps:wsp><wps:cNvSpPr/><wps:spPr/>' + shape_style(fill, line) + '<wps:bodyPr/></wps:wsp>'
+
+    def solid_holding(shapes):
+        return '<a:solidFill><a:schemeClr val="phClr"/>' + shapes + '</a:solidFill>'
+
+    def with_styles(fills=None, lines=None):
+        changed = theme.replace('<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"',
+                                '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"', 1)
+        if fills is not None:
+            changed = re.sub("<a:fillStyleLst>.*</a:fillStyleLst>", "<a:fillStyleLst>" + fills + "</a:fillStyleLst>",
+                             changed)
+        if lines is not None:
+            changed = re.sub("<a:lnStyleLst>.*</a:lnStyleLst>", "<a:lnStyleLst>" + lines + "</a:lnStyleLst>", changed)
+        return changed
+
+    plain_line = '<a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln>'
+    hostile = [
+        ("theme-loop-self.docx", "THEMESELF", with_styles(
+            fills=solid_holding(naming_back(1)) + solid("phClr") + solid("phClr"),
+            lines=plain_line + '<a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+            + naming_back(1, 2) + '</a:ln>' + plain_line), {},
+         "a theme whose first fill and second line each hold a shape styled by themselves"),
+        ("theme-loop-pair.docx", "THEMEPAIR", with_styles(
+            fills=solid_holding(naming_back(2)) + solid_holding(naming_back(1)) + solid("phClr")), {},
+         "a theme whose first two fills each hold a shape styled by the other"),
+        ("theme-loop-fan.docx", "THEMEFAN", with_styles(
+            fills="".join(solid_holding(naming_back(n + 1) * 4 if n < 12 else "") for n in range(1, 13))), {},
+         "a theme of twelve fills, each holding four shapes styled by the next"),
+        ("theme-picture-fill.docx", "THEMEPICTURE", with_styles(
+            fills='<a:blipFill rotWithShape="1"><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch>'
+            '</a:blipFill><a:blipFill><a:blip r:embed="rId42"/><a:tile tx="0" ty="0" sx="100000" sy="100000" '
+            'flip="none" algn="tl"/></a:blipFill>' + solid("phClr")),
+         {"word/theme/_rels/theme1.xml.rels": relationships([("rId1", "image", "../media/image2.png", False)]),
+          "word/media/image2.png": png_1x1()},
+         "a theme whose first two fills are pictures: one of the theme's own relationship rId1 (the document's "
+         "styles go by that id), one of an id the theme lacks"),
+    ]
+    for name, word, hostile_theme, parts, what in hostile:
+        boxes = styled_box(word, 1, 2, 4) + (styled_box("THEMEMISSING", 2, 2, 5) if "picture" in name else "")
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION THEMESTEM 一盒蛋有 10 顆，4 盒共有幾顆？"))
+            + paragraph("5E1A0F02", boxes) + paragraph("5E1A0F03", text("(1)14 顆　(2)40 顆　(3)6 顆")),
+            "a question holding boxes styled by " + what, extra_parts=dict({"word/theme/theme1.xml": hostile_theme},
+                                                                               **parts))
     return files
 
 
