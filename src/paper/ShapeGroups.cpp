@@ -6,6 +6,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
 
 #include <algorithm>
@@ -33,8 +34,9 @@ std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double 
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
     if (!ext)
         return { 0, 0 };
-    return { std::llround(ext->attribute(u"cx").toLongLong() * xFactor),
-        std::llround(ext->attribute(u"cy").toLongLong() * yFactor) };
+    const auto size
+        = [ext](QStringView attribute) { return double(WordMeasures::emu(ext->attribute(attribute)).value_or(0)); };
+    return { WordMeasures::boundedEmu(size(u"cx") * xFactor), WordMeasures::boundedEmu(size(u"cy") * yFactor) };
 }
 
 XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},

@@ -902,9 +902,8 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
                 runLosses[gone.parent().internal_object()] << what;
         });
     // A drawing whose size is no number goes as Word refuses it; every other size is read within Word's range.
-    DrawingSizes::bound(doc.document_element(), [&runLosses](pugi::xml_node run, const QString& what) {
-        runLosses[run.internal_object()] << what;
-    });
+    DrawingSizes::bound(doc.document_element(),
+        [&runLosses](pugi::xml_node run, const QString& what) { runLosses[run.internal_object()] << what; });
     model->m_outsideLinksRemoved = cleaning.outside || outsideInMain;
     model->m_embeddedContentRemoved = cleaning.embedded;
     model->m_mainPart = mainPart;

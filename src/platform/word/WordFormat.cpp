@@ -650,7 +650,8 @@ double WordParagraphFormat::LineSpacing() const
 {
     const XmlElement pPr = firstProps();
     const XmlElement* spacing = Props::get(pPr, u"w:spacing");
-    return WordUnits::twipsToPoints(spacing ? WordMeasures::twips(spacing->attribute(u"w:line", QStringLiteral("240"))) : 240);
+    return WordUnits::twipsToPoints(
+        spacing ? WordMeasures::twips(spacing->attribute(u"w:line", QStringLiteral("240"))) : 240);
 }
 
 void WordParagraphFormat::DisableLineHeightGrid(bool value)

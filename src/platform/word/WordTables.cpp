@@ -211,8 +211,7 @@ void scaleWidth(XmlElement* width, double factor)
 {
     if (!width || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return;
-    width->setAttribute(QStringLiteral("w:w"),
-        QString::number(qRound(WordMeasures::twipsOf(width) * factor)));
+    width->setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(width) * factor)));
 }
 
 /// Writes a table's own width: `type` a WdPreferredWidthType, `value` in its unit (points or percent).
@@ -221,9 +220,13 @@ void setPreferredWidth(WordDocument& document, const TableLayout& table, int typ
     editTable(document, table, [type, value](TableInfo& info) {
         XmlElement width(QStringLiteral("w:tblW"));
         width.setAttribute(QStringLiteral("w:w"),
-            QString::number(type == 2 ? qRound(value * 50) : type == 3 ? WordUnits::pointsToTwips(value) : 0));
+            QString::number(type == 2 ? qRound(value * 50)
+                    : type == 3       ? WordUnits::pointsToTwips(value)
+                                      : 0));
         width.setAttribute(QStringLiteral("w:type"),
-            type == 1 ? QStringLiteral("auto") : type == 2 ? QStringLiteral("pct") : QStringLiteral("dxa"));
+            type == 1       ? QStringLiteral("auto")
+                : type == 2 ? QStringLiteral("pct")
+                            : QStringLiteral("dxa"));
         Props::set(info.tblPr, std::move(width));
     });
 }
@@ -253,8 +256,7 @@ void WordTable::Width(double points)
     editTable(*m_document, table, [factor](TableInfo& info) {
         for (XmlElement& col : info.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
-                col.setAttribute(QStringLiteral("w:w"),
-                    QString::number(qRound(WordMeasures::twipsOf(&col) * factor)));
+                col.setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(&col) * factor)));
         scaleWidth(info.tblPr.child(u"w:tblW"), factor);
     });
     DocModel& model = m_document->model();
