@@ -95,7 +95,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
         // taller.
         if (room > 0 && cx > room) {
-            cy = std::llround(double(cy) * double(cx) / double(room));
+            cy = WordMeasures::boundedEmu(double(cy) * double(cx) / double(room));
             cx = room;
         }
         if (XmlElement* off = shapeXfrm->child(u"a:off")) {
