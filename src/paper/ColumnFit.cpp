@@ -13,6 +13,7 @@
 #include "platform/word/XmlElement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -38,31 +39,52 @@ const XmlElement* textBoxOf(const XmlElement& object)
 
 bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
 
-/// The height of one line of a text box's text with the box's insets above and below it, points: a line of its
-/// largest text (12 points where it gives no size) as LibreOffice sets Chinese text, half as high again.
-double oneLine(const XmlElement& box)
+/// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
+/// line (a Chinese character a square of that size, another character six tenths of one), and the box's insets
+/// (3.6 points above and below, 7.2 points either side, where it gives none), points.
+struct BoxText
 {
-    int halfPoints = 24;
-    bool sized = false;
-    if (const XmlElement* text = box.child(u"wps:txbx"))
-        text->forEach([&](const XmlElement& e) {
-            if (e.name == u"w:sz") {
-                const int size = WordMeasures::twips(e.attribute(u"w:val"));
-                halfPoints = sized ? std::max(halfPoints, size) : size;
-                sized = true;
-            }
-        });
-    const XmlElement* body = box.child(u"wps:bodyPr");
-    const auto inset = [body](QStringView side) {
-        return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0 : 3.6;
-    };
-    return halfPoints / 2.0 * 1.5 + inset(u"tIns") + inset(u"bIns");
-}
+    double size = 12;
+    double length = 0;
+    double insetsAcross = 7.2; ///< above and below its lines
+    double insetsAlong = 14.4; ///< before and after its lines
+
+    explicit BoxText(const XmlElement& box)
+    {
+        int halfPoints = 0;
+        if (const XmlElement* text = box.child(u"wps:txbx"))
+            text->forEach([&](const XmlElement& e) {
+                if (e.name == u"w:sz")
+                    halfPoints = std::max(halfPoints, WordMeasures::twips(e.attribute(u"w:val")));
+            });
+        if (halfPoints > 0)
+            size = halfPoints / 2.0;
+        if (const XmlElement* text = box.child(u"wps:txbx"))
+            for (const QChar c : text->innerText())
+                length += (c.unicode() >= 0x2E80 ? 1.0 : 0.6) * size;
+        const XmlElement* body = box.child(u"wps:bodyPr");
+        const auto inset = [body](QStringView side, double fallback) {
+            return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
+                                                    : fallback;
+        };
+        insetsAcross = inset(u"tIns", 3.6) + inset(u"bIns", 3.6);
+        insetsAlong = inset(u"lIns", 7.2) + inset(u"rIns", 7.2);
+    }
+    /// One line, as LibreOffice sets Chinese text: half as high again as its size.
+    double line() const { return size * 1.5; }
+    /// How high the box's text stands in a box `width` points wide, its insets with it.
+    double heightIn(double width) const
+    {
+        const double lines = std::max(1.0, std::ceil(length / std::max(size, width - insetsAlong)));
+        return lines * line() + insetsAcross;
+    }
+};
 
 /// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`. A text box
-/// grows across the lines as it narrows, but never past `depth` points, the page's text across the lines: a box
-/// written far longer than its text (as long as Word's largest) would leave the page, and its text with it. In
-/// vertical text a box whose own lines run across the page keeps the height of one of them, or its text is cut.
+/// grows across the lines as it narrows, keeping its text's room; where that would take it past `depth` points, the
+/// page's text across the lines (a box written far longer than its text, as long as Word's largest), it takes what its
+/// text needs within the page. In vertical text a box whose own lines run across the page keeps the height of one of
+/// them, or its text is cut.
 std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor, bool vertical, double depth)
 {
     const XmlElement* box = textBoxOf(drawing);
@@ -72,18 +94,24 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
     const auto size = [extent](QStringView attribute) {
         return extent ? WordMeasures::emu(extent->attribute(attribute)).value_or(0) / 12700.0 : 0;
     };
-    const double across = size(vertical ? u"cx" : u"cy");
+    const double width = size(u"cx");
+    const double height = size(u"cy");
+    const XmlElement* body = box->child(u"wps:bodyPr");
+    const bool acrossThePage = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
+    const BoxText text(*box);
+    const double across = vertical ? width : height;
     double grow = 1 / factor;
-    if (depth > 0 && across > 0)
-        grow = std::min(grow, depth / across);
+    if (depth > 0 && across > 0 && across * grow > depth) {
+        const double needs = !acrossThePage ? depth
+            : vertical                      ? text.length + text.insetsAlong
+                                            : text.heightIn(width * factor);
+        grow = std::min(depth, needs) / across;
+    }
     if (!vertical)
         return { factor, grow };
-    const XmlElement* body = box->child(u"wps:bodyPr");
-    const QString flow = body ? body->attribute(u"vert", QStringLiteral("horz")) : QStringLiteral("horz");
-    const double height = size(u"cy");
     double down = factor;
-    if (flow == u"horz" && height > 0)
-        down = std::max(factor, std::min(1.0, oneLine(*box) / height));
+    if (acrossThePage && height > 0)
+        down = std::max(factor, std::min(1.0, (text.line() + text.insetsAcross) / height));
     return { grow, down };
 }
 
