@@ -105,7 +105,8 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
         const double needs = !acrossThePage ? depth
             : vertical                      ? text.length + text.insetsAlong
                                             : text.heightIn(width * factor);
-        grow = std::min(depth, needs) / across;
+        // A box within the page keeps at least the room it had.
+        grow = std::min(depth, std::max(needs, across <= depth ? across : 0.0)) / across;
     }
     if (!vertical)
         return { factor, grow };
