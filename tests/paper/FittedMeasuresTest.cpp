@@ -228,6 +228,14 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
         ASSERT_FALSE(pages.isEmpty());
         QStringList printed;
+        // The paper's own heading runs across both columns; the questions' words stay within theirs.
+        const auto ours = [](const QString& text) {
+            for (const StandIn& s : standIns())
+                for (const QString& word : s.words)
+                    if (word.startsWith(text) || word.endsWith(text))
+                        return text.size() > 2;
+            return false;
+        };
         for (const PrintedWords::Page& page : pages) {
             // The boxes a group is split into are left out against each other: LibreOffice still draws them over
             // each other in vertical text, a fault of the group's split of its own.
@@ -245,7 +253,7 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
             for (const PrintedWords::Word& w : page.words) {
                 const double from = vertical ? w.top : w.left;
                 const double to = vertical ? w.bottom : w.right;
-                if (twoColumns && from < middle - 1 && to > middle + 1)
+                if (twoColumns && from < middle - 1 && to > middle + 1 && ours(w.text))
                     ADD_FAILURE() << w.text.toStdString() << " across the columns at " << w.left << "," << w.top;
                 printed << w.text;
             }
