@@ -258,14 +258,18 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
                 printed << w.text;
             }
         }
-        // A word a narrow cell breaks over two of its lines is printed as its two parts, one after the other.
+        // A word a narrow cell or a vertical line breaks into pieces is printed as its pieces, one after the other.
         const auto isPrinted = [&printed](const QString& word) {
-            if (printed.contains(word))
-                return true;
-            for (qsizetype i = 0; i + 1 < printed.size(); ++i)
-                for (qsizetype j = i + 1; j < std::min(printed.size(), i + 40); ++j)
-                    if (printed[i] + printed[j] == word)
-                        return true;
+            for (qsizetype i = 0; i < printed.size(); ++i) {
+                if (printed[i].isEmpty() || !word.startsWith(printed[i]))
+                    continue;
+                QString rest = word.mid(printed[i].size());
+                for (qsizetype j = i + 1; j < std::min(printed.size(), i + 60) && !rest.isEmpty(); ++j)
+                    if (!printed[j].isEmpty() && rest.startsWith(printed[j]))
+                        rest = rest.mid(printed[j].size());
+                if (rest.isEmpty())
+                    return true;
+            }
             return false;
         };
         for (const StandIn& s : standIns())
