@@ -6,6 +6,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
 
 #include <QRectF>
@@ -35,8 +36,9 @@ std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double 
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
     if (!ext)
         return { 0, 0 };
-    return { std::llround(ext->attribute(u"cx").toLongLong() * xFactor),
-        std::llround(ext->attribute(u"cy").toLongLong() * yFactor) };
+    const auto size
+        = [ext](QStringView attribute) { return double(WordMeasures::emu(ext->attribute(attribute)).value_or(0)); };
+    return { WordMeasures::boundedEmu(size(u"cx") * xFactor), WordMeasures::boundedEmu(size(u"cy") * yFactor) };
 }
 
 XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
@@ -104,7 +106,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
         // taller.
         if (room > 0 && cx > room) {
-            cy = std::llround(double(cy) * double(cx) / double(room));
+            cy = WordMeasures::boundedEmu(double(cy) * double(cx) / double(room));
             cx = room;
         }
         if (XmlElement* off = shapeXfrm->child(u"a:off")) {

@@ -5,6 +5,7 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxLinks.h"
+#include "platform/word/DrawingSizes.h"
 #include "platform/word/TrackedChanges.h"
 
 #include <QHash>
@@ -820,6 +821,7 @@ DocxLimits DocxLimits::forInsertion()
     limits.maxPositions = 300'000;
     limits.package.maxMediaBytes = qint64(16) << 20;
     limits.package.maxTotalBytes = qint64(64) << 20;
+    limits.maxDepth = OpcXml::kMaxDepth - kPaperNesting;
     return limits;
 }
 
@@ -856,6 +858,12 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
             *error = QStringLiteral("不是Word文件(.docx):") + nameForErrors;
         return nullptr;
     }
+    if (limits.maxDepth < OpcXml::kMaxDepth && OpcXml::nestsTooDeeply(doc, limits.maxDepth)) {
+        if (error)
+            *error = QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2")
+                         .arg(OpcXml::tooDeepReason(limits.maxDepth), nameForErrors);
+        return nullptr;
+    }
 
     // The document is read as it prints: of alternate content the alternative Word takes, its tracked changes
     // accepted.
@@ -871,6 +879,9 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
             if (is(gone.parent(), "w:r"))
                 runLosses[gone.parent().internal_object()] << what;
         });
+    // A drawing whose size is no number goes as Word refuses it; every other size is read within Word's range.
+    DrawingSizes::bound(doc.document_element(),
+        [&runLosses](pugi::xml_node run, const QString& what) { runLosses[run.internal_object()] << what; });
     model->m_outsideLinksRemoved = cleaning.outside || outsideInMain;
     model->m_embeddedContentRemoved = cleaning.embedded;
     model->m_mainPart = mainPart;

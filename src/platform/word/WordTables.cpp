@@ -225,8 +225,24 @@ void scaleWidth(XmlElement* width, double factor)
 {
     if (!width || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return;
-    width->setAttribute(QStringLiteral("w:w"),
-        QString::number(qRound(WordMeasures::boundedTwips(width->attribute(u"w:w").toInt()) * factor)));
+    width->setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(width) * factor)));
+}
+
+/// Writes a table's own width: `type` a WdPreferredWidthType, `value` in its unit (points or percent).
+void setPreferredWidth(WordDocument& document, const TableLayout& table, int type, double value)
+{
+    editTable(document, table, [type, value](TableInfo& info) {
+        XmlElement width(QStringLiteral("w:tblW"));
+        width.setAttribute(QStringLiteral("w:w"),
+            QString::number(type == 2 ? qRound(value * 50)
+                    : type == 3       ? WordUnits::pointsToTwips(value)
+                                      : 0));
+        width.setAttribute(QStringLiteral("w:type"),
+            type == 1       ? QStringLiteral("auto")
+                : type == 2 ? QStringLiteral("pct")
+                            : QStringLiteral("dxa"));
+        Props::set(info.tblPr, std::move(width));
+    });
 }
 
 } // namespace
@@ -238,7 +254,7 @@ double WordTable::Width() const
     qint64 twips = 0;
     for (const XmlElement& col : info.tblGrid.children)
         if (col.name == QLatin1String("w:gridCol"))
-            twips += WordMeasures::boundedTwips(col.attribute(u"w:w").toInt());
+            twips += WordMeasures::twipsOf(&col);
     return twips / 20.0;
 }
 
@@ -254,8 +270,7 @@ void WordTable::Width(double points)
     editTable(*m_document, table, [factor](TableInfo& info) {
         for (XmlElement& col : info.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
-                col.setAttribute(QStringLiteral("w:w"),
-                    QString::number(qRound(WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) * factor)));
+                col.setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(&col) * factor)));
         scaleWidth(info.tblPr.child(u"w:tblW"), factor);
     });
     DocModel& model = m_document->model();
@@ -277,7 +292,7 @@ bool WordTable::shareWidth(double points)
     for (const XmlElement& col : info.tblGrid.children) {
         if (col.name != QLatin1String("w:gridCol"))
             continue;
-        if (WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) > 0)
+        if (WordMeasures::twipsOf(&col) > 0)
             return false;
         ++columns;
     }
@@ -301,6 +316,46 @@ bool WordTable::shareWidth(double points)
     return true;
 }
 
+int WordTable::PreferredWidthType() const
+{
+    const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
+    const XmlElement* width = Props::get(tblPr, u"w:tblW");
+    const QString type = width ? width->attribute(u"w:type", QStringLiteral("dxa")) : QStringLiteral("auto");
+    return type == u"pct" ? 2 : type == u"dxa" ? 3 : 1;
+}
+
+double WordTable::PreferredWidth() const
+{
+    const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
+    const XmlElement* width = Props::get(tblPr, u"w:tblW");
+    switch (PreferredWidthType()) {
+    case 2: {
+        const QString value = width->attribute(u"w:w");
+        const bool percent = value.endsWith(u'%');
+        const double read = WordMeasures::decimal(percent ? QStringView(value).chopped(1) : value).value_or(0);
+        return std::max(0.0, percent ? read : read / 50);
+    }
+    case 3:
+        return WordUnits::twipsToPoints(WordMeasures::twipsOf(width));
+    }
+    return 0;
+}
+
+void WordTable::PreferredWidthType(int value)
+{
+    if (value < 1 || value > 3)
+        throw badValue("PreferredWidthType", value);
+    setPreferredWidth(*m_document, layout(), value, PreferredWidthType() == value ? PreferredWidth() : 0);
+}
+
+void WordTable::PreferredWidth(double value)
+{
+    const int type = PreferredWidthType();
+    if (value < 0 || value > (type == 2 ? 100 : 31680))
+        throw badValue("PreferredWidth", value);
+    setPreferredWidth(*m_document, layout(), type, value);
+}
+
 double WordTable::LeftIndent() const
 {
     const TableLayout table = layout();
@@ -313,7 +368,7 @@ double WordTable::LeftIndent() const
             *m_document, style ? style->attribute(u"w:val") : QString(), QStringLiteral("w:tblInd"));
     if (!indent || indent->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return 0.0;
-    return WordUnits::twipsToPoints(WordMeasures::boundedTwips(indent->attribute(u"w:w").toInt()));
+    return WordUnits::twipsToPoints(WordMeasures::twipsOf(&*indent));
 }
 
 void WordTable::LeftIndent(double points)

@@ -28,6 +28,15 @@ public:
     /// rows' widths before and after their cells all scale by one factor, so the table keeps its shape. Widths in
     /// percent stay as they are. WordError for a width that is not positive, or a table without a grid.
     void Width(double points);
+    /// WdPreferredWidthType of the table's own width (w:tblW): 1 auto (or none), 2 percent, 3 points.
+    int PreferredWidthType() const;
+    /// The table's own width in the unit of its type: percent of its text column (written in fiftieths of a percent,
+    /// or as "50%"), or points; 0 for an automatic width. Fractions are read as Word reads them.
+    double PreferredWidth() const;
+    /// Sets the type of the table's own width, its value kept in the new unit (0 for auto).
+    void PreferredWidthType(int value);
+    /// In the unit of the preferred width type (points or percent); WordError below 0.
+    void PreferredWidth(double value);
     /// The table's indent from the text's edge (w:tblInd; its style's when it has none), points: Word's
     /// Rows.LeftIndent of the whole table. The setter writes the table's own.
     double LeftIndent() const;

@@ -563,6 +563,7 @@ def corpus():
     files += vertical_cases()
     files += question_content_cases()
     files += figure_cases()
+    files += measure_cases()
     return files
 
 
@@ -3257,6 +3258,150 @@ def figure_cases():
         text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
         "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
         "side, a right arrow and an elbow connector floating over an empty rectangle in line")
+    return files
+
+
+def measure_cases():
+    """Questions whose measures a paper must read as Word reads them, as Word and other libraries write them: a table
+    of the whole width in percent, a table of fractional widths, text boxes and a group sized past Word's largest, one
+    in a table wider than a vertical column, and sizes that are no size at all: (file name, bytes, outcome, what it
+    holds). Every word of the content is one of its own, so that a printed paper shows where each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" mc:Ignorable="w14"')
+    styles = STYLES.replace("</w:styles>", '<w:style w:type="table" w:default="1" w:styleId="a1"><w:name '
+                            'w:val="Normal Table"/><w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/>'
+                            '<w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/>'
+                            '<w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" '
+                            'w:type="dxa"/></w:tblCellMar></w:tblPr></w:style><w:style w:type="table" '
+                            'w:styleId="TableGrid"><w:name w:val="Table Grid"/><w:basedOn w:val="a1"/>'
+                            '<w:uiPriority w:val="39"/><w:tblPr><w:tblBorders>' + "".join(
+                                '<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                                for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+                            + "</w:tblBorders></w:tblPr></w:style></w:styles>")
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+                      what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def paragraph(content):
+        return "<w:p>" + content + "</w:p>"
+
+    def table(rows, widths, table_width='<w:tblW w:w="0" w:type="auto"/>'):
+        """Word's table in the Table Grid style, of grid columns `widths` (as written), a cell's content a
+        paragraph's runs, or paragraphs."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/>' + table_width + '<w:tblLook w:val="04A0" '
+               'w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" w:noHBand="0" w:noVBand="1"/>'
+               "</w:tblPr><w:tblGrid>" + "".join('<w:gridCol w:w="%s"/>' % w for w in widths) + "</w:tblGrid>")
+        for row in rows:
+            out += "<w:tr>" + "".join(
+                '<w:tc><w:tcPr><w:tcW w:w="%s" w:type="dxa"/></w:tcPr>%s</w:tc>'
+                % (w, content if content.startswith("<w:p>") else paragraph(content))
+                for w, content in zip(widths, row)) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    def box_shape(word, cx, cy, x=0, y=0):
+        """Word 2016's text box, filled and outlined from the theme, `cx` by `cy` EMU (as written) at (x, y)."""
+        return ('<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="%d" y="%d"/><a:ext cx="%s" cy="%s"/>'
+                '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="lt1"/>'
+                '</a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr>'
+                '<wps:style><a:lnRef idx="0"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr '
+                'val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>'
+                '<a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx><w:txbxContent>'
+                '<w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" '
+                'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0">'
+                '<a:noAutofit/></wps:bodyPr></wps:wsp>') % (x, y, cx, cy, word)
+
+    doc_prs = iter(range(1, 100))
+
+    def inline(uri, inner, cx, cy):
+        """A shape in line, `cx` by `cy` EMU (as written), as Word 2016 writes it."""
+        doc_pr = next(doc_prs)
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="%s" cy="%s"/><wp:effectExtent '
+                'l="0" t="0" r="0" b="0"/><wp:docPr id="%d" name="文字方塊 %d"/><wp:cNvGraphicFramePr/><a:graphic>'
+                '<a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>'
+                "</mc:AlternateContent></w:r>") % (cx, cy, doc_pr, doc_pr, uri, inner)
+
+    def box(word, cx, cy):
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                      box_shape(word, cx, cy), cx, cy)
+
+    def group(words, cx, cy):
+        """A group of text boxes one above the other, its child extent of 2,540,000 by 508,000 EMU a box."""
+        ch_cy = 508000 * len(words)
+        inner = ('<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%s" cy="%s"/>'
+                 '<a:chOff x="0" y="0"/><a:chExt cx="2540000" cy="%d"/></a:xfrm></wpg:grpSpPr>' % (cx, cy, ch_cy)
+                 + "".join(box_shape(word, 2540000, 508000, 0, 508000 * n) for n, word in enumerate(words))
+                 + "</wpg:wgp>")
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup", inner, cx, cy)
+
+    add("measure-table-percent.docx",
+        paragraph(start + text("QUESTION PCTSTEM 下表的寬度寫成百分比。"))
+        + table([[text("PCT%s%d" % (c, r)) for c in "ABCD"] for r in (1, 2, 3)], (2076, 2076, 2077, 2077),
+                '<w:tblW w:w="5000" w:type="pct"/>')
+        + paragraph(text("(1)PCTCHOICE")),
+        "a table of four columns in the Table Grid style whose own width is the whole width, 5000 fiftieths of a "
+        "percent, its grid Word's A4 text width")
+    fraction = "1503.3334350585938"
+    add("measure-table-fraction.docx",
+        paragraph(start + text("QUESTION FRCSTEM 下表的欄寬有小數。"))
+        + table([[text("FRC%s%d" % (c, r)) for c in "ABCDEF"] for r in (1, 2)], (fraction,) * 6)
+        + paragraph(text("(1)FRCCHOICE")),
+        "a table of six columns whose grid and cell widths are fractions of a twip (1503.3334350585938), as a .NET "
+        "document library writes them")
+    huge = "9223372036854775807"
+    add("measure-box-huge.docx",
+        paragraph(start + text("QUESTION HUGESTEM 方塊的寬度超過上限。"))
+        + paragraph(box("HUGEPARA", huge, 457200))
+        + table([[box("HUGECELL", huge, 457200), text("HUGENEXT")]], (4000, 4000))
+        + paragraph(group(("HUGEGROUPA", "HUGEGROUPB"), huge, 1016000))
+        + paragraph(text("(1)HUGECHOICE")),
+        "text boxes and a group in line 2^63-1 EMU wide: in a paragraph, in a cell of a table of two columns of "
+        "4,000 twips, and a group of two boxes")
+    add("measure-box-cell.docx",
+        paragraph(start + text("QUESTION CELLSTEM 表中的方塊。"))
+        + table([[box("CELLBOX", 2286000, 457200), text("CELLNEXT")]], (4000, 4000))
+        + table([[group(("CELLGROUPA", "CELLGROUPB"), 2286000, 914400), text("GROUPNEXT")]], (4000, 4000))
+        + paragraph(text("(1)CELLCHOICE")),
+        "a one-line text box of 180 by 36 points and a group of two such boxes in cells of tables of two columns of "
+        "4,000 twips, wider than a vertical paper's column")
+    add("measure-box-invalid.docx",
+        paragraph(start + text("QUESTION BADSTEM 方塊的大小不是數字。"))
+        + paragraph(box("NEGBOX", -1, 457200))
+        + paragraph(box("EXPBOX", 1828800, "1e400"))
+        + paragraph(box("NANBOX", "nan", 457200))
+        + paragraph(box("GOODBOX", 1828800, 457200))
+        + paragraph(text("(1)BADCHOICE")),
+        "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size")
+    # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
+    # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
+    nest = 80
+    deep = ('<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="1828800" '
+            'cy="457200"/><wp:docPr id="90" name="文字方塊 90"/><a:graphic><a:graphicData uri="http://schemas.'
+            'microsoft.com/office/word/2010/wordprocessingShape">'
+            + box_shape("DEEPBOX", 1828800, 457200).replace(
+                "<w:p><w:r><w:t>DEEPBOX</w:t></w:r></w:p>",
+                nested('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>'
+                       '<w:tblGrid><w:gridCol w:w="1000"/></w:tblGrid><w:tr><w:tc>', "<w:p/></w:tc></w:tr></w:tbl>",
+                       nest, "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>DEEPBOX</w:t></w:r></w:p>") + "<w:p/>")
+            + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>")
+    add("measure-deep-box.docx",
+        paragraph(start + text("QUESTION DEEPSTEM 方塊中的表一層套一層。")) + paragraph(deep)
+        + paragraph(text("(1)DEEPCHOICE")),
+        "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest)
     return files
 
 
