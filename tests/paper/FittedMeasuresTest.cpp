@@ -207,7 +207,8 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    // TODO(measures): the vertical papers print the tables' words and the boxes in cells over other text still.
+    // Horizontal papers only: in the vertical papers these tables' words and the boxes in cells are not yet all read
+    // back where they belong.
     const char* const layouts[] = { "1", "2" };
     QStringList files;
     for (const char* layout : layouts)
