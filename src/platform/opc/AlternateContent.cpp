@@ -3,6 +3,7 @@
 #include "platform/opc/XmlNamespaces.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace AlternateContent {
@@ -37,6 +38,47 @@ void replaceBy(pugi::xml_node alternative, pugi::xml_node alternativeContent)
     parent.remove_child(alternative);
 }
 
+/// The element children of `node`.
+std::vector<pugi::xml_node> elementsOf(pugi::xml_node node)
+{
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            elements.push_back(c);
+    return elements;
+}
+
+/// The text of the w:t elements under `node`, in document order.
+std::string textOf(pugi::xml_node node)
+{
+    struct Collector : pugi::xml_tree_walker
+    {
+        std::string text;
+        bool for_each(pugi::xml_node& n) override
+        {
+            if (std::strcmp(n.name(), "w:t") == 0)
+                text += n.child_value();
+            return true;
+        }
+    } collector;
+    node.traverse(collector);
+    return collector.text;
+}
+
+/// True for Word's own pair of a drawing: one Choice holding one w:drawing, then a Fallback holding its VML w:pict
+/// with the same text. Both show the one drawing, so the pair stays as Word wrote it: the paper's placement may take
+/// the VML form where other office software prints it better, and every reader still takes the Choice.
+bool drawingPair(pugi::xml_node alternative, pugi::xml_node taken)
+{
+    const std::vector<pugi::xml_node> parts = elementsOf(alternative);
+    if (parts.size() != 2 || parts[0] != taken || std::strcmp(parts[1].name(), "mc:Fallback") != 0)
+        return false;
+    const std::vector<pugi::xml_node> drawing = elementsOf(taken);
+    const std::vector<pugi::xml_node> pict = elementsOf(parts[1]);
+    return drawing.size() == 1 && std::strcmp(drawing[0].name(), "w:drawing") == 0 && pict.size() == 1
+        && std::strcmp(pict[0].name(), "w:pict") == 0 && textOf(taken) == textOf(parts[1]);
+}
+
 } // namespace
 
 bool readable(std::string_view requirements)
@@ -66,7 +108,8 @@ void resolve(pugi::xml_node root)
         for (pugi::xml_node c = it->child("mc:Choice"); c && !taken; c = c.next_sibling("mc:Choice"))
             if (readable(c.attribute("Requires").value()))
                 taken = c;
-        replaceBy(*it, taken ? taken : it->child("mc:Fallback"));
+        if (!drawingPair(*it, taken))
+            replaceBy(*it, taken ? taken : it->child("mc:Fallback"));
     }
 }
 

@@ -20,7 +20,8 @@ QByteArray chosen(const QByteArray& xml);
 
 /// Replaces every mc:AlternateContent at or under `root` by what the alternative Word reads holds: its first
 /// readable mc:Choice, else its mc:Fallback (else nothing), in whatever order they are written. What reads the tree
-/// then meets the one content, in a run or among the blocks.
+/// then meets the one content, in a run or among the blocks. Word's own pair of a drawing (a Choice of one w:drawing
+/// followed by a Fallback of its VML w:pict with the same text) stays as written: both forms show the one drawing.
 void resolve(pugi::xml_node root);
 
 } // namespace AlternateContent

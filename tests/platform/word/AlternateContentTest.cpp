@@ -48,3 +48,17 @@ TEST_F(AlternateContentTest, TheQuestionBringsTheAlternativeWordReads)
         app.ActiveDocument().Close();
     }
 }
+
+// Word's own pair of a drawing, its DrawingML Choice and the VML Fallback with the same text, stays as Word wrote it:
+// both show the one drawing, and the paper may place the VML form. A pair whose Fallback says something else is read
+// as the Choice alone (the table above).
+TEST_F(AlternateContentTest, WordsOwnDrawingPairStaysAsWritten)
+{
+    app.Documents().Add();
+    sel().TypeText(QStringLiteral("PAPER\r"));
+    sel().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-figure.docx"), QStringLiteral("Q1"));
+    const QString paper = xml();
+    EXPECT_TRUE(paper.contains(QStringLiteral("mc:AlternateContent")));
+    EXPECT_EQ(paper.count(QStringLiteral("<w:drawing")), paper.count(QStringLiteral("<w:pict")));
+    app.ActiveDocument().Close();
+}
