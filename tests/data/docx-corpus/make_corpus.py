@@ -3282,13 +3282,13 @@ def measure_cases():
                                 for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
                             + "</w:tblBorders></w:tblPr></w:style></w:styles>")
 
-    def add(name, question, what):
+    def add(name, question, what, outcome="opens"):
         body = question + (
             '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
             '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
             '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
         xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
-        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), outcome,
                       what))
 
     start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
@@ -3385,7 +3385,7 @@ def measure_cases():
         + paragraph(box("NANBOX", "nan", 457200))
         + paragraph(box("GOODBOX", 1828800, 457200))
         + paragraph(text("(1)BADCHOICE")),
-        "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size")
+        "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size", "opens-fault")
     # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
     # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
     nest = 80
@@ -3401,7 +3401,8 @@ def measure_cases():
     add("measure-deep-box.docx",
         paragraph(start + text("QUESTION DEEPSTEM 方塊中的表一層套一層。")) + paragraph(deep)
         + paragraph(text("(1)DEEPCHOICE")),
-        "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest)
+        "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest,
+        "too-large XML 巢狀層次超過")
     return files
 
 
