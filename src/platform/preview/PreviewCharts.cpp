@@ -445,7 +445,8 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
     const XmlElement* plotArea = chartElement ? chartElement->child(u"c:plotArea") : nullptr;
     if (!plotArea)
         return {};
-    const OpcRelationship* colorStyle = model.package().relationships(part).findByType(kColorStyleType);
+    const OpcRelationships relationships = model.package().relationships(part);
+    const OpcRelationship* colorStyle = relationships.findByType(kColorStyleType);
     const ColourCycle colours(theme,
         colorStyle && !colorStyle->external ? model.package().part(OpcPackage::resolveTarget(part, colorStyle->target))
                                             : QByteArray());

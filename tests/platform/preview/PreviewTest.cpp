@@ -1079,7 +1079,8 @@ TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
                    QStringLiteral("<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"新細明體\"/>"))
         + sectPr();
     const auto layout = load(doc);
-    const PreviewTextLine* line = findLine(layout->textLines(), QStringLiteral("golf hotel"));
+    const std::vector<PreviewTextLine> lines = layout->textLines();
+    const PreviewTextLine* line = findLine(lines, QStringLiteral("golf hotel"));
     ASSERT_TRUE(line);
     QFont printed(QStringLiteral("DejaVu Serif"));
     printed.setPointSizeF(12);
