@@ -3,6 +3,7 @@
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordMeasures.h"
+#include "platform/word/WordTables.h"
 
 #include <QStringList>
 
@@ -59,6 +60,9 @@ QStringList narrowTables(
                 twips += twipsOf(&col);
                 ++columns;
             }
+        // A table written without a grid counts the columns its rows span.
+        if (columns == 0)
+            columns = int(WordTableCells::gridWidth(model, table));
         const double room = column - std::max(0, twipsOf(Props::get(info.tblPr, u"w:tblInd"))) / 20.0;
         const double width = twips / 20.0;
         const double factor = room > 0 && width > room ? room / width : 1;
@@ -68,8 +72,15 @@ QStringList narrowTables(
             for (int cellEnd : row.cellEnds) {
                 const auto cell = std::lower_bound(cells.begin(), cells.end(), cellEnd,
                     [](const std::pair<int, double>& c, int pos) { return c.first < pos; });
+                // A cell that neither the grid nor its own width in points measures (auto, percent) gets its share of
+                // the room, as the papers share it.
+                const double spanned
+                    = double(gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1));
+                const double cellWidth = cell == cells.end() ? 0
+                    : cell->second > 0                      ? cell->second * factor
+                                                            : room * spanned / std::max(columns, 1);
                 const double character = characterWidth(model, cellStart, cellEnd, defaultSize);
-                if (cell != cells.end() && character > 0 && cell->second * factor - kCellMargins < character)
+                if (cell != cells.end() && character > 0 && cellWidth - kCellMargins < character)
                     narrow = true;
                 cellStart = cellEnd + 1;
             }

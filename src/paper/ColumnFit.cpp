@@ -13,6 +13,7 @@
 #include "platform/word/XmlElement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -24,30 +25,112 @@ namespace {
 constexpr double kTolerance = 1.0;
 using NarrowTables::kCellMargins;
 
-/// True when `object` draws a text box: narrowed around text that keeps its size, a box needs the room its text
-/// took, as much longer across the lines as it is shorter along them, or the text runs out of it.
-bool drawsTextBox(const XmlElement& object)
+/// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
+/// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
+const XmlElement* textBoxOf(const XmlElement& object)
 {
     const XmlElement* data = nullptr;
     if (const XmlElement* shape = object.child(u"wp:inline"))
         if (const XmlElement* graphic = shape->child(u"a:graphic"))
             data = graphic->child(u"a:graphicData");
-    return data && data->child(u"wps:wsp") && data->child(u"wps:wsp")->child(u"wps:txbx");
+    const XmlElement* box = data ? data->child(u"wps:wsp") : nullptr;
+    return box && box->child(u"wps:txbx") ? box : nullptr;
 }
 
-/// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`.
-std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor, bool vertical)
+bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
+
+/// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
+/// line (a Chinese character a square of that size, another character six tenths of one), and the box's insets
+/// (3.6 points above and below, 7.2 points either side, where it gives none), points.
+struct BoxText
 {
-    if (!drawsTextBox(drawing))
+    double size = 12;
+    double length = 0;
+    double insetsAcross = 7.2; ///< above and below its lines
+    double insetsAlong = 14.4; ///< before and after its lines
+
+    explicit BoxText(const XmlElement& box)
+    {
+        int halfPoints = 0;
+        if (const XmlElement* text = box.child(u"wps:txbx"))
+            text->forEach([&](const XmlElement& e) {
+                if (e.name == u"w:sz")
+                    halfPoints = std::max(halfPoints, WordMeasures::twips(e.attribute(u"w:val")));
+            });
+        if (halfPoints > 0)
+            size = halfPoints / 2.0;
+        if (const XmlElement* text = box.child(u"wps:txbx"))
+            for (const QChar c : text->innerText())
+                length += (c.unicode() >= 0x2E80 ? 1.0 : 0.6) * size;
+        const XmlElement* body = box.child(u"wps:bodyPr");
+        const auto inset = [body](QStringView side, double fallback) {
+            return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
+                                                    : fallback;
+        };
+        insetsAcross = inset(u"tIns", 3.6) + inset(u"bIns", 3.6);
+        insetsAlong = inset(u"lIns", 7.2) + inset(u"rIns", 7.2);
+    }
+    /// One line, as LibreOffice sets Chinese text: half as high again as its size.
+    double line() const { return size * 1.5; }
+    /// How high the box's text stands in a box `width` points wide, its insets with it.
+    double heightIn(double width) const
+    {
+        const double lines = std::max(1.0, std::ceil(length / std::max(size, width - insetsAlong)));
+        return lines * line() + insetsAcross;
+    }
+};
+
+/// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`. A text box
+/// grows across the lines as it narrows, keeping its text's room; where that would take it past `depth` points, the
+/// page's text across the lines (a box written far longer than its text, as long as Word's largest), it takes what its
+/// text needs within the page. In vertical text a box whose own lines run across the page keeps the height of one of
+/// them, or its text is cut.
+std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor, bool vertical, double depth)
+{
+    const XmlElement* box = textBoxOf(drawing);
+    if (!box)
         return { factor, factor };
-    return vertical ? std::pair { 1 / factor, factor } : std::pair { factor, 1 / factor };
+    const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
+    const auto size = [extent](QStringView attribute) {
+        return extent ? WordMeasures::emu(extent->attribute(attribute)).value_or(0) / 12700.0 : 0;
+    };
+    const double width = size(u"cx");
+    const double height = size(u"cy");
+    const XmlElement* body = box->child(u"wps:bodyPr");
+    const bool acrossThePage = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
+    const BoxText text(*box);
+    const double across = vertical ? width : height;
+    double grow = 1 / factor;
+    if (depth > 0 && across > 0 && across * grow > depth) {
+        const double needs = !acrossThePage ? depth
+            : vertical                      ? text.length + text.insetsAlong
+                                            : text.heightIn(width * factor);
+        // A box within the page keeps at least the room it had.
+        grow = std::min(depth, std::max(needs, across <= depth ? across : 0.0)) / across;
+    }
+    if (!vertical)
+        return { factor, grow };
+    double down = factor;
+    if (acrossThePage && height > 0)
+        down = std::max(factor, std::min(1.0, (text.line() + text.insetsAcross) / height));
+    return { grow, down };
+}
+
+/// The page's text across its lines, points: its height in horizontal text, its width in vertical text.
+double textDepth(WordRange at)
+{
+    WordPageSetup page = at.PageSetup();
+    return at.Orientation() == wdTextOrientationVerticalFarEast
+        ? page.PageWidth() - page.LeftMargin() - page.RightMargin()
+        : page.PageHeight() - page.TopMargin() - page.BottomMargin();
 }
 
 void scale(WordInlineShape& shape, double factor, bool vertical)
 {
     const WordRange at = shape.Range();
     const Atom& atom = at.model().atom(at.Start());
-    const auto [across, down] = atom.xml ? scaleFactors(*atom.xml, factor, vertical) : std::pair { factor, factor };
+    const auto [across, down]
+        = atom.xml ? scaleFactors(*atom.xml, factor, vertical, textDepth(at)) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
     shape.Width(width * across);
@@ -56,6 +139,13 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
 
 using WordMeasures::gridColumns;
 using WordMeasures::twipsOf;
+
+/// Gives a table its own width in points: one in percent would stand for the whole column.
+void setWidthInPoints(WordTable& table, double points)
+{
+    table.PreferredWidthType(3);
+    table.PreferredWidth(points);
+}
 
 void fitTables(WordDocument& document)
 {
@@ -77,7 +167,14 @@ void fitTables(WordDocument& document)
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
         const double column = span.PageSetup().TextColumns().Width();
-        const double width = table.Width();
+        const double grid = table.Width();
+        // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs
+        // past the column by the indent.
+        const int preferredType = table.PreferredWidthType();
+        const double preferred = preferredType == 2 ? column * table.PreferredWidth() / 100
+            : preferredType == 3                    ? table.PreferredWidth()
+                                                    : 0;
+        const double width = std::max(grid, preferred);
         // A table pulled into the margin would stand over the next column or off the page; one indented past half
         // its column and too wide for what is left comes back to the half, or as far as it needs.
         const double indent = table.LeftIndent();
@@ -89,9 +186,11 @@ void fitTables(WordDocument& document)
         const double room = column - fitted;
         // LibreOffice lays a table out across vertical lines by its grid: one whose grid and cells give no widths
         // prints its first column alone. Its room shared among its columns, it prints whole, in Word too.
-        if (width <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast && givesNoWidths(layout)) {
+        if (grid <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast && givesNoWidths(layout)) {
             if (room > 0)
                 table.shareWidth(room);
+            if (room > 0 && preferred > room + kTolerance)
+                setWidthInPoints(table, room);
             continue;
         }
         if (room <= 0 || width <= room + kTolerance)
@@ -106,23 +205,27 @@ void fitTables(WordDocument& document)
         const bool vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
         for (WordInlineShape& picture : pictures)
             scale(picture, factor, vertical);
-        table.Width(room);
+        if (grid > room)
+            table.Width(room);
+        if (preferred > room + kTolerance)
+            setWidthInPoints(table, room);
         // Narrower cells take more lines for the same text: a row held to its written height would cut them off.
         table.letRowsGrow();
     }
 }
 
 /// Scales a drawing kept as XML: its extent and the frame of the shape it holds, as WordInlineShape does.
-void scaleDrawing(XmlElement& drawing, double factor, bool vertical)
+void scaleDrawing(XmlElement& drawing, double factor, bool vertical, double depth)
 {
-    const auto [across, down] = scaleFactors(drawing, factor, vertical);
+    const auto [across, down] = scaleFactors(drawing, factor, vertical, depth);
     const auto scaled = [across, down](XmlElement* extent) {
         if (!extent)
             return;
-        extent->setAttribute(
-            QStringLiteral("cx"), QString::number(qRound64(extent->attribute(u"cx").toLongLong() * across)));
-        extent->setAttribute(
-            QStringLiteral("cy"), QString::number(qRound64(extent->attribute(u"cy").toLongLong() * down)));
+        const auto size = [extent](QStringView attribute) {
+            return double(WordMeasures::emu(extent->attribute(attribute)).value_or(0));
+        };
+        extent->setAttribute(QStringLiteral("cx"), QString::number(WordMeasures::boundedEmu(size(u"cx") * across)));
+        extent->setAttribute(QStringLiteral("cy"), QString::number(WordMeasures::boundedEmu(size(u"cy") * down)));
     };
     XmlElement* shape = drawing.child(u"wp:inline");
     scaled(shape->child(u"wp:extent"));
@@ -147,7 +250,8 @@ void scaleDrawing(XmlElement& drawing, double factor, bool vertical)
 double fittingFactor(const XmlElement& drawing, double room, bool vertical)
 {
     const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
-    const double along = extent ? extent->attribute(vertical ? u"cy" : u"cx").toDouble() / 12700 : 0;
+    const double along
+        = extent ? WordMeasures::emu(extent->attribute(vertical ? u"cy" : u"cx")).value_or(0) / 12700.0 : 0;
     return room > 0 && along > room + kTolerance ? room / along : 1;
 }
 
@@ -156,7 +260,7 @@ bool isInlineDrawing(const XmlElement& e) { return e.name == u"w:drawing" && e.c
 /// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: narrowed as the tables of
 /// the story are, its rows of an exact height let grow, then each picture and table in its cells fitted to their
 /// own cell. Returns whether anything changed.
-bool fitNestedTable(XmlElement& tbl, double room, bool vertical)
+bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
 {
     bool changed = false;
     XmlElement* grid = tbl.child(u"w:tblGrid");
@@ -215,13 +319,13 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical)
             const double cellRoom = twips / 20.0 - kCellMargins;
             for (XmlElement& content : tc.children) {
                 if (content.name == u"w:tbl") {
-                    changed |= fitNestedTable(content, cellRoom, vertical);
+                    changed |= fitNestedTable(content, cellRoom, vertical, depth);
                 } else if (content.name == u"w:p") {
                     content.forEach([&](XmlElement& e) {
                         if (!isInlineDrawing(e))
                             return;
                         if (const double factor = fittingFactor(e, cellRoom, vertical); factor < 1) {
-                            scaleDrawing(e, factor, vertical);
+                            scaleDrawing(e, factor, vertical, depth);
                             changed = true;
                         }
                     });
@@ -250,13 +354,14 @@ void fitCellContents(WordDocument& document)
             continue;
         const double room = cell->second - kCellMargins;
         const bool vertical = document.Range(p, p).Orientation() == wdTextOrientationVerticalFarEast;
+        const double depth = textDepth(document.Range(p, p));
         XmlElement xml = *atom.xml;
         if (picture) {
             const double factor = fittingFactor(xml, room, vertical);
             if (factor >= 1)
                 continue;
-            scaleDrawing(xml, factor, vertical);
-        } else if (!fitNestedTable(xml, room, vertical)) {
+            scaleDrawing(xml, factor, vertical, depth);
+        } else if (!fitNestedTable(xml, room, vertical, depth)) {
             continue;
         }
         Atom fitted = atom;
@@ -344,16 +449,18 @@ void fitPictures(WordDocument& document)
         const bool vertical = at.Orientation() == wdTextOrientationVerticalFarEast;
         const double room = page.TextColumns().Width() - format.LeftIndent() - format.RightIndent()
             - std::max(0.0, format.FirstLineIndent());
-        const double depth = vertical ? page.PageWidth() - page.LeftMargin() - page.RightMargin()
-                                      : page.PageHeight() - page.TopMargin() - page.BottomMargin();
+        const double depth = textDepth(at);
         const double along = vertical ? picture.Height() : picture.Width();
         const double across = vertical ? picture.Width() : picture.Height();
         double factor = 1;
         if (room > 0 && along > room + kTolerance)
             factor = room / along;
-        if (depth > 0 && across * factor > depth + kTolerance)
+        // A text box keeps its length along the lines and is cut to the page's depth across them (scaleFactors).
+        const Atom& atom = at.model().atom(at.Start());
+        const bool box = atom.xml && drawsTextBox(*atom.xml);
+        if (!box && depth > 0 && across * factor > depth + kTolerance)
             factor = depth / across;
-        if (factor < 1)
+        if (factor < 1 || (box && depth > 0 && across > depth + kTolerance))
             scale(picture, factor, vertical);
     }
 }

@@ -473,6 +473,7 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
+        VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
     }
     ColumnFit::fitToColumns(*m_doc);
 }

@@ -56,6 +56,7 @@ void placePart(WordRange part)
 {
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
+    WordPlacement::gatherFigures(part);
     WordPlacement::setInLine(part);
     WordPlacement::chooseTextBoxes(part);
     fitVmlShapes(part);

@@ -6,7 +6,10 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
+
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +36,9 @@ std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double 
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
     if (!ext)
         return { 0, 0 };
-    return { std::llround(ext->attribute(u"cx").toLongLong() * xFactor),
-        std::llround(ext->attribute(u"cy").toLongLong() * yFactor) };
+    const auto size
+        = [ext](QStringView attribute) { return double(WordMeasures::emu(ext->attribute(attribute)).value_or(0)); };
+    return { WordMeasures::boundedEmu(size(u"cx") * xFactor), WordMeasures::boundedEmu(size(u"cy") * yFactor) };
 }
 
 XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
@@ -73,11 +77,13 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
     const XmlElement* xfrm = groupProps ? groupProps->child(u"a:xfrm") : nullptr;
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
     const XmlElement* childExt = xfrm ? xfrm->child(u"a:chExt") : nullptr;
-    if (!ext || !childExt || childExt->attribute(u"cx").toLongLong() <= 0 || childExt->attribute(u"cy").toLongLong() <= 0)
+    if (!ext || !childExt || childExt->attribute(u"cx").toLongLong() <= 0
+        || childExt->attribute(u"cy").toLongLong() <= 0)
         return {};
     const double xFactor = ext->attribute(u"cx").toDouble() / childExt->attribute(u"cx").toDouble();
     const double yFactor = ext->attribute(u"cy").toDouble() / childExt->attribute(u"cy").toDouble();
     std::vector<XmlElement> boxes;
+    std::vector<QRectF> frames;
     for (const XmlElement& child : group->children) {
         if (child.isText() || child.name == u"wpg:cNvGrpSpPr" || child.name == u"wpg:grpSpPr")
             continue;
@@ -90,10 +96,17 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
         if (cx <= 0 || cy <= 0)
             return {};
+        // Boxes drawn over one another are one figure, which their places hold together.
+        const XmlElement* at = shapeXfrm->child(u"a:off");
+        const QRectF frame(at ? at->attribute(u"x").toDouble() * xFactor : 0,
+            at ? at->attribute(u"y").toDouble() * yFactor : 0, double(cx), double(cy));
+        if (std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
+            return {};
+        frames.push_back(frame);
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
         // taller.
         if (room > 0 && cx > room) {
-            cy = std::llround(double(cy) * double(cx) / double(room));
+            cy = WordMeasures::boundedEmu(double(cy) * double(cx) / double(room));
             cx = room;
         }
         if (XmlElement* off = shapeXfrm->child(u"a:off")) {
@@ -108,7 +121,8 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         boxes.push_back(element(QStringLiteral("w:drawing"), {},
             { element(QStringLiteral("wp:inline"),
                 { { QStringLiteral("distT"), QStringLiteral("0") }, { QStringLiteral("distB"), QStringLiteral("0") },
-                    { QStringLiteral("distL"), QStringLiteral("0") }, { QStringLiteral("distR"), QStringLiteral("0") } },
+                    { QStringLiteral("distL"), QStringLiteral("0") },
+                    { QStringLiteral("distR"), QStringLiteral("0") } },
                 { element(QStringLiteral("wp:extent"),
                       { { QStringLiteral("cx"), QString::number(cx) }, { QStringLiteral("cy"), QString::number(cy) } }),
                     element(QStringLiteral("wp:docPr"),

@@ -29,24 +29,42 @@ QString fullWidth(QChar digit) { return NumberToChineseText(QString(digit), QStr
 
 /// Sets each drop cap of the question as the ordinary first characters of the paragraph it opens, at that
 /// paragraph's size: in vertical text a drop cap's frame stands at the head of the column, before the question's
-/// number, where it reads as a word of its own.
+/// number, where it reads as a word of its own. A drop cap that opens no paragraph of the question (its last
+/// paragraph) stays a paragraph of its own, at the size of the text before it: nothing outside the question changes.
 void setDropCapsInLine(WordApplication& word, const WordRange& question)
 {
     WordDocument& document = word.ActiveDocument();
-    const DocModel& model = document.model();
+    DocModel& model = document.model();
     const std::vector<int> marks = model.paragraphMarks(question.Start(), question.End());
-    // Later paragraphs first: joining a paragraph to the next leaves the earlier marks in place.
+    // Later paragraphs first: joining a paragraph to the next leaves the earlier marks in place, and the paragraph a
+    // drop cap opens is set in line before it.
     for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
-        const XmlElement* frame = Props::get(model.atom(*mark).mark->pPr, u"w:framePr");
+        const MarkInfo& info = *model.atom(*mark).mark;
+        const XmlElement* frame = Props::get(info.pPr, u"w:framePr");
         const QString dropCap = frame ? frame->attribute(u"w:dropCap") : QString();
         if (dropCap != u"drop" && dropCap != u"margin")
             continue;
         const int start = std::max(question.Start(), document.Range(*mark, *mark).Paragraphs().Item(1).Range().Start());
+        const int opened = *mark + 1 < question.End() && !model.inTable(*mark + 1) ? model.paragraphEnd(*mark + 1) : -1;
+        const bool joins = opened >= 0 && opened < question.End();
         WordFont cap = document.Range(start, *mark).Font();
         // A size of 0 is Word's "mixed": the cap then keeps its own.
-        if (const double size = document.Range(*mark + 1, *mark + 2).Font().Size(); size > 0)
+        const int sizedBy = joins ? *mark + 1 : start - 1;
+        if (const double size = sizedBy >= question.Start() ? document.Range(sizedBy, sizedBy + 1).Font().Size() : 0;
+            size > 0)
             cap.Size(size);
         cap.Position(0);
+        // The joined paragraph is the one the drop cap opens, with its own properties; a drop cap left alone loses
+        // only its frame.
+        auto inLine = std::make_shared<MarkInfo>(info);
+        if (joins)
+            inLine->pPr = model.atom(opened).mark->pPr;
+        else
+            Props::remove(inLine->pPr, u"w:framePr");
+        model.setMark(*mark, std::move(inLine));
+        document.markDirty();
+        if (!joins)
+            continue;
         document.Range(*mark, *mark + 1).Select();
         word.Selection().Delete();
     }

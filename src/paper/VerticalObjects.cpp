@@ -3,6 +3,7 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordTables.h"
 
 #include <optional>
 
@@ -152,6 +153,15 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
     }
     if (changed)
         document.markDirty();
+}
+
+void writeTableStyles(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    for (const auto& [start, end] : partsOf(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        WordTableStyles::writeDirect(document, whole.from, whole.to + 1);
+    }
 }
 
 } // namespace VerticalObjects

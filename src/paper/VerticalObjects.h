@@ -24,4 +24,9 @@ void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 
+/// Writes on each table of the question, answer and explanation of `quesNos` what its table style gives it, as
+/// direct formatting (WordTableStyles::writeDirect): LibreOffice prints nothing of a table that names a table style
+/// in vertical text, where the same table with its style's borders, shading and margins written on it prints.
+void writeTableStyles(WordDocument& document, const QStringList& quesNos);
+
 } // namespace VerticalObjects

@@ -212,6 +212,9 @@ struct FloatingCase
     const char* fixture;
     const char* stem;
     std::vector<const char*> words;
+    /// Two words a figure draws side by side, the first left of the second, or null: the characters that end its
+    /// labels, which stay whole where a label narrowed with its figure breaks its Latin word.
+    std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
 };
 
 const FloatingCase kFloatingCases[] = {
@@ -220,10 +223,14 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
+    { "placement-figure.docx", "STEMFIGURE", {}, { "甲", "乙" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
 const FloatingCase kAnswerCase = { "placement-answer-parts.docx", "ANSWERTEXT", { "FLOATANSWER", "FLOATREASON" } };
+/// A figure drawn in an answer, below its text.
+const FloatingCase kAnswerFigure
+    = { "placement-figure-answer.docx", "ANSWERFIGURE", { "ANSA", "ANSB" }, { "ANSA", "ANSB" } };
 
 /// One printed paper: a floating case in a layout, on the students' paper or the detailed answer paper.
 struct PrintedCase
@@ -251,6 +258,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         for (const FloatingCase& floating : kFloatingCases)
             cases.push_back({ &floating, layout, false, {} });
     cases.push_back({ &kAnswerCase, "2", true, {} });
+    for (const char* layout : { "2", "5" })
+        cases.push_back({ &kAnswerFigure, layout, true, {} });
 
     const QString folder = m_root.filePath(QStringLiteral("cases"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -330,6 +339,24 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             });
             ASSERT_NE(w, words.end()) << text << " is printed after question 2's number";
             EXPECT_TRUE(before(*w, *number3)) << text << " before question 3's number";
+        }
+        // A figure's words stand where it draws them: side by side, in one column. (In the vertical layouts the
+        // characters of the choices read first.)
+        if (const auto [first, second] = c.floating->sideBySide; first && !order.vertical) {
+            const auto find = [&](const char* text) {
+                return std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                    return word.second.text == QString::fromUtf8(text) && before(*number2, word);
+                });
+            };
+            const auto left = find(first);
+            const auto right = find(second);
+            ASSERT_NE(left, words.end());
+            ASSERT_NE(right, words.end());
+            EXPECT_EQ(left->first, right->first) << "on one page";
+            EXPECT_LT(left->second.right, right->second.left) << first << " left of " << second;
+            EXPECT_NEAR(left->second.top, right->second.top, 3) << first << " beside " << second;
+            EXPECT_EQ(order.column(left->second), order.column(right->second));
+            EXPECT_TRUE(before(*left, *number3) && before(*right, *number3)) << "before question 3's number";
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number
@@ -520,4 +547,94 @@ TEST_F(QuestionPlacementTest, AWideTextBoxNarrowsToItsColumnKeepingItsTextsRoom)
     const double height = extent->attribute(u"cy").toDouble() / 12700;
     EXPECT_LT(width, 216 - 20);
     EXPECT_NEAR(width * height, 216.0 * 36, 216.0 * 36 / 100);
+}
+
+namespace {
+
+/// Where the shape of a figure whose text holds `label` stands across it, in the figure's own units, or -1.
+qint64 acrossFigure(const XmlElement& figure, const QString& label)
+{
+    static const QRegularExpression left(QStringLiteral("(?:^|;)left:(-?[0-9]+)"));
+    qint64 x = -1;
+    figure.forEach([&](const XmlElement& e) {
+        if (x >= 0 || !e.innerText().contains(label))
+            return;
+        if (e.name == u"wps:wsp") {
+            const XmlElement* props = e.child(u"wps:spPr");
+            const XmlElement* frame = props ? props->child(u"a:xfrm") : nullptr;
+            const XmlElement* offset = frame ? frame->child(u"a:off") : nullptr;
+            x = offset ? offset->attribute(u"x").toLongLong() : -1;
+        } else if (e.name.startsWith(u"v:") && e.name != u"v:group" && e.name != u"v:textbox") {
+            const QRegularExpressionMatch m = left.match(e.attribute(u"style"));
+            x = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        }
+    });
+    return x;
+}
+
+} // namespace
+
+namespace {
+
+/// A figure standing in for question 2, how many arrows and elbow connectors it draws between its labels, and its
+/// width in points.
+struct FigureCase
+{
+    const char* fixture;
+    int arrows;
+    double width;
+};
+const FigureCase kFigures[] = { { "placement-figure.docx", 1, 360 }, { "placement-figure-boxes.docx", 0, 262.8 } };
+
+} // namespace
+
+// A figure drawn from shapes floating over a paragraph (labelled rectangles, an arrow and an elbow connector over a
+// shape in line they stand on; or two labelled rectangles alone, the second over the first) is one drawing in line in
+// every layout, its shapes at their places relative to one another: Word's VML group of their fallbacks, whose boxes
+// LibreOffice prints with their text, narrowed as a whole to a horizontal column.
+TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
+{
+    for (const FigureCase& c : kFigures) {
+        standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/") + QString::fromLatin1(c.fixture));
+        for (const char* layout : { "1", "2", "4", "5" }) {
+            SCOPED_TRACE(std::string(c.fixture) + " layout " + layout);
+            const QuestionPaperResult result = buildPaper("1", layout);
+            ASSERT_TRUE(result.complete);
+            PaperReader paper(result.PaperFile);
+            const DocModel& model = paper.document().model();
+            const auto objects = objectsHolding(model, QStringLiteral("FIGA"));
+            ASSERT_EQ(objects.size(), 1u);
+            const XmlElement& figure = *objects.front();
+            EXPECT_TRUE(figure.innerText().contains(QStringLiteral("FIGB")));
+            int arrows = 0;
+            int connectors = 0;
+            figure.forEach([&](const XmlElement& e) {
+                arrows += e.attribute(u"prst") == u"rightArrow" || e.attribute(u"type") == u"#_x0000_t13" ? 1 : 0;
+                connectors
+                    += e.attribute(u"prst") == u"bentConnector3" || e.attribute(u"type") == u"#_x0000_t34" ? 1 : 0;
+            });
+            EXPECT_EQ(arrows, c.arrows);
+            EXPECT_EQ(connectors, c.arrows);
+            const qint64 a = acrossFigure(figure, QStringLiteral("FIGA"));
+            const qint64 b = acrossFigure(figure, QStringLiteral("FIGB"));
+            EXPECT_GE(a, 0);
+            EXPECT_GT(b, a) << "FIGA left of FIGB, as drawn";
+            // Word's VML group of the shapes' fallbacks, standing in line.
+            ASSERT_EQ(figure.name, u"w:pict");
+            const XmlElement* group = figure.child(u"v:group");
+            ASSERT_TRUE(group);
+            const QString style = group->attribute(u"style");
+            EXPECT_FALSE(style.contains(QStringLiteral("position:absolute"))) << style.toStdString();
+            if (layout == std::string("4") || layout == std::string("5"))
+                continue;
+            static const QRegularExpression widthPattern(QStringLiteral("(?:^|;)width:([0-9.]+)pt"));
+            const QRegularExpressionMatch m = widthPattern.match(style);
+            ASSERT_TRUE(m.hasMatch()) << style.toStdString();
+            const double width = m.captured(1).toDouble();
+            const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+            // The figures are 360 and 263 points wide: a column of one holds them, one of two narrows them.
+            EXPECT_LE(width, std::min(c.width, column) + 1);
+            EXPECT_GT(width, std::min(c.width, column) / 3);
+        }
+    }
 }

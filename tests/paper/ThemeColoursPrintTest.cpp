@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -19,12 +21,12 @@ namespace {
 /// The resolution the pages are read at, in pixels an inch.
 constexpr int kDpi = 72;
 
-/// The page of a PDF as pdftoppm draws it at kDpi; null when it fails.
-QImage pagePixels(const QString& pdf, int page, const QString& folder)
+/// The page of a PDF as pdftoppm draws it at `dpi`; null when it fails.
+QImage pagePixels(const QString& pdf, int page, const QString& folder, int dpi = kDpi)
 {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"),
+    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                                   QString::number(page), QStringLiteral("-l"), QString::number(page),
                                                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix });
     process.waitForFinished(60000);
@@ -106,5 +108,84 @@ TEST_F(ThemeColoursPrintTest, LibreOfficePrintsThemeColouredContentReadably)
             }
         }
         EXPECT_TRUE(found);
+    }
+}
+
+namespace {
+
+/// The pixels of every page of a PDF, drawn at 30 dots an inch, whose colour is within a few steps of `colour`.
+int pixelsOf(const QString& pdf, qsizetype pages, QRgb colour, const QString& folder)
+{
+    int count = 0;
+    for (qsizetype p = 1; p <= pages; ++p) {
+        const QImage page = pagePixels(pdf, int(p), folder, 30);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                count += std::abs(qRed(pixel) - qRed(colour)) <= 6 && std::abs(qGreen(pixel) - qGreen(colour)) <= 6
+                    && std::abs(qBlue(pixel) - qBlue(colour)) <= 6;
+            }
+    }
+    return count;
+}
+
+/// Papers whose questions stand for a column chart and a pie chart in Word's default style (their series without
+/// colours of their own), and boxes styled by themes whose entries name themselves back or hold pictures of the
+/// theme's relationships.
+class ThemeDefaultsPrintTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        copyMathDocuments();
+        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
+        const QStringList standing = choiceAndTrueFalse(m_chosen);
+        const char* const fixtures[] = { "theme-chart-default.docx", "theme-pie-default.docx", "theme-loop-self.docx",
+            "theme-loop-pair.docx", "theme-loop-fan.docx", "theme-picture-fill.docx" };
+        ASSERT_GE(standing.size(), qsizetype(std::size(fixtures)));
+        for (size_t i = 0; i < std::size(fixtures); ++i)
+            standIn(m_chosen, standing[qsizetype(i)], QStringLiteral("docx-corpus/") + QLatin1String(fixtures[i]));
+    }
+
+    Selection m_chosen;
+};
+
+} // namespace
+
+// LibreOffice prints the charts' bars and slices in the accents their style parts give them, in the horizontal
+// layouts and the vertical one of two columns; the boxes of the hostile themes print their words.
+TEST_F(ThemeDefaultsPrintTest, LibreOfficePrintsChartsInTheirStylesColours)
+{
+    const char* const layouts[] = { "1", "2", "5" };
+    QStringList papers;
+    for (const char* layout : layouts) {
+        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QLatin1String(layout));
+        r.range.QuesDocPath = mathDocuments();
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete) << layout;
+        papers << result.PaperFile;
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (qsizetype i = 0; i < papers.size(); ++i) {
+        SCOPED_TRACE(std::string("layout ") + layouts[i]);
+        const QString pdf = LibreOffice::convertedPath(papers[i], out);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        // Accent 2 colours the column chart's second series and the pie's second slice; accent 3 only the pie's
+        // third. Each is some hundreds of pixels at 30 dots an inch.
+        EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0xED, 0x7D, 0x31), out), 200);
+        EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0xA5, 0xA5, 0xA5), out), 100);
+        for (const char* word : { "THEMESELF", "THEMEPAIR", "THEMEFAN", "THEMEPICTURE", "THEMEMISSING" }) {
+            const bool printed = std::any_of(pages.begin(), pages.end(), [&](const PrintedWords::Page& page) {
+                return std::any_of(page.words.begin(), page.words.end(),
+                    [&](const PrintedWords::Word& w) { return w.text.contains(QLatin1String(word)); });
+            });
+            EXPECT_TRUE(printed) << word;
+        }
     }
 }

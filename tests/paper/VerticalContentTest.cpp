@@ -15,14 +15,18 @@
 namespace {
 
 /// The documents of the corpus that stand in for the paper's mathematics choice and true/false questions, in paper
-/// order: tables, a note in a table cell, text boxes, a group, an equation and, last, a drop cap.
+/// order: tables, a note in a table cell, text boxes, a group, an equation, tables in Word's style Table Grid (plain,
+/// and with merged cells) and, last, a drop cap.
 const std::vector<const char*>& standIns()
 {
-    static const std::vector<const char*> kStandIns
-        = { "vertical-table.docx", "vertical-table-nogrid.docx", "vertical-footnote-cell.docx", "vertical-vml-box.docx",
-              "vertical-drawing-box.docx", "vertical-group.docx", "vertical-equation.docx", "layout-drop-cap.docx" };
+    static const std::vector<const char*> kStandIns = { "vertical-table.docx", "vertical-table-nogrid.docx",
+        "vertical-footnote-cell.docx", "vertical-vml-box.docx", "vertical-drawing-box.docx", "vertical-group.docx",
+        "vertical-equation.docx", "vertical-grid-style.docx", "vertical-merged.docx", "layout-drop-cap.docx" };
     return kStandIns;
 }
+
+/// The stand-ins whose tables name Word's style Table Grid, by their place in standIns().
+const std::vector<size_t> kStyledTables = { 0, 1, 2, 7, 8 };
 
 /// Papers of the sample installation in the vertical layouts whose mathematics choice and true/false questions are
 /// stood in for by the corpus' questions holding tables, notes, text boxes, a group, an equation and a drop cap.
@@ -68,7 +72,12 @@ std::vector<QStringList> printedWords()
             QStringLiteral("LEN15"), QStringLiteral("CELLNOTE"), QStringLiteral("(1)NOTECHOICE") },
         { QStringLiteral("VSTEMVML"), QStringLiteral("VMLBOX"), QStringLiteral("(1)VMLCHOICE") },
         { QStringLiteral("VSTEMDML"), QStringLiteral("DMLBOX"), QStringLiteral("(1)DMLCHOICE") }, {},
-        { QStringLiteral("VSTEMEQ"), QStringLiteral("+25=?"), QStringLiteral("(1)EQCHOICE") } };
+        { QStringLiteral("VSTEMEQ"), QStringLiteral("+25=?"), QStringLiteral("(1)EQCHOICE") },
+        { QStringLiteral("VSTEMSTYLE"), QStringLiteral("GS11"), QStringLiteral("GS12"), QStringLiteral("GS13"),
+            QStringLiteral("GS21"), QStringLiteral("GS22"), QStringLiteral("GS23"), QStringLiteral("GS31"),
+            QStringLiteral("GS32"), QStringLiteral("GS33"), QStringLiteral("(1)STYLECHOICE") },
+        // The merged table's last row is still left out by LibreOffice in vertical text: not read yet.
+        {} };
 }
 
 /// Words printed where the page puts them rather than in their question: a note's, at the foot of its page.
@@ -161,6 +170,81 @@ TEST_F(VerticalContentTest, TableWithoutGridWidthsSharesItsRoom)
         ASSERT_EQ(widths.size(), 2u);
         EXPECT_NEAR(widths[0], room / 2, 1);
         EXPECT_NEAR(widths[1], room / 2, 1);
+    }
+}
+
+// A table in a table style stands in the vertical layouts with what its style gives it written on it, naming no style
+// (LibreOffice prints nothing of a table naming a table style in vertical text): Table Grid's borders and Normal
+// Table's cell margins on the table, its paragraphs' spacing on each paragraph of its cells, nested tables too. The
+// horizontal layouts keep the style.
+TEST_F(VerticalContentTest, TableStylesAreWrittenOnTheTables)
+{
+    for (const auto& [layout, vertical] :
+        { std::pair { "1", false }, std::pair { "4", true }, std::pair { "5", true } }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        for (size_t i : kStyledTables) {
+            SCOPED_TRACE(standIns()[i]);
+            const auto question = model.bookmark(QStringLiteral("Q") + m_standing[qsizetype(i)]);
+            ASSERT_TRUE(question);
+            const std::vector<TableLayout> tables = model.tables(question->start, question->end);
+            ASSERT_EQ(tables.size(), 1u);
+            const XmlElement& tblPr = model.atom(tables.front().rows.front().rowEnd).row->table->tblPr;
+            EXPECT_EQ(Props::get(tblPr, u"w:tblStyle") == nullptr, vertical);
+            if (!vertical)
+                continue;
+            const XmlElement* borders = Props::get(tblPr, u"w:tblBorders");
+            ASSERT_TRUE(borders);
+            for (const char16_t* side : { u"w:top", u"w:left", u"w:bottom", u"w:right", u"w:insideH", u"w:insideV" }) {
+                const XmlElement* border = borders->child(side);
+                ASSERT_TRUE(border) << QString::fromUtf16(side).toStdString();
+                EXPECT_EQ(border->attribute(u"w:val"), u"single");
+            }
+            const XmlElement* margins = Props::get(tblPr, u"w:tblCellMar");
+            ASSERT_TRUE(margins);
+            EXPECT_EQ(margins->child(u"w:left")->attribute(u"w:w"), u"108");
+            const int cellEnd = tables.front().rows.front().cellEnds.front();
+            const XmlElement* spacing = Props::get(model.atom(cellEnd).mark->pPr, u"w:spacing");
+            ASSERT_TRUE(spacing);
+            EXPECT_EQ(spacing->attribute(u"w:after"), u"0");
+            for (int pos = tables.front().start; pos < tables.front().end; ++pos) {
+                const Atom& a = model.atom(pos);
+                if (a.xml)
+                    a.xml->forEach([](const XmlElement& e) {
+                        if (e.name == u"w:tbl") {
+                            EXPECT_FALSE(e.child(u"w:tblPr")->child(u"w:tblStyle"));
+                            EXPECT_TRUE(e.child(u"w:tblPr")->child(u"w:tblBorders"));
+                        }
+                    });
+            }
+        }
+    }
+}
+
+// A table whose cells no width measures (no grid, an empty grid, cells in percent or auto) is measured by the room
+// the paper gives it: no column of the papers is said too narrow for tables whose every cell has room for its words,
+// while a table of fifteen columns is, in the narrowest column.
+TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
+{
+    for (const auto& [file, narrow] : { std::pair { "vertical-gridless.docx", false },
+             std::pair { "vertical-table-nogrid.docx", false }, std::pair { "fit-fifteen-columns.docx", true } }) {
+        SCOPED_TRACE(file);
+        const QString path = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(file);
+        for (const QString& layout : { QStringLiteral("4"), QStringLiteral("5") }) {
+            const std::optional<QString> notice = NarrowTables::notice(
+                path, QStringLiteral("1"), path, ColumnFit::columnWidth(QStringLiteral("B5"), layout));
+            if (!narrow) {
+                EXPECT_FALSE(notice) << notice->toStdString();
+            }
+        }
+        const auto narrowest = NarrowTables::notice(path, QStringLiteral("1"), path, NarrowTables::kNarrowestColumn);
+        EXPECT_EQ(narrowest.has_value(), narrow);
+        if (narrowest) {
+            EXPECT_FALSE(narrowest->contains(QStringLiteral("(0 欄)"))) << narrowest->toStdString();
+        }
     }
 }
 

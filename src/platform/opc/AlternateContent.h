@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <pugixml.hpp>
+
 #include <string_view>
 
 /// Markup compatibility's alternate content as a reader that knows the program's namespaces takes it: of an
@@ -15,5 +17,11 @@ bool readable(std::string_view requirements);
 /// `xml` (sound, its namespaces under the program's prefixes) with every mc:Choice that is not readable taken out;
 /// alternate content left without a Choice is replaced by what its Fallback holds (by nothing without one).
 QByteArray chosen(const QByteArray& xml);
+
+/// Replaces every mc:AlternateContent at or under `root` by what the alternative Word reads holds: its first
+/// readable mc:Choice, else its mc:Fallback (else nothing), in whatever order they are written. What reads the tree
+/// then meets the one content, in a run or among the blocks. Word's own pair of a drawing (a Choice of one w:drawing
+/// followed by a Fallback of its VML w:pict with the same text) stays as written: both forms show the one drawing.
+void resolve(pugi::xml_node root);
 
 } // namespace AlternateContent

@@ -509,12 +509,14 @@ std::unique_ptr<OpcPackage> OpcPackage::fromBytes(
             part.data = read.bytes;
             part.inMemory = true;
         }
+        if (!kept)
+            continue;
+        // What nothing reaches is no part of the document, whatever it is named (Word for the web's
+        // "[trash]/0000.dat", an owner file "~$x.docx"): only a part that is read needs a content type.
         if (!isRelationshipsPart(e.name) && package->contentType(e.name).isEmpty())
             return damaged(QStringLiteral("缺少內容類型: ") + e.name);
-        if (kept) {
-            package->m_parts.push_back(std::move(part));
-            package->m_index.reset();
-        }
+        package->m_parts.push_back(std::move(part));
+        package->m_index.reset();
     }
 
     // Relationship targets must stay inside the package and name parts, not the root or package files.

@@ -362,14 +362,14 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements)
     return reading.unknownChoice ? AlternateContent::chosen(kept) : kept;
 }
 
-QString tooDeepReason() { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(kMaxDepth); }
+QString tooDeepReason(int maxDepth) { return QStringLiteral("XML 巢狀層次超過 %1 層").arg(maxDepth); }
 
-bool nestsTooDeeply(const pugi::xml_node& node)
+bool nestsTooDeeply(const pugi::xml_node& node, int maxDepth)
 {
     int depth = 1;
     pugi::xml_node at = node.first_child();
     while (at) {
-        if (at.type() == pugi::node_element && depth > kMaxDepth)
+        if (at.type() == pugi::node_element && depth > maxDepth)
             return true;
         if (at.first_child()) {
             at = at.first_child();

@@ -13,8 +13,8 @@ namespace OpcXml {
 /// whether the package's reading checks it (normalized()) or a later reading parses it (load()).
 constexpr int kMaxDepth = 256;
 
-/// The reason given for a part nested deeper than kMaxDepth.
-QString tooDeepReason();
+/// The reason given for a part nested deeper than `maxDepth`.
+QString tooDeepReason(int maxDepth = kMaxDepth);
 
 /// The document as the bytes of a part: UTF-8 without indentation, after the standalone declaration
 /// that Office writes. Characters that XML 1.0 does not allow are left out.
@@ -43,9 +43,9 @@ QByteArray normalized(const QByteArray& xml, QString* reason, int* elements = nu
 bool load(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = pugi::parse_default,
     QString* reason = nullptr);
 
-/// True when elements under `node` nest deeper than kMaxDepth (its child elements counting as level 1). Counted
+/// True when elements under `node` nest deeper than `maxDepth` (its child elements counting as level 1). Counted
 /// without recursion, so any tree may be asked.
-bool nestsTooDeeply(const pugi::xml_node& node);
+bool nestsTooDeeply(const pugi::xml_node& node, int maxDepth = kMaxDepth);
 
 /// Calls `enter` for each node under `root` in document order, and `leave` once all it holds was entered; without
 /// recursion, so any tree may be walked.

@@ -2,6 +2,8 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PresetShapes.h"
+#include "platform/preview/PreviewCharts.h"
 #include "platform/preview/PreviewGeometry.h"
 #include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewShapes.h"
@@ -9,10 +11,12 @@
 #include "platform/preview/PreviewSymbols.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/WordPlacement.h"
 
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <QBuffer>
 #include <QRegularExpression>
 
@@ -21,6 +25,16 @@
 #include <optional>
 
 namespace {
+
+/// The resolution of drawn charts and shapes: twice the screen's 96 to the inch, sharp at twice the size; less for
+/// one so large that its picture would pass kMaxDrawnPixels across.
+constexpr double kPixelsPerPoint = 8.0 / 3;
+constexpr double kMaxDrawnPixels = 4096;
+
+double drawnResolution(const QSizeF& size)
+{
+    return std::min(kPixelsPerPoint, kMaxDrawnPixels / std::max({ size.width(), size.height(), 1.0 }));
+}
 
 const XmlElement* child(const XmlElement* parent, QStringView name) { return parent ? parent->child(name) : nullptr; }
 
@@ -638,8 +652,11 @@ private:
         const XmlElement& shown = PreviewShapes::shown(xml);
         QSizeF size;
         QString relId;
+        QString chartId;
         shown.forEach([&](const XmlElement& e) {
-            if (e.name == QLatin1String("wp:extent") && size.isEmpty()) {
+            if (e.name == QLatin1String("c:chart") && chartId.isEmpty()) {
+                chartId = e.attribute(u"r:id");
+            } else if (e.name == QLatin1String("wp:extent") && size.isEmpty()) {
                 size = QSizeF(e.attribute(u"cx").toDouble() / kEmuPerPoint, e.attribute(u"cy").toDouble() / kEmuPerPoint);
             } else if (e.name == QLatin1String("a:blip") && relId.isEmpty()) {
                 relId = e.attribute(u"r:embed");
@@ -660,7 +677,7 @@ private:
                 std::optional<PreviewInline> piece = shapePiece(*member.shape, member.rect.size(), style, floating);
                 if (!piece)
                     continue;
-                piece->offset = member.rect.topLeft();
+                piece->offset += member.rect.topLeft();
                 drawing.members.push_back(std::move(*piece));
             }
             paragraph.inlines.push_back(std::move(drawing));
@@ -668,6 +685,15 @@ private:
         }
         if (const XmlElement* box = PreviewShapes::textBox(shown)) {
             if (std::optional<PreviewInline> piece = shapePiece(*box, size, style, floating))
+                paragraph.inlines.push_back(std::move(*piece));
+            return;
+        }
+        if (!chartId.isEmpty()) {
+            paragraph.inlines.push_back(chartPiece(chartId, size, style));
+            return;
+        }
+        if (const XmlElement* shape = PreviewShapes::drawnShape(shown)) {
+            if (std::optional<PreviewInline> piece = shapePiece(*shape, size, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
         }
@@ -695,8 +721,10 @@ private:
             else if (e.name == QLatin1String("v:imagedata") && relId.isEmpty())
                 relId = e.attribute(u"r:id");
         });
+        if (!content && relId.isEmpty())
+            return drawingPiece(shape, size, style);
         if (!content)
-            return relId.isEmpty() ? std::nullopt : std::optional(picturePiece(relId, size, style));
+            return picturePiece(relId, size, style);
         PreviewInline box;
         box.kind = PreviewInline::Kind::TextBox;
         box.style = style;
@@ -706,6 +734,50 @@ private:
         box.fitToText = fitToText;
         box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*content));
         return box;
+    }
+
+    /// A DrawingML preset shape (wps:wsp) of `size`, coloured from the theme, drawn as a picture; nullopt for one
+    /// with neither fill nor line. Its picture reaches past its frame on every side (its offset), so that its line's
+    /// width and arrow heads show (a level line has no height of its own).
+    std::optional<PreviewInline> drawingPiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style)
+    {
+        if (shape.name != QLatin1String("wps:wsp"))
+            return std::nullopt;
+        XmlElement coloured = shape;
+        m_theme.resolve(coloured);
+        if (!PresetShapes::draws(coloured))
+            return std::nullopt;
+        const double reach = PresetShapes::reach(coloured);
+        PreviewInline drawing;
+        drawing.kind = PreviewInline::Kind::Picture;
+        drawing.style = style;
+        drawing.size = size + QSizeF(2 * reach, 2 * reach);
+        drawing.offset = QPointF(-reach, -reach);
+        const double resolution = drawnResolution(drawing.size);
+        drawing.picture = QImage((drawing.size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (drawing.picture.isNull())
+            return std::nullopt;
+        drawing.picture.fill(Qt::transparent);
+        QPainter painter(&drawing.picture);
+        painter.scale(resolution, resolution);
+        PresetShapes::paint(painter, coloured, QRectF(QPointF(reach, reach), size));
+        return drawing;
+    }
+
+    /// A chart drawn from its part's cached values; an empty framed box, as for a picture no reader knows, when its
+    /// part holds no chart with values.
+    PreviewInline chartPiece(const QString& relId, const QSizeF& size, const RunStyle& style)
+    {
+        PreviewInline chart;
+        chart.kind = PreviewInline::Kind::Picture;
+        chart.style = style;
+        chart.size = size;
+        const OpcRelationship* rel = m_model.relationships().find(relId);
+        if (rel && !rel->external) {
+            chart.picture = PreviewCharts::render(
+                m_model, OpcPackage::resolveTarget(m_model.mainPart(), rel->target), size, drawnResolution(size));
+        }
+        return chart;
     }
 
     PreviewInline picturePiece(const QString& relId, QSizeF size, const RunStyle& style)
@@ -1137,6 +1209,7 @@ private:
     int m_depth = 0;
     QString m_noteMark;
     PreviewStyles m_styles;
+    ThemeColours m_theme { m_model };
     PreviewNumbering m_numbering;
     std::map<const XmlElement*, std::pair<QString, int>> m_listLevels;
     std::vector<Note> m_notes;

@@ -3,6 +3,9 @@
 #include "platform/preview/PreviewContent.h"
 
 #include <QHash>
+#include <QMutex>
+
+#include <fontconfig/fontconfig.h>
 
 namespace PreviewFonts {
 
@@ -37,10 +40,39 @@ bool isEastAsian(char32_t c)
         || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+QString printedLatinFamily(const QString& documentFamily)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> matched;
+    const QMutexLocker lock(&mutex);
+    const auto found = matched.constFind(documentFamily);
+    if (found != matched.constEnd())
+        return *found;
+    QString family = documentFamily;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(documentFamily.toUtf8().constData()));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("en"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+            family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    matched.insert(documentFamily, family);
+    return family;
+}
+
 QFont font(const RunStyle& style, bool eastAsian)
 {
     QFont f;
-    f.setFamilies(screenFamilies(eastAsian ? style.eastAsiaFamily : style.latinFamily));
+    QStringList families = screenFamilies(eastAsian ? style.eastAsiaFamily : style.latinFamily);
+    if (!eastAsian)
+        families.prepend(printedLatinFamily(style.latinFamily));
+    f.setFamilies(families);
     f.setPointSizeF(style.pointSize);
     f.setBold(style.bold);
     f.setItalic(style.italic);

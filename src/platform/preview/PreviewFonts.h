@@ -17,7 +17,12 @@ QStringList screenFamilies(const QString& documentFamily);
 /// full-width forms and CJK punctuation).
 bool isEastAsian(char32_t c);
 
-/// The screen font of a run's Latin or East Asian text, in points.
+/// The face the papers print `documentFamily`'s Latin letters in: office software draws a font it does not have in
+/// the face fontconfig matches for its name (DejaVu Serif for Times New Roman), not in a Chinese face whose "l" looks
+/// like "1".
+QString printedLatinFamily(const QString& documentFamily);
+
+/// The screen font of a run's Latin or East Asian text, in points: Latin text in the face the papers print it in.
 QFont font(const RunStyle& style, bool eastAsian);
 
 } // namespace PreviewFonts

@@ -180,6 +180,16 @@ const XmlElement* textBox(const XmlElement& object)
     return found;
 }
 
+const XmlElement* drawnShape(const XmlElement& object)
+{
+    const XmlElement* found = nullptr;
+    object.forEach([&](const XmlElement& e) {
+        if (!found && e.name == u"wps:wsp")
+            found = &e;
+    });
+    return found;
+}
+
 PreviewBorder border(const XmlElement& shape)
 {
     PreviewBorder line;

@@ -23,6 +23,9 @@ const XmlElement* group(const XmlElement& object);
 /// The shape of an object that holds a text box's content (wps:wsp, or a VML shape with v:textbox), or null.
 const XmlElement* textBox(const XmlElement& object);
 
+/// The DrawingML shape without text an object draws (wps:wsp outside a group), or null.
+const XmlElement* drawnShape(const XmlElement& object);
+
 /// The line around a text box shape: DrawingML's a:ln or, where it gives no fill, the line the shape's style
 /// refers to; VML's stroke, which is on unless the shape turns it off.
 PreviewBorder border(const XmlElement& shape);

@@ -8,6 +8,7 @@
 #include "platform/word/ThemeColours.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
+#include "platform/word/WordMeasures.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -156,7 +157,7 @@ private:
     QString internalTarget(const OpcRelationship& rel, const QString& sourcePart) const;
     bool complete(const QString& sourcePart);
     QString copyPart(const QString& sourcePart);
-    QByteArray themed(const QString& contentType, const QByteArray& bytes) const;
+    QByteArray themed(const QString& sourcePart, const QString& contentType) const;
     QString freePartName(const QString& sourcePart);
     QString themeFont(const QString& value);
     QString shapeId(const QString& sourceId);
@@ -293,6 +294,8 @@ std::shared_ptr<const MarkInfo> Transfer::mark(const std::shared_ptr<const MarkI
     fixParagraphProps(copy->pPr);
     m_theme.resolve(copy->pPr);
     m_theme.resolve(copy->tcPr);
+    if (XmlElement* span = copy->tcPr.child(u"w:gridSpan"))
+        span->setAttribute(QStringLiteral("w:val"), QString::number(WordMeasures::gridColumns(span, 1)));
     m_marks.emplace(mark.get(), copy);
     return copy;
 }
@@ -304,6 +307,10 @@ std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo
         return it->second;
     auto copy = std::make_shared<RowInfo>(*row);
     m_theme.resolve(copy->trPr);
+    // Columns a row leaves out are counted as a table can hold them: office software lays out every one it is told.
+    for (const char16_t* name : { u"w:gridBefore", u"w:gridAfter" })
+        if (XmlElement* count = copy->trPr.child(name))
+            count->setAttribute(QStringLiteral("w:val"), QString::number(WordMeasures::gridColumns(count, 0)));
     if (copy->tblPrEx) {
         XmlElement exceptions = *copy->tblPrEx;
         if (m_theme.resolve(exceptions))
@@ -865,7 +872,7 @@ QString Transfer::copyPart(const QString& sourcePart)
             target.setDefaultContentType(ext, type);
         else if (target.contentType(name) != type)
             overrideType = type;
-        target.setPart(name, themed(type, source.part(part)), overrideType);
+        target.setPart(name, themed(part, type), overrideType);
         const OpcRelationships rels = source.relationships(part);
         for (const OpcRelationship& rel : rels.items())
             if (!rel.external)
@@ -890,14 +897,18 @@ QString Transfer::copyPart(const QString& sourcePart)
     return m_parts[sourcePart];
 }
 
-/// A part drawn with DrawingML (a chart, its colours and style, a diagram) in the colours and fonts the source's
-/// theme gives; other parts as they are.
-QByteArray Transfer::themed(const QString& contentType, const QByteArray& bytes) const
+/// The source's part `sourcePart`, when drawn with DrawingML (a chart, its colours and style, a diagram), in the
+/// colours and fonts the source's theme gives, a chart with the colours its style gives what it leaves to them;
+/// other parts as they are.
+QByteArray Transfer::themed(const QString& sourcePart, const QString& contentType) const
 {
+    const QByteArray bytes = m_source.package().part(sourcePart);
     if (!contentType.contains(QLatin1String("drawingml")) && !contentType.contains(QLatin1String("chartcolorstyle"))
         && !contentType.contains(QLatin1String("chartstyle")))
         return bytes;
-    const QByteArray resolved = m_theme.resolvePart(bytes);
+    const QByteArray resolved = contentType.contains(QLatin1String("drawingml.chart+xml"))
+        ? m_theme.resolveChart(sourcePart)
+        : m_theme.resolvePart(bytes);
     return resolved.isEmpty() ? bytes : resolved;
 }
 
@@ -933,7 +944,9 @@ void closeFieldsLeftOpen(std::vector<Atom>& atoms, std::vector<int>& placed)
 
 /// The positions of [from, to) of `source` that go so that a field showing the text or page of a bookmark left
 /// behind (REF, PAGEREF, NOTEREF) gives way to the result it shows: where the paper prints it, such a field would
-/// show an error in place of its text. A field without a result goes whole.
+/// show an error in place of its text. So does a table of contents or an index, which the paper would build anew
+/// from all its questions (and LibreOffice lays out as a section of its own, losing the questions after it in
+/// vertical columns). A field without a result goes whole.
 std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
 {
     std::vector<char> going(size_t(to - from), 0);
@@ -948,13 +961,15 @@ std::vector<char> referencesLeftBehind(const DocModel& source, int from, int to)
         // The keyword and the bookmark's name open the code: reading all of it, with every field nested in it,
         // would cost each field what the later ones hold.
         constexpr int codeReach = 512;
-        const QString name
-            = WordFields::referencedBookmark(source.text(p + 1, std::min(codeEnd, p + 1 + codeReach), true).text);
-        if (name.isEmpty())
-            continue;
-        const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
-        if (bookmark && bookmark->start >= from && bookmark->end <= to)
-            continue;
+        const QString code = source.text(p + 1, std::min(codeEnd, p + 1 + codeReach), true).text;
+        if (!WordFields::buildsFromItsDocument(code)) {
+            const QString name = WordFields::referencedBookmark(code);
+            if (name.isEmpty())
+                continue;
+            const std::shared_ptr<LiveRange> bookmark = source.bookmark(name);
+            if (bookmark && bookmark->start >= from && bookmark->end <= to)
+                continue;
+        }
         for (int q = p; q <= codeEnd; ++q)
             going[size_t(q - from)] = 1;
         if (end < to && source.atom(end).kind == AtomKind::FieldEnd)

@@ -259,13 +259,14 @@ Cleaning cleanPackage(OpcPackage& package, const QString& mainPart)
     if (auto main = dropped.find(mainPart); main != dropped.end())
         cleaning.mainDropped = main->second;
 
-    // Stories other than the main one, the settings and the numbering (its picture bullets) may hold fields,
-    // references and addresses of their own: they are known by the relationships that reach them, whatever content
-    // type the package gives them. Any part that lost a relationship, or holds one to outside, may refer to it.
+    // Stories other than the main one, the settings, the numbering (its picture bullets) and the theme (its picture
+    // fills) may hold fields, references and addresses of their own: they are known by the relationships that reach
+    // them, whatever content type the package gives them. Any part that lost a relationship, or holds one to outside,
+    // may refer to it.
     static const QStringList storyKinds
         = { QStringLiteral("header"), QStringLiteral("footer"), QStringLiteral("footnotes"), QStringLiteral("endnotes"),
               QStringLiteral("comments"), QStringLiteral("glossaryDocument"), QStringLiteral("settings"),
-              QStringLiteral("webSettings"), QStringLiteral("numbering") };
+              QStringLiteral("webSettings"), QStringLiteral("numbering"), QStringLiteral("theme") };
     std::set<QString> stories;
     for (const QString& source : sources) {
         const OpcRelationships rels = relationshipsOf(source);

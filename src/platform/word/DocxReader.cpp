@@ -1,9 +1,11 @@
 #include "platform/word/DocxReader.h"
 
+#include "platform/opc/AlternateContent.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxLinks.h"
+#include "platform/word/DrawingSizes.h"
 #include "platform/word/TrackedChanges.h"
 
 #include <QHash>
@@ -22,37 +24,16 @@ namespace {
 
 bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
-/// The alternative of alternate content that is read as content of the story, or null when the element is
-/// kept whole: the one Word 2016 reads for its symbol extensions (a field written for Word and, as its
-/// fallback, its result for readers without the extensions), and the first alternative when its own runs
-/// hold field characters, which then balance with the fields around them. Either is the only alternative
-/// the document keeps, so every reader of it finds the same fields.
-pugi::xml_node readAlternative(const pugi::xml_node& node, bool inRun)
-{
-    if (!is(node, "mc:AlternateContent"))
-        return {};
-    if (pugi::xml_node symbols = node.find_child_by_attribute("mc:Choice", "Requires", "w16se"))
-        return symbols;
-    pugi::xml_node first = node.child("mc:Choice");
-    if (!first)
-        first = node.child("mc:Fallback");
-    for (pugi::xml_node c : first.children())
-        if (inRun ? is(c, "w:fldChar") : is(c, "w:r") && c.child("w:fldChar"))
-            return first;
-    return {};
-}
-
 /// Where the fields of an element kept as XML end at the latest: a paragraph (of a text box, a nested table),
-/// a ruby's base text or guide, a simple field's result, an alternative.
+/// a ruby's base text or guide, a simple field's result.
 bool isFieldScope(const pugi::xml_node& node)
 {
-    return is(node, "w:p") || is(node, "w:rubyBase") || is(node, "w:rt") || is(node, "w:fldSimple")
-        || is(node, "mc:Choice") || is(node, "mc:Fallback");
+    return is(node, "w:p") || is(node, "w:rubyBase") || is(node, "w:rt") || is(node, "w:fldSimple");
 }
 
 /// True for an element of WordprocessingML's namespace that Word defines nowhere among a story's blocks
 /// (`<w:p2>`): LibreOffice reads past it and all it holds, and so does the program, so that the story around it
-/// reads as that document shows. Elements of other vocabularies (math, alternate content) are kept as blocks.
+/// reads as that document shows. Elements of other vocabularies (math) are kept as blocks.
 bool isUndefinedBlock(const pugi::xml_node& node)
 {
     if (std::strncmp(node.name(), "w:", 2) != 0)
@@ -470,8 +451,6 @@ void BodyReader::readParagraphContent(const pugi::xml_node& parent)
         } else if (is(node, "w:hyperlink") || is(node, "w:smartTag") || is(node, "w:customXml") || is(node, "w:dir")
             || is(node, "w:bdo")) {
             readParagraphContent(node);
-        } else if (const pugi::xml_node alternative = readAlternative(node, false)) {
-            readParagraphContent(alternative);
         } else if (is(node, "w:sdt")) {
             readParagraphContent(node.child("w:sdtContent"));
         } else if (is(node, "w:fldSimple")) {
@@ -534,9 +513,7 @@ void BodyReader::readRunContent(const pugi::xml_node& parent, const PropsPtr& rp
     for (pugi::xml_node node : parent.children()) {
         if (node.type() != pugi::node_element || is(node, "w:rPr") || is(node, "w:lastRenderedPageBreak"))
             continue;
-        if (const pugi::xml_node alternative = readAlternative(node, true)) {
-            readRunContent(alternative, rp);
-        } else if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
+        if (is(node, "w:t") || is(node, "w:instrText") || is(node, "w:delText") || is(node, "w:delInstrText")) {
             for (QChar c : QString::fromUtf8(node.text().get()))
                 push(Atom::character(c.unicode(), rp));
         } else if (is(node, "w:tab")) {
@@ -844,6 +821,7 @@ DocxLimits DocxLimits::forInsertion()
     limits.maxPositions = 300'000;
     limits.package.maxMediaBytes = qint64(16) << 20;
     limits.package.maxTotalBytes = qint64(64) << 20;
+    limits.maxDepth = OpcXml::kMaxDepth - kPaperNesting;
     return limits;
 }
 
@@ -880,8 +858,16 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
             *error = QStringLiteral("不是Word文件(.docx):") + nameForErrors;
         return nullptr;
     }
+    if (limits.maxDepth < OpcXml::kMaxDepth && OpcXml::nestsTooDeeply(doc, limits.maxDepth)) {
+        if (error)
+            *error = QStringLiteral("檔案內容超過上限，無法讀取（%1）:%2")
+                         .arg(OpcXml::tooDeepReason(limits.maxDepth), nameForErrors);
+        return nullptr;
+    }
 
-    // The document is read as it prints, its tracked changes accepted.
+    // The document is read as it prints: of alternate content the alternative Word takes, its tracked changes
+    // accepted.
+    AlternateContent::resolve(doc.document_element());
     TrackedChanges::accept(doc.document_element());
 
     // Links to outside files and to missing parts go before anything is read; pictures and objects that
@@ -893,6 +879,9 @@ std::unique_ptr<DocModel> DocxReader::fromPackage(
             if (is(gone.parent(), "w:r"))
                 runLosses[gone.parent().internal_object()] << what;
         });
+    // A drawing whose size is no number goes as Word refuses it; every other size is read within Word's range.
+    DrawingSizes::bound(doc.document_element(),
+        [&runLosses](pugi::xml_node run, const QString& what) { runLosses[run.internal_object()] << what; });
     model->m_outsideLinksRemoved = cleaning.outside || outsideInMain;
     model->m_embeddedContentRemoved = cleaning.embedded;
     model->m_mainPart = mainPart;

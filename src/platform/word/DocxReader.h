@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/opc/OpcXml.h"
 
 #include <QString>
 
@@ -15,10 +16,16 @@ struct DocxLimits
     OpcLimits package;
     int maxFields = std::numeric_limits<int>::max(); ///< complex and simple fields together
     int maxPositions = std::numeric_limits<int>::max(); ///< characters, marks and objects of the story
+    int maxDepth = OpcXml::kMaxDepth; ///< how deeply the main story's elements nest
+
+    /// How many levels a paper may hold an inserted document's content deeper than the document did: a text box held
+    /// in a table cell at its indent (table, row, cell), with room to spare. A paper stays within kMaxDepth, which
+    /// every reader of it, this program's own included, holds it to.
+    static constexpr int kPaperNesting = 8;
 
     /// The caps of a document inserted into another, as a question document is into a paper. A question
     /// document holds a few KB; one far beyond that (built to exhaust time or memory) is refused before
-    /// it costs either.
+    /// it costs either, as is one nested so deeply that the paper around it would pass kMaxDepth.
     static DocxLimits forInsertion();
     /// The caps of a template that a run copies and fills (OpcLimits::forTemplate for its package): many times
     /// what a template holds, so that one built to exhaust time or memory is refused before it costs either.

@@ -2,6 +2,8 @@
 
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
+#include "platform/word/ChartStyleDefaults.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/XmlElement.h"
 
@@ -136,6 +138,39 @@ pugi::xml_node nthElement(const pugi::xml_node& list, int index)
     return {};
 }
 
+/// A fill of the placeholder colour, in place of a theme's picture fill.
+XmlElement placeholderFill()
+{
+    XmlElement colour(QStringLiteral("a:schemeClr"));
+    colour.setAttribute(QStringLiteral("val"), QStringLiteral("phClr"));
+    XmlElement fill(QStringLiteral("a:solidFill"));
+    fill.children.push_back(std::move(colour));
+    return fill;
+}
+
+bool namesRelationship(const XmlElement& e)
+{
+    return std::any_of(e.attributes.begin(), e.attributes.end(),
+        [](const std::pair<QString, QString>& a) { return a.first.startsWith(QLatin1String("r:")); });
+}
+
+/// Makes what `e` holds (a copy of a theme's entry) name none of the theme's relationships, which no part that
+/// takes the entry has: a picture fill becomes a fill of the placeholder colour; whatever else names one goes.
+void dropRelationships(XmlElement& e)
+{
+    for (auto it = e.children.begin(); it != e.children.end();) {
+        if (it->isText()) {
+            ++it;
+        } else if (it->name == u"a:blipFill") {
+            *it++ = placeholderFill();
+        } else if (namesRelationship(*it)) {
+            it = e.children.erase(it);
+        } else {
+            dropRelationships(*it++);
+        }
+    }
+}
+
 } // namespace
 
 void ThemeColours::load() const
@@ -198,6 +233,31 @@ bool ThemeColours::resolveDrawingColour(XmlElement& colour) const
     return true;
 }
 
+const XmlElement* ThemeColours::themeEntry(int index, bool line) const
+{
+    if (index <= 0)
+        return nullptr;
+    if (!m_loaded)
+        load();
+    const int key = line ? -index : index;
+    if (const auto known = m_entries.find(key); known != m_entries.end())
+        return known->second ? &*known->second : nullptr;
+    const pugi::xml_node formats = m_theme.document_element().child("a:themeElements").child("a:fmtScheme");
+    const pugi::xml_node list = formats.child(line ? "a:lnStyleLst" : index >= 1001 ? "a:bgFillStyleLst" : "a:fillStyleLst");
+    const pugi::xml_node node = nthElement(list, index >= 1001 ? index - 1001 : index - 1);
+    std::optional<XmlElement>& entry = m_entries[key];
+    if (node) {
+        entry = XmlElement::fromNode(node);
+        if (entry->name == u"a:blipFill")
+            *entry = placeholderFill();
+        else if (namesRelationship(*entry))
+            entry.reset();
+        else
+            dropRelationships(*entry);
+    }
+    return entry ? &*entry : nullptr;
+}
+
 /// A shape whose own properties give no fill or outline takes them from its style: the theme's fill or line of
 /// the style's index, drawn in the style's colour (the theme's placeholder colour).
 bool ThemeColours::applyStyle(XmlElement& shape) const
@@ -206,20 +266,16 @@ bool ThemeColours::applyStyle(XmlElement& shape) const
     const XmlElement* style = shape.child(u"wps:style");
     if (!spPr || !style)
         return false;
-    if (!m_loaded)
-        load();
-    const pugi::xml_node formats = m_theme.document_element().child("a:themeElements").child("a:fmtScheme");
     // The theme's entry for a reference, its placeholder colour replaced by the reference's (with the entry's
-    // own changes after the reference's).
-    const auto themed = [&](const XmlElement& ref, const char* list, const char* backgroundList) {
-        const int index = ref.attribute(u"idx").toInt();
-        const pugi::xml_node entry = index >= 1001 ? nthElement(formats.child(backgroundList), index - 1001)
-                                                   : nthElement(formats.child(list), index - 1);
+    // own changes after the reference's). Shapes the entry may hold are no shapes the document draws: they keep
+    // their styles as they are, so no entry is applied within itself.
+    const auto themed = [&](const XmlElement& ref, bool line) {
+        const XmlElement* entry = themeEntry(ref.attribute(u"idx").toInt(), line);
         const auto colour = std::find_if(
             ref.children.begin(), ref.children.end(), [](const XmlElement& c) { return !c.isText(); });
-        if (index <= 0 || !entry || colour == ref.children.end())
+        if (!entry || colour == ref.children.end())
             return std::optional<XmlElement>();
-        XmlElement copy = XmlElement::fromNode(entry);
+        XmlElement copy = *entry;
         copy.forEach([&](XmlElement& e) {
             if (e.name != u"a:schemeClr" || e.attribute(u"val") != u"phClr")
                 return;
@@ -227,14 +283,13 @@ bool ThemeColours::applyStyle(XmlElement& shape) const
             own.children.insert(own.children.end(), e.children.begin(), e.children.end());
             e = std::move(own);
         });
-        resolve(copy);
         return std::optional(std::move(copy));
     };
 
     bool changed = false;
     const bool filled = std::any_of(spPr->children.begin(), spPr->children.end(), isFill);
     if (const XmlElement* ref = style->child(u"a:fillRef"); ref && !filled) {
-        if (std::optional<XmlElement> fill = themed(*ref, "a:fillStyleLst", "a:bgFillStyleLst")) {
+        if (std::optional<XmlElement> fill = themed(*ref, false)) {
             insertShapeProperty(*spPr, std::move(*fill));
             changed = true;
         }
@@ -244,7 +299,7 @@ bool ThemeColours::applyStyle(XmlElement& shape) const
     XmlElement* line = spPr->child(u"a:ln");
     const XmlElement* lineRef = style->child(u"a:lnRef");
     if (lineRef && (!line || std::none_of(line->children.begin(), line->children.end(), isFill))) {
-        if (std::optional<XmlElement> themeLine = themed(*lineRef, "a:lnStyleLst", "a:lnStyleLst")) {
+        if (std::optional<XmlElement> themeLine = themed(*lineRef, true)) {
             if (!line) {
                 insertShapeProperty(*spPr, std::move(*themeLine));
             } else {
@@ -308,10 +363,15 @@ bool ThemeColours::resolve(XmlElement& element) const
 {
     bool changed = false;
     // Shapes take their style's fill and line before colours are resolved: the style names them by scheme.
+    // The shapes are found first and styled from the last, innermost first: what a style brings is not walked
+    // again, and styling a shape moves only what lies within it, which was styled already.
+    std::vector<XmlElement*> shapes;
     element.forEach([&](XmlElement& e) {
         if (e.name == u"wps:wsp")
-            changed = applyStyle(e) || changed;
+            shapes.push_back(&e);
     });
+    for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape)
+        changed = applyStyle(**shape) || changed;
     element.forEach([&](XmlElement& e) {
         if (e.name == u"a:schemeClr")
             changed = resolveDrawingColour(e) || changed;
@@ -331,6 +391,30 @@ QByteArray ThemeColours::resolvePart(const QByteArray& bytes) const
     XmlElement root = XmlElement::fromNode(doc.document_element());
     if (!resolve(root))
         return {};
+    pugi::xml_document resolved;
+    root.appendTo(resolved);
+    return OpcXml::partBytes(resolved);
+}
+
+QByteArray ThemeColours::resolveChart(const QString& chartPart) const
+{
+    const OpcPackage& package = m_model.package();
+    pugi::xml_document chart;
+    if (!OpcXml::load(chart, package.part(chartPart)))
+        return {};
+    pugi::xml_document colours, style;
+    const OpcRelationships rels = package.relationships(chartPart);
+    for (const OpcRelationship& rel : rels.items()) {
+        const QString kind = rel.type.section(QLatin1Char('/'), -1);
+        pugi::xml_document* doc
+            = kind == u"chartColorStyle" ? &colours : kind == u"chartStyle" ? &style : nullptr;
+        if (doc && !rel.external && !doc->document_element())
+            OpcXml::load(*doc, package.part(OpcPackage::resolveTarget(chartPart, rel.target)));
+    }
+    if (ChartStyleDefaults::apply(chart.document_element(), colours.document_element(), style.document_element()))
+        XmlNamespaces::declareUsed(chart.document_element());
+    XmlElement root = XmlElement::fromNode(chart.document_element());
+    resolve(root);
     pugi::xml_document resolved;
     root.appendTo(resolved);
     return OpcXml::partBytes(resolved);

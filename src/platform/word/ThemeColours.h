@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/word/XmlElement.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 #include <pugixml.hpp>
 
 class DocModel;
-struct XmlElement;
 
 /// A document's theme as what its content takes from it: the colours of its colour scheme (as its settings map
 /// text and background onto them), the fills and lines of its shape styles and its fonts. resolve() writes content
@@ -43,10 +45,19 @@ public:
     /// is no XML.
     QByteArray resolvePart(const QByteArray& bytes) const;
 
+    /// The chart at `chartPart` of the document's package as the document shows it: what its series, points,
+    /// gridlines, axes and areas take from its style and colour parts by default written into it
+    /// (ChartStyleDefaults), then resolve()d. Empty when the part is no XML.
+    QByteArray resolveChart(const QString& chartPart) const;
+
 private:
     void load() const;
     bool resolveDrawingColour(XmlElement& colour) const;
     bool applyStyle(XmlElement& shape) const;
+    /// The theme's fill or line style (1001 on: background fill) that a shape's style names by index, holding no
+    /// relationship of the theme's (a picture fill becomes one of the placeholder colour); null when the theme has
+    /// none. Each entry is read once.
+    const XmlElement* themeEntry(int index, bool line) const;
     bool resolveWordColours(XmlElement& element) const;
     bool resolveTypeface(XmlElement& font) const;
 
@@ -56,4 +67,5 @@ private:
     mutable QHash<QString, QColor> m_colours; ///< by the scheme's element names ("accent1", "dk1", "lt2", ...)
     mutable QHash<QString, QString> m_mapping; ///< "bg1", "tx1", "bg2", "tx2" -> the scheme's names
     mutable QHash<QString, QString> m_fonts; ///< theme font values ("minorHAnsi") -> font names
+    mutable std::map<int, std::optional<XmlElement>> m_entries; ///< themeEntry()'s, lines by negative index
 };

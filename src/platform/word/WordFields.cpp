@@ -148,6 +148,13 @@ QString WordFields::referencedBookmark(const QString& code)
     return match.hasMatch() ? match.captured(1) + match.captured(2) : QString();
 }
 
+bool WordFields::buildsFromItsDocument(const QString& code)
+{
+    static const QRegularExpression built(
+        QStringLiteral("^\\s*(?:TOC|INDEX)(?:\\s|\\\\|$)"), QRegularExpression::CaseInsensitiveOption);
+    return built.match(code).hasMatch();
+}
+
 void WordFields::Add(const WordRange& range, int type, const QString& text, bool preserveFormatting)
 {
     if (type != -1)

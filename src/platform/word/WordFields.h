@@ -36,6 +36,9 @@ public:
     /// The bookmark whose text or page a REF, PAGEREF or NOTEREF code shows ("REF _Ref123 \h" gives "_Ref123");
     /// empty for other codes.
     static QString referencedBookmark(const QString& code);
+    /// True for a code whose result Word builds from the whole document it stands in, a table of contents or an
+    /// index ("TOC \o "1-3" \h", "INDEX \e "…""): in another document only the result it shows holds.
+    static bool buildsFromItsDocument(const QString& code);
 
 private:
     /// The positions of those fields' begins (an embedded object's own position).

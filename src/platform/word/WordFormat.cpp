@@ -627,7 +627,7 @@ int WordParagraphFormat::LineSpacingRule() const
         return 3;
     if (rule == QLatin1String("exact"))
         return 4;
-    const int line = spacing->attribute(u"w:line").toInt();
+    const int line = WordMeasures::twips(spacing->attribute(u"w:line"));
     return line == 240 ? 0 : line == 360 ? 1 : line == 480 ? 2 : 5;
 }
 
@@ -650,7 +650,8 @@ double WordParagraphFormat::LineSpacing() const
 {
     const XmlElement pPr = firstProps();
     const XmlElement* spacing = Props::get(pPr, u"w:spacing");
-    return WordUnits::twipsToPoints(spacing ? spacing->attribute(u"w:line", QStringLiteral("240")).toInt() : 240);
+    return WordUnits::twipsToPoints(
+        spacing ? WordMeasures::twips(spacing->attribute(u"w:line", QStringLiteral("240"))) : 240);
 }
 
 void WordParagraphFormat::DisableLineHeightGrid(bool value)
@@ -747,7 +748,7 @@ WordParagraphFormat::Indent WordParagraphFormat::firstIndent() const
                 return WordMeasures::boundedTwips(qRound64(hundredths / 100.0 * halfPoints * 10));
         for (QStringView name : plain)
             if (ind.hasAttribute(name))
-                return WordMeasures::boundedTwips(ind.attribute(name).toInt());
+                return WordMeasures::twips(ind.attribute(name));
         return 0;
     };
     Indent indent;
@@ -894,6 +895,43 @@ std::optional<XmlElement> WordStyles::tableProperty(WordDocument& document, cons
     return found;
 }
 
+XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
+{
+    XmlElement result = base;
+    result.name = own.name;
+    for (const XmlElement& property : own.children) {
+        const XmlElement* under = Props::get(result, property.name);
+        if (!under) {
+            Props::set(result, property);
+            continue;
+        }
+        XmlElement merged = *under;
+        for (const auto& [name, value] : property.attributes)
+            merged.setAttribute(name, value);
+        for (const XmlElement& part : property.children) {
+            if (XmlElement* same = merged.child(part.name))
+                *same = part;
+            else
+                merged.children.push_back(part);
+        }
+        Props::set(result, std::move(merged));
+    }
+    return result;
+}
+
+WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& styleId)
+{
+    TableStyle style;
+    for (const pugi::xml_node level : styleChain(model, styleId, u"table")) {
+        for (const auto& [props, name] : { std::pair { &style.tblPr, "w:tblPr" }, std::pair { &style.tcPr, "w:tcPr" },
+                 std::pair { &style.pPr, "w:pPr" } })
+            if (const pugi::xml_node node = level.child(name))
+                *props = overlay(*props, XmlElement::fromNode(node));
+    }
+    Props::remove(style.tblPr, u"w:tblStyle");
+    return style;
+}
+
 // ---------------------------------------------------------------- sections
 
 void WordSections::edit(WordDocument& document, int markPos, const std::function<void(XmlElement& sectPr)>& change)
@@ -991,7 +1029,7 @@ double WordTextColumns::Width() const
         for (const XmlElement& col : cols->children) {
             if (col.name != QLatin1String("w:col") || !col.hasAttribute(u"w:w"))
                 continue;
-            const double width = WordUnits::twipsToPoints(col.attribute(u"w:w").toInt());
+            const double width = WordUnits::twipsToPoints(WordMeasures::twipsOf(&col));
             narrowest = narrowest > 0 ? std::min(narrowest, width) : width;
         }
     }
@@ -1066,7 +1104,7 @@ int WordPageSetup::attribute(const QString& element, const QString& attribute, i
         return fallback;
     const XmlElement sectPr = WordSections::properties(*m_document, m_sections.front());
     const XmlElement* e = Props::get(sectPr, element);
-    return e && e->hasAttribute(attribute) ? e->attribute(attribute).toInt() : fallback;
+    return e && e->hasAttribute(attribute) ? WordMeasures::twips(e->attribute(attribute)) : fallback;
 }
 
 void WordPageSetup::Orientation(int value)

@@ -304,6 +304,23 @@ namespace WordStyles {
 /// styles it is based on (the document's default table style when it names none); nullopt when none gives it.
 std::optional<XmlElement> tableProperty(WordDocument& document, const QString& styleId, const QString& name);
 
+/// What a table of style `styleId` takes from that style and the styles it is based on (the document's default
+/// table style when it names none, or one the document lacks), each style's over the one it is based on: the
+/// table's properties (w:tblPr without w:tblStyle), its cells' (w:tcPr) and its paragraphs' (w:pPr). The formats
+/// a style gives a table's first row, bands and the like (w:tblStylePr) are not read.
+struct TableStyle
+{
+    XmlElement tblPr { QStringLiteral("w:tblPr") };
+    XmlElement tcPr { QStringLiteral("w:tcPr") };
+    XmlElement pPr { QStringLiteral("w:pPr") };
+};
+TableStyle tableStyle(DocModel& model, const QString& styleId);
+
+/// `own` over `base`, two property lists of one kind: each property of `own` replaces the base's, except that a
+/// property both give with attributes or parts of its own (borders side by side, margins, spacing) keeps the base's
+/// where `own` gives none.
+XmlElement overlay(const XmlElement& base, const XmlElement& own);
+
 } // namespace WordStyles
 
 /// Edits of the story that the formatting members share.

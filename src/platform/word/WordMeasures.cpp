@@ -2,7 +2,67 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace WordMeasures {
+
+std::optional<double> decimal(QStringView text)
+{
+    text = text.trimmed();
+    bool whole = false;
+    if (const qint64 value = text.toLongLong(&whole); whole)
+        return double(value);
+    // A sign, digits with at most one point among them, and an exponent: what Word and XML Schema read as a number.
+    qsizetype i = 0;
+    const auto digits = [&text, &i] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    // Past a double's range the conversion gives infinity (too large) or 0 (too small), its flag unset.
+    bool ok = false;
+    return text.toDouble(&ok);
+}
+
+int twips(QStringView text)
+{
+    const std::optional<double> value = decimal(text);
+    if (!value)
+        return 0;
+    return int(std::lround(std::clamp(*value, double(-kLargestTwips), double(kLargestTwips))));
+}
+
+qint64 boundedEmu(double emu)
+{
+    if (std::isnan(emu))
+        return 0;
+    return std::llround(std::clamp(emu, 0.0, double(kLargestEmu)));
+}
+
+std::optional<qint64> emu(QStringView text)
+{
+    const std::optional<double> value = decimal(text);
+    return value ? std::optional<qint64>(boundedEmu(*value)) : std::nullopt;
+}
 
 std::optional<double> vmlPoints(const QString& value, double bare)
 {

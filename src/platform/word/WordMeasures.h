@@ -15,16 +15,34 @@ namespace WordMeasures {
 constexpr int kLargestTwips = 31680;
 /// Word's most columns in a table.
 constexpr int kMostColumns = 63;
+/// Word's largest size of a drawing, EMU (a DrawingML positive coordinate).
+constexpr qint64 kLargestEmu = 27'273'042'316'900;
 
 /// A measure read from a file, twips, held within Word's largest either way before any arithmetic on it: a file
 /// may write any number, and a sum or product of such numbers would overflow.
 constexpr int boundedTwips(qint64 twips) { return int(std::clamp<qint64>(twips, -kLargestTwips, kLargestTwips)); }
 
+/// A decimal number as a file writes it ("1304", "-1", "1503.3334350585938", "1e400"): ±infinity when it is too
+/// large for a double; nullopt for what is no decimal number ("nan", "inf", "100%", a word, nothing).
+std::optional<double> decimal(QStringView text);
+
+/// A measure in twips as a file writes it, a fraction (as some libraries write widths) read as the nearest twip,
+/// bounded (boundedTwips); 0 for what is no decimal number.
+int twips(QStringView text);
+
 /// The measure `attribute` of an element (a grid column's, a cell's width...), twips, bounded; 0 without one.
 inline int twipsOf(const XmlElement* element, QStringView attribute = u"w:w")
 {
-    return element ? boundedTwips(element->attribute(attribute).toInt()) : 0;
+    return element ? twips(element->attribute(attribute)) : 0;
 }
+
+/// A size of a drawing, EMU, held within 0 and kLargestEmu; computed from a double, so a size scaled by any factor
+/// is written without overflow (0 for NaN).
+qint64 boundedEmu(double emu);
+
+/// A drawing's size (an extent's cx or cy) as a file writes it, EMU, held within 0 and kLargestEmu; nullopt for
+/// what is no decimal number, which Word refuses.
+std::optional<qint64> emu(QStringView text);
 
 /// How many grid columns an element counts (w:gridBefore, w:gridSpan), `fallback` without one: from `fallback` to
 /// the most a table has.

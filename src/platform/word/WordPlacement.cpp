@@ -8,6 +8,7 @@
 #include "platform/word/WordRange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -32,6 +33,10 @@ const QStringList kInlineAttributes = { QStringLiteral("distT"), QStringLiteral(
 /// The children of wp:anchor that wp:inline also has, in its order.
 const QStringList kInlineChildren = { QStringLiteral("wp:extent"), QStringLiteral("wp:effectExtent"),
     QStringLiteral("wp:docPr"), QStringLiteral("wp:cNvGraphicFramePr"), QStringLiteral("a:graphic") };
+
+const QString kShapeUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
+const QString kPictureUri = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
 
 using Style = std::vector<std::pair<QString, QString>>;
 
@@ -124,15 +129,19 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
         if (const XmlElement* c = anchor->child(name))
             shape.children.push_back(*c);
     }
-    // A text box grows with its text: given the column's width, it keeps its text at its size on more lines.
-    shape.forEach([](XmlElement& e) {
-        if (e.name != u"wps:bodyPr")
-            return;
-        std::erase_if(e.children, [](const XmlElement& c) {
-            return c.name == u"a:noAutofit" || c.name == u"a:normAutofit" || c.name == u"a:spAutoFit";
+    // A text box grows with its text: given the column's width, it keeps its text at its size on more lines. The
+    // boxes of a group keep the frames the group gives them, which hold the group's drawing together.
+    const XmlElement* graphic = shape.child(u"a:graphic");
+    const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    if (!data || data->attribute(u"uri") != kGroupUri)
+        shape.forEach([](XmlElement& e) {
+            if (e.name != u"wps:bodyPr")
+                return;
+            std::erase_if(e.children, [](const XmlElement& c) {
+                return c.name == u"a:noAutofit" || c.name == u"a:normAutofit" || c.name == u"a:spAutoFit";
+            });
+            e.children.push_back(XmlElement(QStringLiteral("a:spAutoFit")));
         });
-        e.children.push_back(XmlElement(QStringLiteral("a:spAutoFit")));
-    });
     XmlElement placed = drawing;
     std::replace_if(
         placed.children.begin(), placed.children.end(), [](const XmlElement& c) { return c.name == u"wp:anchor"; },
@@ -152,7 +161,8 @@ std::optional<XmlElement> vmlInLine(const XmlElement& object)
         return std::nullopt;
     std::erase_if(style, [](const auto& item) { return kVmlPosition.contains(item.first); });
     shape->setAttribute(QStringLiteral("style"), joinStyle(style));
-    std::erase_if(shape->children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+    std::erase_if(
+        shape->children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
     if (XmlElement* box = shape->child(u"v:textbox")) {
         Style boxStyle = parseStyle(box->attribute(u"style"));
         std::erase_if(boxStyle, [](const auto& item) { return item.first == u"mso-fit-shape-to-text"; });
@@ -198,6 +208,320 @@ void unnumbered(XmlElement& pPr, double left)
 /// Style values in points, written as Word writes them.
 QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
+/// A shape of a figure: where it stands over its paragraph, EMU, and what draws it.
+struct Piece
+{
+    int pos = 0;
+    qint64 x = 0;
+    qint64 y = 0;
+    qint64 cx = 0;
+    qint64 cy = 0;
+    const XmlElement* drawing = nullptr; ///< the w:drawing (Word's choice of alternate content)
+    const XmlElement* fallback = nullptr; ///< the w:pict of alternate content's fallback, or null
+    QString fromH; ///< what the position is taken from: relativeFrom of wp:positionH ("" in line)
+    QString fromV;
+
+    bool inLine() const { return fromH.isEmpty(); }
+    bool overlaps(const Piece& o) const { return x <= o.x + o.cx && o.x <= x + cx && y <= o.y + o.cy && o.y <= y + cy; }
+};
+
+/// The fallback of alternate content when it is VML.
+const XmlElement* vmlFallback(const XmlElement& alternate)
+{
+    const XmlElement* fallback = alternate.child(u"mc:Fallback");
+    const XmlElement* pict = fallback ? fallback->child(u"w:pict") : nullptr;
+    return pict && vmlShape(*pict) ? pict : nullptr;
+}
+
+/// The shape the graphic of a drawing holds, if a group can hold it: a shape, a picture or a group.
+const XmlElement* groupable(const XmlElement& placement)
+{
+    const XmlElement* graphic = placement.child(u"a:graphic");
+    const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    if (!data)
+        return nullptr;
+    const QString uri = data->attribute(u"uri");
+    const char16_t* name = uri == kShapeUri ? u"wps:wsp"
+        : uri == kGroupUri                  ? u"wpg:wgp"
+        : uri == kPictureUri                ? u"pic:pic"
+                                            : nullptr;
+    return name ? data->child(QStringView(name)) : nullptr;
+}
+
+/// A position of wp:anchor given as an offset: what it is taken from and the offset, EMU.
+std::optional<std::pair<QString, qint64>> offset(const XmlElement& anchor, QStringView name)
+{
+    const XmlElement* position = anchor.child(name);
+    const XmlElement* value = position ? position->child(u"wp:posOffset") : nullptr;
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 emu = value->innerText().trimmed().toLongLong(&ok);
+    return ok ? std::optional(std::pair { position->attribute(u"relativeFrom"), emu }) : std::nullopt;
+}
+
+/// The piece that the object at `pos` of a paragraph starting at `start` makes of a figure: a shape floating against
+/// the column and the paragraph or line, or a shape in line at the start of a line, whose place is taken to be the
+/// column's start, `lineHeight` EMU down for each line before it.
+std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 lineHeight)
+{
+    const Atom& atom = model.atom(pos);
+    if (atom.kind != AtomKind::Object || !atom.xml)
+        return std::nullopt;
+    Piece piece;
+    piece.pos = pos;
+    piece.drawing = atom.xml.get();
+    if (atom.xml->name == u"mc:AlternateContent") {
+        piece.drawing = chosen(*atom.xml);
+        piece.fallback = vmlFallback(*atom.xml);
+    }
+    if (!piece.drawing || piece.drawing->name != u"w:drawing")
+        return std::nullopt;
+    const XmlElement* anchor = piece.drawing->child(u"wp:anchor");
+    const XmlElement* placement = anchor ? anchor : piece.drawing->child(u"wp:inline");
+    const XmlElement* extent = placement ? placement->child(u"wp:extent") : nullptr;
+    if (!extent || !groupable(*placement))
+        return std::nullopt;
+    piece.cx = extent->attribute(u"cx").toLongLong();
+    piece.cy = extent->attribute(u"cy").toLongLong();
+    if (piece.cx < 0 || piece.cy < 0 || piece.cx + piece.cy == 0)
+        return std::nullopt;
+    if (anchor) {
+        const auto h = offset(*anchor, u"wp:positionH");
+        const auto v = offset(*anchor, u"wp:positionV");
+        if (!h || !v || !QStringList { QStringLiteral("column"), QStringLiteral("margin") }.contains(h->first)
+            || !QStringList { QStringLiteral("paragraph"), QStringLiteral("line") }.contains(v->first))
+            return std::nullopt;
+        std::tie(piece.fromH, piece.x) = *h;
+        std::tie(piece.fromV, piece.y) = *v;
+        return piece;
+    }
+    // Shapes floating over the line take no room in it: the shape stands at the line's start after them.
+    const auto lineBreak = [&](int p) { return model.atom(p).kind == AtomKind::Break && model.atom(p).ch == 0x0B; };
+    int first = pos;
+    while (first > start && model.atom(first - 1).kind == AtomKind::Object && model.atom(first - 1).xml
+        && isFloating(*model.atom(first - 1).xml))
+        --first;
+    if (first > start && !lineBreak(first - 1))
+        return std::nullopt;
+    int lines = 0;
+    for (int p = start; p < first; ++p)
+        lines += lineBreak(p) ? 1 : 0;
+    // Against the column's start: the shapes were drawn over the question document's lines, which the paper indents
+    // with its numbers.
+    piece.x = 0;
+    piece.y = lines * lineHeight;
+    return piece;
+}
+
+XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
+    std::vector<XmlElement> children = {})
+{
+    XmlElement e(name);
+    e.attributes = std::move(attributes);
+    e.children = std::move(children);
+    return e;
+}
+
+XmlElement textElement(const QString& name, const QString& value)
+{
+    XmlElement text;
+    text.text = value;
+    return element(name, {}, { std::move(text) });
+}
+
+const XmlElement& placementOf(const Piece& piece)
+{
+    const XmlElement* anchor = piece.drawing->child(u"wp:anchor");
+    return anchor ? *anchor : *piece.drawing->child(u"wp:inline");
+}
+
+/// Sets the frame of a DrawingML transform to (x, y) and its size, its child frame and turns kept.
+void setFrame(XmlElement& xfrm, qint64 x, qint64 y, qint64 cx, qint64 cy)
+{
+    std::erase_if(xfrm.children, [](const XmlElement& c) { return c.name == u"a:off" || c.name == u"a:ext"; });
+    xfrm.children.insert(xfrm.children.begin(),
+        { element(QStringLiteral("a:off"),
+              { { QStringLiteral("x"), QString::number(x) }, { QStringLiteral("y"), QString::number(y) } }),
+            element(QStringLiteral("a:ext"),
+                { { QStringLiteral("cx"), QString::number(cx) }, { QStringLiteral("cy"), QString::number(cy) } }) });
+}
+
+/// The shape of `piece` as a child of a DrawingML group, at (x, y) of the group; Word names each child of a group.
+XmlElement groupChild(const Piece& piece, qint64 x, qint64 y)
+{
+    const XmlElement& placement = placementOf(piece);
+    XmlElement child = *groupable(placement);
+    QString name = QStringLiteral("wps:cNvPr");
+    QString properties = QStringLiteral("wps:spPr");
+    if (child.name == u"wpg:wgp") {
+        child.name = QStringLiteral("wpg:grpSp");
+        name = QStringLiteral("wpg:cNvPr");
+        properties = QStringLiteral("wpg:grpSpPr");
+    } else if (child.name == u"pic:pic") {
+        name.clear();
+        properties = QStringLiteral("pic:spPr");
+    }
+    if (!name.isEmpty() && !child.child(name)) {
+        XmlElement nv(name);
+        if (const XmlElement* docPr = placement.child(u"wp:docPr")) {
+            nv.setAttribute(QStringLiteral("id"), docPr->attribute(u"id"));
+            nv.setAttribute(QStringLiteral("name"), docPr->attribute(u"name"));
+        }
+        child.children.insert(child.children.begin(), std::move(nv));
+    }
+    if (XmlElement* spPr = child.child(properties)) {
+        XmlElement* xfrm = spPr->child(u"a:xfrm");
+        if (!xfrm) {
+            spPr->children.insert(spPr->children.begin(), XmlElement(QStringLiteral("a:xfrm")));
+            xfrm = &spPr->children.front();
+        }
+        setFrame(*xfrm, x, y, piece.cx, piece.cy);
+    }
+    return child;
+}
+
+/// The figure of `pieces` as a DrawingML group floating at (x, y) of what its pieces are placed against.
+XmlElement drawingFigure(
+    const std::vector<Piece>& pieces, const Piece& keeper, qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    XmlElement frame(QStringLiteral("a:xfrm"));
+    setFrame(frame, 0, 0, width, height);
+    frame.children.push_back(element(QStringLiteral("a:chOff"),
+        { { QStringLiteral("x"), QStringLiteral("0") }, { QStringLiteral("y"), QStringLiteral("0") } }));
+    frame.children.push_back(element(QStringLiteral("a:chExt"),
+        { { QStringLiteral("cx"), QString::number(width) }, { QStringLiteral("cy"), QString::number(height) } }));
+    XmlElement group = element(QStringLiteral("wpg:wgp"), {},
+        { XmlElement(QStringLiteral("wpg:cNvGrpSpPr")),
+            element(QStringLiteral("wpg:grpSpPr"), {}, { std::move(frame) }) });
+    for (const Piece& piece : pieces)
+        group.children.push_back(groupChild(piece, piece.x - x, piece.y - y));
+    const XmlElement* docPr = placementOf(keeper).child(u"wp:docPr");
+    // The group floats against what its floating shapes are placed against.
+    const Piece& floating = *std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.inLine(); });
+    const QString zero = QStringLiteral("0");
+    XmlElement anchor = element(QStringLiteral("wp:anchor"),
+        { { QStringLiteral("distT"), zero }, { QStringLiteral("distB"), zero }, { QStringLiteral("distL"), zero },
+            { QStringLiteral("distR"), zero }, { QStringLiteral("simplePos"), zero },
+            { QStringLiteral("relativeHeight"), placementOf(pieces.back()).attribute(u"relativeHeight", zero) },
+            { QStringLiteral("behindDoc"), zero }, { QStringLiteral("locked"), zero },
+            { QStringLiteral("layoutInCell"), QStringLiteral("1") },
+            { QStringLiteral("allowOverlap"), QStringLiteral("1") } },
+        { element(QStringLiteral("wp:simplePos"), { { QStringLiteral("x"), zero }, { QStringLiteral("y"), zero } }),
+            element(QStringLiteral("wp:positionH"), { { QStringLiteral("relativeFrom"), floating.fromH } },
+                { textElement(QStringLiteral("wp:posOffset"), QString::number(x)) }),
+            element(QStringLiteral("wp:positionV"), { { QStringLiteral("relativeFrom"), floating.fromV } },
+                { textElement(QStringLiteral("wp:posOffset"), QString::number(y)) }),
+            element(QStringLiteral("wp:extent"),
+                { { QStringLiteral("cx"), QString::number(width) },
+                    { QStringLiteral("cy"), QString::number(height) } }),
+            element(QStringLiteral("wp:effectExtent"),
+                { { QStringLiteral("l"), zero }, { QStringLiteral("t"), zero }, { QStringLiteral("r"), zero },
+                    { QStringLiteral("b"), zero } }),
+            XmlElement(QStringLiteral("wp:wrapNone")),
+            element(QStringLiteral("wp:docPr"),
+                { { QStringLiteral("id"), docPr ? docPr->attribute(u"id") : zero },
+                    { QStringLiteral("name"),
+                        QStringLiteral("群組 %1").arg(docPr ? docPr->attribute(u"id") : zero) } }),
+            XmlElement(QStringLiteral("wp:cNvGraphicFramePr")),
+            element(QStringLiteral("a:graphic"), {},
+                { element(QStringLiteral("a:graphicData"), { { QStringLiteral("uri"), kGroupUri } },
+                    { std::move(group) }) }) });
+    return element(QStringLiteral("w:drawing"), {}, { std::move(anchor) });
+}
+
+/// The figure of `pieces` as Word's VML group of their fallbacks floating at (x, y) of what its pieces are placed
+/// against, in hundredths of a point inside.
+XmlElement vmlFigure(const std::vector<Piece>& pieces, qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    constexpr qint64 kUnit = 127; ///< EMU in a hundredth of a point
+    XmlElement pict(QStringLiteral("w:pict"));
+    QStringList types;
+    for (const Piece& piece : pieces) {
+        for (const XmlElement& c : piece.fallback->children) {
+            if (c.name == u"v:shapetype" && !types.contains(c.attribute(u"id"))) {
+                types << c.attribute(u"id");
+                pict.children.push_back(c);
+            }
+        }
+    }
+    XmlElement group = element(QStringLiteral("v:group"),
+        { { QStringLiteral("style"),
+              QStringLiteral("position:absolute;margin-left:%1;margin-top:%2;width:%3;height:%4;z-index:1;"
+                             "mso-position-horizontal-relative:text;mso-position-vertical-relative:text")
+                  .arg(points(x / 12700.0), points(y / 12700.0), points(width / 12700.0), points(height / 12700.0)) },
+            { QStringLiteral("coordsize"),
+                QStringLiteral("%1,%2")
+                    .arg(std::max<qint64>(1, width / kUnit))
+                    .arg(std::max<qint64>(1, height / kUnit)) } });
+    for (const Piece& piece : pieces) {
+        XmlElement shape = *vmlShape(*piece.fallback);
+        Style style = parseStyle(shape.attribute(u"style"));
+        std::erase_if(style, [](const auto& item) {
+            return kVmlPosition.contains(item.first) || item.first == u"width" || item.first == u"height";
+        });
+        style.insert(style.begin(),
+            { { QStringLiteral("position"), QStringLiteral("absolute") },
+                { QStringLiteral("left"), QString::number((piece.x - x) / kUnit) },
+                { QStringLiteral("top"), QString::number((piece.y - y) / kUnit) },
+                { QStringLiteral("width"), QString::number(piece.cx / kUnit) },
+                { QStringLiteral("height"), QString::number(piece.cy / kUnit) } });
+        shape.setAttribute(QStringLiteral("style"), joinStyle(style));
+        std::erase_if(
+            shape.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+        group.children.push_back(std::move(shape));
+    }
+    pict.children.push_back(std::move(group));
+    return pict;
+}
+
+/// The pieces of `pieces` that overlap one another, each figure in drawing order: what lies behind the text, the
+/// shape in line, then what floats over the text, each layer in Word's order.
+std::vector<std::vector<Piece>> figuresOf(const std::vector<Piece>& pieces)
+{
+    std::vector<size_t> root(pieces.size());
+    for (size_t i = 0; i < root.size(); ++i)
+        root[i] = i;
+    const auto find = [&](size_t i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            const bool alike = a.inLine() || b.inLine() || (a.fromH == b.fromH && a.fromV == b.fromV);
+            if (alike && !(a.inLine() && b.inLine()) && a.overlaps(b))
+                root[find(i)] = find(j);
+        }
+    }
+    std::vector<std::vector<Piece>> figures;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (find(i) != i)
+            continue;
+        std::vector<Piece> figure;
+        for (size_t j = 0; j < pieces.size(); ++j)
+            if (find(j) == i)
+                figure.push_back(pieces[j]);
+        if (figure.size() < 2)
+            continue;
+        const auto layer = [](const Piece& p) {
+            if (p.inLine())
+                return std::pair { 1, 0LL };
+            const XmlElement& anchor = placementOf(p);
+            return std::pair { anchor.attribute(u"behindDoc") == u"1" ? 0 : 2,
+                anchor.attribute(u"relativeHeight").toLongLong() };
+        };
+        std::stable_sort(
+            figure.begin(), figure.end(), [&](const Piece& a, const Piece& b) { return layer(a) < layer(b); });
+        figures.push_back(std::move(figure));
+    }
+    return figures;
+}
+
+/// About the height of a single line of the fonts the papers print, for a size of one.
+constexpr double kLineHeight = 1.3;
 } // namespace
 
 bool isFloating(const XmlElement& object)
@@ -278,6 +602,62 @@ void setInLine(WordRange range)
         range.document().markDirty();
 }
 
+void gatherFigures(WordRange range)
+{
+    WordDocument& document = range.document();
+    DocModel& model = range.model();
+    bool changed = false;
+    const std::vector<int> marks = model.paragraphMarks(range.Start(), range.End());
+    // Later paragraphs first: gathering a figure leaves the positions before it in place.
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        const int start = model.paragraphStart(*mark);
+        WordRange at = document.Range(start, start);
+        const qint64 lineHeight = std::llround(at.Font().Size() * kLineHeight * 12700);
+        std::vector<Piece> pieces;
+        for (int pos = std::max(start, range.Start()); pos < std::min(*mark, range.End()); ++pos)
+            if (std::optional<Piece> piece = pieceAt(model, pos, start, lineHeight))
+                pieces.push_back(std::move(*piece));
+        std::vector<std::vector<Piece>> figures = figuresOf(pieces);
+        for (size_t f = 0; f < figures.size(); ++f) {
+            const std::vector<Piece>& figure = figures[f];
+            qint64 left = figure.front().x, top = figure.front().y, right = left, bottom = top;
+            for (const Piece& p : figure) {
+                left = std::min(left, p.x);
+                top = std::min(top, p.y);
+                right = std::max(right, p.x + p.cx);
+                bottom = std::max(bottom, p.y + p.cy);
+            }
+            // The figure stands where the shape in line stood, or where its first floating shape is anchored.
+            auto keeper = std::find_if(figure.begin(), figure.end(), [](const Piece& p) { return p.inLine(); });
+            if (keeper == figure.end())
+                keeper = std::min_element(
+                    figure.begin(), figure.end(), [](const Piece& p, const Piece& q) { return p.pos < q.pos; });
+            const bool fallbacks = std::all_of(figure.begin(), figure.end(), [](const Piece& p) { return p.fallback; });
+            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top)
+                                         : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
+            const PropsPtr format = model.atom(keeper->pos).rp;
+            int place = keeper->pos;
+            std::vector<int> others;
+            for (const Piece& p : figure)
+                if (p.pos != keeper->pos)
+                    others.push_back(p.pos);
+            std::sort(others.rbegin(), others.rend());
+            for (int pos : others) {
+                model.erase(pos, pos + 1);
+                place -= pos < place ? 1 : 0;
+                // The figures still to gather follow the story.
+                for (size_t g = f + 1; g < figures.size(); ++g)
+                    for (Piece& p : figures[g])
+                        p.pos -= p.pos > pos ? 1 : 0;
+            }
+            WordSpans::replace(model, place, place + 1, { Atom::object(std::move(drawn), format) });
+            changed = true;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
 void chooseTextBoxes(WordRange range)
 {
     DocModel& model = range.model();
@@ -333,8 +713,8 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
         const XmlElement* shape = vmlShape(*atom.xml);
         if (!shape)
             continue;
-        if (const std::optional<double> width = vmlLength(styleValue(parseStyle(shape->attribute(u"style")),
-                QStringLiteral("width"))))
+        if (const std::optional<double> width
+            = vmlLength(styleValue(parseStyle(shape->attribute(u"style")), QStringLiteral("width"))))
             found.emplace_back(pos, *width);
     }
     return found;

@@ -32,6 +32,14 @@ std::optional<XmlElement> inLine(const XmlElement& object);
 /// names it).
 void setInLine(WordRange range);
 
+/// Gathers the shapes that float over one paragraph of `range` overlapping one another (a figure drawn from boxes,
+/// arrows and connectors), with the shape in line at the start of a line that they stand on, into one group floating
+/// where they stood, at their places relative to one another, for setInLine to set in line whole. The group is Word's
+/// VML group of the shapes' fallbacks when each has one: LibreOffice prints the text of a DrawingML group's boxes
+/// away from them in vertical text, and out of them in a group narrowed to its column. Else it is DrawingML. A shape
+/// that overlaps no other stays as it is.
+void gatherFigures(WordRange range);
+
 /// Replaces each text box or group of text boxes in line in `range` that Word wrote as alternate content by the
 /// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it.
 void chooseTextBoxes(WordRange range);

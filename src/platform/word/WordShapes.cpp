@@ -4,6 +4,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
 
@@ -210,7 +211,7 @@ qint64 WordInlineShape::extent(bool width) const
 {
     const Atom& a = m_document->model().atom(m_at->start);
     const XmlElement* ext = a.xml->child(u"wp:inline")->child(u"wp:extent");
-    return ext ? ext->attribute(width ? u"cx" : u"cy").toLongLong() : 0;
+    return ext ? WordMeasures::emu(ext->attribute(width ? u"cx" : u"cy")).value_or(0) : 0;
 }
 
 void WordInlineShape::setExtent(bool width, qint64 emu)
@@ -271,14 +272,14 @@ void WordInlineShape::Width(double points)
 {
     if (points <= 0)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("數值超出範圍: Width = %1").arg(points));
-    setExtent(true, qRound64(points * kEmuPerPoint));
+    setExtent(true, WordMeasures::boundedEmu(points * kEmuPerPoint));
 }
 
 void WordInlineShape::Height(double points)
 {
     if (points <= 0)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("數值超出範圍: Height = %1").arg(points));
-    setExtent(false, qRound64(points * kEmuPerPoint));
+    setExtent(false, WordMeasures::boundedEmu(points * kEmuPerPoint));
 }
 
 void WordInlineShape::ScaleWidth(double percent)
@@ -287,7 +288,7 @@ void WordInlineShape::ScaleWidth(double percent)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("數值超出範圍: ScaleWidth = %1").arg(percent));
     const std::optional<PictureInfo> info = natural();
     const qint64 base = info ? info->widthEmu() : extent(true);
-    setExtent(true, qRound64(base * percent / 100.0));
+    setExtent(true, WordMeasures::boundedEmu(base * percent / 100.0));
 }
 
 void WordInlineShape::ScaleHeight(double percent)
@@ -296,7 +297,7 @@ void WordInlineShape::ScaleHeight(double percent)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("數值超出範圍: ScaleHeight = %1").arg(percent));
     const std::optional<PictureInfo> info = natural();
     const qint64 base = info ? info->heightEmu() : extent(false);
-    setExtent(false, qRound64(base * percent / 100.0));
+    setExtent(false, WordMeasures::boundedEmu(base * percent / 100.0));
 }
 
 double WordInlineShape::ScaleWidth() const

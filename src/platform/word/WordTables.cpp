@@ -143,6 +143,20 @@ std::vector<WordTableCells::Cell> WordTableCells::selected(const DocModel& model
     return cells;
 }
 
+size_t WordTableCells::gridWidth(const DocModel& model, const TableLayout& table)
+{
+    size_t widest = 0;
+    for (const TableLayout::Row& row : table.rows) {
+        const XmlElement& trPr = model.atom(row.rowEnd).row->trPr;
+        size_t columns = WordMeasures::gridColumns(Props::get(trPr, u"w:gridBefore"), 0)
+            + WordMeasures::gridColumns(Props::get(trPr, u"w:gridAfter"), 0);
+        for (int cellEnd : row.cellEnds)
+            columns += WordMeasures::gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1);
+        widest = std::max(widest, columns);
+    }
+    return std::min(widest, size_t(WordMeasures::kMostColumns));
+}
+
 // ---------------------------------------------------------------- one table
 
 WordTable::WordTable(WordDocument& document, std::shared_ptr<LiveRange> span)
@@ -211,8 +225,24 @@ void scaleWidth(XmlElement* width, double factor)
 {
     if (!width || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return;
-    width->setAttribute(QStringLiteral("w:w"),
-        QString::number(qRound(WordMeasures::boundedTwips(width->attribute(u"w:w").toInt()) * factor)));
+    width->setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(width) * factor)));
+}
+
+/// Writes a table's own width: `type` a WdPreferredWidthType, `value` in its unit (points or percent).
+void setPreferredWidth(WordDocument& document, const TableLayout& table, int type, double value)
+{
+    editTable(document, table, [type, value](TableInfo& info) {
+        XmlElement width(QStringLiteral("w:tblW"));
+        width.setAttribute(QStringLiteral("w:w"),
+            QString::number(type == 2 ? qRound(value * 50)
+                    : type == 3       ? WordUnits::pointsToTwips(value)
+                                      : 0));
+        width.setAttribute(QStringLiteral("w:type"),
+            type == 1       ? QStringLiteral("auto")
+                : type == 2 ? QStringLiteral("pct")
+                            : QStringLiteral("dxa"));
+        Props::set(info.tblPr, std::move(width));
+    });
 }
 
 } // namespace
@@ -224,7 +254,7 @@ double WordTable::Width() const
     qint64 twips = 0;
     for (const XmlElement& col : info.tblGrid.children)
         if (col.name == QLatin1String("w:gridCol"))
-            twips += WordMeasures::boundedTwips(col.attribute(u"w:w").toInt());
+            twips += WordMeasures::twipsOf(&col);
     return twips / 20.0;
 }
 
@@ -240,8 +270,7 @@ void WordTable::Width(double points)
     editTable(*m_document, table, [factor](TableInfo& info) {
         for (XmlElement& col : info.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
-                col.setAttribute(QStringLiteral("w:w"),
-                    QString::number(qRound(WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) * factor)));
+                col.setAttribute(QStringLiteral("w:w"), QString::number(qRound(WordMeasures::twipsOf(&col) * factor)));
         scaleWidth(info.tblPr.child(u"w:tblW"), factor);
     });
     DocModel& model = m_document->model();
@@ -263,19 +292,68 @@ bool WordTable::shareWidth(double points)
     for (const XmlElement& col : info.tblGrid.children) {
         if (col.name != QLatin1String("w:gridCol"))
             continue;
-        if (WordMeasures::boundedTwips(col.attribute(u"w:w").toInt()) > 0)
+        if (WordMeasures::twipsOf(&col) > 0)
             return false;
         ++columns;
     }
+    // A table written without a grid (or with an empty one) has as many columns as its widest row spans.
+    const bool gridless = columns == 0;
+    if (gridless)
+        columns = int(WordTableCells::gridWidth(m_document->model(), table));
     if (columns == 0 || points <= 0)
         return false;
     const QString twips = QString::number(qRound(std::min(points, 31680.0) * 20 / columns));
-    editTable(*m_document, table, [&twips](TableInfo& edited) {
+    editTable(*m_document, table, [&](TableInfo& edited) {
+        if (gridless) {
+            std::erase_if(edited.tblGrid.children, [](const XmlElement& c) { return c.name == u"w:gridCol"; });
+            for (int c = 0; c < columns; ++c)
+                edited.tblGrid.children.emplace_back(QStringLiteral("w:gridCol"));
+        }
         for (XmlElement& col : edited.tblGrid.children)
             if (col.name == QLatin1String("w:gridCol"))
                 col.setAttribute(QStringLiteral("w:w"), twips);
     });
     return true;
+}
+
+int WordTable::PreferredWidthType() const
+{
+    const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
+    const XmlElement* width = Props::get(tblPr, u"w:tblW");
+    const QString type = width ? width->attribute(u"w:type", QStringLiteral("dxa")) : QStringLiteral("auto");
+    return type == u"pct" ? 2 : type == u"dxa" ? 3 : 1;
+}
+
+double WordTable::PreferredWidth() const
+{
+    const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
+    const XmlElement* width = Props::get(tblPr, u"w:tblW");
+    switch (PreferredWidthType()) {
+    case 2: {
+        const QString value = width->attribute(u"w:w");
+        const bool percent = value.endsWith(u'%');
+        const double read = WordMeasures::decimal(percent ? QStringView(value).chopped(1) : value).value_or(0);
+        return std::max(0.0, percent ? read : read / 50);
+    }
+    case 3:
+        return WordUnits::twipsToPoints(WordMeasures::twipsOf(width));
+    }
+    return 0;
+}
+
+void WordTable::PreferredWidthType(int value)
+{
+    if (value < 1 || value > 3)
+        throw badValue("PreferredWidthType", value);
+    setPreferredWidth(*m_document, layout(), value, PreferredWidthType() == value ? PreferredWidth() : 0);
+}
+
+void WordTable::PreferredWidth(double value)
+{
+    const int type = PreferredWidthType();
+    if (value < 0 || value > (type == 2 ? 100 : 31680))
+        throw badValue("PreferredWidth", value);
+    setPreferredWidth(*m_document, layout(), type, value);
 }
 
 double WordTable::LeftIndent() const
@@ -290,7 +368,7 @@ double WordTable::LeftIndent() const
             *m_document, style ? style->attribute(u"w:val") : QString(), QStringLiteral("w:tblInd"));
     if (!indent || indent->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa")
         return 0.0;
-    return WordUnits::twipsToPoints(WordMeasures::boundedTwips(indent->attribute(u"w:w").toInt()));
+    return WordUnits::twipsToPoints(WordMeasures::twipsOf(&*indent));
 }
 
 void WordTable::LeftIndent(double points)
@@ -424,6 +502,115 @@ WordTables WordSelection::Tables() { return WordTables(document(), model().track
 WordTables WordRange::Tables() { return WordTables(*m_document, m_range, nullptr); }
 
 WordTables WordDocument::Tables() { return WordTables(*this, m_model->track(0, m_model->size()), nullptr); }
+
+// ---------------------------------------------------------------- table styles
+
+namespace {
+
+QString styleNamed(const XmlElement& tblPr)
+{
+    const XmlElement* style = Props::get(tblPr, u"w:tblStyle");
+    return style ? style->attribute(u"w:val") : QString();
+}
+
+/// The first child `name` of `element`, made as its first child when it has none.
+XmlElement& firstChild(XmlElement& element, const QString& name)
+{
+    if (XmlElement* existing = element.child(name))
+        return *existing;
+    return *element.children.insert(element.children.begin(), XmlElement(name));
+}
+
+/// Writes its style on a table kept as XML (w:tbl): its properties, its cells' and those of the paragraphs its cells
+/// hold. Tables nested in its cells are left to their own visit.
+bool writeOnXml(DocModel& model, XmlElement& table)
+{
+    XmlElement* tblPr = table.child(u"w:tblPr");
+    if (!tblPr || !Props::get(*tblPr, u"w:tblStyle"))
+        return false;
+    const WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(*tblPr));
+    Props::remove(*tblPr, u"w:tblStyle");
+    *tblPr = WordStyles::overlay(style.tblPr, *tblPr);
+    for (XmlElement& row : table.children) {
+        if (row.name != u"w:tr")
+            continue;
+        for (XmlElement& cell : row.children) {
+            if (cell.name != u"w:tc")
+                continue;
+            XmlElement& tcPr = firstChild(cell, QStringLiteral("w:tcPr"));
+            tcPr = WordStyles::overlay(style.tcPr, tcPr);
+            for (XmlElement& paragraph : cell.children)
+                if (paragraph.name == u"w:p") {
+                    XmlElement& pPr = firstChild(paragraph, QStringLiteral("w:pPr"));
+                    pPr = WordStyles::overlay(style.pPr, pPr);
+                }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const TableLayout& table : model.tables(start, end)) {
+        if (table.end <= start || table.start >= end)
+            continue;
+        // Tables written one after the other read as one, each row keeping the properties of the table it came from.
+        std::map<const TableInfo*, std::pair<std::shared_ptr<const TableInfo>, WordStyles::TableStyle>> written;
+        for (const TableLayout::Row& row : table.rows) {
+            const RowInfo& rowInfo = *model.atom(row.rowEnd).row;
+            if (!rowInfo.table || !Props::get(rowInfo.table->tblPr, u"w:tblStyle"))
+                continue;
+            auto known = written.find(rowInfo.table.get());
+            if (known == written.end()) {
+                WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(rowInfo.table->tblPr));
+                auto info = std::make_shared<TableInfo>(*rowInfo.table);
+                Props::remove(info->tblPr, u"w:tblStyle");
+                info->tblPr = WordStyles::overlay(style.tblPr, info->tblPr);
+                known = written.emplace(rowInfo.table.get(), std::pair { std::move(info), std::move(style) }).first;
+            }
+            const auto& [info, style] = known->second;
+            auto edited = std::make_shared<RowInfo>(rowInfo);
+            edited->table = info;
+            model.setRow(row.rowEnd, std::move(edited));
+            for (int pos = row.start; pos < row.rowEnd; ++pos) {
+                const Atom& atom = model.atom(pos);
+                if (atom.kind != AtomKind::CellEnd && !(atom.kind == AtomKind::ParagraphEnd && atom.mark->inCell))
+                    continue;
+                auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                mark->pPr = WordStyles::overlay(style.pPr, mark->pPr);
+                if (atom.kind == AtomKind::CellEnd)
+                    mark->tcPr = WordStyles::overlay(style.tcPr, mark->tcPr);
+                model.setMark(pos, std::move(mark));
+            }
+            changed = true;
+        }
+    }
+    for (int pos = start; pos < end && pos < model.size(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if ((atom.kind != AtomKind::Object && atom.kind != AtomKind::Block && atom.kind != AtomKind::ParagraphObject)
+            || !atom.xml)
+            continue;
+        XmlElement xml = *atom.xml;
+        bool written = false;
+        xml.forEach([&](XmlElement& e) {
+            if (e.name == u"w:tbl")
+                written = writeOnXml(model, e) || written;
+        });
+        if (!written)
+            continue;
+        Atom edited = atom;
+        edited.xml = std::make_shared<const XmlElement>(std::move(xml));
+        WordSpans::replace(model, pos, pos + 1, { std::move(edited) });
+        changed = true;
+    }
+    if (changed)
+        document.markDirty();
+    return changed;
+}
 
 // ---------------------------------------------------------------- rows, columns, cells
 

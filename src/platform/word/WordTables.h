@@ -28,6 +28,15 @@ public:
     /// rows' widths before and after their cells all scale by one factor, so the table keeps its shape. Widths in
     /// percent stay as they are. WordError for a width that is not positive, or a table without a grid.
     void Width(double points);
+    /// WdPreferredWidthType of the table's own width (w:tblW): 1 auto (or none), 2 percent, 3 points.
+    int PreferredWidthType() const;
+    /// The table's own width in the unit of its type: percent of its text column (written in fiftieths of a percent,
+    /// or as "50%"), or points; 0 for an automatic width. Fractions are read as Word reads them.
+    double PreferredWidth() const;
+    /// Sets the type of the table's own width, its value kept in the new unit (0 for auto).
+    void PreferredWidthType(int value);
+    /// In the unit of the preferred width type (points or percent); WordError below 0.
+    void PreferredWidth(double value);
     /// The table's indent from the text's edge (w:tblInd; its style's when it has none), points: Word's
     /// Rows.LeftIndent of the whole table. The setter writes the table's own.
     double LeftIndent() const;
@@ -133,5 +142,18 @@ struct Cell
 
 /// The cells of every table that [start, end) overlaps (a collapsed range: the cell holding it).
 std::vector<Cell> selected(const DocModel& model, int start, int end);
+/// How many grid columns the widest row of `table` spans: the columns it leaves out before and after its cells and
+/// those its cells span, bounded as a table can hold them.
+size_t gridWidth(const DocModel& model, const TableLayout& table);
 
 } // namespace WordTableCells
+
+/// Table styles as direct formatting.
+namespace WordTableStyles {
+
+/// Writes on each table of [start, end) that names a table style, and on each such table kept as XML there (nested
+/// in a cell, in a text box), what its style gives it (WordStyles::tableStyle) under its own properties: on the
+/// table, on its cells and on their paragraphs; the table then names no style. Returns whether a table changed.
+bool writeDirect(WordDocument& document, int start, int end);
+
+} // namespace WordTableStyles

@@ -289,8 +289,18 @@ def corpus():
     add("no-body.docx", package(**{"word/document.xml": DECLARATION + "<w:document " + NAMESPACES + "/>"}),
         "refused 不是Word文件", "a main part without a body")
     add("no-content-types.docx", package(CT=None), "refused 不是Word文件", "no [Content_Types].xml")
-    add("part-without-type.docx", package(**{"word/extra.bin": b"\x00\x01"}), "refused 缺少內容類型",
-        "a part whose content type is not declared")
+    add("part-without-type.docx", package(**{
+        "word/extra.bin": b"\x00\x01",
+        "word/_rels/document.xml.rels": main_rels(extra=[("rId7", "oleObject", "extra.bin", False)])}),
+        "refused 缺少內容類型", "a part that a relationship reaches, whose content type is not declared")
+    add("part-unreached-trash.docx", package(**{
+        "[trash]/0000.dat": b"\x00\x01",
+        "word/document.xml": document(question_body("<w:r><w:t>QUESTION PKGTRASH 題目一</w:t></w:r>"))}), "opens",
+        "a part without a content type that nothing reaches, as Word for the web leaves one in [trash]")
+    add("part-unreached-owner-file.docx", package(**{
+        "~$image.docx": b"\x0bteacher" + b"\x00" * 40,
+        "word/document.xml": document(question_body("<w:r><w:t>QUESTION PKGOWNER 題目一</w:t></w:r>"))}), "opens",
+        "a stray owner file (~$image.docx) that nothing reaches, without a content type")
 
     # Checksums and sizes.
     stored = zip_bytes(package(), stored=("word/document.xml",))
@@ -551,6 +561,9 @@ def corpus():
     files += placement_cases()
     files += theme_cases()
     files += vertical_cases()
+    files += question_content_cases()
+    files += figure_cases()
+    files += measure_cases()
     return files
 
 
@@ -2553,6 +2566,158 @@ def theme_cases():
         overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
                    ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                    ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
+    # Charts in Word's default style as other writers save them: the series, gridlines, axes and areas without
+    # properties of their own, drawn from the chart's style and colour parts (all six accents and their variations).
+    default_colors = (
+        DECLARATION + '<cs:colorStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+        'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" meth="cycle" id="10">'
+        + "".join('<a:schemeClr val="accent%d"/>' % n for n in range(1, 7)) +
+        '<cs:variation/><cs:variation><a:lumMod val="60000"/></cs:variation><cs:variation><a:lumMod val="80000"/>'
+        '<a:lumOff val="20000"/></cs:variation></cs:colorStyle>')
+
+    def default_style(style_id, data_point):
+        line = '<a:ln w="9525" cap="flat" cmpd="sng" algn="ctr">' + solid("tx1", light) + '<a:round/></a:ln>'
+        refs = ('<cs:lnRef idx="0"/><cs:fillRef idx="0"/><cs:effectRef idx="0"/><cs:fontRef idx="minor">'
+                '<a:schemeClr val="tx1"/></cs:fontRef>')
+        return (DECLARATION + '<cs:chartStyle xmlns:cs="http://schemas.microsoft.com/office/drawing/2012/chartStyle" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" id="%d">' % style_id +
+                '<cs:categoryAxis>' + refs + '<cs:spPr><a:noFill/>' + line + '</cs:spPr></cs:categoryAxis>'
+                '<cs:chartArea mods="allowNoFillOverride allowNoLineOverride"><cs:lnRef idx="0"/><cs:fillRef idx="0"/>'
+                '<cs:effectRef idx="0"/><cs:fontRef idx="minor"><a:schemeClr val="tx1"/></cs:fontRef><cs:spPr>'
+                + solid("bg1") + line + '</cs:spPr></cs:chartArea><cs:dataPoint><cs:lnRef idx="0"/>'
+                '<cs:fillRef idx="1"><cs:styleClr val="auto"/></cs:fillRef><cs:effectRef idx="0"/>'
+                '<cs:fontRef idx="minor"><a:schemeClr val="tx1"/></cs:fontRef><cs:spPr>' + data_point + '</cs:spPr>'
+                '</cs:dataPoint><cs:gridlineMajor mods="ignoreCSTransforms">' + refs + '<cs:spPr>' + line +
+                '</cs:spPr></cs:gridlineMajor><cs:plotArea mods="allowNoFillOverride allowNoLineOverride">' + refs +
+                '</cs:plotArea><cs:valueAxis>' + refs + '<cs:spPr><a:noFill/><a:ln><a:noFill/></a:ln></cs:spPr>'
+                '</cs:valueAxis></cs:chartStyle>')
+
+    def categories_of(names):
+        return "".join('<c:pt idx="%d"><c:v>%s</c:v></c:pt>' % (i, c) for i, c in enumerate(names))
+
+    def bare_series(index, column, name, names, values, before_cat=""):
+        return ('<c:ser><c:idx val="%d"/><c:order val="%d"/><c:tx><c:strRef><c:f>工作表1!$%s$1</c:f><c:strCache>'
+                '<c:ptCount val="1"/><c:pt idx="0"><c:v>%s</c:v></c:pt></c:strCache></c:strRef></c:tx>%s<c:cat>'
+                '<c:strRef><c:f>工作表1!$A$2:$A$%d</c:f><c:strCache><c:ptCount val="%d"/>%s</c:strCache></c:strRef>'
+                '</c:cat><c:val><c:numRef><c:f>工作表1!$%s$2:$%s$%d</c:f><c:numCache><c:formatCode>General'
+                '</c:formatCode><c:ptCount val="%d"/>%s</c:numCache></c:numRef></c:val></c:ser>') % (
+            index, index, column, name, before_cat, len(names) + 1, len(names), categories_of(names), column, column,
+            len(names) + 1, len(values), "".join('<c:pt idx="%d"><c:v>%d</c:v></c:pt>' % (i, v)
+                                                 for i, v in enumerate(values)))
+
+    def bare_chart(plot):
+        return (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:date1904 val="0"/>'
+                '<c:lang val="zh-TW"/><c:roundedCorners val="0"/><c:chart><c:autoTitleDeleted val="1"/><c:plotArea>'
+                '<c:layout/>' + plot + '</c:plotArea><c:legend><c:legendPos val="b"/><c:overlay val="0"/></c:legend>'
+                '<c:plotVisOnly val="1"/><c:dispBlanksAs val="gap"/></c:chart></c:chartSpace>')
+
+    months = ("一月", "二月", "三月")
+    column_plot = (
+        '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/><c:varyColors val="0"/>'
+        + bare_series(0, "B", "甲班", months, (12, 18, 9), '<c:invertIfNegative val="0"/>')
+        + bare_series(1, "C", "乙班", months, (15, 11, 16), '<c:invertIfNegative val="0"/>')
+        + '<c:gapWidth val="219"/><c:overlap val="-27"/><c:axId val="500000001"/><c:axId val="500000002"/>'
+        '</c:barChart><c:catAx><c:axId val="500000001"/><c:scaling><c:orientation val="minMax"/></c:scaling>'
+        '<c:delete val="0"/><c:axPos val="b"/><c:numFmt formatCode="General" sourceLinked="1"/>'
+        '<c:majorTickMark val="none"/><c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/>'
+        '<c:crossAx val="500000002"/><c:crosses val="autoZero"/><c:auto val="1"/><c:lblAlgn val="ctr"/>'
+        '<c:lblOffset val="100"/><c:noMultiLvlLbl val="0"/></c:catAx><c:valAx><c:axId val="500000002"/><c:scaling>'
+        '<c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/><c:majorGridlines/>'
+        '<c:numFmt formatCode="General" sourceLinked="1"/><c:majorTickMark val="none"/>'
+        '<c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/><c:crossAx val="500000001"/>'
+        '<c:crosses val="autoZero"/><c:crossBetween val="between"/></c:valAx>')
+    pie_plot = ('<c:pieChart><c:varyColors val="1"/>'
+                + bare_series(0, "B", "借書", ("甲班", "乙班", "丙班"), (12, 18, 9))
+                + '<c:firstSliceAng val="0"/></c:pieChart>')
+    pie_point = solid("phClr") + '<a:ln w="19050"><a:solidFill><a:schemeClr val="lt1"/></a:solidFill></a:ln>'
+    for name, plot, style_id, data_point, stem, choices, what in (
+            ("theme-chart-default.docx", column_plot, 201, solid("phClr"),
+             "下圖是兩班三個月借書的本數，哪一班借得多？", "(1)甲班　(2)乙班　(3)一樣多",
+             "a column chart in Word's default style whose two series, gridlines, axes and area have no properties "
+             "of their own: the chart's style and colour parts give them, from the theme's accents 1 and 2"),
+            ("theme-pie-default.docx", pie_plot, 251, pie_point,
+             "下圖是三班借書的本數，哪一班借得最多？", "(1)甲班　(2)乙班　(3)丙班",
+             "a pie chart in Word's default style whose series has no properties of its own: its slices vary by "
+             "point, each in the next accent that the chart's colour part gives, lined in the theme's light 1")):
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION THEMESTEM " + stem))
+            + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text(choices)), what,
+            extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+            extra_parts={"word/charts/chart1.xml": bare_chart(plot), "word/charts/colors1.xml": default_colors,
+                         "word/charts/style1.xml": default_style(style_id, data_point),
+                         "word/charts/_rels/chart1.xml.rels": chart_rels},
+            overrides=[("word/charts/chart1.xml",
+                        "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                       ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
+                       ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
+    # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
+    # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
+    # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
+    def styled_box(word, fill, line, doc_pr):
+        shape = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2743200" cy="457200"/>'
+                 '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></wps:spPr>' + shape_style(fill, line)
+                 + box_text(word) + body_pr % "ctr" + '</wps:wsp>')
+        return (inline_shape(doc_pr, "矩形 %d" % doc_pr, 2743200, 457200, shape)
+                + fallback(1, "width:216pt;height:36pt;v-text-anchor:middle", text(word + " 提示：先算個位，再算十位。"),
+                           'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="1pt"'))
+
+    def shape_style(fill, line):
+        return ('<wps:style><a:lnRef idx="%d"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>'
+                '</a:lnRef><a:fillRef idx="%d"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0">'
+                '<a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/>'
+                '</a:fontRef></wps:style>') % (line, fill)
+
+    def naming_back(fill, line=0):
+        return '<wps:wsp><wps:cNvSpPr/><wps:spPr/>' + shape_style(fill, line) + '<wps:bodyPr/></wps:wsp>'
+
+    def solid_holding(shapes):
+        return '<a:solidFill><a:schemeClr val="phClr"/>' + shapes + '</a:solidFill>'
+
+    def with_styles(fills=None, lines=None):
+        changed = theme.replace('<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"',
+                                '<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"', 1)
+        if fills is not None:
+            changed = re.sub("<a:fillStyleLst>.*</a:fillStyleLst>", "<a:fillStyleLst>" + fills + "</a:fillStyleLst>",
+                             changed)
+        if lines is not None:
+            changed = re.sub("<a:lnStyleLst>.*</a:lnStyleLst>", "<a:lnStyleLst>" + lines + "</a:lnStyleLst>", changed)
+        return changed
+
+    plain_line = '<a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:ln>'
+    hostile = [
+        ("theme-loop-self.docx", "THEMESELF", with_styles(
+            fills=solid_holding(naming_back(1)) + solid("phClr") + solid("phClr"),
+            lines=plain_line + '<a:ln w="12700"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>'
+            + naming_back(1, 2) + '</a:ln>' + plain_line), {},
+         "a theme whose first fill and second line each hold a shape styled by themselves"),
+        ("theme-loop-pair.docx", "THEMEPAIR", with_styles(
+            fills=solid_holding(naming_back(2)) + solid_holding(naming_back(1)) + solid("phClr")), {},
+         "a theme whose first two fills each hold a shape styled by the other"),
+        ("theme-loop-fan.docx", "THEMEFAN", with_styles(
+            fills="".join(solid_holding(naming_back(n + 1) * 4 if n < 12 else "") for n in range(1, 13))), {},
+         "a theme of twelve fills, each holding four shapes styled by the next"),
+        ("theme-picture-fill.docx", "THEMEPICTURE", with_styles(
+            fills='<a:blipFill rotWithShape="1"><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch>'
+            '</a:blipFill><a:blipFill><a:blip r:embed="rId42"/><a:tile tx="0" ty="0" sx="100000" sy="100000" '
+            'flip="none" algn="tl"/></a:blipFill>' + solid("phClr")),
+         {"word/theme/_rels/theme1.xml.rels": relationships([("rId1", "image", "../media/image2.png", False)]),
+          "word/media/image2.png": png_1x1()},
+         "a theme whose first two fills are pictures: one of the theme's own relationship rId1 (the document's "
+         "styles go by that id), one of an id the theme lacks"),
+    ]
+    for name, word, hostile_theme, parts, what in hostile:
+        boxes = styled_box(word, 1, 2, 4) + (styled_box("THEMEMISSING", 2, 2, 5) if "picture" in name else "")
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION THEMESTEM 一盒蛋有 10 顆，4 盒共有幾顆？"))
+            + paragraph("5E1A0F02", boxes) + paragraph("5E1A0F03", text("(1)14 顆　(2)40 顆　(3)6 顆")),
+            "a question holding boxes styled by " + what, extra_parts=dict({"word/theme/theme1.xml": hostile_theme},
+                                                                               **parts))
     return files
 
 
@@ -2571,7 +2736,21 @@ def vertical_cases():
                 'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" '
                 'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
 
+    grid_borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                           for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+    # Word's own definitions of its default table style and of "Table Grid", the style it gives each table it
+    # inserts.
+    table_styles = STYLES.replace("</w:styles>", (
+        '<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/>'
+        '<w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w="0" w:type="dxa"/>'
+        '<w:tblCellMar><w:top w:w="0" w:type="dxa"/><w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" '
+        'w:type="dxa"/><w:right w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>'
+        '<w:style w:type="table" w:styleId="TableGrid"><w:name w:val="Table Grid"/><w:basedOn w:val="TableNormal"/>'
+        '<w:uiPriority w:val="39"/><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr><w:tblPr>'
+        '<w:tblBorders>' + grid_borders + '</w:tblBorders></w:tblPr></w:style></w:styles>'))
+
     def add(name, question, what, **parts):
+        parts.setdefault("word/styles.xml", table_styles)
         body = question + (
             '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
             '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
@@ -2587,21 +2766,22 @@ def vertical_cases():
     def paragraph(content, properties=""):
         return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
 
-    borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
-                      for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
-
     def table(rows, width):
-        """Word's table with single borders, every column `width` twips (0: no widths, as Word writes a table
-        pasted from a web page), a cell's content a paragraph's runs."""
+        """Word's table in its style "Table Grid", every column `width` twips (0: no widths, as Word writes a table
+        pasted from a web page), a cell's content a paragraph's runs, or (its properties, its content)."""
         columns = len(rows[0])
         grid = "".join('<w:gridCol w:w="%d"/>' % width if width else "<w:gridCol/>" for _ in range(columns))
         cell_width = '<w:tcW w:w="%d" w:type="dxa"/>' % width if width else '<w:tcW w:w="0" w:type="auto"/>'
-        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="a3"/><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + borders
-               + '</w:tblBorders><w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/>'
+               '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" '
                'w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>' + grid + "</w:tblGrid>")
         for row in rows:
-            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(content)
-                                      + "</w:tc>" for content in row) + "</w:tr>"
+            out += "<w:tr>"
+            for content in row:
+                own, content = content if isinstance(content, tuple) else ("", content)
+                body = content if content.startswith("<w:tbl>") else paragraph(content)
+                out += "<w:tc><w:tcPr>" + cell_width + own + "</w:tcPr>" + body + "</w:tc>"
+            out += "</w:tr>"
         return out + "</w:tbl>"
 
     add("vertical-table.docx",
@@ -2615,6 +2795,48 @@ def vertical_cases():
         + table([[text("GRIDAONE"), text("GRIDBONE")], [text("GRIDATWO"), text("GRIDBTWO")]], 0)
         + paragraph(text("(1)GRIDCHOICE")),
         "a question with a table of two columns whose grid and cells give no widths")
+    add("vertical-grid-style.docx",
+        paragraph(start + text("QUESTION VSTEMSTYLE 數一數，哪一格最大？"))
+        + table([[text("GS%d%d" % (r, c)) for c in range(1, 4)] for r in range(1, 4)], 1400)
+        + paragraph(text("(1)STYLECHOICE")),
+        "a question with a table of three rows and three columns in Word's style Table Grid")
+    add("vertical-merged.docx",
+        paragraph(start + text("QUESTION VSTEMMERGE 看表回答。"))
+        + table([[('<w:gridSpan w:val="2"/>', text("MSPAN")), ('<w:vMerge w:val="restart"/>', text("MTOP"))],
+                 [text("MATWO"), text("MBTWO"), ("<w:vMerge/>", "")],
+                 [text("MATHREE"), text("MBTHREE"), text("MCTHREE")]], 1400)
+        .replace('<w:tcW w:w="1400" w:type="dxa"/><w:gridSpan', '<w:tcW w:w="2800" w:type="dxa"/><w:gridSpan')
+        + paragraph(text("(1)MERGECHOICE")),
+        "a question with a Table Grid table of three rows whose cells are merged across (gridSpan) and down "
+        "(vMerge)")
+    add("vertical-nested.docx",
+        paragraph(start + text("QUESTION VSTEMNEST 看表回答。"))
+        + table([[text("OUTA"), text("OUTB")],
+                 [text("OUTC"), table([[text("INA"), text("INB")], [text("INC"), text("IND")]], 900)
+                  + paragraph("")]], 2000)
+        + paragraph(text("(1)NESTCHOICE")),
+        "a question with a Table Grid table holding a Table Grid table in a cell")
+
+    def gridless(grid, cell_width, row_words):
+        """A Table Grid table of three columns without grid widths: `grid` stands for w:tblGrid (or nothing), each
+        cell's width is `cell_width`."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>' + grid)
+        for words in row_words:
+            out += "<w:tr>" + "".join("<w:tc><w:tcPr>" + cell_width + "</w:tcPr>" + paragraph(text(w)) + "</w:tc>"
+                                      for w in words) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    add("vertical-gridless.docx",
+        paragraph(start + text("QUESTION VSTEMGRIDLESS 看表回答。"))
+        + gridless("", '<w:tcW w:w="0" w:type="auto"/>', [["NGA1", "NGB1", "NGC1"], ["NGA2", "NGB2", "NGC2"]])
+        + paragraph(text("EMPTYGRID"))
+        + gridless("<w:tblGrid/>", '<w:tcW w:w="0" w:type="auto"/>', [["EGA1", "EGB1", "EGC1"], ["EGA2", "EGB2", "EGC2"]])
+        + paragraph(text("PERCENT"))
+        + gridless("<w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid>", '<w:tcW w:w="1666" w:type="pct"/>',
+                   [["PCA1", "PCB1", "PCC1"], ["PCA2", "PCB2", "PCC2"]])
+        + paragraph(text("(1)GRIDLESSCHOICE")),
+        "a question with three tables of three columns without grid widths: one without a grid, one with an empty "
+        "grid, one whose cells are sized in percent")
     notes = (DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" w:id="-1"><w:p><w:r>'
              '<w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r>'
              '<w:continuationSeparator/></w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:pPr>'
@@ -2696,6 +2918,491 @@ def vertical_cases():
         + paragraph(text("(1)EQCHOICE")),
         "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
         "it")
+    return files
+
+
+def question_content_cases():
+    """Questions holding content that belongs to their own document, as Word writes it: a table of contents and an
+    index (fields), drop caps ending the question and many in a row, and alternate content at run and block level,
+    in every order, whose Choice Word reads or not: (file name, bytes, outcome, what it holds). Each question's words
+    are its own, in Latin letters, so that a printed paper shows where each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" xmlns:zz="urn:schemas-example-com:future" '
+                'mc:Ignorable="w14 wp14"')
+    styles = STYLES.replace("</w:styles>", "".join(
+        '<w:style w:type="%s" w:styleId="%s"><w:name w:val="%s"/>%s</w:style>' % style for style in [
+            ("paragraph", "1", "heading 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:qFormat/><w:pPr>'
+             '<w:keepNext/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr>'),
+            ("paragraph", "TOCHeading", "TOC Heading", '<w:basedOn w:val="1"/><w:next w:val="a"/><w:uiPriority '
+             'w:val="39"/><w:unhideWhenUsed/><w:qFormat/><w:pPr><w:outlineLvl w:val="9"/></w:pPr>'),
+            ("paragraph", "11", "toc 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
+             'w:val="39"/><w:unhideWhenUsed/>'),
+            ("paragraph", "12", "index 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
+             'w:val="99"/><w:unhideWhenUsed/><w:pPr><w:ind w:left="240" w:hanging="240"/></w:pPr>'),
+            ("paragraph", "a4", "index heading", '<w:basedOn w:val="a"/><w:next w:val="12"/><w:uiPriority '
+             'w:val="99"/><w:unhideWhenUsed/><w:rPr><w:b/></w:rPr>'),
+            ("character", "a5", "Hyperlink", '<w:uiPriority w:val="99"/><w:unhideWhenUsed/><w:rPr><w:color '
+             'w:val="0563C1" w:themeColor="hyperlink"/><w:u w:val="single"/></w:rPr>'),
+        ]) + "</w:styles>")
+
+    def add(name, question, what):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+                      what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t, properties=""):
+        return '<w:r>%s<w:t xml:space="preserve">%s</w:t></w:r>' % (
+            "<w:rPr>" + properties + "</w:rPr>" if properties else "", t)
+
+    def paragraph(content, properties=""):
+        return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
+
+    def field(char, properties="<w:rPr><w:noProof/><w:webHidden/></w:rPr>"):
+        return '<w:r>%s<w:fldChar w:fldCharType="%s"/></w:r>' % (properties, char)
+
+    def code(instruction, properties="<w:rPr><w:noProof/><w:webHidden/></w:rPr>"):
+        return '<w:r>%s<w:instrText xml:space="preserve">%s</w:instrText></w:r>' % (properties, instruction)
+
+    # A table of contents as Word inserts it: its heading, three entries (each a link to its heading with a PAGEREF
+    # field showing the page) inside the TOC field, and the three headings it lists.
+    entries = ""
+    for number, (word, bookmark) in enumerate([("FTOCONE", "_Toc501"), ("FTOCTWO", "_Toc502"),
+                                               ("FTOCTHREE", "_Toc503")]):
+        first = number == 0
+        entries += paragraph(
+            (field("begin", "") + code(' TOC \\o "1-3" \\h \\z \\u ', "") + field("separate", "") if first else "")
+            + '<w:hyperlink w:anchor="%s" w:history="1">' % bookmark
+            + text(word, '<w:rStyle w:val="a5"/><w:noProof/>') + '<w:r><w:rPr><w:noProof/><w:webHidden/></w:rPr>'
+            '<w:tab/></w:r>' + field("begin") + code(" PAGEREF %s \\h " % bookmark) + field("separate")
+            + text("1", "<w:noProof/><w:webHidden/>") + field("end") + "</w:hyperlink>",
+            '<w:pStyle w:val="11"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="8296"/></w:tabs>'
+            '<w:rPr><w:noProof/></w:rPr>')
+    headings = "".join(
+        paragraph('<w:bookmarkStart w:id="%d" w:name="%s"/>' % (10 + i, bookmark) + text(word)
+                  + '<w:bookmarkEnd w:id="%d"/>' % (10 + i), '<w:pStyle w:val="1"/>')
+        for i, (word, bookmark) in enumerate([("FTOCONE", "_Toc501"), ("FTOCTWO", "_Toc502"),
+                                              ("FTOCTHREE", "_Toc503")]))
+    add("field-toc.docx",
+        paragraph(start + text("QUESTION FTOCSTEM 讀目錄，回答問題。"))
+        + paragraph(text("FTOCHEAD"), '<w:pStyle w:val="TOCHeading"/>') + entries + paragraph(field("end", ""))
+        + headings + paragraph(text("(1)FTOCCHOICE")),
+        "a question holding a table of contents (the TOC field, its heading, three entries linked to their headings "
+        "with PAGEREF fields) and the headings it lists")
+
+    # An index as Word inserts it: the words marked with XE fields, the INDEX field in a section of two columns
+    # between continuous section breaks, its entries under their letters' headings.
+    def mark(word):
+        return text(word) + field("begin", "") + code(' XE "%s" ' % word, "") + field("end", "")
+
+    section = ('<w:sectPr><w:type w:val="continuous"/><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" '
+               'w:right="1800" w:bottom="1440" w:left="1800" w:header="851" w:footer="992" w:gutter="0"/>%s'
+               '<w:docGrid w:type="lines" w:linePitch="360"/></w:sectPr>')
+    add("field-index.docx",
+        paragraph(start + text("QUESTION FIDXSTEM 看索引，") + mark("FIDXAPPLE") + text(" 和 ") + mark("FIDXBANANA")
+                  + text(" 在第幾頁？"), section % '<w:cols w:space="425"/>')
+        + paragraph(field("begin", "") + code(' INDEX \\e "\t" \\h "A" \\c "2" \\z "1028" ', "")
+                    + field("separate", "") + text("FIDXA"), '<w:pStyle w:val="a4"/><w:keepNext/><w:tabs><w:tab '
+                    'w:val="right" w:leader="dot" w:pos="3788"/></w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXAPPLE", "<w:noProof/>") + '<w:r><w:rPr><w:noProof/></w:rPr><w:tab/><w:t>1</w:t></w:r>',
+                    '<w:pStyle w:val="12"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="3788"/></w:tabs>'
+                    '<w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXB"), '<w:pStyle w:val="a4"/><w:keepNext/><w:tabs><w:tab w:val="right" '
+                    'w:leader="dot" w:pos="3788"/></w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(text("FIDXBANANA", "<w:noProof/>") + '<w:r><w:rPr><w:noProof/></w:rPr><w:tab/><w:t>1</w:t>'
+                    '</w:r>', '<w:pStyle w:val="12"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="3788"/>'
+                    '</w:tabs><w:rPr><w:noProof/></w:rPr>')
+        + paragraph(field("end", ""), section % '<w:cols w:num="2" w:space="720"/>')
+        + paragraph(text("(1)FIDXCHOICE")),
+        "a question holding an index (XE fields marking two words, the INDEX field in a section of two columns)")
+
+    # Drop caps as Word sets them: a frame of the cap's paragraph, the cap raised to two lines.
+    def drop_cap(cap):
+        return paragraph(text(cap, '<w:position w:val="-9"/><w:sz w:val="65"/>'),
+                         '<w:keepNext/><w:framePr w:dropCap="drop" w:lines="2" w:wrap="around" w:vAnchor="text" '
+                         'w:hAnchor="text"/><w:spacing w:line="720" w:lineRule="exact"/><w:textAlignment '
+                         'w:val="baseline"/><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr>')
+
+    add("dropcap-last.docx",
+        paragraph(start + text("QUESTION DCAPLASTSTEM 下面哪一個字最大？(1)甲　(2)乙")) + drop_cap("Z"),
+        "a question whose last paragraph is a drop cap, opening no paragraph of the question")
+    add("dropcap-many.docx",
+        paragraph(start + text("QUESTION DCAPMANYSTEM 數一數有幾個字？")) + drop_cap("M") * 500
+        + paragraph(text(" DCAPMANYEND (1)五百　(2)一千")),
+        "a question of 500 drop caps in a row, the last opening the question's last paragraph")
+
+    # Alternate content: a Choice that Word reads (wps) or not (zz) and the Fallback, either first, holding a text
+    # box (a DrawingML one in the Choice, a VML one in the Fallback), text or nothing, in a run or among the blocks.
+    def dml_box(word):
+        return ('<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="1524000" cy="381000"/>'
+                '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="7" name="文字方塊 7"/><wp:cNvGraphicFramePr/>'
+                '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+                '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1524000" '
+                'cy="381000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr '
+                'val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln>'
+                '</wps:spPr><wps:style><a:lnRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef><a:fillRef idx="0">'
+                '<a:scrgbClr r="0" g="0" b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/>'
+                '</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx>'
+                '<w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot="0" '
+                'vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" '
+                'anchorCtr="0"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:inline>'
+                '</w:drawing>') % word
+
+    def vml_box(word):
+        return ('<w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,'
+                'l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/>'
+                '</v:shapetype><v:shape id="文字方塊 7" o:spid="_x0000_s1026" type="#_x0000_t202" style="width:120pt;'
+                'height:30pt;mso-wrap-style:square;v-text-anchor:top" fillcolor="white [3201]" strokeweight=".5pt">'
+                '<v:textbox><w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>'
+                '</w:pict>') % word
+
+    for level in ("run", "block"):
+        for requires in ("wps", "zz"):
+            for choice in ("empty", "text", "box") if requires == "wps" else ("box",):
+                for fallback in ("box", "text") if requires == "zz" or choice == "text" else ("box",):
+                    for order in ("choicefirst", "fallbackfirst"):
+                        choice_word = "ALTCHOICE" + choice.upper()
+                        fallback_word = "ALTFALLBACK" + fallback.upper()
+                        if level == "run":
+                            inner = {"empty": "", "text": '<w:t>%s</w:t>' % choice_word,
+                                     "box": dml_box(choice_word)}[choice]
+                            back = {"text": '<w:t>%s</w:t>' % fallback_word, "box": vml_box(fallback_word)}[fallback]
+                        else:
+                            inner = {"empty": "", "text": paragraph(text(choice_word)),
+                                     "box": paragraph("<w:r>" + dml_box(choice_word) + "</w:r>")}[choice]
+                            back = {"text": paragraph(text(fallback_word)),
+                                    "box": paragraph("<w:r>" + vml_box(fallback_word) + "</w:r>")}[fallback]
+                        alternatives = ['<mc:Choice Requires="%s">%s</mc:Choice>' % (requires, inner),
+                                        "<mc:Fallback>%s</mc:Fallback>" % back]
+                        if order == "fallbackfirst":
+                            alternatives.reverse()
+                        alternate = "<mc:AlternateContent>" + "".join(alternatives) + "</mc:AlternateContent>"
+                        if level == "run":
+                            question = paragraph(start + text("QUESTION ALTSTEM 看方塊。")
+                                                 + "<w:r>" + alternate + "</w:r>" + text(" ALTAFTER"))
+                        else:
+                            question = (paragraph(start + text("QUESTION ALTSTEM 看方塊。")) + alternate
+                                        + paragraph(text("ALTAFTER")))
+                        add("alternate-%s-%s-%s-%s-%s.docx" % (level, requires, choice, fallback, order), question,
+                            "alternate content %s: a Choice requiring %s holding %s, a Fallback holding %s, %s"
+                            % ("in a run" if level == "run" else "between paragraphs", requires, choice, fallback,
+                               order))
+    return files
+
+
+import io
+def figure_cases():
+    """Questions holding a figure that a teacher drew in Word from several shapes floating over a paragraph: two
+    rectangles with a label each, a right arrow from the one to the other and an elbow connector, anchored to the
+    column and the paragraph over an empty rectangle standing in line as their backdrop, each shape as Word 2010 and
+    later write it, DrawingML with its VML fallback: (file name, bytes, outcome, what it holds). Each label is a word of
+    its own."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def style(line_idx, fill_idx, font):
+        return ('<wps:style><a:lnRef idx="%d"><a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>'
+                '</a:lnRef><a:fillRef idx="%d"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0">'
+                '<a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="%s"/></a:fontRef>'
+                '</wps:style>') % (line_idx, fill_idx, font)
+
+    body_pr = ('<wps:bodyPr rot="0" spcFirstLastPara="0" vertOverflow="overflow" horzOverflow="overflow" vert="horz" '
+               'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" numCol="1" spcCol="0" rtlCol="0" '
+               'fromWordArt="0" anchor="ctr" anchorCtr="0" forceAA="0" compatLnSpc="1"><a:prstTxWarp '
+               'prst="textNoShape"><a:avLst/></a:prstTxWarp><a:noAutofit/></wps:bodyPr>')
+
+    def label(word):
+        return ('<w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve">%s</w:t>'
+                '</w:r></w:p></w:txbxContent>') % word
+
+    def shape(geometry, cx, cy, word=None, extra_props=""):
+        """Word's shape of a preset geometry, coloured by its style from the theme; a rectangle with text holds it."""
+        if geometry == "bentConnector3":
+            return ('<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                    '</a:xfrm><a:prstGeom prst="bentConnector3"><a:avLst/></a:prstGeom><a:ln><a:tailEnd '
+                    'type="triangle"/></a:ln></wps:spPr>' % (cx, cy) + style(1, 0, "tx1")
+                    + '<wps:bodyPr/></wps:wsp>')
+        content = '<wps:txbx>' + label(word) + '</wps:txbx>' if word else ""
+        return ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
+                '<a:prstGeom prst="%s"><a:avLst/></a:prstGeom>%s</wps:spPr>' % (cx, cy, geometry, extra_props)
+                + style(2, 1, "lt1") + content + body_pr + '</wps:wsp>')
+
+    # Word defines a preset's VML shape type where the document first draws the preset.
+    shape_types = {
+        "rect": "",
+        "rightArrow": '<v:shapetype id="_x0000_t13" coordsize="21600,21600" o:spt="13" adj="16200,5400" '
+                      'path="m@0,l@0@1,0@1,0@2@0@2@0,21600,21600,10800xe"><v:stroke joinstyle="miter"/><v:formulas>'
+                      '<v:f eqn="val #0"/><v:f eqn="val #1"/><v:f eqn="sum height 0 #1"/><v:f eqn="sum 10800 0 #1"/>'
+                      '<v:f eqn="sum width 0 #0"/><v:f eqn="prod @4 @3 10800"/><v:f eqn="sum width 0 @5"/>'
+                      '</v:formulas><v:path o:connecttype="custom" o:connectlocs="@0,0;0,10800;@0,21600;21600,10800" '
+                      'o:connectangles="270,180,90,0" textboxrect="0,@1,@6,@2"/><v:handles><v:h position="#0,#1" '
+                      'xrange="0,21600" yrange="0,10800"/></v:handles></v:shapetype>',
+        "bentConnector3": '<v:shapetype id="_x0000_t34" coordsize="21600,21600" o:spt="34" o:oned="t" adj="10800" '
+                          'path="m,l@0,0@0,21600,21600,21600e" filled="f"><v:stroke joinstyle="miter"/><v:formulas>'
+                          '<v:f eqn="val #0"/></v:formulas><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
+                          '<v:handles><v:h position="#0,center"/></v:handles><o:lock v:ext="edit" shapetype="t"/>'
+                          '</v:shapetype>',
+    }
+
+    def fallback(ident, kind, vml_style, cx, cy, word=None):
+        """The VML Word writes beside a shape, its colours the theme's as Word saved them."""
+        types = {"rect": "", "rightArrow": ' type="#_x0000_t13" adj="18000,5400"',
+                 "bentConnector3": ' type="#_x0000_t34" o:connectortype="elbow" adj="10800"'}
+        element = "v:rect" if kind == "rect" else "v:shape"
+        body = '<v:textbox>' + label(word) + '</v:textbox>' if word else ""
+        if kind == "bentConnector3":
+            colours = 'strokecolor="#602826 [1604]" strokeweight=".5pt"'
+            body = '<v:stroke endarrow="block"/>'
+        else:
+            colours = 'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="2pt"'
+        return ('<mc:Fallback><w:pict>%s<%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;mso-wrap-style:square;'
+                'v-text-anchor:middle" %s%s>%s</%s></w:pict></mc:Fallback>') % (
+            shape_types[kind], element, 1100 + ident, vml_style, cx / 12700, cy / 12700, colours, types[kind], body,
+            element)
+
+    def floating(ident, kind, x, y, cx, cy, word=None, behind=False):
+        """A shape anchored to the column and the paragraph that no text wraps around, with its VML fallback."""
+        name = {"rect": "矩形", "rightArrow": "向右箭號", "bentConnector3": "肘形接點"}[kind]
+        requires = "wps"
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="%s"><w:drawing>'
+                '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                'relativeHeight="2516%05d" behindDoc="%d" locked="0" layoutInCell="1" allowOverlap="1" '
+                'wp14:anchorId="7A1B%04X" wp14:editId="7A1B%04X"><wp:simplePos x="0" y="0"/>'
+                '<wp:positionH relativeFrom="column"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+                '<wp:positionV relativeFrom="paragraph"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/><wp:wrapNone/>'
+                '<wp:docPr id="%d" name="%s %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic><wp14:sizeRelH relativeFrom="margin"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH>'
+                '<wp14:sizeRelV relativeFrom="margin"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV>'
+                '</wp:anchor></w:drawing></mc:Choice>%s</mc:AlternateContent></w:r>') % (
+            requires, 60000 + ident * 1024, 1 if behind else 0, ident, ident, x, y, cx, cy, ident, name, ident,
+            shape(kind, cx, cy, word),
+            fallback(ident, kind, "position:absolute;margin-left:%gpt;margin-top:%gpt;z-index:%d;%s"
+                     "mso-position-horizontal-relative:text;mso-position-vertical-relative:text;"
+                     % (x / 12700, y / 12700, (-1 if behind else 1) * (ident + 1), "" if not behind else
+                        "mso-wrap-style:none;"), cx, cy, word))
+
+    def backdrop(ident, cx, cy):
+        """An empty rectangle standing in line, white and lined, with its VML fallback."""
+        props = ('<a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:ln w="6350"><a:solidFill><a:schemeClr '
+                 'val="tx1"/></a:solidFill></a:ln>')
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:inline distT="0" distB="0" distL="0" distR="0" wp14:anchorId="7A1B%04X" wp14:editId="7A1B%04X">'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/><wp:docPr id="%d" '
+                'name="矩形 %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:rect id="_x0000_s%d" '
+                'style="width:%gpt;height:%gpt;mso-position-horizontal-relative:char;'
+                'mso-position-vertical-relative:line" fillcolor="white [3212]" strokecolor="black [3213]" '
+                'strokeweight=".5pt"><w10:anchorlock/></v:rect></w:pict></mc:Fallback></mc:AlternateContent></w:r>'
+                ) % (ident, ident, cx, cy, ident, ident, shape("rect", cx, cy, None, props), 1100 + ident,
+                     cx / 12700, cy / 12700)
+
+    def figure(first, a, b, top=0):
+        """The figure: rectangles labelled `a` and `b`, joined by a right arrow, an elbow connector from the first's
+        foot, all over a backdrop 360 by 108 points; `top` EMU down from the paragraph's top, where the backdrop's line
+        starts."""
+        return (backdrop(first, 4572000, 1371600)
+                + floating(first + 1, "rect", 228600, top + 228600, 1143000, 457200, a)
+                + floating(first + 2, "rightArrow", 1371600, top + 342900, 1828800, 228600)
+                + floating(first + 3, "rect", 3200400, top + 228600, 1143000, 457200, b)
+                + floating(first + 4, "bentConnector3", 800100, top + 685800, 2971800, 457200))
+
+    def add(name, question, answer, what):
+        xml = document(
+            '<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>' + question + '<w:p><w:bookmarkEnd w:id="0"/>'
+            '<w:bookmarkStart w:id="1" w:name="A1"/>' + answer + '</w:p><w:p><w:bookmarkEnd w:id="1"/>'
+            '<w:bookmarkStart w:id="2" w:name="R1"/>' + text("《解析》EXPLAINFIGURE 甲先到乙") + '</w:p>'
+            '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = xml.replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        parts = {name: themed.read(name) for name in ("[Content_Types].xml", "word/_rels/document.xml.rels",
+                                                      "word/theme/theme1.xml", "word/settings.xml")}
+        parts["word/document.xml"] = xml
+        files.append((name, zip_bytes(package(**parts)), "opens", what))
+
+    # The shapes are coloured by the Office theme and settings of the theme cases.
+    themed = zipfile.ZipFile(io.BytesIO(dict((n, d) for n, d, _, _ in theme_cases())["theme-text-box.docx"]))
+    add("placement-figure.docx",
+        text("QUESTION STEMFIGURE 看圖回答：箭號從哪裡指到哪裡？") + "</w:p><w:p>" + figure(1, "FIGA 甲", "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲到乙　(2)乙到甲") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with a rectangle labelled on each side, a right arrow and an elbow "
+        "connector floating over an empty rectangle in line, in a paragraph of its own")
+    add("placement-figure-boxes.docx",
+        text("QUESTION STEMFIGUREBOXES 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + floating(22, "rect", 0, 0, 1143000, 457200, "FIGA 甲")
+        + floating(23, "rect", 1051560, 228600, 2286000, 457200, "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with two labelled rectangles alone, the second over the first's corner, "
+        "floating in a paragraph of their own, together 263 points wide")
+    add("placement-figure-answer.docx",
+        text("QUESTION STEMFIGUREANSWER 畫出甲到乙的箭號。") + "</w:p>",
+        text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
+        "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
+        "side, a right arrow and an elbow connector floating over an empty rectangle in line")
+    return files
+
+
+def measure_cases():
+    """Questions whose measures a paper must read as Word reads them, as Word and other libraries write them: a table
+    of the whole width in percent, a table of fractional widths, text boxes and a group sized past Word's largest, one
+    in a table wider than a vertical column, and sizes that are no size at all: (file name, bytes, outcome, what it
+    holds). Every word of the content is one of its own, so that a printed paper shows where each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" mc:Ignorable="w14"')
+    styles = STYLES.replace("</w:styles>", '<w:style w:type="table" w:default="1" w:styleId="a1"><w:name '
+                            'w:val="Normal Table"/><w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/>'
+                            '<w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/>'
+                            '<w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" '
+                            'w:type="dxa"/></w:tblCellMar></w:tblPr></w:style><w:style w:type="table" '
+                            'w:styleId="TableGrid"><w:name w:val="Table Grid"/><w:basedOn w:val="a1"/>'
+                            '<w:uiPriority w:val="39"/><w:tblPr><w:tblBorders>' + "".join(
+                                '<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                                for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+                            + "</w:tblBorders></w:tblPr></w:style></w:styles>")
+
+    def add(name, question, what, outcome="opens"):
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), outcome,
+                      what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def paragraph(content):
+        return "<w:p>" + content + "</w:p>"
+
+    def table(rows, widths, table_width='<w:tblW w:w="0" w:type="auto"/>'):
+        """Word's table in the Table Grid style, of grid columns `widths` (as written), a cell's content a
+        paragraph's runs, or paragraphs."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/>' + table_width + '<w:tblLook w:val="04A0" '
+               'w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" w:noHBand="0" w:noVBand="1"/>'
+               "</w:tblPr><w:tblGrid>" + "".join('<w:gridCol w:w="%s"/>' % w for w in widths) + "</w:tblGrid>")
+        for row in rows:
+            out += "<w:tr>" + "".join(
+                '<w:tc><w:tcPr><w:tcW w:w="%s" w:type="dxa"/></w:tcPr>%s</w:tc>'
+                % (w, content if content.startswith("<w:p>") else paragraph(content))
+                for w, content in zip(widths, row)) + "</w:tr>"
+        return out + "</w:tbl>"
+
+    def box_shape(word, cx, cy, x=0, y=0):
+        """Word 2016's text box, filled and outlined from the theme, `cx` by `cy` EMU (as written) at (x, y)."""
+        return ('<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="%d" y="%d"/><a:ext cx="%s" cy="%s"/>'
+                '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="lt1"/>'
+                '</a:solidFill><a:ln w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr>'
+                '<wps:style><a:lnRef idx="0"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr '
+                'val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>'
+                '<a:fontRef idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx><w:txbxContent>'
+                '<w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" '
+                'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0">'
+                '<a:noAutofit/></wps:bodyPr></wps:wsp>') % (x, y, cx, cy, word)
+
+    doc_prs = iter(range(1, 100))
+
+    def inline(uri, inner, cx, cy):
+        """A shape in line, `cx` by `cy` EMU (as written), as Word 2016 writes it."""
+        doc_pr = next(doc_prs)
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="%s" cy="%s"/><wp:effectExtent '
+                'l="0" t="0" r="0" b="0"/><wp:docPr id="%d" name="文字方塊 %d"/><wp:cNvGraphicFramePr/><a:graphic>'
+                '<a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>'
+                "</mc:AlternateContent></w:r>") % (cx, cy, doc_pr, doc_pr, uri, inner)
+
+    def box(word, cx, cy):
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                      box_shape(word, cx, cy), cx, cy)
+
+    def group(words, cx, cy):
+        """A group of text boxes one above the other, its child extent of 2,540,000 by 508,000 EMU a box."""
+        ch_cy = 508000 * len(words)
+        inner = ('<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%s" cy="%s"/>'
+                 '<a:chOff x="0" y="0"/><a:chExt cx="2540000" cy="%d"/></a:xfrm></wpg:grpSpPr>' % (cx, cy, ch_cy)
+                 + "".join(box_shape(word, 2540000, 508000, 0, 508000 * n) for n, word in enumerate(words))
+                 + "</wpg:wgp>")
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup", inner, cx, cy)
+
+    add("measure-table-percent.docx",
+        paragraph(start + text("QUESTION PCTSTEM 下表的寬度寫成百分比。"))
+        + table([[text("PCT%s%d" % (c, r)) for c in "ABCD"] for r in (1, 2, 3)], (2076, 2076, 2077, 2077),
+                '<w:tblW w:w="5000" w:type="pct"/>')
+        + paragraph(text("(1)PCTCHOICE")),
+        "a table of four columns in the Table Grid style whose own width is the whole width, 5000 fiftieths of a "
+        "percent, its grid Word's A4 text width")
+    fraction = "1503.3334350585938"
+    add("measure-table-fraction.docx",
+        paragraph(start + text("QUESTION FRCSTEM 下表的欄寬有小數。"))
+        + table([[text("FRC%s%d" % (c, r)) for c in "ABCDEF"] for r in (1, 2)], (fraction,) * 6)
+        + paragraph(text("(1)FRCCHOICE")),
+        "a table of six columns whose grid and cell widths are fractions of a twip (1503.3334350585938), as a .NET "
+        "document library writes them")
+    huge = "9223372036854775807"
+    add("measure-box-huge.docx",
+        paragraph(start + text("QUESTION HUGESTEM 方塊的寬度超過上限。"))
+        + paragraph(box("HUGEPARA", huge, 457200))
+        + table([[box("HUGECELL", huge, 457200), text("HUGENEXT")]], (4000, 4000))
+        + paragraph(group(("HUGEGROUPA", "HUGEGROUPB"), huge, 1016000))
+        + paragraph(text("(1)HUGECHOICE")),
+        "text boxes and a group in line 2^63-1 EMU wide: in a paragraph, in a cell of a table of two columns of "
+        "4,000 twips, and a group of two boxes")
+    add("measure-box-cell.docx",
+        paragraph(start + text("QUESTION CELLSTEM 表中的方塊。"))
+        + table([[box("CELLBOX", 2286000, 457200), text("CELLNEXT")]], (4000, 4000))
+        + table([[group(("CELLGROUPA", "CELLGROUPB"), 2286000, 914400), text("GROUPNEXT")]], (4000, 4000))
+        + paragraph(text("(1)CELLCHOICE")),
+        "a one-line text box of 180 by 36 points and a group of two such boxes in cells of tables of two columns of "
+        "4,000 twips, wider than a vertical paper's column")
+    add("measure-box-invalid.docx",
+        paragraph(start + text("QUESTION BADSTEM 方塊的大小不是數字。"))
+        + paragraph(box("NEGBOX", -1, 457200))
+        + paragraph(box("EXPBOX", 1828800, "1e400"))
+        + paragraph(box("NANBOX", "nan", 457200))
+        + paragraph(box("GOODBOX", 1828800, 457200))
+        + paragraph(text("(1)BADCHOICE")),
+        "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size", "opens-fault")
+    # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
+    # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
+    nest = 80
+    deep = ('<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="1828800" '
+            'cy="457200"/><wp:docPr id="90" name="文字方塊 90"/><a:graphic><a:graphicData uri="http://schemas.'
+            'microsoft.com/office/word/2010/wordprocessingShape">'
+            + box_shape("DEEPBOX", 1828800, 457200).replace(
+                "<w:p><w:r><w:t>DEEPBOX</w:t></w:r></w:p>",
+                nested('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/></w:tblPr>'
+                       '<w:tblGrid><w:gridCol w:w="1000"/></w:tblGrid><w:tr><w:tc>', "<w:p/></w:tc></w:tr></w:tbl>",
+                       nest, "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>DEEPBOX</w:t></w:r></w:p>") + "<w:p/>")
+            + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>")
+    add("measure-deep-box.docx",
+        paragraph(start + text("QUESTION DEEPSTEM 方塊中的表一層套一層。")) + paragraph(deep)
+        + paragraph(text("(1)DEEPCHOICE")),
+        "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest,
+        "too-large XML 巢狀層次超過")
     return files
 
 

@@ -437,6 +437,39 @@ TEST(OpcPackage, PartsThatNothingReachesAreLeftOutUnread)
     }
 }
 
+// A part that nothing reaches needs no content type, as it is no part of the document: Word for the web leaves one in
+// "[trash]", Word an owner file "~$x.docx" beside what it saves. A part that a relationship reaches still needs one.
+TEST(OpcPackage, OnlyAReachedPartNeedsAContentType)
+{
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    struct Case
+    {
+        const char* name;
+        bool reached;
+    };
+    for (const Case& c : { Case { "[trash]/0000.dat", false }, Case { "~$image.docx", false },
+             Case { "word/extra.bin", true } }) {
+        SCOPED_TRACE(c.name);
+        OpcPackage package = samplePackage();
+        package.setPart(QString::fromUtf8(c.name), QByteArray("\x0b\x00teacher", 9));
+        if (c.reached) {
+            OpcRelationships rels = package.relationships(QStringLiteral("word/document.xml"));
+            rels.add(rel + QStringLiteral("oleObject"), QStringLiteral("extra.bin"));
+            package.setRelationships(QStringLiteral("word/document.xml"), rels);
+        }
+        ASSERT_TRUE(package.contentType(QString::fromUtf8(c.name)).isEmpty());
+        QString error;
+        const auto opened = OpcPackage::fromBytes(package.toBytes(), QStringLiteral("q.docx"), &error);
+        ASSERT_EQ(bool(opened), !c.reached) << error.toStdString();
+        if (opened) {
+            EXPECT_EQ(opened->partNames(), samplePackage().partNames());
+            EXPECT_EQ(opened->toBytes(), OpcPackage::fromBytes(samplePackage().toBytes(), {})->toBytes());
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("缺少內容類型: word/extra.bin"))) << error.toStdString();
+        }
+    }
+}
+
 namespace {
 
 /// A zip of the given entries, written as they are, for packages the program would never write.

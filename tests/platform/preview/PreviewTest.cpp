@@ -16,8 +16,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -727,14 +730,16 @@ TEST_F(PreviewTest, FloatingBoxesAndGroupsShowAsThePaperSetsThem)
 {
     const auto layout = cache.layout(QStringLiteral(TEST_DATA_DIR "/docx-corpus/preview-floating-group-table.docx"));
     const auto lines = layout->textLines();
+    // The boxes' lines by their first word: the Latin face the papers print in may take their text onto two lines.
     const auto find = [&](const char* text) {
-        const PreviewTextLine* line = findLine(lines, QString::fromUtf8(text));
-        EXPECT_TRUE(line) << text;
-        return line ? line->rect : QRectF();
+        const auto line = std::find_if(lines.begin(), lines.end(),
+            [&](const PreviewTextLine& l) { return l.text.startsWith(QString::fromUtf8(text)); });
+        EXPECT_TRUE(line != lines.end()) << text;
+        return line != lines.end() ? line->rect : QRectF();
     };
     const QRectF stem = find("QUESTION STEMGROUP 看提示和表格，哪一個是對的？");
-    const QRectF groupOne = find("GROUPONE 提示");
-    const QRectF groupTwo = find("GROUPTWO 提示");
+    const QRectF groupOne = find("GROUPONE");
+    const QRectF groupTwo = find("GROUPTWO");
     const QRectF text = find("想一想：先讀提示。");
     const QRectF box = find("BOXONE 提示");
     EXPECT_GT(groupOne.top(), stem.bottom() - 1);
@@ -745,8 +750,8 @@ TEST_F(PreviewTest, FloatingBoxesAndGroupsShowAsThePaperSetsThem)
     const double apart = 1417320.0 / 12700 * 4 / 3;
     EXPECT_NEAR(groupTwo.top(), groupOne.top(), 1);
     EXPECT_NEAR(groupTwo.left() - groupOne.left(), apart, 2);
-    const QRectF inlineOne = find("INLINEONE 提示");
-    const QRectF inlineTwo = find("INLINETWO 提示");
+    const QRectF inlineOne = find("INLINEONE");
+    const QRectF inlineTwo = find("INLINETWO");
     EXPECT_NEAR(inlineTwo.top(), inlineOne.top(), 1);
     EXPECT_NEAR(inlineTwo.left() - inlineOne.left(), apart, 2);
     // The text box's line stands left of its text, past its inner margin of 7.2 points.
@@ -786,4 +791,299 @@ TEST_F(PreviewTest, VmlGroupsShowEveryBoxWithItsStroke)
     };
     EXPECT_GE(countPixels(image, leftEdge(*one), inked), leftEdge(*one).height() - 2);
     EXPECT_EQ(countPixels(image, leftEdge(*two), inked), 0);
+}
+
+namespace {
+
+/// A copy of a question of the corpus with some of its parts rewritten, written into `folder`.
+QString rewrittenCorpusDoc(const QString& folder, const char* name, const QString& as,
+    const std::function<void(OpcPackage&)>& rewrite)
+{
+    const std::unique_ptr<OpcPackage> package
+        = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name) + QStringLiteral(".docx"));
+    EXPECT_TRUE(package);
+    if (!package)
+        return {};
+    rewrite(*package);
+    const QString path = folder + QStringLiteral("/") + as + QStringLiteral(".docx");
+    EXPECT_TRUE(package->save(path));
+    return path;
+}
+
+QString replaced(const QByteArray& xml, const QString& pattern, const QString& with)
+{
+    return QString::fromUtf8(xml).replace(
+        QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), with);
+}
+
+/// Within `tolerance` of `colour` in each channel.
+std::function<bool(QColor)> near(QColor colour, int tolerance = 12)
+{
+    return [=](QColor c) {
+        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+            && std::abs(c.blue() - colour.blue()) <= tolerance;
+    };
+}
+
+/// The bounding box of the pixels of `area` that pass `test`; empty when none does.
+QRect boundsOf(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+{
+    QRect bounds;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (test(image.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The corpus's theme: accent 1 a red of its own, accent 2 orange, accent 3 grey.
+const QColor kAccent1(0xC0, 0x50, 0x4D);
+const QColor kAccent2(0xED, 0x7D, 0x31);
+const QColor kAccent3(0xA5, 0xA5, 0xA5);
+
+} // namespace
+
+// Charts in Word's default style (series without fills of their own, the chart colour style naming the theme's
+// accents in turn) show their bars and slices in the colours the papers print, between the question's lines.
+TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
+{
+    // The corpus's column chart with its series left to the chart's colour style, as Word writes it by default.
+    const auto withoutSeriesFills = [](const QByteArray& chart) {
+        return replaced(chart, QStringLiteral("(<c:ser>(?:(?!</c:ser>).)*?</c:tx>)<c:spPr>.*?</c:spPr>"),
+            QStringLiteral("\\1"));
+    };
+    const QString column = rewrittenCorpusDoc(m_root.path(), "theme-chart", QStringLiteral("column"), [&](OpcPackage& package) {
+        const QString chart = QStringLiteral("word/charts/chart1.xml");
+        package.setPart(chart, withoutSeriesFills(package.part(chart)).toUtf8());
+    });
+    // The same values as a pie of the first series, each slice coloured in turn.
+    const QString pie = rewrittenCorpusDoc(m_root.path(), "theme-chart", QStringLiteral("pie"), [&](OpcPackage& package) {
+        const QString chart = QStringLiteral("word/charts/chart1.xml");
+        QString xml = withoutSeriesFills(package.part(chart));
+        const QRegularExpression firstSeries(QStringLiteral("<c:ser>.*?</c:ser>"), QRegularExpression::DotMatchesEverythingOption);
+        const QString series = firstSeries.match(xml).captured().remove(QStringLiteral("<c:invertIfNegative val=\"0\"/>"));
+        xml = replaced(xml.toUtf8(), QStringLiteral("<c:barChart>.*</c:barChart>"),
+            QStringLiteral("<c:pieChart><c:varyColors val=\"1\"/>") + series
+                + QStringLiteral("<c:firstSliceAng val=\"0\"/></c:pieChart>"));
+        xml = replaced(xml.toUtf8(), QStringLiteral("<c:catAx>.*</c:valAx>"), QString());
+        package.setPart(chart, xml.toUtf8());
+    });
+    for (const QString& path : { column, pie }) {
+        SCOPED_TRACE(path.toStdString());
+        const auto layout = cache.layout(path);
+        ASSERT_TRUE(layout);
+        const auto lines = layout->textLines();
+        const PreviewTextLine* stem = findLine(lines, QStringLiteral("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"));
+        const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)甲班　(2)乙班　(3)一樣多"));
+        ASSERT_TRUE(stem && choices);
+        // The chart's frame: 252 by 144 points, from the column's left edge below the stem.
+        const QRect frame(qRound(stem->rect.left()), qRound(stem->rect.bottom()), qRound(252 * 4.0 / 3),
+            qRound(choices->rect.top() - stem->rect.bottom()));
+        EXPECT_NEAR(frame.height(), 144 * 4.0 / 3, 12);
+        const QImage image = render(*layout);
+        const QRect first = boundsOf(image, frame, near(kAccent1));
+        const QRect second = boundsOf(image, frame, near(kAccent2));
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_FALSE(second.isEmpty());
+        EXPECT_GT(countPixels(image, frame, near(kAccent1)), 300);
+        EXPECT_GT(countPixels(image, frame, near(kAccent2)), 300);
+        // Nothing of the chart's colours outside its frame.
+        EXPECT_EQ(countPixels(image, QRect(0, 0, image.width(), frame.top()), near(kAccent1)), 0);
+        EXPECT_EQ(countPixels(image, QRect(0, frame.bottom() + 1, image.width(), image.height()), near(kAccent1)), 0);
+        if (path == column) {
+            // Each month's bars side by side, the first series' left of the second's; the taller bar of March is
+            // the second series' (16 to 9).
+            EXPECT_LT(first.left(), second.left());
+            EXPECT_GT(second.right(), first.right());
+        } else {
+            // The third slice in accent 3.
+            EXPECT_GT(countPixels(image, frame, near(kAccent3, 6)), 300);
+        }
+    }
+}
+
+// A figure as teachers draw it: a backdrop rectangle in line, and over it a rectangle, a block arrow and an elbow
+// connector with an arrow head, in Word's default style (filled and lined from the theme's accent 1). The shapes
+// that float stand in line after the backdrop's paragraph, each in a paragraph of its own, as the papers set them.
+TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
+{
+    const QString style = QStringLiteral(
+        "<wps:style><a:lnRef idx=\"%1\"><a:schemeClr val=\"accent1\">%2</a:schemeClr></a:lnRef><a:fillRef idx=\"%3\">"
+        "<a:schemeClr val=\"accent1\"/></a:fillRef><a:effectRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:effectRef>"
+        "<a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></wps:style>");
+    const QString shapeStyle = style.arg(QStringLiteral("2"), QStringLiteral("<a:shade val=\"50000\"/>"), QStringLiteral("1"));
+    const QString connectorStyle = style.arg(QStringLiteral("1"), QString(), QStringLiteral("0"));
+    const auto shape = [](const QString& prst, int cx, int cy, const QString& properties, const QString& shapeStyle,
+                           bool connector) {
+        return QStringLiteral("<wps:wsp>%1<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%2\" cy=\"%3\"/></a:xfrm>"
+                              "<a:prstGeom prst=\"%4\"><a:avLst/></a:prstGeom>%5</wps:spPr>%6<wps:bodyPr rtlCol=\"0\" "
+                              "anchor=\"ctr\"/></wps:wsp>")
+            .arg(connector ? QStringLiteral("<wps:cNvCnPr/>") : QStringLiteral("<wps:cNvSpPr/>"))
+            .arg(cx)
+            .arg(cy)
+            .arg(prst, properties, shapeStyle);
+    };
+    const auto graphic = [](const QString& wsp) {
+        return QStringLiteral("<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+                              "wordprocessingShape\">%1</a:graphicData></a:graphic>")
+            .arg(wsp);
+    };
+    const auto floating = [&](int id, int x, int y, int cx, int cy, const QString& wsp) {
+        return QStringLiteral(
+            "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor distT=\"0\" distB=\"0\" "
+            "distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"25165926%1\" behindDoc=\"0\" "
+            "locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH "
+            "relativeFrom=\"column\"><wp:posOffset>%2</wp:posOffset></wp:positionH><wp:positionV "
+            "relativeFrom=\"paragraph\"><wp:posOffset>%3</wp:posOffset></wp:positionV><wp:extent cx=\"%4\" cy=\"%5\"/>"
+            "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"%1\" name=\"圖案 %1\"/>"
+            "<wp:cNvGraphicFramePr/>%6</wp:anchor></w:drawing></mc:Choice></mc:AlternateContent></w:r>")
+            .arg(id)
+            .arg(x)
+            .arg(y)
+            .arg(cx)
+            .arg(cy)
+            .arg(graphic(wsp));
+    };
+    const int emu = 12700;
+    const QString backdrop = QStringLiteral(
+        "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"%1\" cy=\"%2\"/>"
+        "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"1\" name=\"矩形 1\"/><wp:cNvGraphicFramePr/>"
+        "%3</wp:inline></w:drawing></w:r>")
+                                 .arg(240 * emu)
+                                 .arg(120 * emu)
+                                 .arg(graphic(shape(QStringLiteral("rect"), 240 * emu, 120 * emu,
+                                     QStringLiteral("<a:noFill/>"), shapeStyle, false)));
+    const QString figure = floating(2, 20 * emu, 20 * emu, 60 * emu, 30 * emu,
+                               shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QString(), shapeStyle, false))
+        + floating(3, 100 * emu, 20 * emu, 80 * emu, 40 * emu,
+            shape(QStringLiteral("rightArrow"), 80 * emu, 40 * emu, QString(), shapeStyle, false))
+        + floating(4, 40 * emu, 60 * emu, 120 * emu, 48 * emu,
+            shape(QStringLiteral("bentConnector3"), 120 * emu, 48 * emu,
+                QStringLiteral("<a:ln w=\"19050\"><a:tailEnd type=\"triangle\"/></a:ln>"), connectorStyle, true))
+        // A shape with neither fill nor line, which draws nothing.
+        + floating(5, 0, 0, 60 * emu, 30 * emu,
+            shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QStringLiteral("<a:noFill/><a:ln><a:noFill/></a:ln>"),
+                shapeStyle, false));
+    const QString path = rewrittenCorpusDoc(m_root.path(), "theme-shape", QStringLiteral("figure"), [&](OpcPackage& package) {
+        const QString document = QStringLiteral("word/document.xml");
+        package.setPart(document,
+            replaced(package.part(document), QStringLiteral("<w:body>.*</w:body>"),
+                QStringLiteral("<w:body>") + paragraph(QStringLiteral("FIGSTEM"))
+                    + QStringLiteral("<w:p>") + backdrop + figure + QStringLiteral("</w:p>")
+                    + paragraph(QStringLiteral("FIGEND")) + sectPr() + QStringLiteral("</w:body>"))
+                .toUtf8());
+    });
+    const auto layout = cache.layout(path);
+    ASSERT_TRUE(layout);
+    const auto lines = layout->textLines();
+    const PreviewTextLine* stem = findLine(lines, QStringLiteral("FIGSTEM"));
+    const PreviewTextLine* end = findLine(lines, QStringLiteral("FIGEND"));
+    ASSERT_TRUE(stem && end);
+    const QImage image = render(*layout);
+    // The figure's lines touch the stem's: what lies between the two lines of text, from just above the stem line's foot.
+    const QRect between(0, qRound(stem->rect.bottom()) - 2, image.width(), qRound(end->rect.top() - stem->rect.bottom()));
+    // No frame stands for the shape that draws nothing: all that shows between the lines of text is red.
+    EXPECT_EQ(countPixels(image, between, [](QColor c) {
+        return c.lightness() < 235 && std::abs(c.red() - c.green()) < 6 && std::abs(c.red() - c.blue()) < 6;
+    }), 0);
+    const auto fill = near(kAccent1);
+    // A line of a point shows as a pixel or two of red, smoothed into the white beside it.
+    const auto outline = [](QColor c) { return c.red() > c.green() + 24 && c.red() > c.blue() + 24; };
+    // The shapes' outlines are their fill's colour shaded by half: darker than the fill.
+    const auto darkerThanFill = [&](QColor c) { return outline(c) && c.lightness() < QColor(kAccent1).lightness() - 12; };
+    const double pt = 4.0 / 3;
+
+    // The backdrop first: its outline 240 by 120 points at the column's left edge, nothing inside it.
+    const QRect backdropBox = boundsOf(image, between, outline);
+    ASSERT_FALSE(backdropBox.isEmpty());
+    const int column = qRound(stem->rect.left());
+    EXPECT_NEAR(backdropBox.left(), column, 2);
+    EXPECT_NEAR(backdropBox.width(), 240 * pt, 3);
+    const QRect backdropArea(backdropBox.left(), backdropBox.top(), backdropBox.width(), qRound(120 * pt) + 2);
+    const auto edge = [](QColor c) { return c.lightness() < 235; };
+    EXPECT_GE(countPixels(image, QRect(backdropArea.left(), backdropArea.top(), backdropArea.width(), 3), edge),
+        backdropArea.width() - 4);
+    EXPECT_GE(countPixels(image, QRect(backdropArea.left(), backdropArea.top(), 3, backdropArea.height()), edge),
+        backdropArea.height() - 4);
+    EXPECT_GE(countPixels(image, QRect(backdropArea.left(), backdropArea.bottom() - 2, backdropArea.width(), 3), edge),
+        backdropArea.width() - 4);
+    EXPECT_EQ(countPixels(image, backdropArea.adjusted(4, 4, -4, -4), [](QColor c) { return c != Qt::white; }), 0);
+
+    // Below it the rectangle and the arrow, filled and outlined, then the connector: a line in accent 1.
+    const QRect below(0, backdropArea.bottom() + 1, image.width(), between.bottom() - backdropArea.bottom());
+    const QRect filled = boundsOf(image, below, fill);
+    ASSERT_FALSE(filled.isEmpty());
+    std::vector<QRect> shapes;
+    for (int y = filled.top(); y <= filled.bottom();) {
+        const QRect band = boundsOf(image, QRect(0, y, image.width(), filled.bottom() - y + 1), fill);
+        // One shape's rows: those with its colour, down to the first row without.
+        int last = band.top();
+        while (last + 1 <= filled.bottom() && countPixels(image, QRect(0, last + 1, image.width(), 1), fill) > 0)
+            ++last;
+        const int from = std::max(below.top(), band.top() - 2);
+        shapes.push_back(boundsOf(image, QRect(0, from, image.width(), last + 3 - from), outline));
+        y = last + 1;
+        while (y <= filled.bottom() && countPixels(image, QRect(0, y, image.width(), 1), fill) == 0)
+            ++y;
+    }
+    ASSERT_EQ(shapes.size(), 3u);
+    const QRect rectangle = shapes[0], arrow = shapes[1], connector = shapes[2];
+    EXPECT_NEAR(rectangle.width(), 60 * pt, 3);
+    EXPECT_NEAR(rectangle.height(), 30 * pt, 3);
+    EXPECT_GT(countPixels(image, rectangle.adjusted(3, 3, -3, -3), fill), (rectangle.width() - 6) * (rectangle.height() - 6) * 9 / 10);
+    // Its outline along its left and bottom sides (its top touches the backdrop's).
+    const auto columnsWith = [&](const QRect& area, const std::function<bool(QColor)>& test) {
+        int n = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += countPixels(image, QRect(x, area.top(), 1, area.height()), test) > 0 ? 1 : 0;
+        return n;
+    };
+    const auto rowsWith = [&](const QRect& area, const std::function<bool(QColor)>& test) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            n += countPixels(image, QRect(area.left(), y, area.width(), 1), test) > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(columnsWith(QRect(rectangle.left(), rectangle.bottom() - 2, rectangle.width(), 3), darkerThanFill),
+        rectangle.width() - 4);
+    EXPECT_GE(rowsWith(QRect(rectangle.left(), rectangle.top() + 3, 3, rectangle.height() - 6), darkerThanFill),
+        rectangle.height() - 6);
+    // The arrow's head points right: its tip at the middle of its right side, its corners empty.
+    EXPECT_NEAR(arrow.width(), 80 * pt, 3);
+    EXPECT_NEAR(arrow.height(), 40 * pt, 3);
+    EXPECT_TRUE(fill(image.pixelColor(arrow.right() - 4, arrow.center().y())));
+    EXPECT_FALSE(fill(image.pixelColor(arrow.right() - 4, arrow.top() + 3)));
+    EXPECT_FALSE(fill(image.pixelColor(arrow.left() + 3, arrow.top() + 3)));
+    EXPECT_TRUE(fill(image.pixelColor(arrow.left() + 3, arrow.center().y())));
+    // The connector: along the top to its middle, down, and along the bottom to its arrow head, nothing filled.
+    EXPECT_NEAR(connector.width(), 120 * pt, 12);
+    EXPECT_NEAR(connector.height(), 48 * pt, 12);
+    const int top = connector.top() + 4, bottom = connector.bottom() - 4;
+    EXPECT_GT(countPixels(image, QRect(connector.left(), top - 4, connector.width() / 2 - 4, 8), fill), connector.width() / 2 - 8);
+    EXPECT_EQ(countPixels(image, QRect(connector.center().x() + 6, top - 4, connector.width() / 2 - 12, 8), fill), 0);
+    EXPECT_GT(countPixels(image, QRect(connector.center().x() + 4, bottom - 4, connector.width() / 2 - 8, 8), fill), connector.width() / 2 - 12);
+    EXPECT_EQ(countPixels(image, QRect(connector.left() + 4, bottom - 4, connector.width() / 2 - 12, 8), fill), 0);
+    EXPECT_GT(countPixels(image, QRect(connector.center().x() - 4, top + 4, 8, bottom - top - 8), fill), bottom - top - 12);
+    EXPECT_EQ(countPixels(image, QRect(connector.left() + 8, connector.center().y() - 4, connector.width() / 2 - 16, 8), fill), 0);
+}
+
+// Latin letters show in the face the papers print them in: office software draws Times New Roman, which this
+// system lacks, in the face fontconfig gives for it (DejaVu Serif), not in the Ming face whose "l" is a "1".
+TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
+{
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("golf hotel"), {},
+                   QStringLiteral("<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"新細明體\"/>"))
+        + sectPr();
+    const auto layout = load(doc);
+    const std::vector<PreviewTextLine> lines = layout->textLines();
+    const PreviewTextLine* line = findLine(lines, QStringLiteral("golf hotel"));
+    ASSERT_TRUE(line);
+    QFont printed(QStringLiteral("DejaVu Serif"));
+    printed.setPointSizeF(12);
+    ASSERT_EQ(QFontInfo(printed).family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_NEAR(line->rect.width(), QFontMetricsF(printed, previewLayoutDevice()).horizontalAdvance(QStringLiteral("golf hotel")), 1);
 }

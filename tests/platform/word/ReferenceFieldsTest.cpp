@@ -58,3 +58,36 @@ TEST_F(ReferenceFieldsTest, AReferenceGoesWithItsEndAndOneToALongNameStays)
     EXPECT_TRUE(written.contains(QStringLiteral(" REF ") + longName)) << written.toStdString();
     EXPECT_FALSE(written.contains(QStringLiteral("_Ref1 "))) << written.toStdString();
 }
+
+// A table of contents or an index of a question gives way to the text it shows in the paper, where it would be built
+// again from every question (and LibreOffice lays it out as a section of its own): its PAGEREF fields to headings
+// that come along stay, the XE fields marking an index's words too, as they show nothing.
+TEST_F(ReferenceFieldsTest, ATableOfContentsOrAnIndexGivesWayToItsResult)
+{
+    struct Case
+    {
+        const char* file;
+        const char* keyword;
+        QStringList printed;
+        int fieldsLeft; ///< PAGEREF or XE
+    };
+    const Case cases[] = {
+        { "field-toc.docx", " TOC ", { "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "FTOCCHOICE" }, 3 },
+        { "field-index.docx", " INDEX ", { "FIDXA", "FIDXAPPLE", "FIDXB", "FIDXBANANA", "FIDXCHOICE" }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        open(QStringLiteral("<w:p/>"), QStringLiteral("paper.docx"));
+        sel().InsertFile(
+            QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(c.file), QStringLiteral("Q1"));
+        const QString text = story();
+        for (const QString& word : c.printed)
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
+        const QString written = xml();
+        EXPECT_FALSE(written.contains(QString::fromLatin1(c.keyword))) << written.toStdString();
+        EXPECT_EQ(app.ActiveDocument().Fields().Count(), c.fieldsLeft);
+        EXPECT_EQ(written.count(QStringLiteral("w:fldCharType=\"begin\"")), c.fieldsLeft);
+        EXPECT_EQ(written.count(QStringLiteral("w:fldCharType=\"end\"")), c.fieldsLeft);
+        app.ActiveDocument().Close();
+    }
+}

@@ -195,3 +195,47 @@ TEST_F(TablesTest, WidthScalesTheWholeTableAndTheIndentComesFromItOrItsStyle)
         EXPECT_TRUE(written.contains(QString::fromUtf8(part))) << part << "\n" << written.toStdString();
     EXPECT_THROW(table.Width(0), WordError);
 }
+
+// A table's measures are read as Word reads them, whatever unit and form they are written in: widths with a fraction
+// as the nearest twip, its own width in fiftieths of a percent, as a percentage, in twips or automatic; set in points,
+// its own width is written in twips.
+TEST_F(TablesTest, MeasuresAreReadInEveryUnitTheyAreWrittenIn)
+{
+    struct Case
+    {
+        const char* tblW; ///< the table's own width as written
+        const char* grid; ///< its grid's column widths as written
+        int type;
+        double preferred;
+        double width;
+    };
+    const Case cases[] = {
+        { "<w:tblW w:w=\"5000\" w:type=\"pct\"/>", "2076,2076", 2, 100, 207.6 },
+        { "<w:tblW w:w=\"50%\" w:type=\"pct\"/>", "2000", 2, 50, 100 },
+        { "<w:tblW w:w=\"4510.6\" w:type=\"dxa\"/>", "1503.3334350585938,1503.3334350585938,1503.3334350585938", 3,
+            225.55, 225.45 },
+        { "<w:tblW w:w=\"0\" w:type=\"auto\"/>", "1503.6,nan,1e400", 1, 0, (1504 + 0 + 31680) / 20.0 },
+        { "", "1440", 1, 0, 72 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tblW) + " " + c.grid);
+        DocxFixture fixture;
+        QString grid;
+        for (const QString& width : QString::fromLatin1(c.grid).split(u','))
+            grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
+        fixture.body = QStringLiteral("<w:tbl><w:tblPr>%1</w:tblPr><w:tblGrid>%2</w:tblGrid><w:tr><w:tc><w:p/></w:tc>"
+                                      "</w:tr></w:tbl><w:p/>")
+                           .arg(QString::fromLatin1(c.tblW), grid);
+        WordDocument& doc = app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("table.docx"))));
+        WordTable table = doc.Tables().Item(1);
+        EXPECT_EQ(table.PreferredWidthType(), c.type);
+        EXPECT_NEAR(table.PreferredWidth(), c.preferred, 0.01);
+        EXPECT_NEAR(table.Width(), c.width, 0.01);
+        table.PreferredWidthType(3);
+        table.PreferredWidth(150);
+        EXPECT_EQ(table.PreferredWidthType(), 3);
+        EXPECT_NEAR(table.PreferredWidth(), 150, 0.01);
+        EXPECT_TRUE(xml().contains(QStringLiteral("<w:tblW w:w=\"3000\" w:type=\"dxa\"/>"))) << xml().toStdString();
+        doc.Close();
+    }
+}

@@ -52,6 +52,18 @@ const Expected kExpected[] = {
     { "theme-chart.docx", true, "//c:catAx/c:txPr//a:defRPr/a:solidFill/a:srgbClr/@val", "595959" },
     { "theme-chart.docx", true, "//c:legend/c:txPr//a:latin/@typeface", "Calibri" },
     { "theme-chart.docx", true, "//c:legend/c:txPr//a:ea/@typeface", "新細明體" },
+    // The same chart as other writers save it, leaving its series, gridlines, axes and area to its style and colour
+    // parts: it takes what they give as Word draws it.
+    { "theme-chart-default.docx", true, "//c:ser[c:idx/@val='0']/c:spPr/a:solidFill/a:srgbClr/@val", "C0504D" },
+    { "theme-chart-default.docx", true, "//c:ser[c:idx/@val='1']/c:spPr/a:solidFill/a:srgbClr/@val", "ED7D31" },
+    { "theme-chart-default.docx", true, "//c:majorGridlines/c:spPr/a:ln/a:solidFill/a:srgbClr/@val", "D9D9D9" },
+    { "theme-chart-default.docx", true, "//c:catAx/c:spPr/a:ln/a:solidFill/a:srgbClr/@val", "D9D9D9" },
+    { "theme-chart-default.docx", true, "/c:chartSpace/c:spPr/a:solidFill/a:srgbClr/@val", "FFFFFF" },
+    // A pie in Word's default style: each slice in the next accent, lined in light 1.
+    { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='0']/c:spPr/a:solidFill/a:srgbClr/@val", "C0504D" },
+    { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='1']/c:spPr/a:solidFill/a:srgbClr/@val", "ED7D31" },
+    { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='2']/c:spPr/a:solidFill/a:srgbClr/@val", "A5A5A5" },
+    { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='2']/c:spPr/a:ln/a:solidFill/a:srgbClr/@val", "FFFFFF" },
 };
 
 /// Whether two colours written "RRGGBB" differ by at most a few steps in each channel: Word and its readers round
@@ -124,7 +136,8 @@ TEST_P(ThemeColouredQuestion, TakesItsDocumentsColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(WordDefaults, ThemeColouredQuestion,
-    testing::Values("theme-text-box.docx", "theme-shape.docx", "theme-chart.docx"),
+    testing::Values("theme-text-box.docx", "theme-shape.docx", "theme-chart.docx", "theme-chart-default.docx",
+        "theme-pie-default.docx"),
     [](const testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         name = name.substr(6, name.find('.') - 6); // "text-box"
@@ -171,3 +184,54 @@ TEST_F(ThemeColoursTest, ATextBoxOfAThemeWithoutColoursPrintsWhite)
         EXPECT_STREQ(fill.node().attribute("val").value(), "FFFFFF");
     }
 }
+
+namespace {
+
+/// A theme that hostile or broken writers leave, and the word of a box of the question that it styles.
+struct HostileTheme
+{
+    const char* fixture;
+    const char* box;
+};
+
+const HostileTheme kHostileThemes[] = {
+    { "theme-loop-self.docx", "THEMESELF" }, // a fill and a line holding shapes styled by themselves
+    { "theme-loop-pair.docx", "THEMEPAIR" }, // two fills holding shapes styled by each other
+    { "theme-loop-fan.docx", "THEMEFAN" }, // twelve fills, each holding four shapes styled by the next
+    { "theme-picture-fill.docx", "THEMEPICTURE" }, // a picture of the theme's relationship rId1
+    { "theme-picture-fill.docx", "THEMEMISSING" }, // a picture of an id the theme lacks
+};
+
+} // namespace
+
+class HostileThemeQuestion : public ThemeColoursTest, public testing::WithParamInterface<HostileTheme>
+{
+};
+
+// Each of a theme's entries is applied as it stands: a box styled by an entry whose shapes name it back, directly,
+// through another entry or twelve entries deep four times over, takes the entry once, in its own colour, and keeps
+// its text; the paper stays the size of what it holds. A picture fill, whose picture goes by the theme's own
+// relationship, fills the box in the style's colour: the paper names only relationships of its own.
+TEST_P(HostileThemeQuestion, StylesItsBoxOnce)
+{
+    DocModel& paper = paperWith(GetParam().fixture);
+    const QByteArray xml = partOf(paper, false);
+    EXPECT_LT(xml.size(), 64 * 1024);
+    pugi::xml_document doc;
+    ASSERT_TRUE(OpcXml::load(doc, xml));
+    const std::string box = std::string("//wps:wsp[.//w:t[contains(., '") + GetParam().box + "')]]/wps:spPr";
+    EXPECT_STREQ(doc.select_node((box + "/a:solidFill/a:srgbClr/@val").c_str()).attribute().value(), "C0504D");
+    EXPECT_TRUE(doc.select_nodes((box + "/a:blipFill").c_str()).empty());
+    for (const pugi::xpath_node& reference : doc.select_nodes("//@*[starts-with(name(), 'r:')]")) {
+        const QString id = QString::fromUtf8(reference.attribute().value());
+        const OpcRelationship* rel = paper.relationships().find(id);
+        ASSERT_TRUE(rel) << id.toStdString();
+        if (std::string_view(reference.parent().name()) == "a:blip") {
+            EXPECT_TRUE(rel->type.endsWith(QLatin1String("/image")))
+                << id.toStdString() << " " << rel->type.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, HostileThemeQuestion, testing::ValuesIn(kHostileThemes),
+    [](const testing::TestParamInfo<HostileTheme>& info) { return std::string(info.param.box); });

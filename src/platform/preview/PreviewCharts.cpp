@@ -1,0 +1,497 @@
+#include "platform/preview/PreviewCharts.h"
+
+#include "platform/opc/OpcPackage.h"
+#include "platform/preview/PreviewGeometry.h"
+#include "platform/opc/OpcXml.h"
+#include "platform/preview/PreviewFonts.h"
+#include "platform/word/DocModel.h"
+#include "platform/word/ThemeColours.h"
+#include "platform/word/XmlElement.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QHorizontalBarSeries>
+#include <QHorizontalPercentBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPercentBarSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace PreviewCharts {
+
+namespace {
+
+const QString kColorStyleType
+    = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle");
+
+QString val(const XmlElement* e, QStringView attribute = u"val") { return e ? e->attribute(attribute) : QString(); }
+
+/// The values of a cache (c:strCache, c:numCache) under `holder` (c:cat, c:val, c:tx), by point index.
+std::map<int, QString> cached(const XmlElement* holder)
+{
+    std::map<int, QString> points;
+    if (!holder)
+        return points;
+    holder->forEach([&](const XmlElement& e) {
+        if (e.name == u"c:pt") {
+            const XmlElement* v = e.child(u"c:v");
+            points[e.attribute(u"idx").toInt()] = v ? v->innerText() : QString();
+        }
+    });
+    return points;
+}
+
+/// A resolved colour element (a:srgbClr, a:sysClr, a:prstClr) as a colour.
+std::optional<QColor> colourOf(const XmlElement& e)
+{
+    QColor colour;
+    if (e.name == u"a:srgbClr")
+        colour = QColor::fromString(QLatin1Char('#') + e.attribute(u"val"));
+    else if (e.name == u"a:sysClr")
+        colour = QColor::fromString(QLatin1Char('#') + e.attribute(u"lastClr"));
+    else if (e.name == u"a:prstClr")
+        colour = QColor::fromString(e.attribute(u"val"));
+    return colour.isValid() ? std::optional(colour) : std::nullopt;
+}
+
+/// The colour of the solid fill directly under `holder` (a c:spPr or an a:ln); nullopt for none or another kind.
+std::optional<QColor> solidFill(const XmlElement* holder)
+{
+    const XmlElement* fill = holder ? holder->child(u"a:solidFill") : nullptr;
+    if (!fill)
+        return std::nullopt;
+    for (const XmlElement& c : fill->children) {
+        if (!c.isText())
+            return colourOf(c);
+    }
+    return std::nullopt;
+}
+
+/// Word's colours for series (or points) in turn: the chart colour style's colours, each round after the first
+/// changed by the style's next variation, from the document's theme; the theme's six accents without a style part.
+class ColourCycle
+{
+public:
+    ColourCycle(const ThemeColours& theme, const QByteArray& colorStyle)
+        : m_theme(theme)
+    {
+        pugi::xml_document xml;
+        if (!colorStyle.isEmpty() && OpcXml::load(xml, colorStyle)) {
+            for (const XmlElement& c : XmlElement::fromNode(xml.document_element()).children) {
+                if (c.name == u"cs:variation")
+                    m_variations.push_back(c);
+                else if (c.name.startsWith(u"a:") && c.name.endsWith(u"Clr"))
+                    m_colours.push_back(c);
+            }
+        }
+        if (m_colours.empty()) {
+            for (int n = 1; n <= 6; ++n) {
+                XmlElement accent(QStringLiteral("a:schemeClr"));
+                accent.setAttribute(QStringLiteral("val"), QStringLiteral("accent%1").arg(n));
+                m_colours.push_back(accent);
+            }
+        }
+    }
+
+    QColor at(int index) const
+    {
+        const size_t n = size_t(std::max(0, index));
+        XmlElement colour = m_colours[n % m_colours.size()];
+        if (!m_variations.empty()) {
+            const XmlElement& variation = m_variations[(n / m_colours.size()) % m_variations.size()];
+            colour.children.insert(colour.children.end(), variation.children.begin(), variation.children.end());
+        }
+        XmlElement fill(QStringLiteral("a:solidFill"));
+        fill.children.push_back(std::move(colour));
+        m_theme.resolve(fill);
+        return colourOf(fill.children.front()).value_or(QColor(Qt::gray));
+    }
+
+private:
+    const ThemeColours& m_theme;
+    std::vector<XmlElement> m_colours;
+    std::vector<XmlElement> m_variations;
+};
+
+struct Series
+{
+    QString name;
+    int index = 0; ///< c:idx: its place in the colour cycle
+    std::optional<QColor> fill; ///< its own fill
+    std::optional<QColor> line; ///< its own line's colour
+    double lineWidth = 0; ///< points; 0 where it gives none
+    std::map<int, QString> categories;
+    std::map<int, double> values;
+    std::map<int, QColor> pointFills; ///< c:dPt's own fills
+};
+
+Series readSeries(const XmlElement& ser)
+{
+    Series s;
+    s.index = val(ser.child(u"c:idx")).toInt();
+    const std::map<int, QString> name = cached(ser.child(u"c:tx"));
+    if (!name.empty())
+        s.name = name.begin()->second;
+    else if (const XmlElement* tx = ser.child(u"c:tx"))
+        s.name = tx->innerText();
+    const XmlElement* spPr = ser.child(u"c:spPr");
+    s.fill = solidFill(spPr);
+    const XmlElement* ln = spPr ? spPr->child(u"a:ln") : nullptr;
+    s.line = solidFill(ln);
+    s.lineWidth = ln ? ln->attribute(u"w").toDouble() / kEmuPerPoint : 0;
+    s.categories = cached(ser.child(u"c:cat"));
+    for (const auto& [i, text] : cached(ser.child(u"c:val"))) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok)
+            s.values[i] = v;
+    }
+    for (const XmlElement& c : ser.children) {
+        if (c.name != u"c:dPt")
+            continue;
+        if (const std::optional<QColor> fill = solidFill(c.child(u"c:spPr")))
+            s.pointFills[val(c.child(u"c:idx")).toInt()] = *fill;
+    }
+    return s;
+}
+
+/// How many points the series of a chart type have: one past the last index of their values or categories.
+int pointCount(const std::vector<Series>& series)
+{
+    int count = 0;
+    for (const Series& s : series) {
+        if (!s.values.empty())
+            count = std::max(count, s.values.rbegin()->first + 1);
+        if (!s.categories.empty())
+            count = std::max(count, s.categories.rbegin()->first + 1);
+    }
+    return count;
+}
+
+/// The names of `count` categories: those the first series that has categories caches, numbers for the others.
+QStringList categoryNames(const std::vector<Series>& series, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::number(i + 1);
+    for (const Series& s : series) {
+        if (s.categories.empty())
+            continue;
+        for (const auto& [i, text] : s.categories) {
+            if (i < count)
+                names[i] = text;
+        }
+        break;
+    }
+    return names;
+}
+
+double valueAt(const Series& s, int i)
+{
+    const auto found = s.values.find(i);
+    return found == s.values.end() ? 0 : found->second;
+}
+
+/// The chart's text: Word's default chart text is 9 or 10 points grey, in the theme's minor font.
+QFont chartFont(double points)
+{
+    QFont font;
+    font.setFamilies({ PreviewFonts::printedLatinFamily(QStringLiteral("Calibri")), QStringLiteral("Noto Sans CJK TC"),
+        QStringLiteral("AR PL UMing TW") });
+    font.setPointSizeF(points);
+    return font;
+}
+
+class Builder
+{
+public:
+    Builder(QChart& chart, const ColourCycle& colours)
+        : m_chart(chart)
+        , m_colours(colours)
+    {
+    }
+
+    /// Adds the series of one chart type's element (c:barChart, c:lineChart, ...); false for a type not drawn here.
+    bool add(const XmlElement& type)
+    {
+        std::vector<Series> series;
+        for (const XmlElement& c : type.children) {
+            if (c.name == u"c:ser")
+                series.push_back(readSeries(c));
+        }
+        if (series.empty())
+            return false;
+        const QString name = type.name;
+        if (name == u"c:pieChart" || name == u"c:pie3DChart" || name == u"c:doughnutChart") {
+            addPie(series.front(), name == u"c:doughnutChart", val(type.child(u"c:varyColors"), u"val") != u"0");
+            return true;
+        }
+        const int count = pointCount(series);
+        m_categories = categoryNames(series, count);
+        const QString grouping = val(type.child(u"c:grouping"));
+        if (name == u"c:barChart" || name == u"c:bar3DChart") {
+            addBars(series, val(type.child(u"c:barDir")) == u"bar", grouping);
+            return true;
+        }
+        if (name == u"c:lineChart" || name == u"c:line3DChart") {
+            addLines(series, count);
+            return true;
+        }
+        if (name == u"c:areaChart" || name == u"c:area3DChart") {
+            addAreas(series, count, grouping == u"stacked" || grouping == u"percentStacked");
+            return true;
+        }
+        return false;
+    }
+
+    /// Category and value axes for the series added, unless the chart draws only pies; `plotArea`'s c:valAx and
+    /// c:catAx say which are deleted and whether the values have gridlines.
+    void addAxes(const XmlElement& plotArea)
+    {
+        if (m_axisSeries.empty())
+            return;
+        const XmlElement* valueAx = plotArea.child(u"c:valAx");
+        const XmlElement* categoryAx = plotArea.child(u"c:catAx");
+        auto* categories = new QBarCategoryAxis;
+        categories->append(m_categories);
+        auto* values = new QValueAxis;
+        double low = 0, high = 0;
+        for (const auto& [lo, hi] : m_ranges) {
+            low = std::min(low, lo);
+            high = std::max(high, hi);
+        }
+        values->setRange(low, high > low ? high : low + 1);
+        values->applyNiceNumbers();
+        values->setLabelFormat(QStringLiteral("%g"));
+        values->setGridLineVisible(valueAx && valueAx->child(u"c:majorGridlines"));
+        categories->setGridLineVisible(categoryAx && categoryAx->child(u"c:majorGridlines"));
+        for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(categories), static_cast<QAbstractAxis*>(values) }) {
+            axis->setLabelsFont(chartFont(9));
+            axis->setLabelsColor(QColor(0x59, 0x59, 0x59));
+            axis->setLinePenColor(QColor(0xD9, 0xD9, 0xD9));
+            axis->setGridLineColor(QColor(0xD9, 0xD9, 0xD9));
+        }
+        values->setLineVisible(false);
+        categories->setVisible(val(categoryAx ? categoryAx->child(u"c:delete") : nullptr) != u"1");
+        values->setVisible(val(valueAx ? valueAx->child(u"c:delete") : nullptr) != u"1");
+        m_chart.addAxis(categories, m_horizontalBars ? Qt::AlignLeft : Qt::AlignBottom);
+        m_chart.addAxis(values, m_horizontalBars ? Qt::AlignBottom : Qt::AlignLeft);
+        for (QAbstractSeries* s : m_axisSeries) {
+            s->attachAxis(categories);
+            s->attachAxis(values);
+        }
+    }
+
+private:
+    QColor colour(const Series& s) const { return s.fill.value_or(m_colours.at(s.index)); }
+
+    void addBars(const std::vector<Series>& series, bool horizontal, const QString& grouping)
+    {
+        QAbstractBarSeries* bars = nullptr;
+        if (grouping == u"stacked")
+            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                              : new QStackedBarSeries;
+        else if (grouping == u"percentStacked")
+            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalPercentBarSeries)
+                              : new QPercentBarSeries;
+        else
+            bars = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
+        const int count = int(m_categories.size());
+        std::vector<double> positive(size_t(count), 0), negative(size_t(count), 0);
+        double low = 0, high = 0;
+        for (const Series& s : series) {
+            auto* set = new QBarSet(s.name);
+            set->setColor(colour(s));
+            set->setBorderColor(s.line.value_or(colour(s)));
+            for (int i = 0; i < count; ++i) {
+                const double v = valueAt(s, i);
+                set->append(v);
+                (v < 0 ? negative : positive)[size_t(i)] += v;
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            bars->append(set);
+        }
+        if (grouping == u"stacked") {
+            low = *std::min_element(negative.begin(), negative.end());
+            high = *std::max_element(positive.begin(), positive.end());
+        } else if (grouping == u"percentStacked") {
+            low = 0;
+            high = 100;
+        }
+        bars->setBarWidth(0.8);
+        m_horizontalBars = horizontal;
+        addToAxes(bars, low, high);
+    }
+
+    void addLines(const std::vector<Series>& series, int count)
+    {
+        for (const Series& s : series) {
+            auto* line = new QLineSeries;
+            line->setName(s.name);
+            double low = 0, high = 0;
+            for (const auto& [i, v] : s.values) {
+                if (i < count)
+                    line->append(i, v);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            // Word's default line is 2.25 points wide, in the series' colour.
+            const double width = (s.lineWidth > 0 ? s.lineWidth : 2.25) * 4 / 3;
+            line->setPen(QPen(s.line.value_or(m_colours.at(s.index)), width, Qt::SolidLine, Qt::RoundCap));
+            addToAxes(line, low, high);
+        }
+    }
+
+    void addAreas(const std::vector<Series>& series, int count, bool stacked)
+    {
+        std::vector<double> base(size_t(count), 0);
+        for (const Series& s : series) {
+            auto* upper = new QLineSeries;
+            QLineSeries* lower = stacked ? new QLineSeries : nullptr;
+            double low = 0, high = 0;
+            for (int i = 0; i < count; ++i) {
+                const double bottom = stacked ? base[size_t(i)] : 0;
+                const double top = bottom + valueAt(s, i);
+                upper->append(i, top);
+                if (lower)
+                    lower->append(i, bottom);
+                base[size_t(i)] = top;
+                low = std::min(low, top);
+                high = std::max(high, top);
+            }
+            auto* area = new QAreaSeries(upper, lower);
+            area->setName(s.name);
+            area->setColor(colour(s));
+            area->setBorderColor(s.line.value_or(colour(s)));
+            addToAxes(area, low, high);
+        }
+    }
+
+    void addPie(const Series& s, bool doughnut, bool varyColours)
+    {
+        auto* pie = new QPieSeries;
+        pie->setPieSize(0.9);
+        if (doughnut)
+            pie->setHoleSize(0.45);
+        for (const auto& [i, v] : s.values) {
+            const auto category = s.categories.find(i);
+            QPieSlice* slice = pie->append(
+                category == s.categories.end() ? QString::number(i + 1) : category->second, std::max(0.0, v));
+            const auto own = s.pointFills.find(i);
+            slice->setColor(own != s.pointFills.end() ? own->second : varyColours ? m_colours.at(i) : colour(s));
+            slice->setBorderColor(Qt::white);
+            slice->setBorderWidth(1);
+        }
+        m_chart.addSeries(pie);
+    }
+
+    void addToAxes(QAbstractSeries* series, double low, double high)
+    {
+        m_chart.addSeries(series);
+        m_axisSeries.push_back(series);
+        m_ranges.emplace_back(low, high);
+    }
+
+    QChart& m_chart;
+    const ColourCycle& m_colours;
+    QStringList m_categories;
+    bool m_horizontalBars = false;
+    std::vector<QAbstractSeries*> m_axisSeries;
+    std::vector<std::pair<double, double>> m_ranges;
+};
+
+/// The text of the chart's own title; empty where it has none or Word names it after its series.
+QString titleText(const XmlElement& chart)
+{
+    const XmlElement* title = chart.child(u"c:title");
+    if (!title || val(chart.child(u"c:autoTitleDeleted")) == u"1")
+        return {};
+    QString text;
+    title->forEach([&](const XmlElement& e) {
+        if (e.name == u"a:t")
+            text += e.innerText();
+    });
+    return text;
+}
+
+} // namespace
+
+QImage render(const DocModel& model, const QString& part, const QSizeF& size, double pixelsPerPoint)
+{
+    const QByteArray bytes = model.package().part(part);
+    const ThemeColours theme(model);
+    const QByteArray resolved = theme.resolvePart(bytes);
+    pugi::xml_document xml;
+    if (size.isEmpty() || !OpcXml::load(xml, resolved.isEmpty() ? bytes : resolved))
+        return {};
+    const XmlElement space = XmlElement::fromNode(xml.document_element());
+    const XmlElement* chartElement = space.child(u"c:chart");
+    const XmlElement* plotArea = chartElement ? chartElement->child(u"c:plotArea") : nullptr;
+    if (!plotArea)
+        return {};
+    const OpcRelationships relationships = model.package().relationships(part);
+    const OpcRelationship* colorStyle = relationships.findByType(kColorStyleType);
+    const ColourCycle colours(theme,
+        colorStyle && !colorStyle->external ? model.package().part(OpcPackage::resolveTarget(part, colorStyle->target))
+                                            : QByteArray());
+
+    QGraphicsScene scene;
+    auto* chart = new QChart;
+    scene.addItem(chart);
+    Builder builder(*chart, colours);
+    bool any = false;
+    for (const XmlElement& c : plotArea->children)
+        any = (c.name.endsWith(u"Chart") && builder.add(c)) || any;
+    if (!any)
+        return {};
+    builder.addAxes(*plotArea);
+
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setBackgroundBrush(solidFill(space.child(u"c:spPr")).value_or(QColor(Qt::white)));
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setTitleFont(chartFont(14));
+    chart->setTitle(titleText(*chartElement));
+    const XmlElement* legend = chartElement->child(u"c:legend");
+    chart->legend()->setVisible(legend);
+    if (legend) {
+        const QString position = val(legend->child(u"c:legendPos"));
+        chart->legend()->setAlignment(position == u"t"  ? Qt::AlignTop
+                : position == u"l"                      ? Qt::AlignLeft
+                : position == u"r" || position == u"tr" ? Qt::AlignRight
+                                                        : Qt::AlignBottom);
+        chart->legend()->setFont(chartFont(9));
+        chart->legend()->setLabelColor(QColor(0x59, 0x59, 0x59));
+    }
+    // Laid out in the pixels of the screen (96 to the inch), drawn at the picture's resolution.
+    const QRectF frame(QPointF(), size * 4 / 3);
+    chart->setGeometry(frame);
+    QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(image.rect()), frame);
+    return image;
+}
+
+} // namespace PreviewCharts

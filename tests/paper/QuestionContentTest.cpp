@@ -1,0 +1,203 @@
+#include "PaperFixture.h"
+#include "PaperReader.h"
+#include "PrintedWords.h"
+
+#include "platform/word/DocModel.h"
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A corpus question that stands in for one of the paper's, with the words of it that the paper prints (its stem's
+/// own word first) and those it must not.
+struct StandIn
+{
+    const char* file;
+    QStringList printed;
+    QStringList notPrinted = {};
+};
+
+/// Questions whose content belongs to their own document: a table of contents, an index, drop caps ending the
+/// question and 500 in a row, stray entries of their packages, and alternate content, in paper order.
+const std::vector<StandIn>& standIns()
+{
+    static const std::vector<StandIn> kStandIns = {
+        { "field-toc.docx", { "FTOCSTEM", "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "(1)FTOCCHOICE" } },
+        { "field-index.docx", { "FIDXSTEM", "FIDXA", "FIDXAPPLE", "FIDXB", "FIDXBANANA", "(1)FIDXCHOICE" } },
+        { "dropcap-last.docx", { "DCAPLASTSTEM" } },
+        { "dropcap-many.docx", { "DCAPMANYSTEM", "DCAPMANYEND" } },
+        { "part-unreached-trash.docx", { "PKGTRASH" } },
+        { "part-unreached-owner-file.docx", { "PKGOWNER" } },
+        { "alternate-block-wps-box-box-fallbackfirst.docx", { "ALTSTEM", "ALTCHOICEBOX", "ALTAFTER" },
+            { "ALTFALLBACKBOX" } },
+    };
+    return kStandIns;
+}
+
+/// Papers of the sample installation in every layout whose mathematics choice and true/false questions are stood in
+/// for by those questions.
+class QuestionContentTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        copyMathDocuments();
+        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
+        m_standing = choiceAndTrueFalse(m_chosen);
+        ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
+        for (size_t i = 0; i < standIns().size(); ++i)
+            standIn(m_chosen, m_standing[qsizetype(i)],
+                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i].file));
+    }
+
+    QuestionPaperResult buildPaper(const char* layout)
+    {
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = mathDocuments();
+        return build(r);
+    }
+
+    Selection m_chosen;
+    QStringList m_standing; ///< the choice and true/false questions, in paper order
+};
+
+/// How often each letter and ideograph stands in `text`: what a printed paper must show at least as often.
+QHash<QChar, int> characters(const QString& text)
+{
+    QHash<QChar, int> counts;
+    for (QChar c : text)
+        if (c.isLetter())
+            ++counts[c];
+    return counts;
+}
+
+} // namespace
+
+// In the vertical layouts every drop cap of a question is set in line in its own question, the last paragraph's and
+// 500 in a row alike: no paragraph of the paper keeps a drop cap's frame, and the section headings keep their own
+// size.
+TEST_F(QuestionContentTest, DropCapsAreSetInLineInTheirOwnQuestion)
+{
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        for (int mark : model.paragraphMarks(0, model.size()))
+            EXPECT_FALSE(Props::get(model.atom(mark).mark->pPr, u"w:framePr")) << "paragraph ending at " << mark;
+        // The last paragraph's drop cap stays a paragraph of its own question: nothing after it joins it.
+        EXPECT_TRUE(std::any_of(paper.paragraphs().begin(), paper.paragraphs().end(),
+            [](const PaperReader::Paragraph& p) { return p.text == u"Z"; }));
+        const QString many = QStringLiteral("Q") + m_standing[3];
+        ASSERT_TRUE(model.bookmark(many));
+        const QString manyText = model.text(model.bookmark(many)->start, model.bookmark(many)->end, false).text;
+        EXPECT_EQ(manyText.count(u'M'), 500 + 3) << "the drop caps and the M of the stem's and the end's words";
+        EXPECT_TRUE(manyText.contains(QStringLiteral("M DCAPMANYEND"))) << manyText.right(60).toStdString();
+    }
+}
+
+// LibreOffice prints every question of the paper whole in every layout, whatever another question holds: a table of
+// contents or an index prints as the text it shows, drop caps in line, a question whose package holds stray entries
+// as any other, and of alternate content the Choice Word reads. Each stand-in's words print between its stem and the
+// next stand-in's, over no other word and inside the page, and every letter of every question's text prints.
+TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
+{
+    const QString folder = m_root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const layouts[] = { "1", "2", "4", "5" };
+    QStringList files;
+    std::vector<QHash<QChar, int>> questionLetters;
+    for (const char* layout : layouts) {
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        files << folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        QString text;
+        for (const QString& no : m_chosen.order) {
+            const auto question = model.bookmark(QStringLiteral("Q") + no);
+            ASSERT_TRUE(question) << no.toStdString();
+            // Known loss: LibreOffice leaves a page of the two-column vertical paper blank when 500 drop caps, set in
+            // line at their size, run down its columns; their stem and last words are still looked for below.
+            if (std::string_view(layout) == "5" && no == m_standing[3])
+                continue;
+            text += model.text(question->start, question->end, false).text;
+        }
+        questionLetters.push_back(characters(text));
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const QString layout = QString::fromLatin1(layouts[f]);
+        SCOPED_TRACE("layout " + layout.toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        QString printed;
+        for (const PrintedWords::Page& page : pages) {
+            for (const auto& [a, b] : PrintedWords::overlapping(page))
+                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
+                              << a.top;
+            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
+                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const PrintedWords::Word& w : page.words)
+                printed += w.text;
+        }
+        const QHash<QChar, int> printedLetters = characters(printed);
+        for (auto it = questionLetters[size_t(f)].cbegin(); it != questionLetters[size_t(f)].cend(); ++it)
+            EXPECT_GE(printedLetters.value(it.key()), it.value())
+                << "the letter " << QString(it.key()).toStdString() << " of the questions' text";
+
+        const bool vertical = layout == u"4" || layout == u"5";
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical,
+            layout == u"2" || layout == u"5" };
+        std::vector<std::pair<qsizetype, PrintedWords::Word>> words;
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            for (const PrintedWords::Word& w : pages[page].words)
+                words.emplace_back(page, w);
+        const auto find = [&](const QString& text) -> std::optional<std::pair<qsizetype, PrintedWords::Word>> {
+            // An index entry's dot leader joins it and its page number in one word.
+            for (const auto& w : words)
+                if (w.second.text == text || w.second.text.startsWith(text + QStringLiteral("..")))
+                    return w;
+            return std::nullopt;
+        };
+        for (size_t i = 0; i < standIns().size(); ++i) {
+            const StandIn& standIn = standIns()[i];
+            SCOPED_TRACE(standIn.file);
+            const auto stem = find(standIn.printed.front());
+            ASSERT_TRUE(stem) << standIn.printed.front().toStdString() << " is printed";
+            const auto next = i + 1 < standIns().size() ? find(standIns()[i + 1].printed.front()) : std::nullopt;
+            for (const QString& text : standIn.printed) {
+                const auto w = find(text);
+                if (!w) {
+                    ADD_FAILURE() << text.toStdString() << " is not printed";
+                    continue;
+                }
+                EXPECT_FALSE(order.before(w->first, w->second, stem->first, stem->second))
+                    << text.toStdString() << " before its question's stem";
+                if (next) {
+                    EXPECT_TRUE(order.before(w->first, w->second, next->first, next->second))
+                        << text.toStdString() << " before the next question's stem";
+                }
+            }
+            for (const QString& text : standIn.notPrinted)
+                EXPECT_FALSE(find(text)) << text.toStdString() << " is printed";
+        }
+    }
+}
