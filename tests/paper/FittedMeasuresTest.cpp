@@ -240,12 +240,8 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
             const auto group = [](const PrintedWords::Word& a, const PrintedWords::Word& b) {
                 return a.text.left(9) == b.text.left(9) && a.text.contains(QStringLiteral("GROUP"));
             };
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                if (!group(a, b))
-                    ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                                  << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const QString& misprint : PrintedWords::misprints(page, group))
+                ADD_FAILURE() << misprint.toStdString();
             // The columns of a vertical paper are bands of the page, one above the other.
             const double middle = vertical ? page.height / 2 : page.width / 2;
             for (const PrintedWords::Word& w : page.words) {

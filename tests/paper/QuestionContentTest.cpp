@@ -150,11 +150,8 @@ TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
         ASSERT_FALSE(pages.isEmpty());
         QString printed;
         for (const PrintedWords::Page& page : pages) {
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                              << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const QString& misprint : PrintedWords::misprints(page))
+                ADD_FAILURE() << misprint.toStdString();
             for (const PrintedWords::Word& w : page.words)
                 printed += w.text;
         }

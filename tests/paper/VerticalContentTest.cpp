@@ -371,13 +371,11 @@ TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVertica
         for (const PrintedWords::Page& page : pages) {
             // The two boxes a group of text boxes is split into are left out against each other: LibreOffice
             // still draws them over each other here, a fault of the group's split of its own.
-            const auto group = [](const PrintedWords::Word& w) { return w.text.startsWith(u"GROUP"); };
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                if (!(group(a) && group(b)))
-                    ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                                  << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            const auto groups = [](const PrintedWords::Word& a, const PrintedWords::Word& b) {
+                return a.text.startsWith(u"GROUP") && b.text.startsWith(u"GROUP");
+            };
+            for (const QString& misprint : PrintedWords::misprints(page, groups))
+                ADD_FAILURE() << misprint.toStdString();
         }
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, true, layout == u"5" };
         std::vector<PlacedWord> words;
