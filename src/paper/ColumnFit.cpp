@@ -164,6 +164,7 @@ void fitTables(WordDocument& document)
     const int tableCount = tables.Count();
     for (int i = 1; i <= tableCount; ++i) {
         WordTable table = tables.Item(i);
+        table.completeGrid();
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
         const double column = span.PageSetup().TextColumns().Width();
