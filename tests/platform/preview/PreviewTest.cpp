@@ -905,9 +905,10 @@ TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
     }
 }
 
-// A figure as teachers draw it: a backdrop rectangle in line, and over it a rectangle, a block arrow and an elbow
-// connector with an arrow head, in Word's default style (filled and lined from the theme's accent 1). The shapes
-// that float stand in line after the backdrop's paragraph, each in a paragraph of its own, as the papers set them.
+// Shapes as teachers draw them: a backdrop rectangle in line, and below it, apart from it and from one another, a
+// rectangle, a block arrow and an elbow connector with an arrow head, in Word's default style (filled and lined from
+// the theme's accent 1). The shapes that float stand in line after the backdrop's paragraph, each in a paragraph of
+// its own, as the papers set them.
 TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
 {
     const QString style = QStringLiteral(
@@ -956,15 +957,15 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
                                  .arg(120 * emu)
                                  .arg(graphic(shape(QStringLiteral("rect"), 240 * emu, 120 * emu,
                                      QStringLiteral("<a:noFill/>"), shapeStyle, false)));
-    const QString figure = floating(2, 20 * emu, 20 * emu, 60 * emu, 30 * emu,
+    const QString figure = floating(2, 20 * emu, 140 * emu, 60 * emu, 30 * emu,
                                shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QString(), shapeStyle, false))
-        + floating(3, 100 * emu, 20 * emu, 80 * emu, 40 * emu,
+        + floating(3, 100 * emu, 180 * emu, 80 * emu, 40 * emu,
             shape(QStringLiteral("rightArrow"), 80 * emu, 40 * emu, QString(), shapeStyle, false))
-        + floating(4, 40 * emu, 60 * emu, 120 * emu, 48 * emu,
+        + floating(4, 40 * emu, 230 * emu, 120 * emu, 48 * emu,
             shape(QStringLiteral("bentConnector3"), 120 * emu, 48 * emu,
                 QStringLiteral("<a:ln w=\"19050\"><a:tailEnd type=\"triangle\"/></a:ln>"), connectorStyle, true))
         // A shape with neither fill nor line, which draws nothing.
-        + floating(5, 0, 0, 60 * emu, 30 * emu,
+        + floating(5, 300 * emu, 0, 60 * emu, 30 * emu,
             shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QStringLiteral("<a:noFill/><a:ln><a:noFill/></a:ln>"),
                 shapeStyle, false));
     const QString path = rewrittenCorpusDoc(m_root.path(), "theme-shape", QStringLiteral("figure"), [&](OpcPackage& package) {
@@ -1068,6 +1069,84 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
     EXPECT_EQ(countPixels(image, QRect(connector.left() + 4, bottom - 4, connector.width() / 2 - 12, 8), fill), 0);
     EXPECT_GT(countPixels(image, QRect(connector.center().x() - 4, top + 4, 8, bottom - top - 8), fill), bottom - top - 12);
     EXPECT_EQ(countPixels(image, QRect(connector.left() + 8, connector.center().y() - 4, connector.width() / 2 - 16, 8), fill), 0);
+}
+
+namespace {
+
+/// A question of the corpus whose figure is drawn from shapes floating over a backdrop in line (360 by 108 points):
+/// its part, the line of text before the figure, and the labels of its rectangles (90 by 36 points, 18 points in
+/// from the backdrop's left and right, the arrow and the connector between them).
+struct FigureCase
+{
+    const char* fixture;
+    const char* bookmark;
+    const char* before;
+    const char* first;
+    const char* second;
+};
+const FigureCase kFigureCases[] = {
+    { "placement-figure", "Q1", "QUESTION STEMFIGURE 看圖回答：箭號從哪裡指到哪裡？", "FIGA 甲", "FIGB 乙" },
+    { "placement-figure-answer", "A1", "《答案》(2) ANSWERFIGURE", "ANSA 甲", "ANSB 乙" },
+};
+
+} // namespace
+
+// A figure drawn from shapes floating over one paragraph shows as the papers print it: one drawing, its rectangles,
+// arrow and connector at their places over the backdrop they stand on, not one under another.
+TEST_F(PreviewTest, AFiguresShapesStayAtTheirPlacesOverTheirBackdrop)
+{
+    const double pt = 4.0 / 3;
+    for (const FigureCase& c : kFigureCases) {
+        SCOPED_TRACE(c.fixture);
+        QString error;
+        const auto layout = cache.layout(
+            QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(c.fixture) + QStringLiteral(".docx"),
+            QLatin1String(c.bookmark), &error);
+        ASSERT_TRUE(layout && error.isEmpty()) << error.toStdString();
+        const auto lines = layout->textLines();
+        const PreviewTextLine* before = findLine(lines, QString::fromUtf8(c.before));
+        const PreviewTextLine* first = findLine(lines, QString::fromUtf8(c.first));
+        const PreviewTextLine* second = findLine(lines, QString::fromUtf8(c.second));
+        ASSERT_TRUE(before && first && second);
+        const QImage image = render(*layout);
+        // The backdrop: the outline of all that is dark from the text before the figure to any text after it, labels
+        // and connector within.
+        double after = image.height();
+        for (const PreviewTextLine& line : lines)
+            if (line.rect.top() > first->rect.bottom() + 60 * pt)
+                after = std::min(after, line.rect.top());
+        const QRect below(0, qRound(before->rect.bottom()) + 1, image.width(), qRound(after - before->rect.bottom()) - 2);
+        const QRect backdrop = boundsOf(image, below, dark);
+        ASSERT_FALSE(backdrop.isEmpty());
+        EXPECT_NEAR(backdrop.width(), 360 * pt, 4);
+        EXPECT_NEAR(backdrop.height(), 108 * pt, 4);
+        // The labels side by side in it, each centred in its rectangle.
+        EXPECT_NEAR(first->rect.top(), second->rect.top(), 2);
+        EXPECT_NEAR(first->rect.center().x(), backdrop.left() + 63 * pt, 4);
+        EXPECT_NEAR(second->rect.center().x(), backdrop.left() + 297 * pt, 4);
+        for (const PreviewTextLine* label : { first, second }) {
+            EXPECT_GT(label->rect.top(), backdrop.top() + 18 * pt);
+            EXPECT_LT(label->rect.bottom(), backdrop.top() + 56 * pt);
+        }
+        // Each rectangle filled in accent 1 behind its label, as its style says.
+        for (const double left : { 18.0, 252.0 }) {
+            const QRect inside(backdrop.left() + qRound((left + 4) * pt), backdrop.top() + qRound(22 * pt),
+                qRound(82 * pt), qRound(28 * pt));
+            EXPECT_GT(countPixels(image, inside, near(kAccent1)), inside.width() * inside.height() * 6 / 10) << left;
+        }
+        // The arrow between the rectangles, filled in accent 1, and the connector's upright stroke in its line's
+        // colour (accent 1 shaded by half) halfway between them, below them.
+        EXPECT_GT(countPixels(image, QRect(backdrop.left() + qRound(112 * pt), backdrop.top() + qRound(20 * pt),
+                                         qRound(130 * pt), qRound(32 * pt)), near(kAccent1)),
+            1000);
+        // (A half point line, smoothed into the white beside it; darker than the fill.)
+        const auto connector = [](QColor c) { return c.red() > c.green() + 24 && c.red() < 170; };
+        EXPECT_GT(countPixels(image, QRect(backdrop.left() + qRound(176 * pt), backdrop.top() + qRound(62 * pt),
+                                         qRound(8 * pt), qRound(22 * pt)), connector),
+            20);
+        // Nothing of the figure below its backdrop.
+        EXPECT_EQ(countPixels(image, QRect(0, backdrop.bottom() + 3, image.width(), image.height()), near(kAccent1)), 0);
+    }
 }
 
 // Latin letters show in the face the papers print them in: office software draws Times New Roman, which this
