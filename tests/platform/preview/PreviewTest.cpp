@@ -843,11 +843,14 @@ QRect boundsOf(const QImage& image, const QRect& area, const std::function<bool(
 const QColor kAccent1(0xC0, 0x50, 0x4D);
 const QColor kAccent2(0xED, 0x7D, 0x31);
 const QColor kAccent3(0xA5, 0xA5, 0xA5);
+// Accent 1 of Word 2013's theme, which the corpus's Strict chart has.
+const QColor kWord2013Accent1(0x44, 0x72, 0xC4);
 
 } // namespace
 
 // Charts in Word's default style (series without fills of their own, the chart colour style naming the theme's
-// accents in turn) show their bars and slices in the colours the papers print, between the question's lines.
+// accents in turn) show their bars and slices in the colours LibreOffice prints them in on the papers (the theme's
+// accents, exactly), between the question's lines.
 TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
 {
     // The corpus's column chart with its series left to the chart's colour style, as Word writes it by default.
@@ -871,29 +874,52 @@ TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
         xml = replaced(xml.toUtf8(), QStringLiteral("<c:catAx>.*</c:valAx>"), QString());
         package.setPart(chart, xml.toUtf8());
     });
-    for (const QString& path : { column, pie }) {
-        SCOPED_TRACE(path.toStdString());
-        const auto layout = cache.layout(path);
+    // Word's default style as other writers save it (no properties on the series, gridlines or areas), and as Word
+    // saves it in a Strict document, whose theme's accent 1 is Word 2013's blue.
+    const auto corpus = [](const char* name) {
+        return QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name) + QStringLiteral(".docx");
+    };
+    const QString stem = QStringLiteral("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？");
+    const QString choices = QStringLiteral("(1)甲班　(2)乙班　(3)一樣多");
+    struct Case
+    {
+        QString path;
+        QString stem;
+        QString choices;
+        QColor accent1;
+        bool pie;
+    };
+    const Case cases[] = {
+        { column, stem, choices, kAccent1, false },
+        { pie, stem, choices, kAccent1, true },
+        { corpus("theme-chart-default"), stem, choices, kAccent1, false },
+        { corpus("theme-pie-default"), QStringLiteral("QUESTION THEMESTEM 下圖是三班借書的本數，哪一班借得最多？"),
+            QStringLiteral("(1)甲班　(2)乙班　(3)丙班"), kAccent1, true },
+        { corpus("theme-chart-strict"), stem, choices, kWord2013Accent1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto layout = cache.layout(c.path);
         ASSERT_TRUE(layout);
         const auto lines = layout->textLines();
-        const PreviewTextLine* stem = findLine(lines, QStringLiteral("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"));
-        const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)甲班　(2)乙班　(3)一樣多"));
-        ASSERT_TRUE(stem && choices);
+        const PreviewTextLine* stemLine = findLine(lines, c.stem);
+        const PreviewTextLine* choicesLine = findLine(lines, c.choices);
+        ASSERT_TRUE(stemLine && choicesLine);
         // The chart's frame: 252 by 144 points, from the column's left edge below the stem.
-        const QRect frame(qRound(stem->rect.left()), qRound(stem->rect.bottom()), qRound(252 * 4.0 / 3),
-            qRound(choices->rect.top() - stem->rect.bottom()));
+        const QRect frame(qRound(stemLine->rect.left()), qRound(stemLine->rect.bottom()), qRound(252 * 4.0 / 3),
+            qRound(choicesLine->rect.top() - stemLine->rect.bottom()));
         EXPECT_NEAR(frame.height(), 144 * 4.0 / 3, 12);
         const QImage image = render(*layout);
-        const QRect first = boundsOf(image, frame, near(kAccent1));
+        const QRect first = boundsOf(image, frame, near(c.accent1));
         const QRect second = boundsOf(image, frame, near(kAccent2));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_FALSE(second.isEmpty());
-        EXPECT_GT(countPixels(image, frame, near(kAccent1)), 300);
+        EXPECT_GT(countPixels(image, frame, near(c.accent1)), 300);
         EXPECT_GT(countPixels(image, frame, near(kAccent2)), 300);
         // Nothing of the chart's colours outside its frame.
-        EXPECT_EQ(countPixels(image, QRect(0, 0, image.width(), frame.top()), near(kAccent1)), 0);
-        EXPECT_EQ(countPixels(image, QRect(0, frame.bottom() + 1, image.width(), image.height()), near(kAccent1)), 0);
-        if (path == column) {
+        EXPECT_EQ(countPixels(image, QRect(0, 0, image.width(), frame.top()), near(c.accent1)), 0);
+        EXPECT_EQ(countPixels(image, QRect(0, frame.bottom() + 1, image.width(), image.height()), near(c.accent1)), 0);
+        if (!c.pie) {
             // Each month's bars side by side, the first series' left of the second's; the taller bar of March is
             // the second series' (16 to 9).
             EXPECT_LT(first.left(), second.left());
