@@ -2654,6 +2654,27 @@ def theme_cases():
                        ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
+    # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
+    # the document, its theme and its chart under purl.oclc.org. Its theme is Word 2013's, accent 1 blue, so that its
+    # bars cannot be taken for the other charts' on a paper.
+    def strict(data):
+        xml = data.decode("utf-8")
+        for transitional, purl in (("wordprocessingml/2006/main", "wordprocessingml/main"),
+                                   ("officeDocument/2006/relationships", "officeDocument/relationships"),
+                                   ("drawingml/2006/wordprocessingDrawing", "drawingml/wordprocessingDrawing"),
+                                   ("drawingml/2006/chart", "drawingml/chart"), ("drawingml/2006/main", "drawingml/main")):
+            xml = xml.replace("http://schemas.openxmlformats.org/" + transitional, "http://purl.oclc.org/ooxml/" + purl)
+        return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
+            '<a:accent1><a:srgbClr val="C0504D"/>', '<a:accent1><a:srgbClr val="4472C4"/>')
+
+    default_column = zipfile.ZipFile(io.BytesIO(files[-2][1]))
+    files.append(("theme-chart-strict.docx", zip_bytes(
+        [(info.filename, strict(default_column.read(info)) if info.filename.endswith((".xml", ".rels"))
+          and info.filename != "[Content_Types].xml" else default_column.read(info))
+         for info in default_column.infolist()]), "opens",
+        "the column chart in Word's default style saved as a Strict document, its namespaces and relationship types "
+        "under purl.oclc.org, its theme's accent 1 Word 2013's blue"))
+
     # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
     # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
     # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
