@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace ShapeGroups {
@@ -63,14 +65,20 @@ void keepSize(XmlElement& shape)
     body->children.push_back(XmlElement(QStringLiteral("a:noAutofit")));
 }
 
+/// The group that `drawing` draws in line, or null.
+const XmlElement* groupInLine(const XmlElement& drawing)
+{
+    const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
+    const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
+    return data && data->attribute(u"uri") == kGroupUri ? data->child(u"wpg:wgp") : nullptr;
+}
+
 /// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
 /// width); empty when `drawing` is no such group or holds anything but text boxes (a picture or a nested group
 /// prints in its group).
 std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
 {
-    const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
-    const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
-    const XmlElement* group = data && data->attribute(u"uri") == kGroupUri ? data->child(u"wpg:wgp") : nullptr;
+    const XmlElement* group = groupInLine(drawing);
     if (!group)
         return {};
     const XmlElement* groupProps = group->child(u"wpg:grpSpPr");
@@ -146,6 +154,47 @@ qint64 roomAt(WordDocument& document, int pos)
     return std::llround(room * 12700);
 }
 
+/// The room, EMU, that the table cell holding `pos` leaves a drawing in line: as its widths are written, and once the
+/// column fitting has narrowed its table to the column, all its widths in proportion. Nullopt where no width of the
+/// cell can be read.
+struct CellRoom
+{
+    qint64 written = 0;
+    qint64 fitted = 0;
+};
+
+std::optional<CellRoom> cellRoomAt(WordDocument& document, int pos)
+{
+    const DocModel& model = document.model();
+    const int cellEnd = model.cellEnd(pos);
+    if (cellEnd < 0)
+        return std::nullopt;
+    std::map<int, double> widths;
+    for (const auto& [end, points] : NarrowTables::cellWidths(model))
+        widths[end] = points;
+    for (const TableLayout& table : model.tables(pos, pos)) {
+        double tableWidth = 0;
+        double cellWidth = 0;
+        for (const TableLayout::Row& row : table.rows) {
+            double rowWidth = 0;
+            for (int end : row.cellEnds) {
+                rowWidth += widths[end];
+                if (end == cellEnd)
+                    cellWidth = widths[end];
+            }
+            tableWidth = std::max(tableWidth, rowWidth);
+        }
+        if (cellWidth <= 0)
+            continue;
+        const double column = document.Range(table.start, table.start).PageSetup().TextColumns().Width();
+        const double factor = column > 0 && tableWidth > column ? column / tableWidth : 1.0;
+        const auto room
+            = [](double points) { return std::max<qint64>(1, std::llround((points - kCellMargins) * 12700)); };
+        return CellRoom { room(cellWidth), room(cellWidth * factor) };
+    }
+    return std::nullopt;
+}
+
 /// True when `object` is a drawing in line wider than `room` EMU, by more than the point that the column fitting lets
 /// a picture stand out.
 bool widerThan(const XmlElement& object, qint64 room)
@@ -171,16 +220,23 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
     DocModel& model = document.model();
     for (int pos = to - 1; pos >= from; --pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml)
+        if (atom.kind != AtomKind::Object || !atom.xml || !groupInLine(*atom.xml))
             continue;
         const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
-        const qint64 room = vertical ? 0 : roomAt(document, pos);
-        if (!vertical && !widerThan(*atom.xml, room))
-            continue;
+        qint64 room = vertical ? 0 : roomAt(document, pos);
         // A box of an indented paragraph is held at the indent in a cell (TextBoxHolder), where the column fitting
         // leaves Word's cell margins free.
         const bool held = document.Range(pos, pos).ParagraphFormat().LeftIndent() > 0;
-        const qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
+        qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
+        // In a table cell the group has its cell's room, which the column fitting narrows with its table, boxes in
+        // line with it, a text box growing with its text: a box wider than the cell as written is narrowed to it here.
+        if (const std::optional<CellRoom> cell
+            = !vertical && model.inTable(pos) ? cellRoomAt(document, pos) : std::nullopt) {
+            room = cell->fitted;
+            boxRoom = cell->written;
+        }
+        if (!vertical && !widerThan(*atom.xml, room))
+            continue;
         std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId);
         if (boxes.empty())
             continue;
