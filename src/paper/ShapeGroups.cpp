@@ -74,8 +74,8 @@ const XmlElement* groupInLine(const XmlElement& drawing)
 }
 
 /// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
-/// width); empty when `drawing` is no such group or holds anything but text boxes (a picture or a nested group
-/// prints in its group).
+/// width), linked ones as the box holding their text; empty when `drawing` is no such group or holds anything but
+/// text boxes (a picture or a nested group prints in its group).
 std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
 {
     const XmlElement* group = groupInLine(drawing);
@@ -84,18 +84,32 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
     const XmlElement* groupProps = group->child(u"wpg:grpSpPr");
     const XmlElement* xfrm = groupProps ? groupProps->child(u"a:xfrm") : nullptr;
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
-    const XmlElement* childExt = xfrm ? xfrm->child(u"a:chExt") : nullptr;
-    if (!ext || !childExt || childExt->attribute(u"cx").toLongLong() <= 0
-        || childExt->attribute(u"cy").toLongLong() <= 0)
+    if (!ext)
         return {};
-    const double xFactor = ext->attribute(u"cx").toDouble() / childExt->attribute(u"cx").toDouble();
-    const double yFactor = ext->attribute(u"cy").toDouble() / childExt->attribute(u"cy").toDouble();
-    std::vector<XmlElement> boxes;
+    // A child extent of no size scales nothing: the boxes keep the sizes they give themselves, as Word draws them.
+    const XmlElement* childExt = xfrm->child(u"a:chExt");
+    const auto factor = [&](QStringView side) {
+        const double child = childExt ? childExt->attribute(side).toDouble() : 0;
+        return child > 0 ? ext->attribute(side).toDouble() / child : 1.0;
+    };
+    const double xFactor = factor(u"cx");
+    const double yFactor = factor(u"cy");
+    struct Box
+    {
+        XmlElement shape;
+        qint64 cx = 0;
+        qint64 cy = 0;
+        QString story; ///< the id of the text it holds or continues (linked text boxes)
+        bool continues = false;
+    };
+    std::vector<Box> found;
     std::vector<QRectF> frames;
     for (const XmlElement& child : group->children) {
         if (child.isText() || child.name == u"wpg:cNvGrpSpPr" || child.name == u"wpg:grpSpPr")
             continue;
-        if (child.name != u"wps:wsp" || !child.child(u"wps:txbx"))
+        const XmlElement* text = child.child(u"wps:txbx");
+        const XmlElement* linked = child.child(u"wps:linkedTxbx");
+        if (child.name != u"wps:wsp" || (!text && !linked))
             return {};
         XmlElement shape = child;
         std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
@@ -111,6 +125,26 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         if (std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
             return {};
         frames.push_back(frame);
+        found.push_back({ std::move(shape), cx, cy, (text ? text : linked)->attribute(u"id"), linked != nullptr });
+    }
+    // A box continuing another's text (linked text boxes) holds none of its own: the box holding the text takes its
+    // room, across the lines, and holds it all.
+    for (const Box& box : found) {
+        if (!box.continues)
+            continue;
+        const auto holder = std::find_if(found.begin(), found.end(),
+            [&](const Box& b) { return !b.continues && !b.story.isEmpty() && b.story == box.story; });
+        if (holder == found.end())
+            return {};
+        holder->cy = WordMeasures::boundedEmu(double(holder->cy) + double(box.cy));
+    }
+    std::erase_if(found, [](const Box& box) { return box.continues; });
+    std::vector<XmlElement> boxes;
+    for (Box& box : found) {
+        XmlElement& shape = box.shape;
+        XmlElement* shapeXfrm = shape.child(u"wps:spPr")->child(u"a:xfrm");
+        qint64 cx = box.cx;
+        qint64 cy = box.cy;
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
         // taller.
         if (room > 0 && cx > room) {
@@ -245,8 +279,12 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         std::vector<Atom> atoms;
         if (pos > model.paragraphStart(pos))
             atoms.push_back(paragraphLike(end));
+        // In a table cell of vertical text the boxes stand one after the other down the cell's line: a paragraph
+        // each, side by side across the lines, makes a row LibreOffice cannot carry to the next column, and it drops
+        // what follows the table.
+        const bool oneLine = vertical && model.inTable(pos);
         for (XmlElement& box : boxes) {
-            if (!atoms.empty() && atoms.back().kind == AtomKind::Object)
+            if (!oneLine && !atoms.empty() && atoms.back().kind == AtomKind::Object)
                 atoms.push_back(paragraphLike(end));
             atoms.push_back(Atom::object(std::move(box), format));
         }

@@ -18,8 +18,9 @@ struct StandIn
     QStringList words;
 };
 
-/// Text boxes and groups as teachers' questions hold them: a text box holding a table, boxes and a group in tables
-/// wider than a vertical column, and last a plain text box, whose stem closes the one before it.
+/// Text boxes and groups as teachers' questions hold them: a text box holding a table, groups that cannot be taken
+/// apart by their boxes' places, boxes and a group in tables wider than a vertical column, and last a plain text box,
+/// whose stem closes the one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -27,6 +28,9 @@ const std::vector<StandIn>& standIns()
             { QStringLiteral("VSTEMBOXTAB"), QStringLiteral("BOXTABHEAD"), QStringLiteral("TBA1"),
                 QStringLiteral("TBB1"), QStringLiteral("TBA2"), QStringLiteral("TBB2"),
                 QStringLiteral("(1)BOXTABCHOICE") } },
+        { "measure-group-unsplit.docx",
+            { QStringLiteral("UNSPLITSTEM"), QStringLiteral("LINKA"), QStringLiteral("LINKB"), QStringLiteral("ZEROA"),
+                QStringLiteral("ZEROB"), QStringLiteral("(1)UNSPLITCHOICE") } },
         { "measure-box-cell.docx",
             { QStringLiteral("CELLSTEM"), QStringLiteral("CELLBOX"), QStringLiteral("CELLNEXT"),
                 QStringLiteral("CELLGROUPA"), QStringLiteral("CELLGROUPB"), QStringLiteral("GROUPNEXT"),
@@ -70,9 +74,9 @@ using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
 
 } // namespace
 
-// LibreOffice prints every word of a text box holding a table, and of text boxes and a group in tables wider than a
-// vertical column, in every layout: each between its question's stem and the next question's, over no other word,
-// inside the page and its column.
+// LibreOffice prints every word of a text box holding a table, of text boxes and a group in tables wider than a
+// vertical column, and of groups that cannot be split by their boxes' places, in every layout: each between its
+// question's stem and the next question's, over no other word, inside the page and its column.
 TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
 {
     const QString folder = m_root.filePath(QStringLiteral("cases"));

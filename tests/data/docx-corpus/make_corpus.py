@@ -3418,6 +3418,26 @@ def measure_cases():
         + paragraph(box("GOODBOX", 1828800, 457200))
         + paragraph(text("(1)BADCHOICE")),
         "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size", "opens-fault")
+    def group_of(shapes, cx, cy, ch_cx, ch_cy):
+        """A group in line, `cx` by `cy` EMU, of `shapes` in a child extent of `ch_cx` by `ch_cy`."""
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+                      '<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                      '<a:chOff x="0" y="0"/><a:chExt cx="%d" cy="%d"/></a:xfrm></wpg:grpSpPr>%s</wpg:wgp>'
+                      % (cx, cy, ch_cx, ch_cy, "".join(shapes)), cx, cy)
+
+    # Word's linked text boxes: the first holds the story (two paragraphs), the second continues it.
+    first = box_shape("LINKA", 2286000, 457200).replace("<wps:txbx>", '<wps:txbx id="1">').replace(
+        "</w:p></w:txbxContent>", "</w:p><w:p><w:r><w:t>LINKB</w:t></w:r></w:p></w:txbxContent>")
+    second = re.sub("<wps:txbx>.*</wps:txbx>", '<wps:linkedTxbx id="1" seq="1"/>',
+                    box_shape("", 2286000, 457200, 0, 508000))
+    add("measure-group-unsplit.docx",
+        paragraph(start + text("QUESTION UNSPLITSTEM 兩組方塊。"))
+        + paragraph(group_of((first, second), 2286000, 965200, 2286000, 965200))
+        + paragraph(group_of((box_shape("ZEROA", 2286000, 457200), box_shape("ZEROB", 2286000, 457200, 0, 508000)),
+                             2286000, 965200, 0, 0))
+        + paragraph(text("(1)UNSPLITCHOICE")),
+        "two groups in line of two text boxes that cannot be taken apart by their places: linked text boxes (the "
+        "second continues the first's text), and a child extent of zero")
     # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
     # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
     nest = 80
