@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace ShapeGroups {
@@ -63,31 +65,51 @@ void keepSize(XmlElement& shape)
     body->children.push_back(XmlElement(QStringLiteral("a:noAutofit")));
 }
 
-/// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
-/// width); empty when `drawing` is no such group or holds anything but text boxes (a picture or a nested group
-/// prints in its group).
-std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
+/// The group that `drawing` draws in line, or null.
+const XmlElement* groupInLine(const XmlElement& drawing)
 {
     const XmlElement* inLine = drawing.name == u"w:drawing" ? drawing.child(u"wp:inline") : nullptr;
     const XmlElement* data = inLine ? graphicData(*inLine) : nullptr;
-    const XmlElement* group = data && data->attribute(u"uri") == kGroupUri ? data->child(u"wpg:wgp") : nullptr;
+    return data && data->attribute(u"uri") == kGroupUri ? data->child(u"wpg:wgp") : nullptr;
+}
+
+/// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
+/// width), linked ones as the box holding their text; empty when `drawing` is no such group or holds anything but
+/// text boxes (a picture or a nested group prints in its group).
+std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
+{
+    const XmlElement* group = groupInLine(drawing);
     if (!group)
         return {};
     const XmlElement* groupProps = group->child(u"wpg:grpSpPr");
     const XmlElement* xfrm = groupProps ? groupProps->child(u"a:xfrm") : nullptr;
     const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
-    const XmlElement* childExt = xfrm ? xfrm->child(u"a:chExt") : nullptr;
-    if (!ext || !childExt || childExt->attribute(u"cx").toLongLong() <= 0
-        || childExt->attribute(u"cy").toLongLong() <= 0)
+    if (!ext)
         return {};
-    const double xFactor = ext->attribute(u"cx").toDouble() / childExt->attribute(u"cx").toDouble();
-    const double yFactor = ext->attribute(u"cy").toDouble() / childExt->attribute(u"cy").toDouble();
-    std::vector<XmlElement> boxes;
+    // A child extent of no size scales nothing: the boxes keep the sizes they give themselves, as Word draws them.
+    const XmlElement* childExt = xfrm->child(u"a:chExt");
+    const auto factor = [&](QStringView side) {
+        const double child = childExt ? childExt->attribute(side).toDouble() : 0;
+        return child > 0 ? ext->attribute(side).toDouble() / child : 1.0;
+    };
+    const double xFactor = factor(u"cx");
+    const double yFactor = factor(u"cy");
+    struct Box
+    {
+        XmlElement shape;
+        qint64 cx = 0;
+        qint64 cy = 0;
+        QString story; ///< the id of the text it holds or continues (linked text boxes)
+        bool continues = false;
+    };
+    std::vector<Box> found;
     std::vector<QRectF> frames;
     for (const XmlElement& child : group->children) {
         if (child.isText() || child.name == u"wpg:cNvGrpSpPr" || child.name == u"wpg:grpSpPr")
             continue;
-        if (child.name != u"wps:wsp" || !child.child(u"wps:txbx"))
+        const XmlElement* text = child.child(u"wps:txbx");
+        const XmlElement* linked = child.child(u"wps:linkedTxbx");
+        if (child.name != u"wps:wsp" || (!text && !linked))
             return {};
         XmlElement shape = child;
         std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
@@ -103,6 +125,26 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         if (std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
             return {};
         frames.push_back(frame);
+        found.push_back({ std::move(shape), cx, cy, (text ? text : linked)->attribute(u"id"), linked != nullptr });
+    }
+    // A box continuing another's text (linked text boxes) holds none of its own: the box holding the text takes its
+    // room, across the lines, and holds it all.
+    for (const Box& box : found) {
+        if (!box.continues)
+            continue;
+        const auto holder = std::find_if(found.begin(), found.end(),
+            [&](const Box& b) { return !b.continues && !b.story.isEmpty() && b.story == box.story; });
+        if (holder == found.end())
+            return {};
+        holder->cy = WordMeasures::boundedEmu(double(holder->cy) + double(box.cy));
+    }
+    std::erase_if(found, [](const Box& box) { return box.continues; });
+    std::vector<XmlElement> boxes;
+    for (Box& box : found) {
+        XmlElement& shape = box.shape;
+        XmlElement* shapeXfrm = shape.child(u"wps:spPr")->child(u"a:xfrm");
+        qint64 cx = box.cx;
+        qint64 cy = box.cy;
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
         // taller.
         if (room > 0 && cx > room) {
@@ -146,6 +188,47 @@ qint64 roomAt(WordDocument& document, int pos)
     return std::llround(room * 12700);
 }
 
+/// The room, EMU, that the table cell holding `pos` leaves a drawing in line: as its widths are written, and once the
+/// column fitting has narrowed its table to the column, all its widths in proportion. Nullopt where no width of the
+/// cell can be read.
+struct CellRoom
+{
+    qint64 written = 0;
+    qint64 fitted = 0;
+};
+
+std::optional<CellRoom> cellRoomAt(WordDocument& document, int pos)
+{
+    const DocModel& model = document.model();
+    const int cellEnd = model.cellEnd(pos);
+    if (cellEnd < 0)
+        return std::nullopt;
+    std::map<int, double> widths;
+    for (const auto& [end, points] : NarrowTables::cellWidths(model))
+        widths[end] = points;
+    for (const TableLayout& table : model.tables(pos, pos)) {
+        double tableWidth = 0;
+        double cellWidth = 0;
+        for (const TableLayout::Row& row : table.rows) {
+            double rowWidth = 0;
+            for (int end : row.cellEnds) {
+                rowWidth += widths[end];
+                if (end == cellEnd)
+                    cellWidth = widths[end];
+            }
+            tableWidth = std::max(tableWidth, rowWidth);
+        }
+        if (cellWidth <= 0)
+            continue;
+        const double column = document.Range(table.start, table.start).PageSetup().TextColumns().Width();
+        const double factor = column > 0 && tableWidth > column ? column / tableWidth : 1.0;
+        const auto room
+            = [](double points) { return std::max<qint64>(1, std::llround((points - kCellMargins) * 12700)); };
+        return CellRoom { room(cellWidth), room(cellWidth * factor) };
+    }
+    return std::nullopt;
+}
+
 /// True when `object` is a drawing in line wider than `room` EMU, by more than the point that the column fitting lets
 /// a picture stand out.
 bool widerThan(const XmlElement& object, qint64 room)
@@ -171,16 +254,23 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
     DocModel& model = document.model();
     for (int pos = to - 1; pos >= from; --pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml)
+        if (atom.kind != AtomKind::Object || !atom.xml || !groupInLine(*atom.xml))
             continue;
         const bool vertical = document.Range(pos, pos).Orientation() == wdTextOrientationVerticalFarEast;
-        const qint64 room = vertical ? 0 : roomAt(document, pos);
-        if (!vertical && !widerThan(*atom.xml, room))
-            continue;
+        qint64 room = vertical ? 0 : roomAt(document, pos);
         // A box of an indented paragraph is held at the indent in a cell (TextBoxHolder), where the column fitting
         // leaves Word's cell margins free.
         const bool held = document.Range(pos, pos).ParagraphFormat().LeftIndent() > 0;
-        const qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
+        qint64 boxRoom = held && room > 0 ? std::max<qint64>(1, room - std::llround(kCellMargins * 12700)) : room;
+        // In a table cell the group has its cell's room, which the column fitting narrows with its table, boxes in
+        // line with it, a text box growing with its text: a box wider than the cell as written is narrowed to it here.
+        if (const std::optional<CellRoom> cell
+            = !vertical && model.inTable(pos) ? cellRoomAt(document, pos) : std::nullopt) {
+            room = cell->fitted;
+            boxRoom = cell->written;
+        }
+        if (!vertical && !widerThan(*atom.xml, room))
+            continue;
         std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId);
         if (boxes.empty())
             continue;
@@ -189,8 +279,12 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         std::vector<Atom> atoms;
         if (pos > model.paragraphStart(pos))
             atoms.push_back(paragraphLike(end));
+        // In a table cell of vertical text the boxes stand one after the other down the cell's line: a paragraph
+        // each, side by side across the lines, makes a row LibreOffice cannot carry to the next column, and it drops
+        // what follows the table.
+        const bool oneLine = vertical && model.inTable(pos);
         for (XmlElement& box : boxes) {
-            if (!atoms.empty() && atoms.back().kind == AtomKind::Object)
+            if (!oneLine && !atoms.empty() && atoms.back().kind == AtomKind::Object)
                 atoms.push_back(paragraphLike(end));
             atoms.push_back(Atom::object(std::move(box), format));
         }

@@ -11,9 +11,11 @@ class WordDocument;
 namespace ShapeGroups {
 
 /// Splits each group of text boxes set in line in the question, answer and explanation of `quesNos` (their
-/// bookmarks "Q", "A" and "R") that would not print whole, in vertical text or wider than the room its column
-/// leaves it, into its text boxes, each in line in a paragraph of its own in the group's place, one after the
-/// other, at the size the group gives it. A group whose boxes are drawn over one another is one figure: it stays whole.
+/// bookmarks "Q", "A" and "R") that would not print whole, in vertical text or wider than the room its column leaves
+/// it (in a table, its cell once the table is fitted to the column), into its text boxes, each in line in a paragraph
+/// of its own in the group's place (in a table cell of vertical text, one after the other in one paragraph), at the
+/// size the group gives it; linked text boxes become the one box holding their text, as long as they are together. A
+/// group whose boxes are drawn over one another is one figure: it stays whole.
 void splitGroups(WordDocument& document, const QStringList& quesNos);
 
 } // namespace ShapeGroups

@@ -48,11 +48,18 @@ void setDropCapsInLine(WordApplication& word, const WordRange& question)
         const int opened = *mark + 1 < question.End() && !model.inTable(*mark + 1) ? model.paragraphEnd(*mark + 1) : -1;
         const bool joins = opened >= 0 && opened < question.End();
         WordFont cap = document.Range(start, *mark).Font();
-        // A size of 0 is Word's "mixed": the cap then keeps its own.
-        const int sizedBy = joins ? *mark + 1 : start - 1;
-        if (const double size = sizedBy >= question.Start() ? document.Range(sizedBy, sizedBy + 1).Font().Size() : 0;
-            size > 0)
-            cap.Size(size);
+        // The cap takes the size of the character it stands beside: that character's own, or, where it has none
+        // of its own, the one both inherit from the paragraph. A cap left at its raised size runs down a vertical
+        // column as a word of letters three lines tall, which LibreOffice does not print whole.
+        if (const int sizedBy = joins ? *mark + 1 : start - 1; sizedBy >= question.Start()) {
+            if (const double size = document.Range(sizedBy, sizedBy + 1).Font().Size(); size > 0)
+                cap.Size(size);
+            else
+                cap.apply([](XmlElement& rPr) {
+                    Props::remove(rPr, u"w:sz");
+                    Props::remove(rPr, u"w:szCs");
+                });
+        }
         cap.Position(0);
         // The joined paragraph is the one the drop cap opens, with its own properties; a drop cap left alone loses
         // only its frame.

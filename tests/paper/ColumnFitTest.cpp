@@ -385,11 +385,8 @@ TEST_F(ColumnFitTest, LibreOfficePrintsEveryWordOfTheFittedQuestions)
         QStringList printed;
         for (int n = 0; n < pages.size(); ++n) {
             SCOPED_TRACE("page " + std::to_string(n + 1));
-            for (const auto& [a, b] : PrintedWords::overlapping(pages[n]))
-                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                              << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(pages[n]))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const QString& misprint : PrintedWords::misprints(pages[n]))
+                ADD_FAILURE() << misprint.toStdString();
             for (const PrintedWords::Word& w : pages[n].words)
                 printed << w.text;
         }

@@ -66,6 +66,17 @@ QList<Word> offPage(const Page& page, double slack)
     return off;
 }
 
+QStringList misprints(const Page& page, const std::function<bool(const Word&, const Word&)>& mayOverlap)
+{
+    QStringList found;
+    for (const auto& [a, b] : overlapping(page))
+        if (!mayOverlap || !mayOverlap(a, b))
+            found << QStringLiteral("%1 over %2 at %3,%4").arg(a.text, b.text).arg(a.left).arg(a.top);
+    for (const Word& w : offPage(page))
+        found << QStringLiteral("%1 off the page at %2,%3").arg(w.text).arg(w.left).arg(w.top);
+    return found;
+}
+
 int ReadingOrder::column(const Word& w) const
 {
     if (!twoColumns)

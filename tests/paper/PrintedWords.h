@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <utility>
 
 /// The words of a printed PDF as pdftotext places them (-bbox): what tests read to see where a paper's text
@@ -36,6 +38,10 @@ QList<std::pair<Word, Word>> overlapping(const Page& page, double slack = 1.0);
 
 /// The words of a page whose box leaves the page by more than `slack` points.
 QList<Word> offPage(const Page& page, double slack = 1.0);
+
+/// What a page prints wrong, one line each: a word over another (unless `mayOverlap` allows the pair) or off the
+/// page, with where; empty for a page printed clean.
+QStringList misprints(const Page& page, const std::function<bool(const Word&, const Word&)>& mayOverlap = {});
 
 /// The order in which a paper's words are read: by page, then by column (top to bottom in vertical papers, whose
 /// columns are bands of the page, left to right in horizontal ones), then by line (right to left in vertical papers)

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,18 @@ TEST_F(QuestionContentTest, DropCapsAreSetInLineInTheirOwnQuestion)
         const QString manyText = model.text(model.bookmark(many)->start, model.bookmark(many)->end, false).text;
         EXPECT_EQ(manyText.count(u'M'), 500 + 3) << "the drop caps and the M of the stem's and the end's words";
         EXPECT_TRUE(manyText.contains(QStringLiteral("M DCAPMANYEND"))) << manyText.right(60).toStdString();
+        // The caps stand at the size of the words they open, none left raised to the height of three lines.
+        const std::vector<int> marks = model.paragraphMarks(model.bookmark(many)->start, model.bookmark(many)->end);
+        ASSERT_EQ(marks.size(), 2u);
+        QSet<QString> sizes;
+        for (int pos = marks[0] + 1; pos < marks[1]; ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (atom.kind == AtomKind::Char && QChar(atom.ch).isLetter()) {
+                const XmlElement* size = Props::get(*atom.rp, u"w:sz");
+                sizes.insert(size ? size->attribute(u"w:val") : QString());
+            }
+        }
+        EXPECT_EQ(sizes.size(), 1) << QStringList(sizes.begin(), sizes.end()).join(u' ').toStdString();
     }
 }
 
@@ -129,10 +141,6 @@ TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
         for (const QString& no : m_chosen.order) {
             const auto question = model.bookmark(QStringLiteral("Q") + no);
             ASSERT_TRUE(question) << no.toStdString();
-            // Known loss: LibreOffice leaves a page of the two-column vertical paper blank when 500 drop caps, set in
-            // line at their size, run down its columns; their stem and last words are still looked for below.
-            if (std::string_view(layout) == "5" && no == m_standing[3])
-                continue;
             text += model.text(question->start, question->end, false).text;
         }
         questionLetters.push_back(characters(text));
@@ -150,11 +158,8 @@ TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
         ASSERT_FALSE(pages.isEmpty());
         QString printed;
         for (const PrintedWords::Page& page : pages) {
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                              << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const QString& misprint : PrintedWords::misprints(page))
+                ADD_FAILURE() << misprint.toStdString();
             for (const PrintedWords::Word& w : page.words)
                 printed += w.text;
         }

@@ -144,11 +144,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsFloatingTextInItsQuestionsPlace)
     ASSERT_FALSE(pages.isEmpty());
     // No word prints over another or off the page, the floating texts among them.
     for (const PrintedWords::Page& page : pages) {
-        for (const auto& [a, b] : PrintedWords::overlapping(page))
-            ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                          << a.top;
-        for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-            ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+        for (const QString& misprint : PrintedWords::misprints(page))
+            ADD_FAILURE() << misprint.toStdString();
     }
 
     struct Word : PrintedWords::Word
@@ -294,11 +291,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(c.file, out));
         ASSERT_FALSE(pages.isEmpty());
         for (const PrintedWords::Page& page : pages) {
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                              << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            for (const QString& misprint : PrintedWords::misprints(page))
+                ADD_FAILURE() << misprint.toStdString();
         }
         const QString layout = QString::fromLatin1(c.layout);
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height,

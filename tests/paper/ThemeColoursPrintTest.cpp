@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
@@ -146,31 +147,43 @@ protected:
         ASSERT_GE(standing.size(), qsizetype(std::size(fixtures)));
         for (size_t i = 0; i < std::size(fixtures); ++i)
             standIn(m_chosen, standing[qsizetype(i)], QStringLiteral("docx-corpus/") + QLatin1String(fixtures[i]));
+        m_columnChart = standing.first();
     }
 
+    QString m_columnChart; ///< the question standing for the column chart
     Selection m_chosen;
 };
 
 } // namespace
 
 // LibreOffice prints the charts' bars and slices in the accents their style parts give them, in the horizontal
-// layouts and the vertical one of two columns; the boxes of the hostile themes print their words.
+// layouts and the vertical one of two columns, a Strict document's chart as well; the boxes of the hostile themes
+// print their words.
 TEST_F(ThemeDefaultsPrintTest, LibreOfficePrintsChartsInTheirStylesColours)
 {
     const char* const layouts[] = { "1", "2", "5" };
-    QStringList papers;
-    for (const char* layout : layouts) {
-        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QLatin1String(layout));
-        r.range.QuesDocPath = mathDocuments();
-        const QuestionPaperResult result = build(r);
-        ASSERT_TRUE(result.complete) << layout;
-        papers << result.PaperFile;
-    }
+    const auto buildPapers = [&](const QString& folder) {
+        QStringList built;
+        for (const char* layout : layouts) {
+            QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QLatin1String(layout));
+            r.range.QuesDocPath = mathDocuments();
+            const QuestionPaperResult result = build(r);
+            EXPECT_TRUE(result.complete) << layout;
+            const QString copy = m_root.filePath(folder + QStringLiteral("-") + QLatin1String(layout) + QStringLiteral(".docx"));
+            EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
+            built << copy;
+        }
+        return built;
+    };
+    const QStringList papers = buildPapers(QStringLiteral("default"));
+    // The same papers with the column chart saved as a Strict document, its accent 1 Word 2013's blue.
+    standIn(m_chosen, m_columnChart, QStringLiteral("docx-corpus/theme-chart-strict.docx"));
+    const QStringList strictPapers = buildPapers(QStringLiteral("strict"));
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
-    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    ASSERT_TRUE(LibreOffice::convert(papers + strictPapers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
     for (qsizetype i = 0; i < papers.size(); ++i) {
         SCOPED_TRACE(std::string("layout ") + layouts[i]);
         const QString pdf = LibreOffice::convertedPath(papers[i], out);
@@ -187,5 +200,14 @@ TEST_F(ThemeDefaultsPrintTest, LibreOfficePrintsChartsInTheirStylesColours)
             });
             EXPECT_TRUE(printed) << word;
         }
+    }
+    for (qsizetype i = 0; i < strictPapers.size(); ++i) {
+        SCOPED_TRACE(std::string("Strict chart, layout ") + layouts[i]);
+        const QString pdf = LibreOffice::convertedPath(strictPapers[i], out);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        // Its first series in its own theme's accent 1, which no other question has; its second in accent 2.
+        EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0x44, 0x72, 0xC4), out), 100);
+        EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0xED, 0x7D, 0x31), out), 200);
     }
 }

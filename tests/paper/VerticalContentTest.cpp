@@ -76,7 +76,9 @@ std::vector<QStringList> printedWords()
         { QStringLiteral("VSTEMSTYLE"), QStringLiteral("GS11"), QStringLiteral("GS12"), QStringLiteral("GS13"),
             QStringLiteral("GS21"), QStringLiteral("GS22"), QStringLiteral("GS23"), QStringLiteral("GS31"),
             QStringLiteral("GS32"), QStringLiteral("GS33"), QStringLiteral("(1)STYLECHOICE") },
-        // The merged table's last row is still left out by LibreOffice in vertical text: not read yet.
+        { QStringLiteral("VSTEMMERGE"), QStringLiteral("MSPAN"), QStringLiteral("MTOP"), QStringLiteral("MATWO"),
+            QStringLiteral("MBTWO"), QStringLiteral("MATHREE"), QStringLiteral("MBTHREE"), QStringLiteral("MCTHREE"),
+            QStringLiteral("(1)MERGECHOICE") },
         {} };
 }
 
@@ -339,11 +341,11 @@ TEST_F(VerticalContentTest, EquationParagraphRunsAcrossThePage)
     }
 }
 
-// LibreOffice prints every word of a question's tables (with grid widths and without), of a note in a table cell, of
-// a VML and a DrawingML text box and of an equation in the vertical papers, in one column and two: each between its
-// question's stem and the next question's, over no other word and inside the page, unless the run tells the teacher
-// that the question's table cannot print in the layout. A word a narrow cell breaks over two of its lines is printed
-// as its two parts, one line after the other.
+// LibreOffice prints every word of a question's tables (with grid widths and without, with cells merged across and
+// down past their grid's columns), of a note in a table cell, of a VML and a DrawingML text box and of an equation in
+// the vertical papers, in one column and two: each between its question's stem and the next question's, over no other
+// word and inside the page, unless the run tells the teacher that the question's table cannot print in the layout. A
+// word a narrow cell breaks over two of its lines is printed as its two parts, one line after the other.
 TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVerticalLayouts)
 {
     const QString folder = m_root.filePath(QStringLiteral("cases"));
@@ -371,13 +373,11 @@ TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVertica
         for (const PrintedWords::Page& page : pages) {
             // The two boxes a group of text boxes is split into are left out against each other: LibreOffice
             // still draws them over each other here, a fault of the group's split of its own.
-            const auto group = [](const PrintedWords::Word& w) { return w.text.startsWith(u"GROUP"); };
-            for (const auto& [a, b] : PrintedWords::overlapping(page))
-                if (!(group(a) && group(b)))
-                    ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " at " << a.left << ","
-                                  << a.top;
-            for (const PrintedWords::Word& w : PrintedWords::offPage(page))
-                ADD_FAILURE() << w.text.toStdString() << " off the page at " << w.left << "," << w.top;
+            const auto groups = [](const PrintedWords::Word& a, const PrintedWords::Word& b) {
+                return a.text.startsWith(u"GROUP") && b.text.startsWith(u"GROUP");
+            };
+            for (const QString& misprint : PrintedWords::misprints(page, groups))
+                ADD_FAILURE() << misprint.toStdString();
         }
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, true, layout == u"5" };
         std::vector<PlacedWord> words;

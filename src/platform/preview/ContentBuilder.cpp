@@ -262,6 +262,8 @@ private:
 
     // ----- runs
 
+    static PropsPtr runProps(const Atom& atom) { return atom.rp ? atom.rp : DocModel::emptyRunProps(); }
+
     RunStyle runStyle(const XmlElement& pPr, const PropsPtr& rp, bool* hidden)
     {
         const auto key = std::make_pair(&pPr, rp.get());
@@ -350,20 +352,70 @@ private:
         // first line starts where the other lines do (the layout measures tab stops from the first line's start).
         if (paragraph.firstLineIndent < 0)
             addTabStop(paragraph, -paragraph.firstLineIndent);
+        // The shapes drawn over one another are one figure, as the papers gather them: it stands where its first
+        // shape does, the others in it.
+        const double fontSize = runStyle(pPr, runProps(m_model.atom(m_model.paragraphStart(mark))), nullptr).pointSize;
+        const std::vector<WordPlacement::Figure> figures = WordPlacement::figures(m_model, from, to, mark, fontSize);
+        std::map<int, const WordPlacement::Figure*> figureAt;
+        for (const WordPlacement::Figure& figure : figures)
+            for (const WordPlacement::Figure::Shape& shape : figure.shapes)
+                figureAt[shape.pos] = figure.at == shape.pos ? &figure : nullptr;
         for (int p = from; p < to; ++p) {
+            const auto member = figureAt.find(p);
+            if (member != figureAt.end() && !member->second)
+                continue;
+            const WordPlacement::Figure* figure = member != figureAt.end() ? member->second : nullptr;
+            const auto add = [&](PreviewParagraph& into) {
+                if (figure)
+                    addFigure(into, pPr, *figure);
+                else
+                    addAtom(into, pPr, m_model.atom(p));
+            };
             if (!apart || !standsApart(p)) {
-                addAtom(paragraph, pPr, m_model.atom(p));
+                add(paragraph);
                 continue;
             }
             PreviewParagraph own = paragraphFormat(pPr);
             own.markStyle = paragraph.markStyle;
             own.leftIndent = paragraph.leftIndent;
             own.firstLineIndent = std::max(0.0, paragraph.firstLineIndent);
-            addAtom(own, pPr, m_model.atom(p));
+            add(own);
             if (!own.inlines.empty())
                 apart->push_back(std::move(own));
         }
         return paragraph;
+    }
+
+    /// A figure as one group in line: each of its shapes at its place in the figure's frame, keeping its size.
+    void addFigure(PreviewParagraph& paragraph, const XmlElement& pPr, const WordPlacement::Figure& figure)
+    {
+        if (suppressed())
+            return;
+        bool hidden = false;
+        PreviewInline group;
+        group.kind = PreviewInline::Kind::Group;
+        group.style = runStyle(pPr, runProps(m_model.atom(figure.at)), &hidden);
+        group.size = figure.size;
+        if (hidden)
+            return;
+        for (const WordPlacement::Figure::Shape& shape : figure.shapes) {
+            const Atom& atom = m_model.atom(shape.pos);
+            PreviewParagraph drawn;
+            addDrawing(drawn, *atom.xml, runStyle(pPr, runProps(atom), nullptr), false);
+            for (PreviewInline& piece : drawn.inlines) {
+                // A group of the figure gives its members to the figure.
+                std::vector<PreviewInline> pieces;
+                if (piece.kind == PreviewInline::Kind::Group)
+                    pieces = std::move(piece.members);
+                else
+                    pieces.push_back(std::move(piece));
+                for (PreviewInline& member : pieces) {
+                    member.offset += shape.rect.topLeft();
+                    group.members.push_back(std::move(member));
+                }
+            }
+        }
+        paragraph.inlines.push_back(std::move(group));
     }
 
     PreviewParagraph paragraphFormat(const XmlElement& pPr)
@@ -574,7 +626,7 @@ private:
         if (suppressed())
             return;
         bool hidden = false;
-        const RunStyle style = runStyle(pPr, atom.rp ? atom.rp : DocModel::emptyRunProps(), &hidden);
+        const RunStyle style = runStyle(pPr, runProps(atom), &hidden);
         if (hidden)
             return;
         switch (atom.kind) {
@@ -648,7 +700,12 @@ private:
             return;
         }
         // A floating object stands in line, as the papers set it: a text box grows with its text.
-        const bool floating = WordPlacement::isFloating(xml);
+        addDrawing(paragraph, xml, style, WordPlacement::isFloating(xml));
+    }
+
+    /// A drawing, a picture or a VML object; text boxes of a `floating` one grow with their text.
+    void addDrawing(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style, bool floating)
+    {
         const XmlElement& shown = PreviewShapes::shown(xml);
         QSizeF size;
         QString relId;
@@ -731,6 +788,13 @@ private:
         box.size = size;
         box.boxInset = PreviewShapes::inset(shape);
         box.boxBorder = PreviewShapes::border(shape);
+        // A preset shape holding the text draws its fill and line behind it, inside its frame, as a box's line is.
+        if (const std::optional<XmlElement> coloured = presetShape(shape)) {
+            const double reach = PresetShapes::reach(*coloured);
+            box.picture = drawnPicture(*coloured, size, QRectF(QPointF(reach, reach), size - QSizeF(2 * reach, 2 * reach)));
+            if (!box.picture.isNull())
+                box.boxBorder = PreviewBorder();
+        }
         box.fitToText = fitToText;
         box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*content));
         return box;
@@ -741,27 +805,45 @@ private:
     /// width and arrow heads show (a level line has no height of its own).
     std::optional<PreviewInline> drawingPiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style)
     {
+        const std::optional<XmlElement> coloured = presetShape(shape);
+        if (!coloured)
+            return std::nullopt;
+        const double reach = PresetShapes::reach(*coloured);
+        PreviewInline drawing;
+        drawing.kind = PreviewInline::Kind::Picture;
+        drawing.style = style;
+        drawing.size = size + QSizeF(2 * reach, 2 * reach);
+        drawing.offset = QPointF(-reach, -reach);
+        drawing.picture = drawnPicture(*coloured, drawing.size, QRectF(QPointF(reach, reach), size));
+        if (drawing.picture.isNull())
+            return std::nullopt;
+        return drawing;
+    }
+
+    /// A DrawingML shape (wps:wsp) coloured from the theme, when it is a preset shape that draws.
+    std::optional<XmlElement> presetShape(const XmlElement& shape)
+    {
         if (shape.name != QLatin1String("wps:wsp"))
             return std::nullopt;
         XmlElement coloured = shape;
         m_theme.resolve(coloured);
         if (!PresetShapes::draws(coloured))
             return std::nullopt;
-        const double reach = PresetShapes::reach(coloured);
-        PreviewInline drawing;
-        drawing.kind = PreviewInline::Kind::Picture;
-        drawing.style = style;
-        drawing.size = size + QSizeF(2 * reach, 2 * reach);
-        drawing.offset = QPointF(-reach, -reach);
-        const double resolution = drawnResolution(drawing.size);
-        drawing.picture = QImage((drawing.size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
-        if (drawing.picture.isNull())
-            return std::nullopt;
-        drawing.picture.fill(Qt::transparent);
-        QPainter painter(&drawing.picture);
+        return coloured;
+    }
+
+    /// A transparent picture `size` large with `coloured` drawn filling `frame`; null when too large to hold.
+    static QImage drawnPicture(const XmlElement& coloured, const QSizeF& size, const QRectF& frame)
+    {
+        const double resolution = drawnResolution(size);
+        QImage picture((size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return picture;
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
         painter.scale(resolution, resolution);
-        PresetShapes::paint(painter, coloured, QRectF(QPointF(reach, reach), size));
-        return drawing;
+        PresetShapes::paint(painter, coloured, frame);
+        return picture;
     }
 
     /// A chart drawn from its part's cached values; an empty framed box, as for a picture no reader knows, when its

@@ -56,8 +56,8 @@ struct PreviewInline
         LineBreak,
         Picture, ///< `picture` at `size`; a null picture is a placeholder box (a format no reader knows)
         Fraction, ///< `numerator` over `denominator`, as an EQ field draws it
-        TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`, line `boxBorder`), grown to its text when
-                 ///< `fitToText`
+        TextBox, ///< `box` in a frame of `size` (inner margins `boxInset`, line `boxBorder`), over `picture` (its
+                 ///< shape's fill and line) where it has one, grown to its text when `fitToText`
         Group, ///< `members` (text boxes and pictures), each at its `offset`, in a frame of `size`
         Ruby, ///< `text` with its guide `guide` (in `guideStyle`) above it, beside it in vertical text
     };

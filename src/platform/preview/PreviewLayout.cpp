@@ -345,7 +345,9 @@ private:
         const QPointF offset(inset.left(), inset.top());
         PreviewObjects::Box box;
         box.size = size;
-        box.paint = [flow, offset, size, line = piece.boxBorder](QPainter& painter, const QPointF& at) {
+        box.paint = [flow, offset, size, line = piece.boxBorder, shape = piece.picture](QPainter& painter, const QPointF& at) {
+            if (!shape.isNull())
+                painter.drawImage(QRectF(at, size), shape);
             painter.save();
             painter.setClipRect(QRectF(at, size), Qt::IntersectClip);
             paintFlow(painter, *flow, at + offset);

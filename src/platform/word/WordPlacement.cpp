@@ -522,6 +522,41 @@ std::vector<std::vector<Piece>> figuresOf(const std::vector<Piece>& pieces)
 
 /// About the height of a single line of the fonts the papers print, for a size of one.
 constexpr double kLineHeight = 1.3;
+
+/// The figures over the paragraph whose mark is at `mark`, of its positions [from, to); its first character is
+/// `fontSize` points large.
+std::vector<std::vector<Piece>> paragraphFigures(const DocModel& model, int from, int to, int mark, double fontSize)
+{
+    const int start = model.paragraphStart(mark);
+    const qint64 lineHeight = std::llround(fontSize * kLineHeight * 12700);
+    std::vector<Piece> pieces;
+    for (int pos = std::max(start, from); pos < std::min(mark, to); ++pos)
+        if (std::optional<Piece> piece = pieceAt(model, pos, start, lineHeight))
+            pieces.push_back(std::move(*piece));
+    return figuresOf(pieces);
+}
+
+/// The left, top, right and bottom of what the shapes of `figure` cover, EMU over their paragraph.
+std::tuple<qint64, qint64, qint64, qint64> frameOf(const std::vector<Piece>& figure)
+{
+    qint64 left = figure.front().x, top = figure.front().y, right = left, bottom = top;
+    for (const Piece& p : figure) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x + p.cx);
+        bottom = std::max(bottom, p.y + p.cy);
+    }
+    return { left, top, right, bottom };
+}
+
+/// The figure stands where the shape in line stood, or where its first floating shape is anchored.
+std::vector<Piece>::const_iterator keeperOf(const std::vector<Piece>& figure)
+{
+    const auto keeper = std::find_if(figure.begin(), figure.end(), [](const Piece& p) { return p.inLine(); });
+    if (keeper != figure.end())
+        return keeper;
+    return std::min_element(figure.begin(), figure.end(), [](const Piece& p, const Piece& q) { return p.pos < q.pos; });
+}
 } // namespace
 
 bool isFloating(const XmlElement& object)
@@ -611,27 +646,12 @@ void gatherFigures(WordRange range)
     // Later paragraphs first: gathering a figure leaves the positions before it in place.
     for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
         const int start = model.paragraphStart(*mark);
-        WordRange at = document.Range(start, start);
-        const qint64 lineHeight = std::llround(at.Font().Size() * kLineHeight * 12700);
-        std::vector<Piece> pieces;
-        for (int pos = std::max(start, range.Start()); pos < std::min(*mark, range.End()); ++pos)
-            if (std::optional<Piece> piece = pieceAt(model, pos, start, lineHeight))
-                pieces.push_back(std::move(*piece));
-        std::vector<std::vector<Piece>> figures = figuresOf(pieces);
+        const double fontSize = document.Range(start, start).Font().Size();
+        std::vector<std::vector<Piece>> figures = paragraphFigures(model, range.Start(), range.End(), *mark, fontSize);
         for (size_t f = 0; f < figures.size(); ++f) {
             const std::vector<Piece>& figure = figures[f];
-            qint64 left = figure.front().x, top = figure.front().y, right = left, bottom = top;
-            for (const Piece& p : figure) {
-                left = std::min(left, p.x);
-                top = std::min(top, p.y);
-                right = std::max(right, p.x + p.cx);
-                bottom = std::max(bottom, p.y + p.cy);
-            }
-            // The figure stands where the shape in line stood, or where its first floating shape is anchored.
-            auto keeper = std::find_if(figure.begin(), figure.end(), [](const Piece& p) { return p.inLine(); });
-            if (keeper == figure.end())
-                keeper = std::min_element(
-                    figure.begin(), figure.end(), [](const Piece& p, const Piece& q) { return p.pos < q.pos; });
+            const auto [left, top, right, bottom] = frameOf(figure);
+            const auto keeper = keeperOf(figure);
             const bool fallbacks = std::all_of(figure.begin(), figure.end(), [](const Piece& p) { return p.fallback; });
             XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top)
                                          : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
@@ -785,6 +805,20 @@ QStringList unplaceable(const DocModel& model, int from, int to)
         ++floating;
         if (!inLine(*atom.xml))
             found << QStringLiteral("第 %1 個浮動物件的大小無法讀取").arg(floating);
+    }
+    return found;
+}
+
+std::vector<Figure> figures(const DocModel& model, int from, int to, int mark, double fontSize)
+{
+    std::vector<Figure> found;
+    for (const std::vector<Piece>& figure : paragraphFigures(model, from, to, mark, fontSize)) {
+        const auto [left, top, right, bottom] = frameOf(figure);
+        Figure drawn { keeperOf(figure)->pos, QSizeF(double(right - left) / 12700, double(bottom - top) / 12700), {} };
+        for (const Piece& p : figure)
+            drawn.shapes.push_back({ p.pos, QRectF(double(p.x - left) / 12700, double(p.y - top) / 12700,
+                                                double(p.cx) / 12700, double(p.cy) / 12700) });
+        found.push_back(std::move(drawn));
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QStringList>
 
 #include <optional>
@@ -39,6 +40,24 @@ void setInLine(WordRange range);
 /// away from them in vertical text, and out of them in a group narrowed to its column. Else it is DrawingML. A shape
 /// that overlaps no other stays as it is.
 void gatherFigures(WordRange range);
+
+/// A figure gatherFigures would gather: the position it stands at, the size of its frame and where each of its shapes
+/// (their positions) stands in that frame, in drawing order, in points.
+struct Figure
+{
+    struct Shape
+    {
+        int pos = 0;
+        QRectF rect;
+    };
+    int at = 0;
+    QSizeF size;
+    std::vector<Shape> shapes;
+};
+
+/// The figures over the paragraph whose mark is at `mark`, of its positions [from, to), as gatherFigures finds them;
+/// its first character is `fontSize` points large. For what shows the paragraph as the papers print it.
+std::vector<Figure> figures(const DocModel& model, int from, int to, int mark, double fontSize);
 
 /// Replaces each text box or group of text boxes in line in `range` that Word wrote as alternate content by the
 /// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it.

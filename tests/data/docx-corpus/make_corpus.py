@@ -2654,6 +2654,27 @@ def theme_cases():
                        ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
+    # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
+    # the document, its theme and its chart under purl.oclc.org. Its theme is Word 2013's, accent 1 blue, so that its
+    # bars cannot be taken for the other charts' on a paper.
+    def strict(data):
+        xml = data.decode("utf-8")
+        for transitional, purl in (("wordprocessingml/2006/main", "wordprocessingml/main"),
+                                   ("officeDocument/2006/relationships", "officeDocument/relationships"),
+                                   ("drawingml/2006/wordprocessingDrawing", "drawingml/wordprocessingDrawing"),
+                                   ("drawingml/2006/chart", "drawingml/chart"), ("drawingml/2006/main", "drawingml/main")):
+            xml = xml.replace("http://schemas.openxmlformats.org/" + transitional, "http://purl.oclc.org/ooxml/" + purl)
+        return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
+            '<a:accent1><a:srgbClr val="C0504D"/>', '<a:accent1><a:srgbClr val="4472C4"/>')
+
+    default_column = zipfile.ZipFile(io.BytesIO(files[-2][1]))
+    files.append(("theme-chart-strict.docx", zip_bytes(
+        [(info.filename, strict(default_column.read(info)) if info.filename.endswith((".xml", ".rels"))
+          and info.filename != "[Content_Types].xml" else default_column.read(info))
+         for info in default_column.infolist()]), "opens",
+        "the column chart in Word's default style saved as a Strict document, its namespaces and relationship types "
+        "under purl.oclc.org, its theme's accent 1 Word 2013's blue"))
+
     # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
     # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
     # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
@@ -2809,6 +2830,22 @@ def vertical_cases():
         + paragraph(text("(1)MERGECHOICE")),
         "a question with a Table Grid table of three rows whose cells are merged across (gridSpan) and down "
         "(vMerge)")
+    add("vertical-long-table.docx",
+        paragraph(start + text("QUESTION VSTEMLONG 下表是六十天的記錄，哪一天最多？"))
+        + table([[text("LONGDAY"), text("LONGCOUNT"), text("LONGNOTE")]]
+                + [[text("LD%02d" % r), text("LC%02d" % r), text("LN%02d" % r)] for r in range(1, 60)], 2400)
+        + paragraph(text("(1)LONGCHOICE")),
+        "a question with a Table Grid table of 60 rows, longer than a vertical paper's page is wide")
+    add("vertical-grid-before-huge.docx",
+        paragraph(start + text("QUESTION VSTEMBEFORE 看表回答。"))
+        + table([[text("GBA1"), text("GBB1"), text("GBC1")], [text("GBB2"), text("GBC2")]], 1400).replace(
+            "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t xml:space=\"preserve\">"
+            "GBB2", "<w:tr><w:trPr><w:gridBefore w:val=\"2147483647\"/><w:wBefore w:w=\"1400\" w:type=\"dxa\"/>"
+            "</w:trPr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>"
+            "<w:t xml:space=\"preserve\">GBB2")
+        + paragraph(text("(1)BEFORECHOICE")),
+        "a question with a Table Grid table whose second row leaves out 2^31-1 grid columns before its cells "
+        "(w:gridBefore)")
     add("vertical-nested.docx",
         paragraph(start + text("QUESTION VSTEMNEST 看表回答。"))
         + table([[text("OUTA"), text("OUTB")],
@@ -2880,8 +2917,9 @@ def vertical_cases():
                 'tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0"><a:noAutofit/></wps:bodyPr>'
                 "</wps:wsp>") % (ident, ident, x, y, cx, cy, box_paragraph(word))
 
-    def anchor(graphic_uri, inner, cx, cy, doc_pr):
-        """Word 2016's anchor of a shape, in its paragraph, `cx` by `cy` EMU, wrapped square."""
+    def anchor(graphic_uri, inner, cx, cy, doc_pr, fallback=""):
+        """Word 2016's anchor of a shape, in its paragraph, `cx` by `cy` EMU, wrapped square, with its VML
+        `fallback` (a w:pict's content) if given."""
         return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
                 '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
                 'relativeHeight="251659264" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
@@ -2890,8 +2928,9 @@ def vertical_cases():
                 '</wp:posOffset></wp:positionV><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/>'
                 '<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="%d" name="物件 %d"/><wp:cNvGraphicFramePr/>'
                 '<a:graphic><a:graphicData uri="%s">%s</a:graphicData></a:graphic></wp:anchor></w:drawing>'
-                '</mc:Choice></mc:AlternateContent></w:r>') % (
-            cx, cy, doc_pr, doc_pr, graphic_uri, inner)
+                '</mc:Choice>%s</mc:AlternateContent></w:r>') % (
+            cx, cy, doc_pr, doc_pr, graphic_uri, inner,
+            "<mc:Fallback><w:pict>" + fallback + "</w:pict></mc:Fallback>" if fallback else "")
 
     add("vertical-drawing-box.docx",
         paragraph(start + text("QUESTION VSTEMDML 一盒蛋有 10 顆，4 盒共有幾顆？"))
@@ -2910,6 +2949,36 @@ def vertical_cases():
                            2540000, 1270000, 4))
         + paragraph(text("(1)GROUPCHOICE")),
         "a question with a group of two text boxes anchored to its column and paragraph, 200 by 100 points")
+    # Word's text box holding a table: the box filled and outlined from the theme, its text (a line, the table and
+    # the paragraph Word keeps after a table) in the DrawingML shape and again in its VML fallback.
+    boxed = (box_paragraph("BOXTABHEAD") + table([[text("TBA1"), text("TBB1")], [text("TBA2"), text("TBB2")]], 1200)
+             + "<w:p/>")
+    add("vertical-box-table.docx",
+        paragraph(start + text("QUESTION VSTEMBOXTAB 看表回答，哪一格是甲？")
+                  + anchor("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                           '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext '
+                           'cx="2286000" cy="685800"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+                           '<a:solidFill><a:schemeClr val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill>'
+                           '<a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr><wps:style><a:lnRef idx="0">'
+                           '<a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/>'
+                           '</a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef '
+                           'idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx><w:txbxContent>'
+                           + boxed + '</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" '
+                           'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0">'
+                           '<a:noAutofit/></wps:bodyPr></wps:wsp>', 2286000, 685800, 5,
+                           '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                           'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path '
+                           'gradientshapeok="t" o:connecttype="rect"/></v:shapetype><v:shape id="文字方塊 5" '
+                           'o:spid="_x0000_s1030" type="#_x0000_t202" style="position:absolute;margin-left:20pt;'
+                           'margin-top:5pt;width:180pt;height:54pt;z-index:251661312;visibility:visible;'
+                           'mso-wrap-style:square;mso-position-horizontal:absolute;'
+                           'mso-position-horizontal-relative:text;mso-position-vertical:absolute;'
+                           'mso-position-vertical-relative:text" fillcolor="white [3201]" strokeweight=".5pt">'
+                           '<v:textbox><w:txbxContent>' + boxed + '</w:txbxContent></v:textbox>'
+                           '<w10:wrap type="square"/></v:shape>'))
+        + paragraph(text("(1)BOXTABCHOICE 甲　(2)乙")),
+        "a question whose stem holds a text box anchored to its column and paragraph, 180 by 54 points, holding a line "
+        "and a Table Grid table of two rows and two columns, with its VML fallback")
     add("vertical-equation.docx",
         paragraph(start + text("QUESTION VSTEMEQ 算算看："))
         + paragraph('<m:oMathPara><m:oMath><m:f><m:num><m:r><m:t>36</m:t></m:r></m:num><m:den><m:r><m:t>4</m:t>'
@@ -3386,6 +3455,26 @@ def measure_cases():
         + paragraph(box("GOODBOX", 1828800, 457200))
         + paragraph(text("(1)BADCHOICE")),
         "text boxes in line whose sizes Word refuses to read (-1, 1e400, nan), and one of a good size", "opens-fault")
+    def group_of(shapes, cx, cy, ch_cx, ch_cy):
+        """A group in line, `cx` by `cy` EMU, of `shapes` in a child extent of `ch_cx` by `ch_cy`."""
+        return inline("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+                      '<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                      '<a:chOff x="0" y="0"/><a:chExt cx="%d" cy="%d"/></a:xfrm></wpg:grpSpPr>%s</wpg:wgp>'
+                      % (cx, cy, ch_cx, ch_cy, "".join(shapes)), cx, cy)
+
+    # Word's linked text boxes: the first holds the story (two paragraphs), the second continues it.
+    first = box_shape("LINKA", 2286000, 457200).replace("<wps:txbx>", '<wps:txbx id="1">').replace(
+        "</w:p></w:txbxContent>", "</w:p><w:p><w:r><w:t>LINKB</w:t></w:r></w:p></w:txbxContent>")
+    second = re.sub("<wps:txbx>.*</wps:txbx>", '<wps:linkedTxbx id="1" seq="1"/>',
+                    box_shape("", 2286000, 457200, 0, 508000))
+    add("measure-group-unsplit.docx",
+        paragraph(start + text("QUESTION UNSPLITSTEM 兩組方塊。"))
+        + paragraph(group_of((first, second), 2286000, 965200, 2286000, 965200))
+        + paragraph(group_of((box_shape("ZEROA", 2286000, 457200), box_shape("ZEROB", 2286000, 457200, 0, 508000)),
+                             2286000, 965200, 0, 0))
+        + paragraph(text("(1)UNSPLITCHOICE")),
+        "two groups in line of two text boxes that cannot be taken apart by their places: linked text boxes (the "
+        "second continues the first's text), and a child extent of zero")
     # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
     # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
     nest = 80

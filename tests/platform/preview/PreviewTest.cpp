@@ -843,11 +843,14 @@ QRect boundsOf(const QImage& image, const QRect& area, const std::function<bool(
 const QColor kAccent1(0xC0, 0x50, 0x4D);
 const QColor kAccent2(0xED, 0x7D, 0x31);
 const QColor kAccent3(0xA5, 0xA5, 0xA5);
+// Accent 1 of Word 2013's theme, which the corpus's Strict chart has.
+const QColor kWord2013Accent1(0x44, 0x72, 0xC4);
 
 } // namespace
 
 // Charts in Word's default style (series without fills of their own, the chart colour style naming the theme's
-// accents in turn) show their bars and slices in the colours the papers print, between the question's lines.
+// accents in turn) show their bars and slices in the colours LibreOffice prints them in on the papers (the theme's
+// accents, exactly), between the question's lines.
 TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
 {
     // The corpus's column chart with its series left to the chart's colour style, as Word writes it by default.
@@ -871,29 +874,52 @@ TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
         xml = replaced(xml.toUtf8(), QStringLiteral("<c:catAx>.*</c:valAx>"), QString());
         package.setPart(chart, xml.toUtf8());
     });
-    for (const QString& path : { column, pie }) {
-        SCOPED_TRACE(path.toStdString());
-        const auto layout = cache.layout(path);
+    // Word's default style as other writers save it (no properties on the series, gridlines or areas), and as Word
+    // saves it in a Strict document, whose theme's accent 1 is Word 2013's blue.
+    const auto corpus = [](const char* name) {
+        return QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(name) + QStringLiteral(".docx");
+    };
+    const QString stem = QStringLiteral("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？");
+    const QString choices = QStringLiteral("(1)甲班　(2)乙班　(3)一樣多");
+    struct Case
+    {
+        QString path;
+        QString stem;
+        QString choices;
+        QColor accent1;
+        bool pie;
+    };
+    const Case cases[] = {
+        { column, stem, choices, kAccent1, false },
+        { pie, stem, choices, kAccent1, true },
+        { corpus("theme-chart-default"), stem, choices, kAccent1, false },
+        { corpus("theme-pie-default"), QStringLiteral("QUESTION THEMESTEM 下圖是三班借書的本數，哪一班借得最多？"),
+            QStringLiteral("(1)甲班　(2)乙班　(3)丙班"), kAccent1, true },
+        { corpus("theme-chart-strict"), stem, choices, kWord2013Accent1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto layout = cache.layout(c.path);
         ASSERT_TRUE(layout);
         const auto lines = layout->textLines();
-        const PreviewTextLine* stem = findLine(lines, QStringLiteral("QUESTION THEMESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"));
-        const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)甲班　(2)乙班　(3)一樣多"));
-        ASSERT_TRUE(stem && choices);
+        const PreviewTextLine* stemLine = findLine(lines, c.stem);
+        const PreviewTextLine* choicesLine = findLine(lines, c.choices);
+        ASSERT_TRUE(stemLine && choicesLine);
         // The chart's frame: 252 by 144 points, from the column's left edge below the stem.
-        const QRect frame(qRound(stem->rect.left()), qRound(stem->rect.bottom()), qRound(252 * 4.0 / 3),
-            qRound(choices->rect.top() - stem->rect.bottom()));
+        const QRect frame(qRound(stemLine->rect.left()), qRound(stemLine->rect.bottom()), qRound(252 * 4.0 / 3),
+            qRound(choicesLine->rect.top() - stemLine->rect.bottom()));
         EXPECT_NEAR(frame.height(), 144 * 4.0 / 3, 12);
         const QImage image = render(*layout);
-        const QRect first = boundsOf(image, frame, near(kAccent1));
+        const QRect first = boundsOf(image, frame, near(c.accent1));
         const QRect second = boundsOf(image, frame, near(kAccent2));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_FALSE(second.isEmpty());
-        EXPECT_GT(countPixels(image, frame, near(kAccent1)), 300);
+        EXPECT_GT(countPixels(image, frame, near(c.accent1)), 300);
         EXPECT_GT(countPixels(image, frame, near(kAccent2)), 300);
         // Nothing of the chart's colours outside its frame.
-        EXPECT_EQ(countPixels(image, QRect(0, 0, image.width(), frame.top()), near(kAccent1)), 0);
-        EXPECT_EQ(countPixels(image, QRect(0, frame.bottom() + 1, image.width(), image.height()), near(kAccent1)), 0);
-        if (path == column) {
+        EXPECT_EQ(countPixels(image, QRect(0, 0, image.width(), frame.top()), near(c.accent1)), 0);
+        EXPECT_EQ(countPixels(image, QRect(0, frame.bottom() + 1, image.width(), image.height()), near(c.accent1)), 0);
+        if (!c.pie) {
             // Each month's bars side by side, the first series' left of the second's; the taller bar of March is
             // the second series' (16 to 9).
             EXPECT_LT(first.left(), second.left());
@@ -905,9 +931,10 @@ TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
     }
 }
 
-// A figure as teachers draw it: a backdrop rectangle in line, and over it a rectangle, a block arrow and an elbow
-// connector with an arrow head, in Word's default style (filled and lined from the theme's accent 1). The shapes
-// that float stand in line after the backdrop's paragraph, each in a paragraph of its own, as the papers set them.
+// Shapes as teachers draw them: a backdrop rectangle in line, and below it, apart from it and from one another, a
+// rectangle, a block arrow and an elbow connector with an arrow head, in Word's default style (filled and lined from
+// the theme's accent 1). The shapes that float stand in line after the backdrop's paragraph, each in a paragraph of
+// its own, as the papers set them.
 TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
 {
     const QString style = QStringLiteral(
@@ -956,15 +983,15 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
                                  .arg(120 * emu)
                                  .arg(graphic(shape(QStringLiteral("rect"), 240 * emu, 120 * emu,
                                      QStringLiteral("<a:noFill/>"), shapeStyle, false)));
-    const QString figure = floating(2, 20 * emu, 20 * emu, 60 * emu, 30 * emu,
+    const QString figure = floating(2, 20 * emu, 140 * emu, 60 * emu, 30 * emu,
                                shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QString(), shapeStyle, false))
-        + floating(3, 100 * emu, 20 * emu, 80 * emu, 40 * emu,
+        + floating(3, 100 * emu, 180 * emu, 80 * emu, 40 * emu,
             shape(QStringLiteral("rightArrow"), 80 * emu, 40 * emu, QString(), shapeStyle, false))
-        + floating(4, 40 * emu, 60 * emu, 120 * emu, 48 * emu,
+        + floating(4, 40 * emu, 230 * emu, 120 * emu, 48 * emu,
             shape(QStringLiteral("bentConnector3"), 120 * emu, 48 * emu,
                 QStringLiteral("<a:ln w=\"19050\"><a:tailEnd type=\"triangle\"/></a:ln>"), connectorStyle, true))
         // A shape with neither fill nor line, which draws nothing.
-        + floating(5, 0, 0, 60 * emu, 30 * emu,
+        + floating(5, 300 * emu, 0, 60 * emu, 30 * emu,
             shape(QStringLiteral("rect"), 60 * emu, 30 * emu, QStringLiteral("<a:noFill/><a:ln><a:noFill/></a:ln>"),
                 shapeStyle, false));
     const QString path = rewrittenCorpusDoc(m_root.path(), "theme-shape", QStringLiteral("figure"), [&](OpcPackage& package) {
@@ -1068,6 +1095,84 @@ TEST_F(PreviewTest, DrawnShapesShowTheirFillsAndLines)
     EXPECT_EQ(countPixels(image, QRect(connector.left() + 4, bottom - 4, connector.width() / 2 - 12, 8), fill), 0);
     EXPECT_GT(countPixels(image, QRect(connector.center().x() - 4, top + 4, 8, bottom - top - 8), fill), bottom - top - 12);
     EXPECT_EQ(countPixels(image, QRect(connector.left() + 8, connector.center().y() - 4, connector.width() / 2 - 16, 8), fill), 0);
+}
+
+namespace {
+
+/// A question of the corpus whose figure is drawn from shapes floating over a backdrop in line (360 by 108 points):
+/// its part, the line of text before the figure, and the labels of its rectangles (90 by 36 points, 18 points in
+/// from the backdrop's left and right, the arrow and the connector between them).
+struct FigureCase
+{
+    const char* fixture;
+    const char* bookmark;
+    const char* before;
+    const char* first;
+    const char* second;
+};
+const FigureCase kFigureCases[] = {
+    { "placement-figure", "Q1", "QUESTION STEMFIGURE 看圖回答：箭號從哪裡指到哪裡？", "FIGA 甲", "FIGB 乙" },
+    { "placement-figure-answer", "A1", "《答案》(2) ANSWERFIGURE", "ANSA 甲", "ANSB 乙" },
+};
+
+} // namespace
+
+// A figure drawn from shapes floating over one paragraph shows as the papers print it: one drawing, its rectangles,
+// arrow and connector at their places over the backdrop they stand on, not one under another.
+TEST_F(PreviewTest, AFiguresShapesStayAtTheirPlacesOverTheirBackdrop)
+{
+    const double pt = 4.0 / 3;
+    for (const FigureCase& c : kFigureCases) {
+        SCOPED_TRACE(c.fixture);
+        QString error;
+        const auto layout = cache.layout(
+            QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(c.fixture) + QStringLiteral(".docx"),
+            QLatin1String(c.bookmark), &error);
+        ASSERT_TRUE(layout && error.isEmpty()) << error.toStdString();
+        const auto lines = layout->textLines();
+        const PreviewTextLine* before = findLine(lines, QString::fromUtf8(c.before));
+        const PreviewTextLine* first = findLine(lines, QString::fromUtf8(c.first));
+        const PreviewTextLine* second = findLine(lines, QString::fromUtf8(c.second));
+        ASSERT_TRUE(before && first && second);
+        const QImage image = render(*layout);
+        // The backdrop: the outline of all that is dark from the text before the figure to any text after it, labels
+        // and connector within.
+        double after = image.height();
+        for (const PreviewTextLine& line : lines)
+            if (line.rect.top() > first->rect.bottom() + 60 * pt)
+                after = std::min(after, line.rect.top());
+        const QRect below(0, qRound(before->rect.bottom()) + 1, image.width(), qRound(after - before->rect.bottom()) - 2);
+        const QRect backdrop = boundsOf(image, below, dark);
+        ASSERT_FALSE(backdrop.isEmpty());
+        EXPECT_NEAR(backdrop.width(), 360 * pt, 4);
+        EXPECT_NEAR(backdrop.height(), 108 * pt, 4);
+        // The labels side by side in it, each centred in its rectangle.
+        EXPECT_NEAR(first->rect.top(), second->rect.top(), 2);
+        EXPECT_NEAR(first->rect.center().x(), backdrop.left() + 63 * pt, 4);
+        EXPECT_NEAR(second->rect.center().x(), backdrop.left() + 297 * pt, 4);
+        for (const PreviewTextLine* label : { first, second }) {
+            EXPECT_GT(label->rect.top(), backdrop.top() + 18 * pt);
+            EXPECT_LT(label->rect.bottom(), backdrop.top() + 56 * pt);
+        }
+        // Each rectangle filled in accent 1 behind its label, as its style says.
+        for (const double left : { 18.0, 252.0 }) {
+            const QRect inside(backdrop.left() + qRound((left + 4) * pt), backdrop.top() + qRound(22 * pt),
+                qRound(82 * pt), qRound(28 * pt));
+            EXPECT_GT(countPixels(image, inside, near(kAccent1)), inside.width() * inside.height() * 6 / 10) << left;
+        }
+        // The arrow between the rectangles, filled in accent 1, and the connector's upright stroke in its line's
+        // colour (accent 1 shaded by half) halfway between them, below them.
+        EXPECT_GT(countPixels(image, QRect(backdrop.left() + qRound(112 * pt), backdrop.top() + qRound(20 * pt),
+                                         qRound(130 * pt), qRound(32 * pt)), near(kAccent1)),
+            1000);
+        // (A half point line, smoothed into the white beside it; darker than the fill.)
+        const auto connector = [](QColor c) { return c.red() > c.green() + 24 && c.red() < 170; };
+        EXPECT_GT(countPixels(image, QRect(backdrop.left() + qRound(176 * pt), backdrop.top() + qRound(62 * pt),
+                                         qRound(8 * pt), qRound(22 * pt)), connector),
+            20);
+        // Nothing of the figure below its backdrop.
+        EXPECT_EQ(countPixels(image, QRect(0, backdrop.bottom() + 3, image.width(), image.height()), near(kAccent1)), 0);
+    }
 }
 
 // Latin letters show in the face the papers print them in: office software draws Times New Roman, which this

@@ -64,6 +64,10 @@ const Expected kExpected[] = {
     { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='1']/c:spPr/a:solidFill/a:srgbClr/@val", "ED7D31" },
     { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='2']/c:spPr/a:solidFill/a:srgbClr/@val", "A5A5A5" },
     { "theme-pie-default.docx", true, "//c:dPt[c:idx/@val='2']/c:spPr/a:ln/a:solidFill/a:srgbClr/@val", "FFFFFF" },
+    // The default column chart saved as a Strict document, its theme's accent 1 Word 2013's blue.
+    { "theme-chart-strict.docx", true, "//c:ser[c:idx/@val='0']/c:spPr/a:solidFill/a:srgbClr/@val", "4472C4" },
+    { "theme-chart-strict.docx", true, "//c:ser[c:idx/@val='1']/c:spPr/a:solidFill/a:srgbClr/@val", "ED7D31" },
+    { "theme-chart-strict.docx", true, "//c:majorGridlines/c:spPr/a:ln/a:solidFill/a:srgbClr/@val", "D9D9D9" },
 };
 
 /// Whether two colours written "RRGGBB" differ by at most a few steps in each channel: Word and its readers round
@@ -137,7 +141,7 @@ TEST_P(ThemeColouredQuestion, TakesItsDocumentsColours)
 
 INSTANTIATE_TEST_SUITE_P(WordDefaults, ThemeColouredQuestion,
     testing::Values("theme-text-box.docx", "theme-shape.docx", "theme-chart.docx", "theme-chart-default.docx",
-        "theme-pie-default.docx"),
+        "theme-pie-default.docx", "theme-chart-strict.docx"),
     [](const testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;
         name = name.substr(6, name.find('.') - 6); // "text-box"

@@ -1,0 +1,157 @@
+#include "PaperFixture.h"
+#include "PrintedWords.h"
+
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A question of the corpus standing in for one of the paper's choice and true/false questions, with the words a
+/// paper prints of it: its stem's own word first.
+struct StandIn
+{
+    const char* file;
+    QStringList words;
+};
+
+/// Text boxes and groups as teachers' questions hold them: a text box holding a table, groups that cannot be taken
+/// apart by their boxes' places, boxes and a group in tables wider than a vertical column, and last a plain text box,
+/// whose stem closes the one before it.
+const std::vector<StandIn>& standIns()
+{
+    static const std::vector<StandIn> kStandIns = {
+        { "vertical-box-table.docx",
+            { QStringLiteral("VSTEMBOXTAB"), QStringLiteral("BOXTABHEAD"), QStringLiteral("TBA1"),
+                QStringLiteral("TBB1"), QStringLiteral("TBA2"), QStringLiteral("TBB2"),
+                QStringLiteral("(1)BOXTABCHOICE") } },
+        { "measure-group-unsplit.docx",
+            { QStringLiteral("UNSPLITSTEM"), QStringLiteral("LINKA"), QStringLiteral("LINKB"), QStringLiteral("ZEROA"),
+                QStringLiteral("ZEROB"), QStringLiteral("(1)UNSPLITCHOICE") } },
+        { "measure-box-cell.docx",
+            { QStringLiteral("CELLSTEM"), QStringLiteral("CELLBOX"), QStringLiteral("CELLNEXT"),
+                QStringLiteral("CELLGROUPA"), QStringLiteral("CELLGROUPB"), QStringLiteral("GROUPNEXT"),
+                QStringLiteral("(1)CELLCHOICE") } },
+        { "vertical-drawing-box.docx", { QStringLiteral("VSTEMDML") } },
+    };
+    return kStandIns;
+}
+
+/// Papers of the sample installation whose mathematics choice and true/false questions are stood in for by the
+/// corpus' questions holding text boxes and groups.
+class VerticalBoxesTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        copyMathDocuments();
+        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
+        m_standing = choiceAndTrueFalse(m_chosen);
+        ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
+        for (size_t i = 0; i < standIns().size(); ++i)
+            standIn(m_chosen, m_standing[qsizetype(i)],
+                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i].file));
+    }
+
+    QuestionPaperResult buildPaper(const char* layout)
+    {
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
+        r.range.QuesDocPath = mathDocuments();
+        return build(r);
+    }
+
+    Selection m_chosen;
+    QStringList m_standing; ///< the choice and true/false questions, in paper order
+};
+
+/// A word of a printed paper with its page.
+using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
+
+} // namespace
+
+// LibreOffice prints every word of a text box holding a table, of text boxes and a group in tables wider than a
+// vertical column, and of groups that cannot be split by their boxes' places, in every layout: each between its
+// question's stem and the next question's, over no other word, inside the page and its column.
+TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
+{
+    const QString folder = m_root.filePath(QStringLiteral("cases"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const layouts[] = { "1", "2", "4", "5" };
+    QStringList files;
+    for (const char* layout : layouts) {
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        files << folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
+        ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const QString layout = QString::fromLatin1(layouts[f]);
+        SCOPED_TRACE("layout " + layout.toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        const bool vertical = layout == u"4" || layout == u"5";
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical,
+            layout == u"2" || layout == u"5" };
+        std::vector<PlacedWord> words;
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            for (const QString& misprint : PrintedWords::misprints(pages[page]))
+                ADD_FAILURE() << misprint.toStdString();
+            for (const PrintedWords::Word& w : pages[page].words)
+                words.emplace_back(page, w);
+        }
+        // A word printed whole, or broken over two lines of its cell: its first part, the rest on the next line.
+        const auto find = [&](const QString& text) -> std::optional<PlacedWord> {
+            for (const PlacedWord& w : words) {
+                if (w.second.text == text)
+                    return w;
+                if (!text.startsWith(w.second.text) || w.second.text.size() < 2)
+                    continue;
+                const double line = std::min(w.second.right - w.second.left, w.second.bottom - w.second.top);
+                for (const PlacedWord& rest : words)
+                    if (rest.first == w.first && w.second.text + rest.second.text == text
+                        && !order.sameLine(w.second, rest.second)
+                        && std::abs(order.indent(rest.second) - order.indent(w.second)) < line
+                        && std::abs(rest.second.left - w.second.left) + std::abs(rest.second.top - w.second.top)
+                            < 4 * line)
+                        return w;
+            }
+            return std::nullopt;
+        };
+        const auto before = [&](const PlacedWord& a, const PlacedWord& b) {
+            return order.before(a.first, a.second, b.first, b.second);
+        };
+        for (size_t i = 0; i + 1 < standIns().size(); ++i) {
+            SCOPED_TRACE(standIns()[i].file);
+            const QStringList& expected = standIns()[i].words;
+            const std::optional<PlacedWord> stem = find(expected.front());
+            ASSERT_TRUE(stem) << expected.front().toStdString() << " is printed";
+            const std::optional<PlacedWord> next = find(standIns()[i + 1].words.front());
+            ASSERT_TRUE(next) << standIns()[i + 1].words.front().toStdString() << " is printed";
+            for (const QString& text : expected) {
+                const std::optional<PlacedWord> w = find(text);
+                if (!w) {
+                    ADD_FAILURE() << text.toStdString() << " is not printed";
+                    continue;
+                }
+                EXPECT_FALSE(before(*w, *stem)) << text.toStdString() << " before its question's stem";
+                EXPECT_TRUE(before(*w, *next)) << text.toStdString() << " before the next question's stem";
+                // Inside its column: a word of the second column starts past the column gap.
+                const PrintedWords::Word& at = w->second;
+                EXPECT_EQ(order.column(PrintedWords::Word { text, at.left, at.top, at.left, at.top }),
+                    order.column(PrintedWords::Word { text, at.right, at.bottom, at.right, at.bottom }))
+                    << text.toStdString() << " across the column gap";
+            }
+        }
+    }
+}
