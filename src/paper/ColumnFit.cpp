@@ -164,6 +164,7 @@ void fitTables(WordDocument& document)
     const int tableCount = tables.Count();
     for (int i = 1; i <= tableCount; ++i) {
         WordTable table = tables.Item(i);
+        table.completeGrid();
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
         const double column = span.PageSetup().TextColumns().Width();
@@ -253,6 +254,13 @@ double fittingFactor(const XmlElement& drawing, double room, bool vertical)
     const double along
         = extent ? WordMeasures::emu(extent->attribute(vertical ? u"cy" : u"cx")).value_or(0) / 12700.0 : 0;
     return room > 0 && along > room + kTolerance ? room / along : 1;
+}
+
+/// An inline drawing's size across its lines (its width in vertical text), points.
+double acrossTheLines(const XmlElement& drawing, bool vertical)
+{
+    const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
+    return extent ? WordMeasures::emu(extent->attribute(vertical ? u"cx" : u"cy")).value_or(0) / 12700.0 : 0;
 }
 
 bool isInlineDrawing(const XmlElement& e) { return e.name == u"w:drawing" && e.child(u"wp:inline"); }
@@ -357,8 +365,13 @@ void fitCellContents(WordDocument& document)
         const double depth = textDepth(document.Range(p, p));
         XmlElement xml = *atom.xml;
         if (picture) {
-            const double factor = fittingFactor(xml, room, vertical);
-            if (factor >= 1)
+            // As beside the text (fitPictures): within the page's depth across the lines too, a text box by its text.
+            double factor = fittingFactor(xml, room, vertical);
+            const double across = acrossTheLines(xml, vertical);
+            const bool box = drawsTextBox(xml);
+            if (!box && depth > 0 && across * factor > depth + kTolerance)
+                factor = depth / across;
+            if (factor >= 1 && !(box && depth > 0 && across > depth + kTolerance))
                 continue;
             scaleDrawing(xml, factor, vertical, depth);
         } else if (!fitNestedTable(xml, room, vertical, depth)) {

@@ -9,10 +9,11 @@ class WordDocument;
 /// they would run over the column rule and the next column's text, or leave its lines no room.
 namespace ColumnFit {
 
-/// Scales every table and inline picture of the document that is wider than the room its text column leaves it
-/// (the column's width less the table's indent, or less the indents of the picture's paragraph) down to that room,
-/// keeping its proportions and its indent (none below zero); the pictures in a table scale with it, and its rows of
-/// an exact height grow with their text. Then a picture wider than its table cell is fitted to the cell, and a table
+/// Brings each table's grid to agree with its rows first (WordTable::completeGrid), as LibreOffice prints no cell past
+/// a table's grid. Scales every table and inline picture of the document that is wider than the room its text column
+/// leaves it (the column's width less the table's indent, or less the indents of the picture's paragraph) down to that
+/// room, keeping its proportions and its indent (none below zero); the pictures in a table scale with it, and its rows
+/// of an exact height grow with their text. Then a picture wider than its table cell is fitted to the cell, and a table
 /// nested in a cell is narrowed with it, its rows let grow and what it holds fitted alike. Every paragraph's
 /// indents (its own, its style's and its list level's, with the question's indent the numbering adds) are brought
 /// to zero where they are below it, and cut where they leave its lines less than half its column, or in a table

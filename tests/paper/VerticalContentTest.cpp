@@ -76,7 +76,9 @@ std::vector<QStringList> printedWords()
         { QStringLiteral("VSTEMSTYLE"), QStringLiteral("GS11"), QStringLiteral("GS12"), QStringLiteral("GS13"),
             QStringLiteral("GS21"), QStringLiteral("GS22"), QStringLiteral("GS23"), QStringLiteral("GS31"),
             QStringLiteral("GS32"), QStringLiteral("GS33"), QStringLiteral("(1)STYLECHOICE") },
-        // The merged table's last row is still left out by LibreOffice in vertical text: not read yet.
+        { QStringLiteral("VSTEMMERGE"), QStringLiteral("MSPAN"), QStringLiteral("MTOP"), QStringLiteral("MATWO"),
+            QStringLiteral("MBTWO"), QStringLiteral("MATHREE"), QStringLiteral("MBTHREE"), QStringLiteral("MCTHREE"),
+            QStringLiteral("(1)MERGECHOICE") },
         {} };
 }
 
@@ -339,11 +341,11 @@ TEST_F(VerticalContentTest, EquationParagraphRunsAcrossThePage)
     }
 }
 
-// LibreOffice prints every word of a question's tables (with grid widths and without), of a note in a table cell, of
-// a VML and a DrawingML text box and of an equation in the vertical papers, in one column and two: each between its
-// question's stem and the next question's, over no other word and inside the page, unless the run tells the teacher
-// that the question's table cannot print in the layout. A word a narrow cell breaks over two of its lines is printed
-// as its two parts, one line after the other.
+// LibreOffice prints every word of a question's tables (with grid widths and without, with cells merged across and
+// down past their grid's columns), of a note in a table cell, of a VML and a DrawingML text box and of an equation in
+// the vertical papers, in one column and two: each between its question's stem and the next question's, over no other
+// word and inside the page, unless the run tells the teacher that the question's table cannot print in the layout. A
+// word a narrow cell breaks over two of its lines is printed as its two parts, one line after the other.
 TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVerticalLayouts)
 {
     const QString folder = m_root.filePath(QStringLiteral("cases"));

@@ -316,6 +316,90 @@ bool WordTable::shareWidth(double points)
     return true;
 }
 
+bool WordTable::completeGrid()
+{
+    const TableLayout table = layout();
+    DocModel& model = m_document->model();
+    std::vector<int> grid;
+    for (const XmlElement& col : model.atom(table.rows.front().rowEnd).row->table->tblGrid.children)
+        if (col.name == QLatin1String("w:gridCol"))
+            grid.push_back(WordMeasures::twipsOf(&col));
+    if (grid.empty())
+        return false;
+    const auto spanOf = [&model](const TableLayout::Row& row) {
+        size_t columns = 0;
+        for (int cellEnd : row.cellEnds)
+            columns += WordMeasures::gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1);
+        return columns;
+    };
+    size_t widest = grid.size();
+    for (const TableLayout::Row& row : table.rows)
+        widest = std::max(widest, spanOf(row));
+    widest = std::min(widest, size_t(WordMeasures::kMostColumns));
+    bool changed = false;
+    // A row leaves out no more columns before and after its cells than the grid holds beside them: LibreOffice
+    // leaves out the cells of a row it is told to start past its grid.
+    for (const TableLayout::Row& row : table.rows) {
+        const RowInfo& info = *model.atom(row.rowEnd).row;
+        const size_t before = WordMeasures::gridColumns(Props::get(info.trPr, u"w:gridBefore"), 0);
+        const size_t after = WordMeasures::gridColumns(Props::get(info.trPr, u"w:gridAfter"), 0);
+        const size_t beside = widest - std::min(widest, spanOf(row));
+        if (before + after <= beside)
+            continue;
+        auto edited = std::make_shared<RowInfo>(info);
+        const size_t keptBefore = std::min(before, beside);
+        for (const auto& [name, count] : { std::pair { u"w:gridBefore", keptBefore },
+                 std::pair { u"w:gridAfter", std::min(after, beside - keptBefore) } })
+            if (XmlElement* element = edited->trPr.child(QStringView(name)))
+                element->setAttribute(QStringLiteral("w:val"), QString::number(count));
+        model.setRow(row.rowEnd, std::move(edited));
+        changed = true;
+    }
+    if (grid.size() >= widest) {
+        if (changed)
+            m_document->markDirty();
+        return changed;
+    }
+    // The columns past the grid share the width that a cell covering them leaves beyond the grid's columns it covers
+    // too; a column no cell measures is as wide as the grid's columns are on average.
+    qint64 total = 0;
+    for (int twips : grid)
+        total += std::max(0, twips);
+    std::vector<int> added(widest - grid.size(), int(total / qint64(grid.size())));
+    std::vector<bool> measured(added.size(), false);
+    for (const TableLayout::Row& row : table.rows) {
+        size_t column = WordMeasures::gridColumns(Props::get(model.atom(row.rowEnd).row->trPr, u"w:gridBefore"), 0);
+        for (int cellEnd : row.cellEnds) {
+            const XmlElement& tcPr = model.atom(cellEnd).mark->tcPr;
+            const size_t span = WordMeasures::gridColumns(Props::get(tcPr, u"w:gridSpan"), 1);
+            const XmlElement* width = Props::get(tcPr, u"w:tcW");
+            const size_t from = column;
+            column += span;
+            if (column <= grid.size() || column > widest || !width
+                || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa" || WordMeasures::twipsOf(width) <= 0)
+                continue;
+            const size_t first = std::max(from, grid.size());
+            qint64 rest = WordMeasures::twipsOf(width);
+            for (size_t c = from; c < first; ++c)
+                rest -= grid[c];
+            const int share = int(std::max<qint64>(1, rest / qint64(column - first)));
+            for (size_t c = first; c < column; ++c)
+                if (!measured[c - grid.size()]) {
+                    added[c - grid.size()] = share;
+                    measured[c - grid.size()] = true;
+                }
+        }
+    }
+    editTable(*m_document, table, [&added](TableInfo& info) {
+        for (int twips : added) {
+            XmlElement col(QStringLiteral("w:gridCol"));
+            col.setAttribute(QStringLiteral("w:w"), QString::number(twips));
+            info.tblGrid.children.push_back(std::move(col));
+        }
+    });
+    return true;
+}
+
 int WordTable::PreferredWidthType() const
 {
     const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;

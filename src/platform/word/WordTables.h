@@ -47,6 +47,12 @@ public:
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
     bool shareWidth(double points);
+    /// Brings a table's grid and rows to agree, as Word reads them and LibreOffice does not: a row leaves out no more
+    /// grid columns before and after its cells than the grid holds beside them (before ones first), and a grid that
+    /// holds fewer columns than a row's cells span gets the columns it lacks, each as wide as a cell over it leaves
+    /// it, else as the grid's columns on average. A table without a grid stays (shareWidth). Returns whether it
+    /// changed.
+    bool completeGrid();
     /// The table's current layout; WordError when the table is gone.
     TableLayout layout() const;
 

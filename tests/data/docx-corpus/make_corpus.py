@@ -2830,6 +2830,22 @@ def vertical_cases():
         + paragraph(text("(1)MERGECHOICE")),
         "a question with a Table Grid table of three rows whose cells are merged across (gridSpan) and down "
         "(vMerge)")
+    add("vertical-long-table.docx",
+        paragraph(start + text("QUESTION VSTEMLONG 下表是六十天的記錄，哪一天最多？"))
+        + table([[text("LONGDAY"), text("LONGCOUNT"), text("LONGNOTE")]]
+                + [[text("LD%02d" % r), text("LC%02d" % r), text("LN%02d" % r)] for r in range(1, 60)], 2400)
+        + paragraph(text("(1)LONGCHOICE")),
+        "a question with a Table Grid table of 60 rows, longer than a vertical paper's page is wide")
+    add("vertical-grid-before-huge.docx",
+        paragraph(start + text("QUESTION VSTEMBEFORE 看表回答。"))
+        + table([[text("GBA1"), text("GBB1"), text("GBC1")], [text("GBB2"), text("GBC2")]], 1400).replace(
+            "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t xml:space=\"preserve\">"
+            "GBB2", "<w:tr><w:trPr><w:gridBefore w:val=\"2147483647\"/><w:wBefore w:w=\"1400\" w:type=\"dxa\"/>"
+            "</w:trPr><w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:r>"
+            "<w:t xml:space=\"preserve\">GBB2")
+        + paragraph(text("(1)BEFORECHOICE")),
+        "a question with a Table Grid table whose second row leaves out 2^31-1 grid columns before its cells "
+        "(w:gridBefore)")
     add("vertical-nested.docx",
         paragraph(start + text("QUESTION VSTEMNEST 看表回答。"))
         + table([[text("OUTA"), text("OUTB")],

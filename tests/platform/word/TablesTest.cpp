@@ -196,6 +196,48 @@ TEST_F(TablesTest, WidthScalesTheWholeTableAndTheIndentComesFromItOrItsStyle)
     EXPECT_THROW(table.Width(0), WordError);
 }
 
+// A grid that holds fewer columns than the cells of a row span gets the columns it lacks, as wide as a cell there
+// leaves them, else as the grid's columns are on average; a row leaves out no more columns before its cells than the
+// grid holds beside them; a grid that agrees with its rows stays.
+TEST_F(TablesTest, CompleteGridAddsTheColumnsTheRowsSpan)
+{
+    const auto cell = [](const char* properties) {
+        return QStringLiteral("<w:tc><w:tcPr>%1</w:tcPr><w:p/></w:tc>").arg(QString::fromLatin1(properties));
+    };
+    const QString span3 = cell("<w:gridSpan w:val=\"3\"/>");
+    const QString span2 = cell("<w:gridSpan w:val=\"2\"/>");
+    const QString w2000 = cell("<w:tcW w:w=\"2000\" w:type=\"dxa\"/>");
+    const QString w1000 = cell("<w:tcW w:w=\"1000\" w:type=\"dxa\"/>");
+    const QString w1200 = cell("<w:tcW w:w=\"1200\" w:type=\"dxa\"/>");
+    const struct
+    {
+        QString rows;
+        const char* grid; ///< after completeGrid
+        bool changed;
+        const char* row = ""; ///< written in a row after completeGrid
+    } cases[] = {
+        { "<w:tr>" + span3 + "</w:tr><w:tr>" + w2000 + w1000 + w1200 + "</w:tr>", "2000,1000,1200", true },
+        { "<w:tr>" + span2 + span2 + "</w:tr>", "2000,1000,1500,1500", true },
+        { "<w:tr><w:trPr><w:gridBefore w:val=\"2147483647\"/></w:trPr>" + w1200 + "</w:tr><w:tr>" + span3 + "</w:tr>",
+            "2000,1000,1200", true, "<w:gridBefore w:val=\"2\"/>" },
+        { "<w:tr>" + w2000 + w1000 + "</w:tr>", "2000,1000", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        DocxFixture fixture;
+        fixture.body = "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid>"
+            + c.rows + "</w:tbl><w:p/>";
+        WordDocument& doc = app.Documents().Open(fixture.write(m_root.filePath(QStringLiteral("table.docx"))));
+        EXPECT_EQ(doc.Tables().Item(1).completeGrid(), c.changed);
+        QString grid;
+        for (const QString& width : QString::fromLatin1(c.grid).split(u','))
+            grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
+        EXPECT_TRUE(xml().contains("<w:tblGrid>" + grid + "</w:tblGrid>")) << xml().toStdString();
+        EXPECT_TRUE(xml().contains(QString::fromLatin1(c.row))) << xml().toStdString();
+        doc.Close();
+    }
+}
+
 // A table's measures are read as Word reads them, whatever unit and form they are written in: widths with a fraction
 // as the nearest twip, its own width in fiftieths of a percent, as a percentage, in twips or automatic; set in points,
 // its own width is written in twips.
