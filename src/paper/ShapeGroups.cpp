@@ -27,6 +27,7 @@ using NarrowTables::kCellMargins;
 
 const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
 const QString kShapeUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");
+const QString kPictureUri = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
 
 const XmlElement* graphicData(const XmlElement& inLine)
 {
@@ -68,8 +69,11 @@ const XmlElement* groupInLine(const XmlElement& drawing)
 
 /// The text boxes of a group drawn in line, each a drawing in line of its own, none wider than `room` EMU (0: any
 /// width), linked ones as the box holding their text; empty when `drawing` is no such group or holds anything but
-/// text boxes (a picture or a nested group prints in its group).
-std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId)
+/// text boxes (a picture or a nested group prints in its group). With `figures`, a group drawn as one figure (boxes
+/// over one another, its pictures and shapes without text) is taken apart too, into its shapes in order: LibreOffice
+/// draws such a group away from its question in vertical text, its boxes' text over one another. A nested group
+/// still leaves it whole.
+std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& docPrId, bool figures)
 {
     const XmlElement* group = groupInLine(drawing);
     if (!group)
@@ -94,6 +98,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         qint64 cy = 0;
         QString story; ///< the id of the text it holds or continues (linked text boxes)
         bool continues = false;
+        const QString* uri = &kShapeUri; ///< what the shape is drawn as in line of its own
     };
     std::vector<Box> found;
     std::vector<QRectF> frames;
@@ -102,11 +107,12 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
             continue;
         const XmlElement* text = child.child(u"wps:txbx");
         const XmlElement* linked = child.child(u"wps:linkedTxbx");
-        if (child.name != u"wps:wsp" || (!text && !linked))
+        const bool picture = child.name == u"pic:pic";
+        if (!(child.name == u"wps:wsp" && (text || linked)) && !(figures && (picture || child.name == u"wps:wsp")))
             return {};
         XmlElement shape = child;
         std::erase_if(shape.children, [](const XmlElement& e) { return e.name == u"wps:cNvPr"; });
-        XmlElement* shapeProps = shape.child(u"wps:spPr");
+        XmlElement* shapeProps = shape.child(picture ? u"pic:spPr" : u"wps:spPr");
         XmlElement* shapeXfrm = shapeProps ? shapeProps->child(u"a:xfrm") : nullptr;
         auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
         if (cx <= 0 || cy <= 0)
@@ -115,10 +121,12 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         const XmlElement* at = shapeXfrm->child(u"a:off");
         const QRectF frame(at ? at->attribute(u"x").toDouble() * xFactor : 0,
             at ? at->attribute(u"y").toDouble() * yFactor : 0, double(cx), double(cy));
-        if (std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
+        if (!figures
+            && std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
             return {};
         frames.push_back(frame);
-        found.push_back({ std::move(shape), cx, cy, (text ? text : linked)->attribute(u"id"), linked != nullptr });
+        const QString story = text || linked ? (text ? text : linked)->attribute(u"id") : QString();
+        found.push_back({ std::move(shape), cx, cy, story, linked != nullptr, picture ? &kPictureUri : &kShapeUri });
     }
     // A box continuing another's text (linked text boxes) holds none of its own: the box holding the text takes its
     // room, across the lines, and holds it all.
@@ -135,7 +143,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
     std::vector<XmlElement> boxes;
     for (Box& box : found) {
         XmlElement& shape = box.shape;
-        XmlElement* shapeXfrm = shape.child(u"wps:spPr")->child(u"a:xfrm");
+        XmlElement* shapeXfrm = shape.child(*box.uri == kPictureUri ? u"pic:spPr" : u"wps:spPr")->child(u"a:xfrm");
         qint64 cx = box.cx;
         qint64 cy = box.cy;
         // A box wider than its room is narrowed to it and keeps its text inside: the lines it takes more make it
@@ -165,7 +173,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
                             { QStringLiteral("name"), QStringLiteral("文字方塊 %1").arg(docPrId) } }),
                     element(QStringLiteral("wp:cNvGraphicFramePr")),
                     element(QStringLiteral("a:graphic"), {},
-                        { element(QStringLiteral("a:graphicData"), { { QStringLiteral("uri"), kShapeUri } },
+                        { element(QStringLiteral("a:graphicData"), { { QStringLiteral("uri"), *box.uri } },
                             { std::move(shape) }) }) }) }));
     }
     return boxes;
@@ -264,7 +272,7 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         }
         if (!vertical && !widerThan(*atom.xml, room))
             continue;
-        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId);
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId, vertical);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;

@@ -15,7 +15,9 @@ namespace ShapeGroups {
 /// it (in a table, its cell once the table is fitted to the column), into its text boxes, each in line in a paragraph
 /// of its own in the group's place (in a table cell of vertical text, one after the other in one paragraph), at the
 /// size the group gives it; linked text boxes become the one box holding their text, as long as they are together. A
-/// group whose boxes are drawn over one another is one figure: it stays whole.
+/// group drawn as one figure (boxes over one another, pictures or shapes without text among them) stays whole in
+/// horizontal text; in vertical text, which LibreOffice draws such a group away from its question in, it becomes its
+/// shapes in order. A group holding a group stays whole.
 void splitGroups(WordDocument& document, const QStringList& quesNos);
 
 } // namespace ShapeGroups

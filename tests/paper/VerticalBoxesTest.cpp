@@ -19,8 +19,9 @@ struct StandIn
 };
 
 /// Text boxes and groups as teachers' questions hold them: a text box holding a table, groups that cannot be taken
-/// apart by their boxes' places, boxes and a group in tables wider than a vertical column, and last a plain text box,
-/// whose stem closes the one before it.
+/// apart by their boxes' places, groups drawn as one figure (a box with no place, boxes over one another, a box with
+/// an arrow), boxes and a group in tables wider than a vertical column, and last a plain text box, whose stem closes
+/// the one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -31,6 +32,9 @@ const std::vector<StandIn>& standIns()
         { "measure-group-unsplit.docx",
             { QStringLiteral("UNSPLITSTEM"), QStringLiteral("LINKA"), QStringLiteral("LINKB"), QStringLiteral("ZEROA"),
                 QStringLiteral("ZEROB"), QStringLiteral("(1)UNSPLITCHOICE") } },
+        { "measure-group-whole.docx",
+            { QStringLiteral("WHOLESTEM"), QStringLiteral("NOOFFA"), QStringLiteral("NOOFFB"), QStringLiteral("OVERA"),
+                QStringLiteral("OVERB"), QStringLiteral("SHAPEA"), QStringLiteral("(1)WHOLECHOICE") } },
         { "measure-box-cell.docx",
             { QStringLiteral("CELLSTEM"), QStringLiteral("CELLBOX"), QStringLiteral("CELLNEXT"),
                 QStringLiteral("CELLGROUPA"), QStringLiteral("CELLGROUPB"), QStringLiteral("GROUPNEXT"),

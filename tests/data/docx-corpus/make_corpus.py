@@ -3475,6 +3475,38 @@ def measure_cases():
         + paragraph(text("(1)UNSPLITCHOICE")),
         "two groups in line of two text boxes that cannot be taken apart by their places: linked text boxes (the "
         "second continues the first's text), and a child extent of zero")
+    def drawn_group(shapes, cx, cy, words):
+        """A group in line of `shapes`, `cx` by `cy` EMU in a child extent of its size, as Word writes a group of
+        text boxes: with its VML picture, the boxes' `words` one under the other, for programs that read no groups."""
+        boxes = "".join(
+            '<v:shape type="#_x0000_t202" style="position:absolute;top:%d;width:%d;height:360" filled="t" '
+            'fillcolor="white [3201]" strokeweight=".5pt"><v:textbox><w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r>'
+            '</w:p></w:txbxContent></v:textbox></v:shape>' % (400 * n, cx // 635, word) for n, word in enumerate(words))
+        fallback = ('<mc:Fallback><w:pict><v:group style="width:%.1fpt;height:%.1fpt" coordsize="%d,%d">%s</v:group>'
+                    '</w:pict></mc:Fallback>' % (cx / 12700, cy / 12700, cx // 635, cy // 635, boxes))
+        return group_of(shapes, cx, cy, cx, cy).replace("</mc:Choice>", "</mc:Choice>" + fallback)
+
+    arrow = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="508000"/><a:ext cx="1143000" cy="457200"/>'
+             '</a:xfrm><a:prstGeom prst="rightArrow"><a:avLst/></a:prstGeom></wps:spPr><wps:style><a:lnRef idx="2">'
+             '<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="1"><a:schemeClr '
+             'val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef '
+             'idx="minor"><a:schemeClr val="lt1"/></a:fontRef></wps:style><wps:bodyPr rtlCol="0" anchor="ctr"/>'
+             '</wps:wsp>')
+    photo = ('<pic:pic><pic:nvPicPr><pic:cNvPr id="0" name="image1.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>'
+             '<a:blip r:embed="rId5"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off '
+             'x="1143000" y="508000"/><a:ext cx="457200" cy="457200"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+             '</a:prstGeom></pic:spPr></pic:pic>')
+    add("measure-group-whole.docx",
+        paragraph(start + text("QUESTION WHOLESTEM 三組方塊。"))
+        + paragraph(drawn_group((box_shape("NOOFFA", 2286000, 457200, 0, 508000),
+                                 box_shape("NOOFFB", 2286000, 457200).replace('<a:off x="0" y="0"/>', "")),
+                                2286000, 965200, ("NOOFFA", "NOOFFB")))
+        + paragraph(drawn_group((box_shape("OVERA", 2286000, 457200), box_shape("OVERB", 2286000, 457200, 0, 228600)),
+                                2286000, 685800, ("OVERA", "OVERB")))
+        + paragraph(drawn_group((box_shape("SHAPEA", 2286000, 457200), arrow, photo), 2286000, 965200, ("SHAPEA",)))
+        + paragraph(text("(1)WHOLECHOICE")),
+        "three groups in line of text boxes that their places cannot take apart, each with its VML picture: a box "
+        "with no place of its own, boxes drawn over one another, and a box with a right arrow and a picture")
     # A text box alone in its paragraph holding tables nested in each other, its deepest run's properties 255 levels
     # down: within the reading cap of 256, but not with the levels a paper adds around a question's content.
     nest = 80
