@@ -121,8 +121,7 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         const XmlElement* at = shapeXfrm->child(u"a:off");
         const QRectF frame(at ? at->attribute(u"x").toDouble() * xFactor : 0,
             at ? at->attribute(u"y").toDouble() * yFactor : 0, double(cx), double(cy));
-        if (!figures
-            && std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
+        if (!figures && std::any_of(frames.begin(), frames.end(), [&](const QRectF& f) { return f.intersects(frame); }))
             return {};
         frames.push_back(frame);
         const QString story = text || linked ? (text ? text : linked)->attribute(u"id") : QString();
