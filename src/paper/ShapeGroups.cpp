@@ -8,6 +8,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/XmlElementBuilder.h"
 
 #include <QRectF>
 
@@ -21,6 +22,7 @@ namespace ShapeGroups {
 
 namespace {
 
+using XmlElementBuilder::element;
 using NarrowTables::kCellMargins;
 
 const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
@@ -41,15 +43,6 @@ std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double 
     const auto size
         = [ext](QStringView attribute) { return double(WordMeasures::emu(ext->attribute(attribute)).value_or(0)); };
     return { WordMeasures::boundedEmu(size(u"cx") * xFactor), WordMeasures::boundedEmu(size(u"cy") * yFactor) };
-}
-
-XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
-    std::vector<XmlElement> children = {})
-{
-    XmlElement e(name);
-    e.attributes = std::move(attributes);
-    e.children = std::move(children);
-    return e;
 }
 
 /// Keeps a box at the size its group gives it: LibreOffice sets the text of a box in line that grows with its text

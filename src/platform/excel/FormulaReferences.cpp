@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Corner
+struct WrittenCorner
 {
     bool columnAbsolute = false;
     QString column;
@@ -12,9 +12,9 @@ struct Corner
     int row = 0;
 };
 
-Corner corner(const QRegularExpressionMatch& m, int first)
+WrittenCorner corner(const QRegularExpressionMatch& m, int first)
 {
-    Corner c;
+    WrittenCorner c;
     c.columnAbsolute = !m.captured(first).isEmpty();
     c.column = m.captured(first + 1);
     // In a whole-row reference ("$7") the only mark belongs to the row.
@@ -23,7 +23,7 @@ Corner corner(const QRegularExpressionMatch& m, int first)
     return c;
 }
 
-QString written(const Corner& c, int row)
+QString written(const WrittenCorner& c, int row)
 {
     QString text;
     if (!c.column.isEmpty())
@@ -57,8 +57,8 @@ QString shiftSheetReferences(const QString& formula, const QString& sheetName, c
             result += m.captured();
             continue;
         }
-        const Corner first = corner(m, 2);
-        const Corner second = m.captured(9).isEmpty() ? first : corner(m, 6);
+        const WrittenCorner first = corner(m, 2);
+        const WrittenCorner second = m.captured(9).isEmpty() ? first : corner(m, 6);
         CellArea area;
         area.firstRow = std::min(first.row, second.row);
         area.lastRow = std::max(first.row, second.row);

@@ -20,7 +20,7 @@
 namespace {
 
 const char* const kContentTypesPart = "[Content_Types].xml";
-const char* const kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char* const kPackageRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
 const QLatin1String kTransitionalTypes("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QLatin1String kStrictTypes("http://purl.oclc.org/ooxml/officeDocument/relationships/");
@@ -135,7 +135,7 @@ QByteArray OpcRelationships::serialize() const
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Relationships");
-    root.append_attribute("xmlns") = kRelationshipsNs;
+    root.append_attribute("xmlns") = kPackageRelationshipsNs;
     for (const OpcRelationship& rel : m_items) {
         pugi::xml_node r = root.append_child("Relationship");
         r.append_attribute("Id") = rel.id.toUtf8().constData();

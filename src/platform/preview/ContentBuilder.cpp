@@ -4,6 +4,7 @@
 #include "platform/preview/EqField.h"
 #include "platform/preview/PresetShapes.h"
 #include "platform/preview/PreviewCharts.h"
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20;
-constexpr double kEmuPerPoint = 12700;
 /// The resolution of drawn charts and shapes: twice the screen's 96 to the inch, sharp at twice the size; less for
 /// one so large that its picture would pass kMaxDrawnPixels across.
 constexpr double kPixelsPerPoint = 8.0 / 3;

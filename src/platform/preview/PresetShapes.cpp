@@ -1,5 +1,6 @@
 #include "platform/preview/PresetShapes.h"
 
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/word/XmlElement.h"
 
 #include <QPainter>
@@ -12,8 +13,6 @@
 namespace PresetShapes {
 
 namespace {
-
-constexpr double kEmuPerPoint = 12700;
 
 const XmlElement* properties(const XmlElement& shape) { return shape.child(u"wps:spPr"); }
 

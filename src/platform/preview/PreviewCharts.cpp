@@ -1,6 +1,7 @@
 #include "platform/preview/PreviewCharts.h"
 
 #include "platform/opc/OpcPackage.h"
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/PreviewFonts.h"
 #include "platform/word/DocModel.h"
@@ -35,7 +36,6 @@ namespace PreviewCharts {
 
 namespace {
 
-constexpr double kEmuPerPoint = 12700;
 const QString kColorStyleType
     = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle");
 

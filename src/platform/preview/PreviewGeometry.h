@@ -9,6 +9,10 @@ class QPaintDevice;
 
 inline constexpr double kPreviewPixelsPerPoint = 96.0 / 72.0;
 
+/// Word's measures in points: twentieths of a point (twips) and English Metric Units.
+inline constexpr double kTwipsPerPoint = 20;
+inline constexpr double kEmuPerPoint = 12700;
+
 /// Points to preview pixels.
 inline double previewPixels(double points) { return points * kPreviewPixelsPerPoint; }
 

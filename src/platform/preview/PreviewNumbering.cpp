@@ -1,12 +1,11 @@
 #include "platform/preview/PreviewNumbering.h"
 
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/word/DocModel.h"
 
 #include <pugixml.hpp>
 
 namespace {
-
-constexpr double kTwipsPerPoint = 20;
 
 /// The ideograph counting of Chinese documents: 十一, 二十, 一百零一, 一千二百三十四.
 QString counting(int n)

@@ -1,5 +1,6 @@
 #include "platform/preview/PreviewShapes.h"
 
+#include "platform/preview/PreviewGeometry.h"
 #include "platform/word/WordMeasures.h"
 #include "platform/word/XmlElement.h"
 
@@ -8,8 +9,6 @@
 namespace PreviewShapes {
 
 namespace {
-
-constexpr double kEmuPerPoint = 12700;
 
 bool isVml(const XmlElement& e) { return e.name == u"w:pict" || e.name == u"w:object"; }
 

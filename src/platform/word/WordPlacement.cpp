@@ -6,6 +6,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/XmlElementBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 namespace WordPlacement {
 
 namespace {
+
+using XmlElementBuilder::element;
 
 /// The VML style properties that place a shape apart from the text; without them it stands in line.
 const QStringList kVmlPosition = { QStringLiteral("position"), QStringLiteral("left"), QStringLiteral("top"),
@@ -312,15 +315,6 @@ std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 l
     piece.x = 0;
     piece.y = lines * lineHeight;
     return piece;
-}
-
-XmlElement element(const QString& name, std::vector<std::pair<QString, QString>> attributes = {},
-    std::vector<XmlElement> children = {})
-{
-    XmlElement e(name);
-    e.attributes = std::move(attributes);
-    e.children = std::move(children);
-    return e;
 }
 
 XmlElement textElement(const QString& name, const QString& value)

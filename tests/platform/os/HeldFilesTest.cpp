@@ -18,7 +18,7 @@ bool touch(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
-QStringList everything(const QString& folder)
+QStringList heldFolderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -56,7 +56,7 @@ TEST(HeldFiles, OnlyFilesThatNoLiveProcessHoldsAreRemoved)
 
     EXPECT_EQ(HeldFiles::removeUnheld(dir.path(), endsInPart),
         (QStringList { QStringLiteral("a.part"), QStringLiteral("b.part"), QStringLiteral("c.part.lock") }));
-    EXPECT_EQ(everything(dir.path()),
+    EXPECT_EQ(heldFolderEntries(dir.path()),
         (QStringList { QStringLiteral("d.part"), QStringLiteral("d.part.lock"), QStringLiteral("e.part.lock"),
             QStringLiteral("f.part"), QStringLiteral("f.part.lock"), QStringLiteral("g.docx"), QStringLiteral("h.part"),
             QStringLiteral("i.part") }));
@@ -82,5 +82,5 @@ TEST(HeldFiles, AHoldIsRefusedWhileALiveProcessHoldsTheFile)
         EXPECT_TRUE(mine);
         EXPECT_FALSE(HeldFiles::hold(file)); // not twice, also not in one process
     }
-    EXPECT_EQ(everything(dir.path()), QStringList());
+    EXPECT_EQ(heldFolderEntries(dir.path()), QStringList());
 }
