@@ -171,6 +171,16 @@ void dropRelationships(XmlElement& e)
     }
 }
 
+/// Drops from `e` (a copy of a theme's entry) every element that is no DrawingML, as the shapes a hostile theme
+/// nests in its fills: the entry goes among a shape's own properties, where nothing else may stand.
+void dropForeignElements(XmlElement& e)
+{
+    std::erase_if(e.children, [](const XmlElement& c) { return !c.isText() && !c.name.startsWith(u"a:"); });
+    for (XmlElement& c : e.children)
+        if (!c.isText())
+            dropForeignElements(c);
+}
+
 } // namespace
 
 void ThemeColours::load() const
@@ -248,6 +258,7 @@ const XmlElement* ThemeColours::themeEntry(int index, bool line) const
     std::optional<XmlElement>& entry = m_entries[key];
     if (node) {
         entry = XmlElement::fromNode(node);
+        dropForeignElements(*entry);
         if (entry->name == u"a:blipFill")
             *entry = placeholderFill();
         else if (namesRelationship(*entry))
@@ -267,8 +278,8 @@ bool ThemeColours::applyStyle(XmlElement& shape) const
     if (!spPr || !style)
         return false;
     // The theme's entry for a reference, its placeholder colour replaced by the reference's (with the entry's
-    // own changes after the reference's). Shapes the entry may hold are no shapes the document draws: they keep
-    // their styles as they are, so no entry is applied within itself.
+    // own changes after the reference's). Shapes a hostile entry holds are no part of it (themeEntry), so no entry
+    // is applied within itself.
     const auto themed = [&](const XmlElement& ref, bool line) {
         const XmlElement* entry = themeEntry(ref.attribute(u"idx").toInt(), line);
         const auto colour = std::find_if(

@@ -215,7 +215,8 @@ class HostileThemeQuestion : public ThemeColoursTest, public testing::WithParamI
 // Each of a theme's entries is applied as it stands: a box styled by an entry whose shapes name it back, directly,
 // through another entry or twelve entries deep four times over, takes the entry once, in its own colour, and keeps
 // its text; the paper stays the size of what it holds. A picture fill, whose picture goes by the theme's own
-// relationship, fills the box in the style's colour: the paper names only relationships of its own.
+// relationship, fills the box in the style's colour: the paper names only relationships of its own. The box's fill
+// and line hold only what they are, none of the shapes the theme's entries hold.
 TEST_P(HostileThemeQuestion, StylesItsBoxOnce)
 {
     DocModel& paper = paperWith(GetParam().fixture);
@@ -226,6 +227,7 @@ TEST_P(HostileThemeQuestion, StylesItsBoxOnce)
     const std::string box = std::string("//wps:wsp[.//w:t[contains(., '") + GetParam().box + "')]]/wps:spPr";
     EXPECT_STREQ(doc.select_node((box + "/a:solidFill/a:srgbClr/@val").c_str()).attribute().value(), "C0504D");
     EXPECT_TRUE(doc.select_nodes((box + "/a:blipFill").c_str()).empty());
+    EXPECT_TRUE(doc.select_nodes((box + "//wps:wsp").c_str()).empty());
     for (const pugi::xpath_node& reference : doc.select_nodes("//@*[starts-with(name(), 'r:')]")) {
         const QString id = QString::fromUtf8(reference.attribute().value());
         const OpcRelationship* rel = paper.relationships().find(id);
