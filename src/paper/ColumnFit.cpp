@@ -40,8 +40,9 @@ const XmlElement* textBoxOf(const XmlElement& object)
 bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
 
 /// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
-/// line (a Chinese character a square of that size, another character six tenths of one), and the box's insets
-/// (3.6 points above and below, 7.2 points either side, where it gives none), points.
+/// line (a Chinese character a square of that size, a capital letter eight tenths of one, as the serif fonts that
+/// stand in for Word's print them, another character six tenths), and the box's insets (3.6 points above and below,
+/// 7.2 points either side, where it gives none), points.
 struct BoxText
 {
     double size = 12;
@@ -61,7 +62,7 @@ struct BoxText
             size = halfPoints / 2.0;
         if (const XmlElement* text = box.child(u"wps:txbx"))
             for (const QChar c : text->innerText())
-                length += (c.unicode() >= 0x2E80 ? 1.0 : 0.6) * size;
+                length += (c.unicode() >= 0x2E80 ? 1.0 : c.isUpper() ? 0.8 : 0.6) * size;
         const XmlElement* body = box.child(u"wps:bodyPr");
         const auto inset = [body](QStringView side, double fallback) {
             return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
@@ -83,8 +84,8 @@ struct BoxText
 /// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`. A text box
 /// grows across the lines as it narrows, keeping its text's room; where that would take it past `depth` points, the
 /// page's text across the lines (a box written far longer than its text, as long as Word's largest), it takes what its
-/// text needs within the page. In vertical text a box whose own lines run across the page keeps the height of one of
-/// them, or its text is cut.
+/// text needs within the page. In vertical text a box whose own lines run across the page keeps the height of the
+/// lines its text takes in its new width, one at least: LibreOffice draws a box its text overflows empty.
 std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor, bool vertical, double depth)
 {
     const XmlElement* box = textBoxOf(drawing);
@@ -112,7 +113,7 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
         return { factor, grow };
     double down = factor;
     if (acrossThePage && height > 0)
-        down = std::max(factor, std::min(1.0, (text.line() + text.insetsAcross) / height));
+        down = std::max(factor, std::min(1.0, text.heightIn(width * grow) / height));
     return { grow, down };
 }
 

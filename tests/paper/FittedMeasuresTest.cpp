@@ -266,13 +266,8 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
             return false;
         };
         for (const StandIn& s : standIns())
-            for (const QString& word : s.words) {
-                // The text box in a table cell, cut to one line of its text in the two-column vertical paper's narrow
-                // cell, is still drawn empty by LibreOffice there: a fault of the box's height of its own.
-                if (layout == u"5" && word == u"HUGECELL")
-                    continue;
+            for (const QString& word : s.words)
                 EXPECT_TRUE(isPrinted(word)) << s.fixture << ": " << word.toStdString();
-            }
     }
 }
 
