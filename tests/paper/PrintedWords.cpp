@@ -106,4 +106,32 @@ bool ReadingOrder::sameLine(const Word& a, const Word& b) const
     return vertical ? std::abs(a.right - b.right) < 3 : std::abs(a.top - b.top) < 3;
 }
 
+std::vector<PlacedWord> placed(const QList<Page>& pages)
+{
+    std::vector<PlacedWord> words;
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        for (const Word& w : pages[page].words)
+            words.emplace_back(page, w);
+    return words;
+}
+
+std::optional<PlacedWord> findPrinted(
+    const std::vector<PlacedWord>& words, const ReadingOrder& order, const QString& text)
+{
+    for (const PlacedWord& w : words) {
+        if (w.second.text == text)
+            return w;
+        if (!text.startsWith(w.second.text) || w.second.text.size() < 2)
+            continue;
+        const double line = std::min(w.second.right - w.second.left, w.second.bottom - w.second.top);
+        for (const PlacedWord& rest : words)
+            if (rest.first == w.first && w.second.text + rest.second.text == text
+                && !order.sameLine(w.second, rest.second)
+                && std::abs(order.indent(rest.second) - order.indent(w.second)) < line
+                && std::abs(rest.second.left - w.second.left) + std::abs(rest.second.top - w.second.top) < 4 * line)
+                return w;
+    }
+    return std::nullopt;
+}
+
 } // namespace PrintedWords

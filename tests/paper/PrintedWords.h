@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 /// The words of a printed PDF as pdftotext places them (-bbox): what tests read to see where a paper's text
 /// lands on its pages.
@@ -60,5 +62,16 @@ struct ReadingOrder
     bool before(qsizetype pageA, const Word& a, qsizetype pageB, const Word& b) const;
     bool sameLine(const Word& a, const Word& b) const;
 };
+
+/// A word of a printed paper with the index of its page.
+using PlacedWord = std::pair<qsizetype, Word>;
+
+/// Every word of the pages with its page, in pdftotext's order.
+std::vector<PlacedWord> placed(const QList<Page>& pages);
+
+/// Where `text` prints among `words`: a word of its own, or broken over two lines of a narrow cell or box (its first
+/// part, then the rest on the next line at the same indent); the place of its first part.
+std::optional<PlacedWord> findPrinted(
+    const std::vector<PlacedWord>& words, const ReadingOrder& order, const QString& text);
 
 } // namespace PrintedWords

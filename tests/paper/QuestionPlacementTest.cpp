@@ -238,8 +238,7 @@ struct PrintedCase
     QString file;
 };
 
-/// A word of a printed paper with its page.
-using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
+using PrintedWords::PlacedWord;
 
 } // namespace
 
@@ -300,10 +299,7 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         const auto before = [&](const PlacedWord& a, const PlacedWord& b) {
             return order.before(a.first, a.second, b.first, b.second);
         };
-        std::vector<PlacedWord> words;
-        for (qsizetype page = 0; page < pages.size(); ++page)
-            for (const PrintedWords::Word& w : pages[page].words)
-                words.emplace_back(page, w);
+        const std::vector<PlacedWord> words = PrintedWords::placed(pages);
         // Question 2's stem (or answer): the last word of it (question 1 may print the same document).
         auto stem2 = words.end();
         for (auto it = words.begin(); it != words.end(); ++it)

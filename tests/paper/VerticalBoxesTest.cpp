@@ -73,8 +73,7 @@ protected:
     QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
-/// A word of a printed paper with its page.
-using PlacedWord = std::pair<qsizetype, PrintedWords::Word>;
+using PrintedWords::PlacedWord;
 
 } // namespace
 
@@ -107,31 +106,11 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
         const bool vertical = layout == u"4" || layout == u"5";
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical,
             layout == u"2" || layout == u"5" };
-        std::vector<PlacedWord> words;
-        for (qsizetype page = 0; page < pages.size(); ++page) {
-            for (const QString& misprint : PrintedWords::misprints(pages[page]))
+        for (const PrintedWords::Page& page : pages)
+            for (const QString& misprint : PrintedWords::misprints(page))
                 ADD_FAILURE() << misprint.toStdString();
-            for (const PrintedWords::Word& w : pages[page].words)
-                words.emplace_back(page, w);
-        }
-        // A word printed whole, or broken over two lines of its cell: its first part, the rest on the next line.
-        const auto find = [&](const QString& text) -> std::optional<PlacedWord> {
-            for (const PlacedWord& w : words) {
-                if (w.second.text == text)
-                    return w;
-                if (!text.startsWith(w.second.text) || w.second.text.size() < 2)
-                    continue;
-                const double line = std::min(w.second.right - w.second.left, w.second.bottom - w.second.top);
-                for (const PlacedWord& rest : words)
-                    if (rest.first == w.first && w.second.text + rest.second.text == text
-                        && !order.sameLine(w.second, rest.second)
-                        && std::abs(order.indent(rest.second) - order.indent(w.second)) < line
-                        && std::abs(rest.second.left - w.second.left) + std::abs(rest.second.top - w.second.top)
-                            < 4 * line)
-                        return w;
-            }
-            return std::nullopt;
-        };
+        const std::vector<PlacedWord> words = PrintedWords::placed(pages);
+        const auto find = [&](const QString& text) { return PrintedWords::findPrinted(words, order, text); };
         const auto before = [&](const PlacedWord& a, const PlacedWord& b) {
             return order.before(a.first, a.second, b.first, b.second);
         };
