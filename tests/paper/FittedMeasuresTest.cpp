@@ -56,37 +56,28 @@ std::vector<StandIn> standIns()
 
 /// Papers of the sample installation whose mathematics choice and true/false questions are stood in for by the
 /// corpus' questions of measures written in percent, in fractions, past Word's largest and as no number.
-class FittedMeasuresTest : public PaperFixture
+class FittedMeasuresTest : public StandInPapers
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
-        copyMathDocuments();
-        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        m_standing = choiceAndTrueFalse(m_chosen);
-        ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
-        for (size_t i = 0; i < standIns().size(); ++i)
-            standIn(m_chosen, m_standing[qsizetype(i)],
-                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i].fixture));
+        StandInPapers::SetUp();
+        QStringList files;
+        for (const auto& entry : standIns())
+            files << QString::fromLatin1(entry.fixture);
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(files));
     }
 
     /// The students' paper of a layout, copied to `folder` as layout<code>.docx. It is written, though not complete:
     /// a text box of its questions was left out.
     QString paper(const char* layout, const QString& folder)
     {
-        QuestionPaperRequest r
-            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
-        r.range.QuesDocPath = mathDocuments();
-        const QuestionPaperResult result = build(r);
+        const QuestionPaperResult result = buildPaper(layout);
         EXPECT_FALSE(result.complete);
         const QString copy = folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
         EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
         return copy;
     }
-
-    Selection m_chosen;
-    QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
 } // namespace

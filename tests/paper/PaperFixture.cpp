@@ -160,3 +160,25 @@ void PaperFixture::standIn(const Selection& chosen, const QString& quesNo, const
     package->setPart(main, xml);
     ASSERT_TRUE(package->save(document));
 }
+
+void StandInPapers::SetUp()
+{
+    PaperFixture::SetUp();
+    copyMathDocuments();
+    m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
+    m_standing = choiceAndTrueFalse(m_chosen);
+}
+
+void StandInPapers::standInCorpus(const QStringList& files)
+{
+    ASSERT_GE(m_standing.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        ASSERT_NO_FATAL_FAILURE(standIn(m_chosen, m_standing[i], QStringLiteral("docx-corpus/") + files[i]));
+}
+
+QuestionPaperResult StandInPapers::buildPaper(const char* layout)
+{
+    QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
+    r.range.QuesDocPath = mathDocuments();
+    return build(r);
+}

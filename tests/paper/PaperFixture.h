@@ -53,3 +53,20 @@ protected:
     QStringList m_files; ///< the run's output names
     int m_steps = 0;
 };
+
+/// Mathematics papers of the sample installation, five questions of each type, whose choice and true/false questions
+/// a test stands corpus documents in for: the papers the print tests read.
+class StandInPapers : public PaperFixture
+{
+protected:
+    void SetUp() override;
+
+    /// Puts the corpus documents `files` (names in tests/data/docx-corpus) in place of the choice and true/false
+    /// questions, one each in paper order.
+    void standInCorpus(const QStringList& files);
+    /// The students' paper of the chosen questions in `layout`.
+    QuestionPaperResult buildPaper(const char* layout);
+
+    Selection m_chosen;
+    QStringList m_standing; ///< the choice and true/false questions, in paper order
+};

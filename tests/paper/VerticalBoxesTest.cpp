@@ -46,31 +46,17 @@ const std::vector<StandIn>& standIns()
 
 /// Papers of the sample installation whose mathematics choice and true/false questions are stood in for by the
 /// corpus' questions holding text boxes and groups.
-class VerticalBoxesTest : public PaperFixture
+class VerticalBoxesTest : public StandInPapers
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
-        copyMathDocuments();
-        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        m_standing = choiceAndTrueFalse(m_chosen);
-        ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
-        for (size_t i = 0; i < standIns().size(); ++i)
-            standIn(m_chosen, m_standing[qsizetype(i)],
-                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i].file));
+        StandInPapers::SetUp();
+        QStringList files;
+        for (const auto& entry : standIns())
+            files << QString::fromLatin1(entry.file);
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(files));
     }
-
-    QuestionPaperResult buildPaper(const char* layout)
-    {
-        QuestionPaperRequest r
-            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
-        r.range.QuesDocPath = mathDocuments();
-        return build(r);
-    }
-
-    Selection m_chosen;
-    QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
 using PrintedWords::PlacedWord;

@@ -30,31 +30,17 @@ const std::vector<size_t> kStyledTables = { 0, 1, 2, 7, 8 };
 
 /// Papers of the sample installation in the vertical layouts whose mathematics choice and true/false questions are
 /// stood in for by the corpus' questions holding tables, notes, text boxes, a group, an equation and a drop cap.
-class VerticalContentTest : public PaperFixture
+class VerticalContentTest : public StandInPapers
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
-        copyMathDocuments();
-        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        m_standing = choiceAndTrueFalse(m_chosen);
-        ASSERT_GE(m_standing.size(), qsizetype(standIns().size()));
-        for (size_t i = 0; i < standIns().size(); ++i)
-            standIn(m_chosen, m_standing[qsizetype(i)],
-                QStringLiteral("docx-corpus/") + QString::fromLatin1(standIns()[i]));
+        StandInPapers::SetUp();
+        QStringList files;
+        for (const auto& entry : standIns())
+            files << QString::fromLatin1(entry);
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(files));
     }
-
-    QuestionPaperResult buildPaper(const char* layout)
-    {
-        QuestionPaperRequest r
-            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
-        r.range.QuesDocPath = mathDocuments();
-        return build(r);
-    }
-
-    Selection m_chosen;
-    QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
 /// The words of each stand-in that a vertical paper prints, in the order of standIns(): its stem's own word first.

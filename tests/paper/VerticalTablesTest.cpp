@@ -29,35 +29,25 @@ const QStringList kGridBeforeWords { QStringLiteral("VSTEMBEFORE"), QStringLiter
 
 /// Papers of the sample installation in the vertical layouts whose first mathematics choice questions are stood in
 /// for by the corpus' questions holding a table of 60 rows and a table whose row leaves out 2^31-1 grid columns.
-class VerticalTablesTest : public PaperFixture
+class VerticalTablesTest : public StandInPapers
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
-        copyMathDocuments();
-        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        m_standing = choiceAndTrueFalse(m_chosen);
-        ASSERT_GE(m_standing.size(), 2);
-        standIn(m_chosen, m_standing[0], QStringLiteral("docx-corpus/vertical-long-table.docx"));
-        standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/vertical-grid-before-huge.docx"));
+        StandInPapers::SetUp();
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(
+            { QStringLiteral("vertical-long-table.docx"), QStringLiteral("vertical-grid-before-huge.docx") }));
     }
 
     /// The students' paper of a layout, copied to `folder` as layout<code>.docx.
     QString paper(const char* layout, const QString& folder)
     {
-        QuestionPaperRequest r
-            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
-        r.range.QuesDocPath = mathDocuments();
-        const QuestionPaperResult result = build(r);
+        const QuestionPaperResult result = buildPaper(layout);
         EXPECT_TRUE(result.complete);
         const QString copy = folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
         EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
         return copy;
     }
-
-    Selection m_chosen;
-    QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
 } // namespace
