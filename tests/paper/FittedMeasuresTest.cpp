@@ -70,14 +70,7 @@ protected:
 
     /// The students' paper of a layout, copied to `folder` as layout<code>.docx. It is written, though not complete:
     /// a text box of its questions was left out.
-    QString paper(const char* layout, const QString& folder)
-    {
-        const QuestionPaperResult result = buildPaper(layout);
-        EXPECT_FALSE(result.complete);
-        const QString copy = folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
-        EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
-        return copy;
-    }
+    QString paper(const char* layout, const QString& folder) { return paperCopy(layout, folder, false); }
 };
 
 } // namespace

@@ -182,3 +182,12 @@ QuestionPaperResult StandInPapers::buildPaper(const char* layout)
     r.range.QuesDocPath = mathDocuments();
     return build(r);
 }
+
+QString StandInPapers::paperCopy(const char* layout, const QString& folder, bool complete)
+{
+    const QuestionPaperResult result = buildPaper(layout);
+    EXPECT_EQ(result.complete, complete);
+    const QString copy = folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
+    EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
+    return copy;
+}

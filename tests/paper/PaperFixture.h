@@ -66,6 +66,8 @@ protected:
     void standInCorpus(const QStringList& files);
     /// The students' paper of the chosen questions in `layout`.
     QuestionPaperResult buildPaper(const char* layout);
+    /// That paper copied to `folder` as layout<code>.docx, its completeness expected to be `complete`.
+    QString paperCopy(const char* layout, const QString& folder, bool complete);
 
     Selection m_chosen;
     QStringList m_standing; ///< the choice and true/false questions, in paper order

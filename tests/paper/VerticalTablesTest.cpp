@@ -40,14 +40,7 @@ protected:
     }
 
     /// The students' paper of a layout, copied to `folder` as layout<code>.docx.
-    QString paper(const char* layout, const QString& folder)
-    {
-        const QuestionPaperResult result = buildPaper(layout);
-        EXPECT_TRUE(result.complete);
-        const QString copy = folder + QStringLiteral("/layout%1.docx").arg(QString::fromLatin1(layout));
-        EXPECT_TRUE(QFile::copy(result.PaperFile, copy));
-        return copy;
-    }
+    QString paper(const char* layout, const QString& folder) { return paperCopy(layout, folder, true); }
 };
 
 } // namespace
