@@ -24,6 +24,10 @@ namespace {
 /// What a table or picture may stand out of its room, points: widths written in whole twips for the same page.
 constexpr double kTolerance = 1.0;
 using NarrowTables::kCellMargins;
+/// The most of the page's text across the lines a table row may be held to: LibreOffice places a row written as
+/// high as the page's text (its borders and its cells' spacing added) on no page, nor anything after it in a paper of
+/// two columns.
+constexpr double kRowsOfThePage = 0.9;
 
 /// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
 /// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
@@ -168,6 +172,7 @@ void fitTables(WordDocument& document)
         table.completeGrid();
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
+        table.limitRowHeights(textDepth(span) * kRowsOfThePage);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs

@@ -483,6 +483,28 @@ void WordTable::letRowsGrow()
     }
 }
 
+bool WordTable::limitRowHeights(double points)
+{
+    DocModel& model = m_document->model();
+    const int most = WordMeasures::boundedTwips(qint64(points * 20));
+    bool changed = false;
+    for (const TableLayout::Row& row : layout().rows) {
+        const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+        if (!height || WordMeasures::twipsOf(height, u"w:val") <= most)
+            continue;
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        XmlElement limited = *height;
+        limited.setAttribute(QStringLiteral("w:val"), QString::number(most));
+        limited.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+        Props::set(rowInfo->trPr, std::move(limited));
+        model.setRow(row.rowEnd, std::move(rowInfo));
+        changed = true;
+    }
+    if (changed)
+        m_document->markDirty();
+    return changed;
+}
+
 // ---------------------------------------------------------------- collection
 
 WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)

@@ -44,6 +44,10 @@ public:
     /// Rows of an exact height (w:trHeight w:hRule="exact") take that height as their least instead, so that they
     /// grow with text that needs more lines, as it does in a narrowed table.
     void letRowsGrow();
+    /// Rows written higher than `points` (w:trHeight, exact or at least) take `points` as their least height
+    /// instead, growing with their text from there: a row held higher than the page can be printed on no page.
+    /// Returns whether any changed.
+    bool limitRowHeights(double points);
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
     bool shareWidth(double points);
