@@ -2655,15 +2655,10 @@ def theme_cases():
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
     # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
-    # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org, and their
-    # percentages as Strict spells them: DrawingML's with a percent sign where transitional counts thousandths of a
-    # percent (lumMod "75%", a gradient stop at "100%", a miter limit of "800%"), the chart's gap, overlap and label
-    # offset as whole percents with the sign. Its theme is Word 2013's, accent 1 blue, so that its bars cannot be
-    # taken for the other charts' on a paper.
-    def strict_percent(thousandths):
-        whole, part = divmod(int(thousandths), 1000)
-        return "%d%%" % whole if not part else ("%.3f" % (int(thousandths) / 1000)).rstrip("0") + "%"
-
+    # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org. Its percentages
+    # stay thousandths of a percent, as Word writes them even in Strict files (Strict's own spelling, "75%", is read
+    # as well and is tested where parts are made transitional). Its theme is Word 2013's, accent 1 blue, so that its
+    # bars cannot be taken for the other charts' on a paper.
     def strict(data):
         xml = data.decode("utf-8")
         for transitional, purl in (("wordprocessingml/2006/main", "wordprocessingml/main"),
@@ -2672,10 +2667,6 @@ def theme_cases():
                                    ("drawingml/2006/picture", "drawingml/picture"),
                                    ("drawingml/2006/chart", "drawingml/chart"), ("drawingml/2006/main", "drawingml/main")):
             xml = xml.replace("http://schemas.openxmlformats.org/" + transitional, "http://purl.oclc.org/ooxml/" + purl)
-        xml = re.sub(r'(<a:(?:lumMod|lumOff|satMod|satOff|shade|tint|alpha|alphaMod|alphaOff) val=")(-?\d+)"',
-                     lambda m: m.group(1) + strict_percent(m.group(2)) + '"', xml)
-        xml = re.sub(r'(<a:(?:gs pos|miter lim)=")(\d+)"', lambda m: m.group(1) + strict_percent(m.group(2)) + '"', xml)
-        xml = re.sub(r'(<c:(?:gapWidth|overlap|lblOffset) val=")(-?\d+)"', r'\g<1>\g<2>%"', xml)
         return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
             '<a:accent1><a:srgbClr val="C0504D"/>', '<a:accent1><a:srgbClr val="4472C4"/>')
 
