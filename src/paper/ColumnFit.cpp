@@ -152,6 +152,14 @@ void setWidthInPoints(WordTable& table, double points)
     table.PreferredWidth(points);
 }
 
+/// Whether a row of the table is written a height of its own.
+bool writesRowHeights(const DocModel& model, const TableLayout& table)
+{
+    return std::any_of(table.rows.begin(), table.rows.end(), [&model](const TableLayout::Row& row) {
+        return Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight") != nullptr;
+    });
+}
+
 void fitTables(WordDocument& document)
 {
     const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(document.model());
@@ -172,7 +180,8 @@ void fitTables(WordDocument& document)
         table.completeGrid();
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
-        table.limitRowHeights(textDepth(span) * kRowsOfThePage);
+        if (writesRowHeights(document.model(), layout))
+            table.limitRowHeights(textDepth(span) * kRowsOfThePage);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs
