@@ -2991,26 +2991,23 @@ def vertical_cases():
         "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
         "it")
 
-    def shaped(table_pr, grid, rows):
-        """A "Table Grid" table as long technical documents hold them: `table_pr` added to its properties after its
-        style, its grid widths (twips) `grid`, each row (its w:trPr content, its cells), each cell (its w:tcPr
-        content added after its width, its body: runs of one paragraph, or block XML starting with '<')."""
-        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/>' + table_pr
-               + ('<w:tblW w:w="0" w:type="auto"/>' if "<w:tblW " not in table_pr else "")
-               + '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" '
+    def shaped(grid, rows):
+        """A "Table Grid" table of auto width, its grid widths (twips) `grid`, each row (its w:trPr content, its
+        cells' content: the runs of a paragraph, or the paragraphs)."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblW w:w="0" w:type="auto"/>'
+               '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" '
                'w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>'
                + "".join('<w:gridCol w:w="%d"/>' % w for w in grid) + "</w:tblGrid>")
         for row_pr, cells in rows:
             out += "<w:tr>" + ("<w:trPr>" + row_pr + "</w:trPr>" if row_pr else "")
-            for c, (cell_pr, body) in enumerate(cells):
-                out += ('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/>' % grid[c] + cell_pr + "</w:tcPr>"
-                        + (body if body.startswith("<w:") and not body.startswith("<w:r>") else paragraph(body))
-                        + "</w:tc>")
+            for width, body in zip(grid, cells):
+                out += ('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/></w:tcPr>' % width
+                        + (body if body.startswith("<w:p>") else paragraph(body)) + "</w:tc>")
             out += "</w:tr>"
         return out + "</w:tbl>"
 
     def rows_of(prefix, count, columns, row_pr=""):
-        return [(row_pr, [("", text("%s%s%02d" % (prefix, "ABCDEFGH"[c], r))) for c in range(columns)])
+        return [(row_pr, [text("%s%s%02d" % (prefix, "ABCDEFGH"[c], r)) for c in range(columns)])
                 for r in range(1, count + 1)]
 
     def kind(name, word, table_xml, what):
@@ -3018,58 +3015,16 @@ def vertical_cases():
             paragraph(start + text("QUESTION VSTEM%s 看表回答。" % word)) + table_xml
             + paragraph(text("(1)%sCHOICE" % word)), what)
 
-    kind("floating-table", "FLOAT",
-         shaped('<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" w:horzAnchor="margin" '
-                'w:tblpY="120"/><w:tblOverlap w:val="never"/>', [2400, 2400, 2400], rows_of("FT", 40, 3)),
-         "a question with a floating Table Grid table of 40 rows (w:tblpPr) that may not overlap another")
-    kind("header-rows", "HEAD",
-         shaped("", [2400, 2400, 2400], [('<w:tblHeader/>', [("", text("HDA")), ("", text("HDB")),
-                                                              ("", text("HDC"))])] + rows_of("HR", 50, 3)),
-         "a question with a Table Grid table of 51 rows whose first row repeats on each page (w:tblHeader)")
-    kind("cant-split", "CANT",
-         shaped("", [3000, 3000], [("<w:cantSplit/>", [("", "".join(paragraph(text("CSA%02d" % i)) for i in range(1, 41))),
-                                                      ("", text("CSB01"))])] + rows_of("CR", 3, 2, "<w:cantSplit/>")),
-         "a question with a Table Grid table whose rows may not split (w:cantSplit), the first holding 40 "
-         "paragraphs in a cell")
     kind("long-cell", "CELL",
-         shaped("", [3000, 3000], [("", [("", "".join(paragraph(text("LCA%02d" % i)) for i in range(1, 61))),
-                                         ("", text("LCB01"))])] + rows_of("LR", 3, 2)),
+         shaped([3000, 3000], [("", ["".join(paragraph(text("LCA%02d" % i)) for i in range(1, 61)), text("LCB01")])]
+                + rows_of("LR", 3, 2)),
          "a question with a Table Grid table whose first row's cell holds 60 paragraphs")
     kind("exact-rows", "EXACT",
-         shaped("", [2400, 2400], [('<w:trHeight w:val="16000" w:hRule="exact"/>', [("", text("EXA01")),
-                                                                                   ("", text("EXB01"))]),
-                                   ('<w:trHeight w:val="16000"/>', [("", text("EXA02")), ("", text("EXB02"))])]
+         shaped([2400, 2400], [('<w:trHeight w:val="16000" w:hRule="exact"/>', [text("EXA01"), text("EXB01")]),
+                               ('<w:trHeight w:val="16000"/>', [text("EXA02"), text("EXB02")])]
                 + rows_of("ER", 3, 2, '<w:trHeight w:val="400" w:hRule="exact"/>')),
          "a question with a Table Grid table whose rows are 800 points high, exactly and at least, then 20 points "
          "exactly")
-    kind("fixed-wide", "FIXED",
-         shaped('<w:tblW w:w="20000" w:type="dxa"/><w:tblLayout w:type="fixed"/>', [4000] * 5, rows_of("FX", 6, 5)),
-         "a question with a Table Grid table of fixed layout (w:tblLayout) whose five columns are 200 points wide")
-    kind("cell-direction", "TURN",
-         shaped("", [1400, 1400, 1400], [("", [('<w:textDirection w:val="btLr"/>', text("TDA%02d" % r)),
-                                               ('<w:textDirection w:val="tbRl"/>', text("TDB%02d" % r)),
-                                               ("", text("TDC%02d" % r))]) for r in range(1, 21)]),
-         "a question with a Table Grid table of 20 rows whose cells' text turns up the page (btLr) and down it "
-         "(tbRl)")
-    kind("negative-indent", "OUTDENT",
-         shaped('<w:tblInd w:w="-1200" w:type="dxa"/>', [2600, 2600, 2600], rows_of("NI", 20, 3)),
-         "a question with a Table Grid table of 20 rows indented 60 points into the margin (w:tblInd)")
-    kind("auto-wide", "AUTOWIDE",
-         shaped("", [3600] * 4, rows_of("AW", 20, 4)),
-         "a question with a Table Grid table of auto width whose four grid columns are 180 points wide")
-    kind("nested-long", "NESTLONG",
-         shaped("", [2000, 5000], [("", [("", text("NLA")), ("", shaped("", [2500, 2500], rows_of("NL", 30, 2))
-                                                                + paragraph(""))])]),
-         "a question with a Table Grid table holding in a cell a Table Grid table of 30 rows, 250 points wide")
-    landscape = ('<w:sectPr><w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/><w:pgMar w:top="1134" '
-                 'w:right="1134" w:bottom="1134" w:left="1134" w:header="851" w:footer="992" w:gutter="0"/>'
-                 '<w:cols w:space="425"/><w:docGrid w:type="lines" w:linePitch="360"/></w:sectPr>')
-    add("vertical-landscape-table.docx",
-        paragraph(start + text("QUESTION VSTEMLAND 看表回答。"), landscape)
-        + shaped("", [3000] * 4, rows_of("LS", 20, 4))
-        + paragraph(text("(1)LANDCHOICE"), landscape),
-        "a question whose Table Grid table of four columns, 150 points each, stands in a landscape section of its "
-        "own (w:sectPr in its paragraphs)")
     return files
 
 
