@@ -182,6 +182,10 @@ void fitTables(WordDocument& document)
         WordRange span = document.Range(layout.start, layout.end);
         if (writesRowHeights(document.model(), layout))
             table.limitRowHeights(textDepth(span) * kRowsOfThePage);
+        // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
+        // and then leaves rows, and what follows them, off the pages of a paper of two columns.
+        if (span.Orientation() == wdTextOrientationVerticalFarEast)
+            span.ParagraphFormat().DisableLineHeightGrid(true);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs

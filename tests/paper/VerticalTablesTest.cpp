@@ -43,6 +43,33 @@ QStringList tallRowWords()
     return words;
 }
 
+/// The words of the corpus' questions holding a floating table of 40 rows, a table of 51 rows whose first repeats
+/// on each page, a table whose rows may not split, the first of 40 paragraphs in a cell, and a table whose first
+/// row's cell holds 60 paragraphs.
+QStringList longDocumentTableWords()
+{
+    QStringList words { QStringLiteral("VSTEMFLOAT"), QStringLiteral("VSTEMHEAD"), QStringLiteral("HDA"),
+        QStringLiteral("HDB"), QStringLiteral("HDC"), QStringLiteral("VSTEMCANT"), QStringLiteral("CSB01"),
+        QStringLiteral("VSTEMCELL"), QStringLiteral("LCB01") };
+    for (int row = 1; row <= 60; ++row) {
+        const auto word = [row](const char* column) {
+            return QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
+        };
+        for (const char* column : { "FTA", "FTB", "FTC" })
+            if (row <= 40)
+                words << word(column);
+        for (const char* column : { "HRA", "HRB", "HRC" })
+            if (row <= 50)
+                words << word(column);
+        if (row <= 40)
+            words << word("CSA");
+        if (row <= 3)
+            words << word("CRA") << word("CRB") << word("LRA") << word("LRB");
+        words << word("LCA");
+    }
+    return words;
+}
+
 /// Papers of the sample installation in the vertical layouts whose first mathematics choice questions are stood in
 /// for by corpus questions holding tables.
 class VerticalTablesTest : public StandInPapers
@@ -60,9 +87,10 @@ struct StoodIn
 } // namespace
 
 // LibreOffice prints every word of a table of 60 rows, longer than the page, of a table whose row leaves out 2^31-1
-// grid columns before its cells (LibreOffice lays out every column it is told of), and of tables whose rows are
-// longer across the page than it is (by their text, or by their written height: a row is held within the page), in
-// the vertical papers of one and two columns: over no other word, inside the page and, in two columns (bands of the
+// grid columns before its cells (LibreOffice lays out every column it is told of), of tables whose rows are
+// longer across the page than it is (by their text, or by their written height: a row is held within the page), and
+// of the tables long documents hold (floating, of repeated header rows, of rows that may not split), in the vertical
+// papers of one and two columns: over no other word, inside the page and, in two columns (bands of the
 // page, one above the other), not across the space between them.
 TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
 {
@@ -73,6 +101,12 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
         // it on no page, nor anything after it.
         { "tall", { QStringLiteral("vertical-long-cell.docx"), QStringLiteral("vertical-exact-rows.docx") },
             tallRowWords() },
+        // Their lines set on the page's line grid, tables that run on over the columns and pages leave rows of
+        // the table after them out.
+        { "grid",
+            { QStringLiteral("vertical-floating-table.docx"), QStringLiteral("vertical-header-rows.docx"),
+                QStringLiteral("vertical-cant-split.docx"), QStringLiteral("vertical-long-cell.docx") },
+            longDocumentTableWords() },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));
