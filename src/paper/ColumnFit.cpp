@@ -175,16 +175,24 @@ void fitTables(WordDocument& document)
     };
     WordTables tables = document.Tables();
     const int tableCount = tables.Count();
+    // The section of the tables in hand, told once for all of them: finding a section's end reads on to it.
+    int sectionEnd = -1;
+    bool vertical = false;
     for (int i = 1; i <= tableCount; ++i) {
         WordTable table = tables.Item(i);
         table.completeGrid();
         const TableLayout layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
+        if (layout.start > sectionEnd) {
+            const std::vector<int> marks = document.model().sectionMarks(layout.start, layout.start);
+            sectionEnd = marks.empty() ? document.model().size() : marks.front();
+            vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
+        }
         if (writesRowHeights(document.model(), layout))
             table.limitRowHeights(textDepth(span) * kRowsOfThePage);
         // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
         // and then leaves rows, and what follows them, off the pages of a paper of two columns.
-        if (span.Orientation() == wdTextOrientationVerticalFarEast)
+        if (vertical)
             span.ParagraphFormat().DisableLineHeightGrid(true);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
@@ -206,7 +214,7 @@ void fitTables(WordDocument& document)
         const double room = column - fitted;
         // LibreOffice lays a table out across vertical lines by its grid: one whose grid and cells give no widths
         // prints its first column alone. Its room shared among its columns, it prints whole, in Word too.
-        if (grid <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast && givesNoWidths(layout)) {
+        if (grid <= 0 && vertical && givesNoWidths(layout)) {
             if (room > 0)
                 table.shareWidth(room);
             if (room > 0 && preferred > room + kTolerance)
@@ -222,7 +230,6 @@ void fitTables(WordDocument& document)
         std::vector<WordInlineShape> pictures;
         for (int k = 1, count = shapes.Count(); k <= count; ++k)
             pictures.push_back(shapes.Item(k));
-        const bool vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
         for (WordInlineShape& picture : pictures)
             scale(picture, factor, vertical);
         if (grid > room)
