@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -58,25 +61,37 @@ bool printsBold(const XmlElement& rPr)
     return b && b->attribute(u"w:val", QStringLiteral("1")) != u"0" && b->attribute(u"w:val") != u"false";
 }
 
-/// The pixels of a PDF's pages, drawn at 30 dots an inch, within a few steps of `colour`.
-int tintedPixels(const QString& pdf, QRgb colour, const QString& folder)
+/// The pages of a PDF as pdftoppm draws them at 72 dots an inch, a pixel a point.
+QList<QImage> pagePixels(const QString& pdf, const QString& folder)
 {
     const QString prefix = QDir(folder).filePath(QFileInfo(pdf).completeBaseName());
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
                                                   prefix });
     process.waitForFinished(120000);
-    int count = 0;
+    QList<QImage> pages;
     const QFileInfo base(prefix);
-    for (const QString& name : QDir(base.path()).entryList({ base.fileName() + QStringLiteral("-*.png") })) {
-        const QImage page(QDir(base.path()).filePath(name));
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x) {
-                count += near(page.pixel(x, y), colour);
-            }
+    for (const QString& name : QDir(base.path()).entryList({ base.fileName() + QStringLiteral("-*.png") }))
+        pages << QImage(QDir(base.path()).filePath(name));
+    return pages;
+}
+
+/// The pixels of `pages` inside `area` (the whole page when it is null) that `wanted` takes.
+int pixelsOf(const QList<QImage>& pages, const std::function<bool(QRgb)>& wanted, const QRect& area = {})
+{
+    int count = 0;
+    for (const QImage& page : pages) {
+        const QRect box = area.isNull() ? page.rect() : area.intersected(page.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                count += wanted(page.pixel(x, y));
     }
     return count;
 }
+
+/// Accent 1 of Word's Office theme and its lightest tint, as the style's header and bands are filled.
+constexpr QRgb kAccent = qRgb(0x44, 0x72, 0xC4);
+constexpr QRgb kTint = qRgb(0xD9, 0xE2, 0xF3);
 
 } // namespace
 
@@ -110,7 +125,7 @@ TEST_F(VerticalTableStylesTest, StylePartsAreWrittenOnTheCells)
                 if (row == 0) {
                     EXPECT_EQ(fill, u"4472C4");
                     EXPECT_EQ(printsBold(run), column != 2);
-                    // The paper colours its questions' text automatic, which prints white on the dark fill.
+                    // The paper colours its questions' text automatic, over the style's white, as Word does.
                     EXPECT_EQ(propertyAttribute(run, u"w:color"), u"auto");
                     const XmlElement* borders = Props::get(tcPr, u"w:tcBorders");
                     ASSERT_TRUE(borders);
@@ -132,7 +147,7 @@ TEST_F(VerticalTableStylesTest, StylePartsAreWrittenOnTheCells)
 }
 
 // LibreOffice prints the table of the vertical papers whole and in its style's colours: every word, the header row's
-// accent 1 fill and the bands' tint.
+// accent 1 fill under its words, and the bands' tint.
 TEST_F(VerticalTableStylesTest, LibreOfficePrintsTheStyleColours)
 {
     const QString folder = m_root.filePath(QStringLiteral("cases"));
@@ -161,8 +176,18 @@ TEST_F(VerticalTableStylesTest, LibreOfficePrintsTheStyleColours)
         const std::vector<PrintedWords::PlacedWord> placed = PrintedWords::placed(pages);
         for (const QString& word : words)
             EXPECT_TRUE(PrintedWords::findPrinted(placed, order, word)) << word.toStdString();
-        // Three header cells of accent 1 and two rows of tint: each some hundreds of pixels at 30 dots an inch.
-        EXPECT_GT(tintedPixels(pdf, qRgb(0x44, 0x72, 0xC4), out), 150);
-        EXPECT_GT(tintedPixels(pdf, qRgb(0xD9, 0xE2, 0xF3), out), 150);
+        // Three header cells of accent 1 and two rows of tint: each some thousands of pixels a point each.
+        const QList<QImage> images = pagePixels(pdf, out);
+        ASSERT_EQ(images.size(), pages.size());
+        const auto accent = [](QRgb pixel) { return near(pixel, kAccent); };
+        EXPECT_GT(pixelsOf(images, accent), 1000);
+        EXPECT_GT(pixelsOf(images, [](QRgb pixel) { return near(pixel, kTint); }), 1000);
+        // A header word prints on the fill.
+        const auto head = PrintedWords::findPrinted(placed, order, QStringLiteral("HEADA"));
+        ASSERT_TRUE(head);
+        const PrintedWords::Word& w = head->second;
+        const QRect box(QPoint(int(w.left), int(w.top)), QPoint(int(w.right), int(w.bottom)));
+        const QList<QImage> page { images[head->first] };
+        EXPECT_GT(pixelsOf(page, accent, box), box.width() * box.height() / 3);
     }
 }
