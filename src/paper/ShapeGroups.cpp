@@ -22,8 +22,8 @@ namespace ShapeGroups {
 
 namespace {
 
-using NarrowTables::kCellMargins;
 using XmlElementBuilder::element;
+using NarrowTables::kCellMargins;
 
 const QString kGroupUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingGroup");
 const QString kShapeUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingShape");

@@ -351,8 +351,9 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             EXPECT_EQ(order.column(left->second), order.column(right->second));
             EXPECT_TRUE(before(*left, *number3) && before(*right, *number3)) << "before question 3's number";
         }
-        // The text after a group starts beneath its last box, on the box's line, less than three lines down from the
-        // box's word (the box's inset and a line of it included): no blank band runs down the page beneath the group.
+        // The text after a group starts beneath its last box, on the box's line, less than 60 points down from the
+        // box's word: the rest of the box (the line under its word, its inset) and a line or two of text. No blank
+        // band runs down the page beneath the group.
         if (const auto [box, next] = c.floating->beneath; box && order.vertical) {
             const auto last = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
                 return word.second.text == QLatin1String(box) && before(*number2, word);
@@ -366,7 +367,8 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
                     following = word;
             }
             ASSERT_TRUE(following) << next << " beneath " << box;
-            EXPECT_LT(following->top - last->second.bottom, 60) << next << " within two lines of " << box;
+            EXPECT_LT(following->top - last->second.bottom, 60)
+                << next << " within a line or two of " << box << "'s box";
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number
