@@ -223,10 +223,15 @@ TEST_F(TableStylesTest, RunsKeepWhatTheirStylesAndThemselvesGive)
                     return;
                 nested = true;
                 const XmlElement& firstCell = *e.child(u"w:tr")->child(u"w:tc");
-                EXPECT_EQ(firstCell.child(u"w:tcPr")->child(u"w:shd")->attribute(u"w:fill"), u"4472C4");
-                const XmlElement& run = *firstCell.child(u"w:p")->child(u"w:r");
-                EXPECT_EQ(run.child(u"w:rPr")->child(u"w:color")->attribute(u"w:val"), u"FFFFFF");
-                EXPECT_TRUE(run.child(u"w:rPr")->child(u"w:b"));
+                const XmlElement* shd = firstCell.child(u"w:tcPr")->child(u"w:shd");
+                ASSERT_TRUE(shd);
+                EXPECT_EQ(shd->attribute(u"w:fill"), u"4472C4");
+                const XmlElement* rPr = firstCell.child(u"w:p")->child(u"w:r")->child(u"w:rPr");
+                ASSERT_TRUE(rPr);
+                EXPECT_TRUE(rPr->child(u"w:b"));
+                const XmlElement* colour = rPr->child(u"w:color");
+                ASSERT_TRUE(colour);
+                EXPECT_EQ(colour->attribute(u"w:val"), u"FFFFFF");
             });
     EXPECT_TRUE(nested);
 }
