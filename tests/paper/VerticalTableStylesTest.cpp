@@ -66,8 +66,8 @@ QList<QImage> pagePixels(const QString& pdf, const QString& folder)
 {
     const QString prefix = QDir(folder).filePath(QFileInfo(pdf).completeBaseName());
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
-                                                  prefix });
+    process.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix });
     process.waitForFinished(120000);
     QList<QImage> pages;
     const QFileInfo base(prefix);

@@ -924,9 +924,9 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
         }
         XmlElement merged = *under;
         if (property.name == u"w:rFonts")
-            for (const auto& [name, theme] : { std::pair { u"w:ascii", u"w:asciiTheme" },
-                     std::pair { u"w:hAnsi", u"w:hAnsiTheme" }, std::pair { u"w:eastAsia", u"w:eastAsiaTheme" },
-                     std::pair { u"w:cs", u"w:cstheme" } })
+            for (const auto& [name, theme] :
+                { std::pair { u"w:ascii", u"w:asciiTheme" }, std::pair { u"w:hAnsi", u"w:hAnsiTheme" },
+                    std::pair { u"w:eastAsia", u"w:eastAsiaTheme" }, std::pair { u"w:cs", u"w:cstheme" } })
                 if (property.hasAttribute(name) && !property.hasAttribute(theme))
                     merged.removeAttribute(theme);
         for (const auto& [name, value] : property.attributes)

@@ -630,7 +630,8 @@ enum TablePart
 const char16_t* const kPartTypes[kTableParts] = { u"band1Vert", u"band2Vert", u"band1Horz", u"band2Horz", u"firstCol",
     u"lastCol", u"firstRow", u"lastRow", u"neCell", u"nwCell", u"seCell", u"swCell" };
 
-/// The parts of its style a table has switched on (w:tblLook) and how many rows and columns a band holds.
+/// The parts of its style a table has switched on (w:tblLook) and how many rows and columns a band holds. A table
+/// without a look reads as the look of no bits: bands, and no other part.
 struct TableLook
 {
     bool firstRow = false;
@@ -651,9 +652,10 @@ TableLook lookOf(const XmlElement& tblPr)
 {
     TableLook look;
     if (const XmlElement* given = Props::get(tblPr, u"w:tblLook")) {
-        const char16_t* const names[] = { u"w:firstRow", u"w:lastRow", u"w:firstColumn", u"w:lastColumn",
-            u"w:noHBand", u"w:noVBand" };
-        if (std::any_of(std::begin(names), std::end(names), [&](const char16_t* n) { return given->hasAttribute(n); })) {
+        const char16_t* const names[]
+            = { u"w:firstRow", u"w:lastRow", u"w:firstColumn", u"w:lastColumn", u"w:noHBand", u"w:noVBand" };
+        if (std::any_of(
+                std::begin(names), std::end(names), [&](const char16_t* n) { return given->hasAttribute(n); })) {
             look.firstRow = isOn(given->attribute(u"w:firstRow"));
             look.lastRow = isOn(given->attribute(u"w:lastRow"));
             look.firstColumn = isOn(given->attribute(u"w:firstColumn"));
@@ -776,7 +778,8 @@ public:
 
         quint64 key = 0;
         for (const std::optional<Edges>& edges : in)
-            key = key << 5 | (edges ? 16u | edges->top << 3 | edges->bottom << 2 | edges->left << 1 | edges->right : 0u);
+            key = key << 5
+                | (edges ? 16u | edges->top << 3 | edges->bottom << 2 | edges->left << 1 | edges->right : 0u);
         auto found = m_formats.find(key);
         if (found != m_formats.end())
             return found->second;
@@ -825,8 +828,9 @@ public:
         const XmlElement& given = unstyled(table, paragraphStyle, characterStyle(*rp));
         auto found = m_runs.find({ &given, rp.get() });
         if (found == m_runs.end())
-            found = m_runs.emplace(std::pair { &given, rp.get() },
-                               std::make_shared<const XmlElement>(WordStyles::overlay(given, *rp)))
+            found = m_runs
+                        .emplace(std::pair { &given, rp.get() },
+                            std::make_shared<const XmlElement>(WordStyles::overlay(given, *rp)))
                         .first;
         return found->second;
     }
@@ -850,8 +854,7 @@ private:
         auto found = m_unstyled.find(key);
         if (found != m_unstyled.end())
             return found->second;
-        const XmlElement styled = WordStyles::overlay(
-            WordStyles::runProperties(*m_model, paragraphStyle, u"paragraph"),
+        const XmlElement styled = WordStyles::overlay(WordStyles::runProperties(*m_model, paragraphStyle, u"paragraph"),
             WordStyles::runProperties(*m_model, characterStyle, u"character"));
         XmlElement left(QStringLiteral("w:rPr"));
         for (const XmlElement& property : table.children) {
@@ -949,8 +952,8 @@ bool writeOnXml(TableStyleWriter& writer, XmlElement& table)
     *tblPr = WordStyles::overlay(writer.style(styleId).tblPr, *tblPr);
     StyledCells& styled = writer.cells(styleId, *tblPr);
     const auto count = [](const XmlElement& parent, const char16_t* name) {
-        return int(std::count_if(parent.children.begin(), parent.children.end(),
-            [&](const XmlElement& c) { return c.name == name; }));
+        return int(std::count_if(
+            parent.children.begin(), parent.children.end(), [&](const XmlElement& c) { return c.name == name; }));
     };
     const int rows = count(table, u"w:tr");
     int row = 0;

@@ -74,8 +74,7 @@ QString table(int rows, int columns, const QString& look, const std::map<QString
             const QString name = QStringLiteral("C%1%2").arg(r).arg(c);
             const auto given = own.find(name);
             out += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr>")
-                + (given != own.end() ? given->second
-                                      : QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(name))
+                + (given != own.end() ? given->second : QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(name))
                 + QStringLiteral("</w:tc>");
         }
         out += QStringLiteral("</w:tr>");
@@ -196,8 +195,9 @@ TEST_F(TableStylesTest, BordersInsideAPartBecomeItsCellsSides)
 // style's formats as well.
 TEST_F(TableStylesTest, RunsKeepWhatTheirStylesAndThemselvesGive)
 {
-    const QString look = QStringLiteral("<w:tblLook w:val=\"04A0\" w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"1\" "
-                                        "w:lastColumn=\"0\" w:noHBand=\"0\" w:noVBand=\"1\"/>");
+    const QString look
+        = QStringLiteral("<w:tblLook w:val=\"04A0\" w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"1\" "
+                         "w:lastColumn=\"0\" w:noHBand=\"0\" w:noVBand=\"1\"/>");
     WordDocument& document = open(table(2, 3, look,
         { { QStringLiteral("C01"),
               QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t>C01</w:t></w:r></w:p>") },
