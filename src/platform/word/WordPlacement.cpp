@@ -1,6 +1,7 @@
 #include "platform/word/WordPlacement.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
@@ -425,8 +426,10 @@ XmlElement drawingFigure(
 }
 
 /// The figure of `pieces` as Word's VML group of their fallbacks floating at (x, y) of what its pieces are placed
-/// against, in hundredths of a point inside.
-XmlElement vmlFigure(const std::vector<Piece>& pieces, qint64 x, qint64 y, qint64 width, qint64 height)
+/// against, in hundredths of a point inside. The text of a fallback takes the colour its shape's style gives it,
+/// from `theme`: Word writes it in the drawing's style alone.
+XmlElement vmlFigure(
+    const std::vector<Piece>& pieces, qint64 x, qint64 y, qint64 width, qint64 height, const ThemeColours& theme)
 {
     constexpr qint64 kUnit = 127; ///< EMU in a hundredth of a point
     XmlElement pict(QStringLiteral("w:pict"));
@@ -463,6 +466,9 @@ XmlElement vmlFigure(const std::vector<Piece>& pieces, qint64 x, qint64 y, qint6
         shape.setAttribute(QStringLiteral("style"), joinStyle(style));
         std::erase_if(
             shape.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+        if (const XmlElement* drawn = groupable(placementOf(piece)))
+            if (XmlElement* box = shape.child(u"v:textbox"))
+                theme.colourText(*box, *drawn);
         group.children.push_back(std::move(shape));
     }
     pict.children.push_back(std::move(group));
@@ -635,6 +641,7 @@ void gatherFigures(WordRange range)
 {
     WordDocument& document = range.document();
     DocModel& model = range.model();
+    const ThemeColours theme(model);
     bool changed = false;
     const std::vector<int> marks = model.paragraphMarks(range.Start(), range.End());
     // Later paragraphs first: gathering a figure leaves the positions before it in place.
@@ -647,7 +654,7 @@ void gatherFigures(WordRange range)
             const auto [left, top, right, bottom] = frameOf(figure);
             const auto keeper = keeperOf(figure);
             const bool fallbacks = std::all_of(figure.begin(), figure.end(), [](const Piece& p) { return p.fallback; });
-            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top)
+            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top, theme)
                                          : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
             const PropsPtr format = model.atom(keeper->pos).rp;
             int place = keeper->pos;
