@@ -223,7 +223,7 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
-    { "placement-figure.docx", "STEMFIGURE", {}, { "甲", "乙" } },
+    { "placement-figure.docx", "STEMFIGURE", {}, { "FIGA", "FIGB" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
