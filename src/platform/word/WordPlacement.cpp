@@ -225,7 +225,8 @@ int styledSize(DocModel& model, const XmlElement* pPr)
     const pugi::xml_node root = model.styles().document_element();
     const XmlElement* named = pPr ? Props::get(*pPr, u"w:pStyle") : nullptr;
     const QByteArray id = named ? named->attribute(u"w:val").toUtf8() : QByteArray();
-    pugi::xml_node style = id.isEmpty() ? pugi::xml_node() : root.find_child_by_attribute("w:style", "w:styleId", id.constData());
+    pugi::xml_node style
+        = id.isEmpty() ? pugi::xml_node() : root.find_child_by_attribute("w:style", "w:styleId", id.constData());
     if (!style)
         for (const pugi::xml_node s : root.children("w:style"))
             if (std::string_view(s.attribute("w:type").value()) == "paragraph"
@@ -240,7 +241,8 @@ int styledSize(DocModel& model, const XmlElement* pPr)
         const char* basedOn = style.child("w:basedOn").attribute("w:val").value();
         style = *basedOn ? root.find_child_by_attribute("w:style", "w:styleId", basedOn) : pugi::xml_node();
     }
-    const int size = root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr").child("w:sz").attribute("w:val").as_int();
+    const int size
+        = root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr").child("w:sz").attribute("w:val").as_int();
     return size > 0 ? size : 20;
 }
 
