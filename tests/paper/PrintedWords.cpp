@@ -13,9 +13,9 @@ QImage pagePixels(const QString& pdf, int page, const QString& folder, int dpi)
 {
     const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                                  QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix });
+    process.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix });
     process.waitForFinished(60000);
     return QImage(prefix + QStringLiteral(".png"));
 }
