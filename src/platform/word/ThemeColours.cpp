@@ -47,8 +47,13 @@ QString drawingName(const QString& name)
 
 QString hex(const QColor& colour) { return colour.name(QColor::HexRgb).mid(1).toUpper(); }
 
-/// A DrawingML percentage (100000 for 100%) as a fraction.
-double fraction(const XmlElement& change) { return change.attribute(u"val").toDouble() / 100000.0; }
+/// A DrawingML percentage as a fraction: transitional documents write 100% as 100000, Strict ones as "100%".
+double fraction(const XmlElement& change)
+{
+    const QString value = change.attribute(u"val");
+    return value.endsWith(QLatin1Char('%')) ? QStringView(value).chopped(1).toDouble() / 100.0
+                                            : value.toDouble() / 100000.0;
+}
 
 /// `colour` with its HSL saturation and lightness changed by `change`, each kept within 0 and 1.
 template <typename Change> QColor withHsl(const QColor& colour, Change&& change)

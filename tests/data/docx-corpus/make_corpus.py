@@ -2655,13 +2655,16 @@ def theme_cases():
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
     # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
-    # the document, its theme and its chart under purl.oclc.org. Its theme is Word 2013's, accent 1 blue, so that its
+    # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org. Its percentages
+    # stay thousandths of a percent, as Word writes them even in Strict files (Strict's own spelling, "75%", is read
+    # as well and is tested where parts are made transitional). Its theme is Word 2013's, accent 1 blue, so that its
     # bars cannot be taken for the other charts' on a paper.
     def strict(data):
         xml = data.decode("utf-8")
         for transitional, purl in (("wordprocessingml/2006/main", "wordprocessingml/main"),
                                    ("officeDocument/2006/relationships", "officeDocument/relationships"),
                                    ("drawingml/2006/wordprocessingDrawing", "drawingml/wordprocessingDrawing"),
+                                   ("drawingml/2006/picture", "drawingml/picture"),
                                    ("drawingml/2006/chart", "drawingml/chart"), ("drawingml/2006/main", "drawingml/main")):
             xml = xml.replace("http://schemas.openxmlformats.org/" + transitional, "http://purl.oclc.org/ooxml/" + purl)
         return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
