@@ -353,7 +353,7 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
         }
         // A figure's labels print in the colour their rectangles' style gives their text, light 1 (white) on the
         // accent fill: light ink and no dark in their words' boxes. (Read at 144 dots an inch.)
-        if (const auto [first, second] = c.floating->sideBySide; first && c.layout != std::string("4")) {
+        if (const auto [first, second] = c.floating->sideBySide; first) {
             std::map<qsizetype, QImage> drawn;
             for (const char* text : { first, second }) {
                 const auto label = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
