@@ -215,13 +215,16 @@ struct FloatingCase
     /// Two words a figure draws side by side, the first left of the second, or null: the Latin words of its labels,
     /// which print whole where the figure is narrowed, white on their rectangles' fill as their style colours them.
     std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
+    /// A word of the last box of a group standing in a paragraph of its own and the first word of the text after
+    /// it, or null: in vertical text Word runs that text on down the box's line, beneath the group.
+    std::pair<const char*, const char*> beneath = { nullptr, nullptr };
 };
 
 const FloatingCase kFloatingCases[] = {
     { "placement-table-margin.docx", "STEMTABLE", { "FLOATTAB", "TABCELL" } },
     { "placement-box-margin.docx", "STEMMARGIN", { "FLOATMARGIN" } },
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
-    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
+    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" }, {}, { "GROUPTWO", "(1)" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
     { "placement-figure.docx", "STEMFIGURE", {}, { "FIGA", "FIGB" } },
 };
@@ -381,6 +384,25 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
                 EXPECT_GT(light, 10) << text << " in light ink";
                 EXPECT_EQ(dark, 0) << text << " without dark ink";
             }
+        }
+        // The text after a group starts beneath its last box, on the box's line, less than 60 points down from the
+        // box's word: the rest of the box (the line under its word, its inset) and a line or two of text. No blank
+        // band runs down the page beneath the group.
+        if (const auto [box, next] = c.floating->beneath; box && order.vertical) {
+            const auto last = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                return word.second.text == QLatin1String(box) && before(*number2, word);
+            });
+            ASSERT_NE(last, words.end()) << box << " is printed";
+            std::optional<PrintedWords::Word> following;
+            for (const auto& [page, word] : words) {
+                if (page == last->first && word.text == QLatin1String(next) && word.left < last->second.right
+                    && word.right > last->second.left && word.top >= last->second.bottom
+                    && (!following || word.top < following->top))
+                    following = word;
+            }
+            ASSERT_TRUE(following) << next << " beneath " << box;
+            EXPECT_LT(following->top - last->second.bottom, 60)
+                << next << " within a line or two of " << box << "'s box";
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number
