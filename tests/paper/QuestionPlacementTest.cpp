@@ -13,9 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -209,8 +212,8 @@ struct FloatingCase
     const char* fixture;
     const char* stem;
     std::vector<const char*> words;
-    /// Two words a figure draws side by side, the first left of the second, or null: the characters that end its
-    /// labels, which stay whole where a label narrowed with its figure breaks its Latin word.
+    /// Two words a figure draws side by side, the first left of the second, or null: the Latin words of its labels,
+    /// which print whole where the figure is narrowed, white on their rectangles' fill as their style colours them.
     std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
     /// A word of the last box of a group standing in a paragraph of its own and the first word of the text after
     /// it, or null: in vertical text Word runs that text on down the box's line, beneath the group.
@@ -223,7 +226,7 @@ const FloatingCase kFloatingCases[] = {
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
     { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" }, {}, { "GROUPTWO", "(1)" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
-    { "placement-figure.docx", "STEMFIGURE", {}, { "甲", "乙" } },
+    { "placement-figure.docx", "STEMFIGURE", {}, { "FIGA", "FIGB" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
@@ -350,6 +353,37 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             EXPECT_NEAR(left->second.top, right->second.top, 3) << first << " beside " << second;
             EXPECT_EQ(order.column(left->second), order.column(right->second));
             EXPECT_TRUE(before(*left, *number3) && before(*right, *number3)) << "before question 3's number";
+        }
+        // A figure's labels print in the colour their rectangles' style gives their text, light 1 (white) on the
+        // accent fill: light ink and no dark in their words' boxes. (Read at 144 dots an inch.)
+        if (const auto [first, second] = c.floating->sideBySide; first) {
+            std::map<qsizetype, QImage> drawn;
+            for (const char* text : { first, second }) {
+                const auto label = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                    return word.second.text == QLatin1String(text) && before(*number2, word);
+                });
+                ASSERT_NE(label, words.end()) << text;
+                QImage& page = drawn[label->first];
+                if (page.isNull())
+                    page = PrintedWords::pagePixels(
+                        LibreOffice::convertedPath(c.file, out), int(label->first + 1), m_root.path(), 144);
+                ASSERT_FALSE(page.isNull());
+                const PrintedWords::Word& w = label->second;
+                const QRect box = QRectF(w.left * 2, w.top * 2, (w.right - w.left) * 2, (w.bottom - w.top) * 2)
+                                      .toAlignedRect()
+                                      .intersected(page.rect());
+                int light = 0;
+                int dark = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor pixel = page.pixelColor(x, y);
+                        light += pixel.lightness() > 200;
+                        dark += pixel.red() < 80 && pixel.green() < 80 && pixel.blue() < 80;
+                    }
+                }
+                EXPECT_GT(light, 10) << text << " in light ink";
+                EXPECT_EQ(dark, 0) << text << " without dark ink";
+            }
         }
         // The text after a group starts beneath its last box, on the box's line, less than 60 points down from the
         // box's word: the rest of the box (the line under its word, its inset) and a line or two of text. No blank
