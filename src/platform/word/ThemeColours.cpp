@@ -399,6 +399,45 @@ bool ThemeColours::resolve(XmlElement& element) const
     return changed;
 }
 
+bool ThemeColours::colourText(XmlElement& content, const XmlElement& shape) const
+{
+    const XmlElement* style = shape.child(u"wps:style");
+    const XmlElement* ref = style ? style->child(u"a:fontRef") : nullptr;
+    if (!ref)
+        return false;
+    const auto given
+        = std::find_if(ref->children.begin(), ref->children.end(), [](const XmlElement& c) { return !c.isText(); });
+    if (given == ref->children.end())
+        return false;
+    XmlElement colour = *given;
+    if (colour.name == u"a:schemeClr")
+        resolveDrawingColour(colour);
+    if (colour.name != u"a:srgbClr" || colour.attribute(u"val").isEmpty())
+        return false;
+    XmlElement written(QStringLiteral("w:color"));
+    written.setAttribute(QStringLiteral("w:val"), colour.attribute(u"val"));
+    bool changed = false;
+    // The runs and the paragraph marks (whose size and colour an empty line shows).
+    const auto colourProps = [&](XmlElement& rPr) {
+        if (Props::get(rPr, u"w:color"))
+            return;
+        Props::set(rPr, written);
+        changed = true;
+    };
+    content.forEach([&](XmlElement& e) {
+        if (e.name != u"w:r" && e.name != u"w:pPr")
+            return;
+        XmlElement* rPr = e.child(u"w:rPr");
+        if (!rPr) {
+            // A run's properties come first in it; a paragraph's mark's last in its paragraph's.
+            const auto at = e.name == u"w:r" ? e.children.begin() : e.children.end();
+            rPr = &*e.children.insert(at, XmlElement(QStringLiteral("w:rPr")));
+        }
+        colourProps(*rPr);
+    });
+    return changed;
+}
+
 QByteArray ThemeColours::resolvePart(const QByteArray& bytes) const
 {
     pugi::xml_document doc;
