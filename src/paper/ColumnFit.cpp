@@ -28,6 +28,9 @@ using NarrowTables::kCellMargins;
 /// high as the page's text (its borders and its cells' spacing added) on no page, nor anything after it in a paper of
 /// two columns.
 constexpr double kRowsOfThePage = 0.9;
+/// The least room a paragraph takes across the lines, points: a line of the papers' text on their line grid. A row
+/// is broken into rows of as many paragraphs as half the page's text across the lines holds.
+constexpr double kParagraphRoom = 18;
 
 /// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
 /// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
@@ -178,18 +181,23 @@ void fitTables(WordDocument& document)
     // The section of the tables in hand, told once for all of them: finding a section's end reads on to it.
     int sectionEnd = -1;
     bool vertical = false;
+    double depth = 0;
     for (int i = 1; i <= tableCount; ++i) {
         WordTable table = tables.Item(i);
         table.completeGrid();
-        const TableLayout layout = table.layout();
-        WordRange span = document.Range(layout.start, layout.end);
+        TableLayout layout = table.layout();
         if (layout.start > sectionEnd) {
             const std::vector<int> marks = document.model().sectionMarks(layout.start, layout.start);
             sectionEnd = marks.empty() ? document.model().size() : marks.front();
-            vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
+            const WordRange section = document.Range(sectionEnd, sectionEnd);
+            vertical = section.Orientation() == wdTextOrientationVerticalFarEast;
+            depth = textDepth(section);
         }
+        if (vertical && table.breakLongRows(int(depth / 2 / kParagraphRoom)))
+            layout = table.layout();
+        WordRange span = document.Range(layout.start, layout.end);
         if (writesRowHeights(document.model(), layout))
-            table.limitRowHeights(textDepth(span) * kRowsOfThePage);
+            table.limitRowHeights(depth * kRowsOfThePage);
         // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
         // and then leaves rows, and what follows them, off the pages of a paper of two columns.
         if (vertical)

@@ -43,21 +43,27 @@ QStringList tallRowWords()
     return words;
 }
 
-/// The words of the corpus' questions holding a floating table of 40 rows, a table of 51 rows whose first repeats
-/// on each page, a table whose rows may not split, the first of 40 paragraphs in a cell, and a table whose first
-/// row's cell holds 60 paragraphs.
+/// The words of the corpus' question holding a floating table of 40 rows.
+QStringList floatingTableWords()
+{
+    QStringList words { QStringLiteral("VSTEMFLOAT") };
+    for (int row = 1; row <= 40; ++row)
+        for (const char* column : { "FTA", "FTB", "FTC" })
+            words << QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
+    return words;
+}
+
+/// The words of the corpus' questions holding a table of 51 rows whose first repeats on each page, a table whose
+/// rows may not split, the first of 40 paragraphs in a cell, and a table whose first row's cell holds 60 paragraphs.
 QStringList longDocumentTableWords()
 {
-    QStringList words { QStringLiteral("VSTEMFLOAT"), QStringLiteral("VSTEMHEAD"), QStringLiteral("HDA"),
-        QStringLiteral("HDB"), QStringLiteral("HDC"), QStringLiteral("VSTEMCANT"), QStringLiteral("CSB01"),
-        QStringLiteral("VSTEMCELL"), QStringLiteral("LCB01") };
+    QStringList words { QStringLiteral("VSTEMHEAD"), QStringLiteral("HDA"), QStringLiteral("HDB"),
+        QStringLiteral("HDC"), QStringLiteral("VSTEMCANT"), QStringLiteral("CSB01"), QStringLiteral("VSTEMCELL"),
+        QStringLiteral("LCB01") };
     for (int row = 1; row <= 60; ++row) {
         const auto word = [row](const char* column) {
             return QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
         };
-        for (const char* column : { "FTA", "FTB", "FTC" })
-            if (row <= 40)
-                words << word(column);
         for (const char* column : { "HRA", "HRB", "HRC" })
             if (row <= 50)
                 words << word(column);
@@ -89,7 +95,8 @@ struct StoodIn
 // LibreOffice prints every word of a table of 60 rows, longer than the page, of a table whose row leaves out 2^31-1
 // grid columns before its cells (LibreOffice lays out every column it is told of), of tables whose rows are
 // longer across the page than it is (by their text, or by their written height: a row is held within the page), and
-// of the tables long documents hold (floating, of repeated header rows, of rows that may not split), in the vertical
+// of the tables long documents hold (floating, of repeated header rows, of rows that may not split, of rows longer
+// than the page: such a row is broken into rows kept whole), in the vertical
 // papers of one and two columns: over no other word, inside the page and, in two columns (bands of the
 // page, one above the other), not across the space between them.
 TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
@@ -106,7 +113,13 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
         { "grid",
             { QStringLiteral("vertical-floating-table.docx"), QStringLiteral("vertical-header-rows.docx"),
                 QStringLiteral("vertical-cant-split.docx"), QStringLiteral("vertical-long-cell.docx") },
-            longDocumentTableWords() },
+            floatingTableWords() + longDocumentTableWords() },
+        // A row longer than the page that starts in the second column of a page runs on to the next page, which
+        // LibreOffice leaves empty.
+        { "break",
+            { QStringLiteral("vertical-long-table.docx"), QStringLiteral("vertical-header-rows.docx"),
+                QStringLiteral("vertical-cant-split.docx"), QStringLiteral("vertical-long-cell.docx") },
+            longTableWords() + longDocumentTableWords() },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));
