@@ -471,6 +471,7 @@ void QuestionPaperBuilder::finishBody()
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     if (vertical) {
         VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
+        VerticalObjects::turnLoneTextBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());

@@ -62,6 +62,45 @@ std::optional<XmlElement> turned(const XmlElement& pict)
     return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
 }
 
+/// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its extents
+/// (and the room its effects take) change sides and its text runs down the box (eaVert); nullopt for anything else.
+std::optional<XmlElement> turnedDrawing(const XmlElement& object)
+{
+    bool inLine = false;
+    bool box = false;
+    bool group = false;
+    bool across = false;
+    object.forEach([&](const XmlElement& e) {
+        inLine = inLine || e.name == u"wp:inline";
+        box = box || e.name == u"wps:txbx";
+        group = group || e.name == u"wpg:wgp";
+        if (e.name == u"wps:bodyPr")
+            across = across || e.attribute(u"vert").isEmpty() || e.attribute(u"vert") == u"horz";
+    });
+    if (!inLine || !box || group || !across)
+        return std::nullopt;
+    XmlElement result = object;
+    const auto swap = [](XmlElement& e, const QString& a, const QString& b) {
+        const QString first = e.attribute(a);
+        const QString second = e.attribute(b);
+        if (first.isEmpty() || second.isEmpty())
+            return;
+        e.setAttribute(a, second);
+        e.setAttribute(b, first);
+    };
+    result.forEach([&](XmlElement& e) {
+        if (e.name == u"wp:extent" || e.name == u"a:ext") {
+            swap(e, QStringLiteral("cx"), QStringLiteral("cy"));
+        } else if (e.name == u"wp:effectExtent") {
+            swap(e, QStringLiteral("l"), QStringLiteral("t"));
+            swap(e, QStringLiteral("r"), QStringLiteral("b"));
+        } else if (e.name == u"wps:bodyPr") {
+            e.setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
+        }
+    });
+    return result;
+}
+
 /// The spans of the question, answer and explanation of `quesNos`.
 std::vector<std::pair<int, int>> partsOf(const DocModel& model, const QStringList& quesNos)
 {
@@ -118,6 +157,40 @@ void changeObjects(
 } // namespace
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
+
+void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& [start, end] : partsOf(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        int lone = -1;
+        bool other = false;
+        for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (!atom.endsParagraph()) {
+                if (atom.kind == AtomKind::Object || atom.kind == AtomKind::ParagraphObject) {
+                    other = other || lone >= 0;
+                    lone = pos;
+                } else if (atom.kind == AtomKind::Char && !QChar(atom.ch).isSpace()) {
+                    other = true;
+                }
+                continue;
+            }
+            if (lone >= 0 && !other && model.atom(lone).xml)
+                if (std::optional<XmlElement> object = turnedDrawing(*model.atom(lone).xml)) {
+                    Atom changedAtom = model.atom(lone);
+                    changedAtom.xml = std::make_shared<const XmlElement>(std::move(*object));
+                    WordSpans::replace(model, lone, lone + 1, { std::move(changedAtom) });
+                    changed = true;
+                }
+            lone = -1;
+            other = false;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
 
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos)
 {

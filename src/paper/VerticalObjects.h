@@ -15,6 +15,14 @@ namespace VerticalObjects {
 /// box (layout-flow), as Word reads it too.
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos);
 
+/// Turns each DrawingML text box (not a group) set in line alone in a paragraph of the question, answer and
+/// explanation of `quesNos` with the page, as `turnVmlBoxes` does a VML box: its width becomes its height and its
+/// height its width, and its text runs down the box (eaVert), as Word reads it too. Boxes as wide as a good part of a
+/// column, standing across LibreOffice's vertical lines, take the page they run over to off the paper, and every
+/// question on it; turned, they print. LibreOffice draws the text of a second turned box in one line over the first
+/// box, so boxes sharing a line keep their shape.
+void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
+
 /// Keeps each DrawingML text box of the question, answer and explanation of `quesNos` that grows with its text at the
 /// size it has (a:noAutofit): LibreOffice draws the text of such a box in vertical text at the page's top, away from
 /// the box, and the box as Word sized it holds its text.

@@ -266,6 +266,49 @@ TEST_F(VerticalContentTest, VmlTextBoxTurnsWithThePage)
     }
 }
 
+// A DrawingML text box alone in its paragraph turns with the page in the vertical layouts (its extents change sides,
+// its text runs down it) and keeps its shape in the horizontal ones.
+TEST_F(VerticalContentTest, DrawingTextBoxAloneTurnsWithThePage)
+{
+    struct Case
+    {
+        const char* layout;
+        const char* extent;
+        const char* vert;
+    };
+    const Case cases[] = { { "2", "2032000x508000", "horz" }, { "4", "508000x2032000", "eaVert" },
+        { "5", "508000x2032000", "eaVert" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("layout ") + c.layout);
+        const QuestionPaperResult result = buildPaper(c.layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        QStringList extents;
+        QStringList verts;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            if (a.kind != AtomKind::Object || !a.xml)
+                continue;
+            const XmlElement* box = nullptr;
+            a.xml->forEach([&](const XmlElement& e) {
+                if (!box && e.name == u"wps:wsp" && e.innerText().contains(QStringLiteral("DMLBOX")))
+                    box = &e;
+            });
+            if (!box)
+                continue;
+            box->forEach([&](const XmlElement& e) {
+                if (e.name == u"a:ext")
+                    extents << e.attribute(u"cx") + QLatin1Char('x') + e.attribute(u"cy");
+                if (e.name == u"wps:bodyPr")
+                    verts << e.attribute(u"vert");
+            });
+        }
+        EXPECT_EQ(verts, QStringList { QLatin1String(c.vert) });
+        EXPECT_EQ(extents, QStringList { QLatin1String(c.extent) });
+    }
+}
+
 // A text box that grows with its text (as a floating box set in line does) keeps its size in the vertical layouts,
 // where LibreOffice draws the text of a growing box at the page's top; the horizontal layouts let it grow.
 TEST_F(VerticalContentTest, TextBoxesKeepTheirSizeInVerticalText)
