@@ -247,12 +247,27 @@ Atom paragraphLike(const Atom& end)
     return Atom::paragraphEnd(std::move(mark), end.rp);
 }
 
-/// Splits the groups of [from, to) of the story that would not print whole, each box in a paragraph of its own:
-/// LibreOffice draws the text of every box of a paragraph where its first box stands.
-void splitIn(WordDocument& document, int from, int to, int& docPrId)
+/// True when the group at `pos` stands alone in a paragraph that a paragraph opening with text follows, outside a table
+/// and in the same part (which ends at `to`).
+bool opensNextParagraph(const DocModel& model, int pos, int to)
+{
+    const Atom& mark = model.atom(pos + 1);
+    if (pos != model.paragraphStart(pos) || mark.kind != AtomKind::ParagraphEnd || mark.mark->sectPr)
+        return false;
+    const int next = pos + 2;
+    if (next >= to || model.inTable(next))
+        return false;
+    const int nextEnd = model.paragraphEnd(next);
+    return nextEnd < to && model.atom(nextEnd).kind == AtomKind::ParagraphEnd
+        && model.atom(next).kind == AtomKind::Char;
+}
+
+/// Splits the groups of `part` of the story that would not print whole, in horizontal text each box in a paragraph of
+/// its own: there LibreOffice draws the text of every box of a paragraph where its first box stands.
+void splitIn(WordDocument& document, const LiveRange& part, int& docPrId)
 {
     DocModel& model = document.model();
-    for (int pos = to - 1; pos >= from; --pos) {
+    for (int pos = part.end - 1; pos >= part.start; --pos) {
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml || !groupInLine(*atom.xml))
             continue;
@@ -271,18 +286,32 @@ void splitIn(WordDocument& document, int from, int to, int& docPrId)
         }
         if (!vertical && !widerThan(*atom.xml, room))
             continue;
-        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId, vertical);
+        std::vector<XmlElement> boxes = boxesOf(*atom.xml, boxRoom, docPrId, false);
+        const bool figure = boxes.empty();
+        if (figure && vertical)
+            boxes = boxesOf(*atom.xml, boxRoom, docPrId, true);
         if (boxes.empty())
             continue;
         const PropsPtr format = atom.rp;
         const Atom end = model.atom(model.paragraphEnd(pos));
+        // In vertical text the text boxes of a group stand one after the other down the line: a paragraph each sets
+        // them side by side across the lines, each line as wide as its box and blank beneath it. In a table cell a
+        // paragraph each also makes a row LibreOffice cannot carry to the next column, and it drops what follows the
+        // table. The shapes of a figure keep a paragraph each, as one line of them runs past a column's end.
+        const bool oneLine = vertical && (!figure || model.inTable(pos));
+        if (vertical && !figure && opensNextParagraph(model, pos, part.end)) {
+            // Word runs the text after a group standing in a paragraph of its own on beneath it: the boxes open the
+            // next paragraph, whose text follows them down the line.
+            std::vector<Atom> atoms;
+            for (XmlElement& box : boxes)
+                atoms.push_back(Atom::object(std::move(box), format));
+            model.insert(pos + 2, std::move(atoms));
+            model.erase(pos, pos + 2);
+            continue;
+        }
         std::vector<Atom> atoms;
         if (pos > model.paragraphStart(pos))
             atoms.push_back(paragraphLike(end));
-        // In a table cell of vertical text the boxes stand one after the other down the cell's line: a paragraph
-        // each, side by side across the lines, makes a row LibreOffice cannot carry to the next column, and it drops
-        // what follows the table.
-        const bool oneLine = vertical && model.inTable(pos);
         for (XmlElement& box : boxes) {
             if (!oneLine && !atoms.empty() && atoms.back().kind == AtomKind::Object)
                 atoms.push_back(paragraphLike(end));
@@ -305,7 +334,7 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     for (const QString& quesNo : quesNos) {
         for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
             if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(document, range->start, range->end, docPrId);
+                splitIn(document, *range, docPrId);
         }
     }
     document.markDirty();

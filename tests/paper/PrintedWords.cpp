@@ -1,5 +1,6 @@
 #include "PrintedWords.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -7,6 +8,17 @@
 #include <cmath>
 
 namespace PrintedWords {
+
+QImage pagePixels(const QString& pdf, int page, const QString& folder, int dpi)
+{
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix });
+    process.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".png"));
+}
 
 QList<Page> read(const QString& pdf)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ struct Page
 
 /// The words of each page of a PDF, in pdftotext's order; empty when pdftotext fails.
 QList<Page> read(const QString& pdf);
+
+/// Page `page` (from 1) of a PDF as pdftoppm draws it at `dpi`, written into `folder`; null when it fails.
+QImage pagePixels(const QString& pdf, int page, const QString& folder, int dpi);
 
 /// The pairs of a page's words whose boxes overlap by more than `slack` points each way: text printed over
 /// other text. A word's box is taken inside a fifth of its smaller side, as the font's box of a character runs past

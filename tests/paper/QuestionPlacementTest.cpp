@@ -13,9 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -209,18 +212,21 @@ struct FloatingCase
     const char* fixture;
     const char* stem;
     std::vector<const char*> words;
-    /// Two words a figure draws side by side, the first left of the second, or null: the characters that end its
-    /// labels, which stay whole where a label narrowed with its figure breaks its Latin word.
+    /// Two words a figure draws side by side, the first left of the second, or null: the Latin words of its labels,
+    /// which print whole where the figure is narrowed, white on their rectangles' fill as their style colours them.
     std::pair<const char*, const char*> sideBySide = { nullptr, nullptr };
+    /// A word of the last box of a group standing in a paragraph of its own and the first word of the text after
+    /// it, or null: in vertical text Word runs that text on down the box's line, beneath the group.
+    std::pair<const char*, const char*> beneath = { nullptr, nullptr };
 };
 
 const FloatingCase kFloatingCases[] = {
     { "placement-table-margin.docx", "STEMTABLE", { "FLOATTAB", "TABCELL" } },
     { "placement-box-margin.docx", "STEMMARGIN", { "FLOATMARGIN" } },
     { "placement-box-table.docx", "STEMBOXTABLE", { "BOXTABLE", "BOXCELL", "(1)CHOICEONE" } },
-    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" } },
+    { "placement-group.docx", "STEMGROUP", { "GROUPONE", "GROUPTWO" }, {}, { "GROUPTWO", "(1)" } },
     { "placement-box-numbered.docx", "STEMNUMBERED", { "ITEMONE", "NUMBOX", "ITEMTWO" } },
-    { "placement-figure.docx", "STEMFIGURE", {}, { "甲", "乙" } },
+    { "placement-figure.docx", "STEMFIGURE", {}, { "FIGA", "FIGB" } },
 };
 
 /// What floats in an answer and an explanation, on the detailed answer paper, which prints the answers.
@@ -347,6 +353,56 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
             EXPECT_NEAR(left->second.top, right->second.top, 3) << first << " beside " << second;
             EXPECT_EQ(order.column(left->second), order.column(right->second));
             EXPECT_TRUE(before(*left, *number3) && before(*right, *number3)) << "before question 3's number";
+        }
+        // A figure's labels print in the colour their rectangles' style gives their text, light 1 (white) on the
+        // accent fill: light ink and no dark in their words' boxes. (Read at 144 dots an inch.)
+        if (const auto [first, second] = c.floating->sideBySide; first) {
+            std::map<qsizetype, QImage> drawn;
+            for (const char* text : { first, second }) {
+                const auto label = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                    return word.second.text == QLatin1String(text) && before(*number2, word);
+                });
+                ASSERT_NE(label, words.end()) << text;
+                QImage& page = drawn[label->first];
+                if (page.isNull())
+                    page = PrintedWords::pagePixels(
+                        LibreOffice::convertedPath(c.file, out), int(label->first + 1), m_root.path(), 144);
+                ASSERT_FALSE(page.isNull());
+                const PrintedWords::Word& w = label->second;
+                const QRect box = QRectF(w.left * 2, w.top * 2, (w.right - w.left) * 2, (w.bottom - w.top) * 2)
+                                      .toAlignedRect()
+                                      .intersected(page.rect());
+                int light = 0;
+                int dark = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        const QColor pixel = page.pixelColor(x, y);
+                        light += pixel.lightness() > 200;
+                        dark += pixel.red() < 80 && pixel.green() < 80 && pixel.blue() < 80;
+                    }
+                }
+                EXPECT_GT(light, 10) << text << " in light ink";
+                EXPECT_EQ(dark, 0) << text << " without dark ink";
+            }
+        }
+        // The text after a group starts beneath its last box, on the box's line, less than 60 points down from the
+        // box's word: the rest of the box (the line under its word, its inset) and a line or two of text. No blank
+        // band runs down the page beneath the group.
+        if (const auto [box, next] = c.floating->beneath; box && order.vertical) {
+            const auto last = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) {
+                return word.second.text == QLatin1String(box) && before(*number2, word);
+            });
+            ASSERT_NE(last, words.end()) << box << " is printed";
+            std::optional<PrintedWords::Word> following;
+            for (const auto& [page, word] : words) {
+                if (page == last->first && word.text == QLatin1String(next) && word.left < last->second.right
+                    && word.right > last->second.left && word.top >= last->second.bottom
+                    && (!following || word.top < following->top))
+                    following = word;
+            }
+            ASSERT_TRUE(following) << next << " beneath " << box;
+            EXPECT_LT(following->top - last->second.bottom, 60)
+                << next << " within a line or two of " << box << "'s box";
         }
         // In the horizontal layouts, the words between the two numbers, question 3's line aside (its bracket stands
         // before its number). A vertical line justifies its number's blanks along with its words, so there a number

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 /// A group of text boxes drawn by the corpus, the size in EMU that each of its boxes takes in the group.
@@ -91,17 +93,17 @@ protected:
     QStringList m_standing; ///< the choice and true/false questions, in paper order
 };
 
-/// Checks that `shapes` are a group's two boxes each standing in line in a paragraph of its own, at the size the
-/// group gives it or, `narrowed` to its column, as much taller as narrower, kept at that size rather than growing
-/// with its text.
-void expectSplit(const Shapes& shapes, const Group& group, bool narrowed)
+/// Checks that `shapes` are a group's two boxes each standing in line, in a paragraph of its own or, in `vertical`
+/// text, one after the other in one paragraph, at the size the group gives it or, `narrowed` to its column, as much
+/// taller as narrower, kept at that size rather than growing with its text.
+void expectSplit(const Shapes& shapes, const Group& group, bool narrowed, bool vertical)
 {
     EXPECT_EQ(shapes.groups, 0);
     ASSERT_EQ(shapes.boxes.size(), 2u);
     EXPECT_TRUE(shapes.boxes[0]->innerText().contains(QStringLiteral("GROUPONE")));
     EXPECT_TRUE(shapes.boxes[1]->innerText().contains(QStringLiteral("GROUPTWO")));
     EXPECT_NE(shapes.drawings[0], shapes.drawings[1]);
-    EXPECT_NE(shapes.paragraphs[0], shapes.paragraphs[1]);
+    EXPECT_EQ(shapes.paragraphs[0] == shapes.paragraphs[1], vertical);
     for (size_t i = 0; i < 2; ++i) {
         const XmlElement* inLine = shapes.drawings[i]->child(u"wp:inline");
         ASSERT_TRUE(inLine);
@@ -126,12 +128,12 @@ void expectSplit(const Shapes& shapes, const Group& group, bool narrowed)
 
 } // namespace
 
-// A group of text boxes prints as its boxes, each in line in a paragraph of its own in the group's place, at the
-// size the group gives it, where LibreOffice would not print it whole: in the vertical layouts, where it draws a
-// group away from its question; and where the group is wider than its column leaves it, which would narrow its boxes
-// around text that keeps its size and break its words. LibreOffice draws the text of a box that grows with its text
-// away from the box, and the text of every box of a paragraph where the first stands. A group that fits a
-// horizontal column stays whole.
+// A group of text boxes prints as its boxes, each in line in the group's place, at the size the group gives it, where
+// LibreOffice would not print it whole: in the vertical layouts, where it draws a group away from its question, one
+// after the other down the line of one paragraph; and where the group is wider than its column leaves it, which would
+// narrow its boxes around text that keeps its size and break its words, each in a paragraph of its own. LibreOffice
+// draws the text of a box that grows with its text away from the box, and in horizontal text the text of every box of
+// a paragraph where the first stands. A group that fits a horizontal column stays whole.
 TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
 {
     for (const GroupCase& c : kCases) {
@@ -146,8 +148,9 @@ TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
         const auto question = model.bookmark(QStringLiteral("Q") + standingFor(c.group));
         ASSERT_TRUE(question);
         const Shapes shapes = shapesIn(model, question->start, question->end);
+        const bool vertical = c.layout == std::string_view("4") || c.layout == std::string_view("5");
         if (c.split) {
-            expectSplit(shapes, *c.group, c.narrowed);
+            expectSplit(shapes, *c.group, c.narrowed, vertical);
         } else {
             EXPECT_EQ(shapes.groups, 1);
             EXPECT_EQ(shapes.boxes.size(), 2u);
@@ -156,8 +159,7 @@ TEST_F(ShapeGroupsTest, GroupsPrintAsTheirBoxesWhereTheyWouldNotPrintWhole)
 }
 
 // The detailed answer paper prints a group in an answer as the question paper prints one in a question: as its boxes
-// in the vertical layouts, each in a paragraph of its own after the answer's text, and whole where it fits its
-// column.
+// in the vertical layouts, in a paragraph after the answer's text, and whole where it fits its column.
 TEST_F(ShapeGroupsTest, DetailedAnswerPapersPrintAnAnswersGroupAsTheQuestionPaperWould)
 {
     for (const auto& [layout, split] : { std::pair { "2", false }, std::pair { "5", true } }) {
@@ -173,7 +175,7 @@ TEST_F(ShapeGroupsTest, DetailedAnswerPapersPrintAnAnswersGroupAsTheQuestionPape
         // the answer's own.
         const Shapes shapes = shapesIn(model, 0, model.size());
         if (split) {
-            expectSplit(shapes, kGroups[2], false);
+            expectSplit(shapes, kGroups[2], false, true);
         } else {
             EXPECT_EQ(shapes.groups, 1);
             EXPECT_EQ(shapes.boxes.size(), 2u);
@@ -184,7 +186,7 @@ TEST_F(ShapeGroupsTest, DetailedAnswerPapersPrintAnAnswersGroupAsTheQuestionPape
 }
 
 // A group that Word wrote in line as alternate content (its choice a DrawingML group, its fallback VML) prints as its
-// boxes in the vertical layouts too, each in a paragraph of its own, rather than over the questions that follow.
+// boxes in the vertical layouts too, one after the other in one paragraph, rather than over the questions that follow.
 TEST_F(ShapeGroupsTest, AGroupInLineAsAlternateContentPrintsAsItsBoxes)
 {
     standIn(m_chosen, m_standing[0], QStringLiteral("docx-corpus/preview-floating-group-table.docx"));
@@ -206,6 +208,6 @@ TEST_F(ShapeGroupsTest, AGroupInLineAsAlternateContentPrintsAsItsBoxes)
             if (shapes.boxes[i]->innerText().contains(QStringLiteral("INLINE")))
                 inLineBoxes.push_back(shapes.paragraphs[i]);
         ASSERT_EQ(inLineBoxes.size(), 2u);
-        EXPECT_NE(inLineBoxes[0], inLineBoxes[1]);
+        EXPECT_EQ(inLineBoxes[0], inLineBoxes[1]);
     }
 }

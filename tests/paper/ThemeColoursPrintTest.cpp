@@ -5,10 +5,8 @@
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +23,7 @@ constexpr int kDpi = 72;
 /// The page of a PDF as pdftoppm draws it at `dpi`; null when it fails.
 QImage pagePixels(const QString& pdf, int page, const QString& folder, int dpi = kDpi)
 {
-    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                                  QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix });
-    process.waitForFinished(60000);
-    return QImage(prefix + QStringLiteral(".png"));
+    return PrintedWords::pagePixels(pdf, page, folder, dpi);
 }
 
 /// The share of a word's box whose pixels are dark: a word printed on its paper's white is mostly light between

@@ -796,7 +796,14 @@ private:
                 box.boxBorder = PreviewBorder();
         }
         box.fitToText = fitToText;
-        box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(*content));
+        // Its text takes the colour the shape's style gives it where it gives none of its own.
+        std::optional<XmlElement> coloured;
+        if (shape.child(u"wps:style")) {
+            coloured = *content;
+            if (!m_theme.colourText(*coloured, shape))
+                coloured.reset();
+        }
+        box.box = std::make_shared<const std::vector<PreviewBlock>>(textBoxBlocks(coloured ? *coloured : *content));
         return box;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/opc/TransitionalForm.h"
 #include "platform/opc/XmlNamespaces.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
@@ -872,7 +873,10 @@ QString Transfer::copyPart(const QString& sourcePart)
             target.setDefaultContentType(ext, type);
         else if (target.contentType(name) != type)
             overrideType = type;
-        target.setPart(name, themed(part, type), overrideType);
+        // A Strict question's XML parts come in transitional, as the paper is; pictures and objects as they are.
+        const QByteArray bytes = themed(part, type);
+        target.setPart(
+            name, type.endsWith(QLatin1String("xml")) ? TransitionalForm::ofPart(bytes) : bytes, overrideType);
         const OpcRelationships rels = source.relationships(part);
         for (const OpcRelationship& rel : rels.items())
             if (!rel.external)

@@ -47,8 +47,13 @@ QString drawingName(const QString& name)
 
 QString hex(const QColor& colour) { return colour.name(QColor::HexRgb).mid(1).toUpper(); }
 
-/// A DrawingML percentage (100000 for 100%) as a fraction.
-double fraction(const XmlElement& change) { return change.attribute(u"val").toDouble() / 100000.0; }
+/// A DrawingML percentage as a fraction: transitional documents write 100% as 100000, Strict ones as "100%".
+double fraction(const XmlElement& change)
+{
+    const QString value = change.attribute(u"val");
+    return value.endsWith(QLatin1Char('%')) ? QStringView(value).chopped(1).toDouble() / 100.0
+                                            : value.toDouble() / 100000.0;
+}
 
 /// `colour` with its HSL saturation and lightness changed by `change`, each kept within 0 and 1.
 template <typename Change> QColor withHsl(const QColor& colour, Change&& change)
@@ -390,6 +395,45 @@ bool ThemeColours::resolve(XmlElement& element) const
             changed = resolveTypeface(e) || changed;
         else if (e.name.startsWith(QLatin1String("w:")))
             changed = resolveWordColours(e) || changed;
+    });
+    return changed;
+}
+
+bool ThemeColours::colourText(XmlElement& content, const XmlElement& shape) const
+{
+    const XmlElement* style = shape.child(u"wps:style");
+    const XmlElement* ref = style ? style->child(u"a:fontRef") : nullptr;
+    if (!ref)
+        return false;
+    const auto given
+        = std::find_if(ref->children.begin(), ref->children.end(), [](const XmlElement& c) { return !c.isText(); });
+    if (given == ref->children.end())
+        return false;
+    XmlElement colour = *given;
+    if (colour.name == u"a:schemeClr")
+        resolveDrawingColour(colour);
+    if (colour.name != u"a:srgbClr" || colour.attribute(u"val").isEmpty())
+        return false;
+    XmlElement written(QStringLiteral("w:color"));
+    written.setAttribute(QStringLiteral("w:val"), colour.attribute(u"val"));
+    bool changed = false;
+    // The runs and the paragraph marks (whose size and colour an empty line shows).
+    const auto colourProps = [&](XmlElement& rPr) {
+        if (Props::get(rPr, u"w:color"))
+            return;
+        Props::set(rPr, written);
+        changed = true;
+    };
+    content.forEach([&](XmlElement& e) {
+        if (e.name != u"w:r" && e.name != u"w:pPr")
+            return;
+        XmlElement* rPr = e.child(u"w:rPr");
+        if (!rPr) {
+            // A run's properties come first in it; a paragraph's mark's last in its paragraph's.
+            const auto at = e.name == u"w:r" ? e.children.begin() : e.children.end();
+            rPr = &*e.children.insert(at, XmlElement(QStringLiteral("w:rPr")));
+        }
+        colourProps(*rPr);
     });
     return changed;
 }

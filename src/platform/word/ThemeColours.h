@@ -41,6 +41,12 @@ public:
     /// whether anything changed.
     bool resolve(XmlElement& element) const;
 
+    /// Writes the colour that the style of `shape` (wps:style's font reference) gives the text it holds on the runs
+    /// of `content` (its text, or a copy of it) that give no colour of their own: Word shows the label of a shape of
+    /// its default style white on the fill, which a reader of the text alone prints black. Returns whether anything
+    /// changed.
+    bool colourText(XmlElement& content, const XmlElement& shape) const;
+
     /// resolve() on the XML of a whole part (a chart, a diagram's drawing); empty when nothing changed or the part
     /// is no XML.
     QByteArray resolvePart(const QByteArray& bytes) const;

@@ -7,6 +7,7 @@
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordSelection.h"
 
+#include <QStringList>
 #include <QtMath>
 
 #include <pugixml.hpp>
@@ -895,25 +896,53 @@ std::optional<XmlElement> WordStyles::tableProperty(WordDocument& document, cons
     return found;
 }
 
+namespace {
+
+/// Where a side stands among the parts of borders and margins (w:tcBorders, w:tblCellMar, ...), as the schema orders
+/// them; other parts after them.
+int sideOrder(const QString& name)
+{
+    static const QStringList kSides { QStringLiteral("w:top"), QStringLiteral("w:left"), QStringLiteral("w:start"),
+        QStringLiteral("w:bottom"), QStringLiteral("w:right"), QStringLiteral("w:end"), QStringLiteral("w:insideH"),
+        QStringLiteral("w:insideV"), QStringLiteral("w:tl2br"), QStringLiteral("w:tr2bl"), QStringLiteral("w:between"),
+        QStringLiteral("w:bar") };
+    const qsizetype at = kSides.indexOf(name);
+    return at < 0 ? int(kSides.size()) : int(at);
+}
+
+} // namespace
+
 XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
 {
     XmlElement result = base;
     result.name = own.name;
     for (const XmlElement& property : own.children) {
         const XmlElement* under = Props::get(result, property.name);
-        if (!under) {
+        if (!under || property.name == u"w:shd" || property.name == u"w:color" || property.name == u"w:u") {
             Props::set(result, property);
             continue;
         }
         XmlElement merged = *under;
+        if (property.name == u"w:rFonts")
+            for (const auto& [name, theme] :
+                { std::pair { u"w:ascii", u"w:asciiTheme" }, std::pair { u"w:hAnsi", u"w:hAnsiTheme" },
+                    std::pair { u"w:eastAsia", u"w:eastAsiaTheme" }, std::pair { u"w:cs", u"w:cstheme" } })
+                if (property.hasAttribute(name) && !property.hasAttribute(theme))
+                    merged.removeAttribute(theme);
         for (const auto& [name, value] : property.attributes)
             merged.setAttribute(name, value);
+        bool added = false;
         for (const XmlElement& part : property.children) {
-            if (XmlElement* same = merged.child(part.name))
+            if (XmlElement* same = merged.child(part.name)) {
                 *same = part;
-            else
+            } else {
                 merged.children.push_back(part);
+                added = true;
+            }
         }
+        if (added)
+            std::stable_sort(merged.children.begin(), merged.children.end(),
+                [](const XmlElement& a, const XmlElement& b) { return sideOrder(a.name) < sideOrder(b.name); });
         Props::set(result, std::move(merged));
     }
     return result;
@@ -922,14 +951,33 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
 WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& styleId)
 {
     TableStyle style;
+    const auto take = [](XmlElement& into, const pugi::xml_node& level, const char* name) {
+        if (const pugi::xml_node node = level.child(name))
+            into = overlay(into, XmlElement::fromNode(node));
+    };
     for (const pugi::xml_node level : styleChain(model, styleId, u"table")) {
-        for (const auto& [props, name] : { std::pair { &style.tblPr, "w:tblPr" }, std::pair { &style.tcPr, "w:tcPr" },
-                 std::pair { &style.pPr, "w:pPr" } })
-            if (const pugi::xml_node node = level.child(name))
-                *props = overlay(*props, XmlElement::fromNode(node));
+        take(style.tblPr, level, "w:tblPr");
+        take(style.tcPr, level, "w:tcPr");
+        take(style.pPr, level, "w:pPr");
+        take(style.rPr, level, "w:rPr");
+        for (const pugi::xml_node format : level.children("w:tblStylePr")) {
+            TableStylePart& part = style.parts[utf8(format.attribute("w:type").value())];
+            take(part.tcPr, format, "w:tcPr");
+            take(part.pPr, format, "w:pPr");
+            take(part.rPr, format, "w:rPr");
+        }
     }
     Props::remove(style.tblPr, u"w:tblStyle");
     return style;
+}
+
+XmlElement WordStyles::runProperties(DocModel& model, const QString& styleId, QStringView type)
+{
+    XmlElement rPr(QStringLiteral("w:rPr"));
+    for (const pugi::xml_node level : styleChain(model, styleId, type))
+        if (const pugi::xml_node node = level.child("w:rPr"))
+            rPr = overlay(rPr, XmlElement::fromNode(node));
+    return rPr;
 }
 
 // ---------------------------------------------------------------- sections

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -304,21 +305,38 @@ namespace WordStyles {
 /// styles it is based on (the document's default table style when it names none); nullopt when none gives it.
 std::optional<XmlElement> tableProperty(WordDocument& document, const QString& styleId, const QString& name);
 
+/// What a table style gives the cells of one part of a table (its first row, its bands, ...): their properties, their
+/// paragraphs' and their runs'.
+struct TableStylePart
+{
+    XmlElement tcPr { QStringLiteral("w:tcPr") };
+    XmlElement pPr { QStringLiteral("w:pPr") };
+    XmlElement rPr { QStringLiteral("w:rPr") };
+};
+
 /// What a table of style `styleId` takes from that style and the styles it is based on (the document's default
 /// table style when it names none, or one the document lacks), each style's over the one it is based on: the
-/// table's properties (w:tblPr without w:tblStyle), its cells' (w:tcPr) and its paragraphs' (w:pPr). The formats
-/// a style gives a table's first row, bands and the like (w:tblStylePr) are not read.
+/// table's properties (w:tblPr without w:tblStyle), its cells' (w:tcPr), its paragraphs' (w:pPr) and its runs'
+/// (w:rPr), and the formats it gives parts of the table (w:tblStylePr) by their w:type ("firstRow", "band1Horz",
+/// "nwCell", ...).
 struct TableStyle
 {
     XmlElement tblPr { QStringLiteral("w:tblPr") };
     XmlElement tcPr { QStringLiteral("w:tcPr") };
     XmlElement pPr { QStringLiteral("w:pPr") };
+    XmlElement rPr { QStringLiteral("w:rPr") };
+    std::map<QString, TableStylePart> parts;
 };
 TableStyle tableStyle(DocModel& model, const QString& styleId);
 
+/// The run properties a style of `type` ("paragraph", "character") gives, with those of the styles it is based on
+/// (the document's default style of the type when `styleId` is empty or one the document lacks).
+XmlElement runProperties(DocModel& model, const QString& styleId, QStringView type);
+
 /// `own` over `base`, two property lists of one kind: each property of `own` replaces the base's, except that a
-/// property both give with attributes or parts of its own (borders side by side, margins, spacing) keeps the base's
-/// where `own` gives none.
+/// property both give with attributes or parts of its own (borders side by side, margins, spacing, fonts) keeps the
+/// base's where `own` gives none. A shading, a colour or an underline is one value and is replaced whole; a font
+/// that `own` names replaces the base's theme font of that slot.
 XmlElement overlay(const XmlElement& base, const XmlElement& own);
 
 } // namespace WordStyles

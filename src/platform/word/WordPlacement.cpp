@@ -1,6 +1,7 @@
 #include "platform/word/WordPlacement.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <tuple>
+
+#include <pugixml.hpp>
 
 namespace WordPlacement {
 
@@ -210,6 +214,84 @@ void unnumbered(XmlElement& pPr, double left)
 
 /// Style values in points, written as Word writes them.
 QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
+
+/// The least size, half-points, that the text of a narrowed group is set at: smaller text no longer reads.
+constexpr int kLeastNarrowedSize = 14;
+
+/// The size, half-points, that a paragraph with `pPr` (or none) takes from the document's styles: its paragraph
+/// style's or the default one's, through those it is based on, else the document's default, else Word's 10 points.
+int styledSize(DocModel& model, const XmlElement* pPr)
+{
+    const pugi::xml_node root = model.styles().document_element();
+    const XmlElement* named = pPr ? Props::get(*pPr, u"w:pStyle") : nullptr;
+    const QByteArray id = named ? named->attribute(u"w:val").toUtf8() : QByteArray();
+    pugi::xml_node style
+        = id.isEmpty() ? pugi::xml_node() : root.find_child_by_attribute("w:style", "w:styleId", id.constData());
+    if (!style)
+        for (const pugi::xml_node s : root.children("w:style"))
+            if (std::string_view(s.attribute("w:type").value()) == "paragraph"
+                && (std::string_view(s.attribute("w:default").value()) == "1"
+                    || std::string_view(s.attribute("w:default").value()) == "true")) {
+                style = s;
+                break;
+            }
+    for (int depth = 0; style && depth < 16; ++depth) {
+        if (const int size = style.child("w:rPr").child("w:sz").attribute("w:val").as_int(); size > 0)
+            return size;
+        const char* basedOn = style.child("w:basedOn").attribute("w:val").value();
+        style = *basedOn ? root.find_child_by_attribute("w:style", "w:styleId", basedOn) : pugi::xml_node();
+    }
+    const int size
+        = root.child("w:docDefaults").child("w:rPrDefault").child("w:rPr").child("w:sz").attribute("w:val").as_int();
+    return size > 0 ? size : 20;
+}
+
+/// The inner margins of a VML text box (v:textbox's inset, Word's 0.1 and 0.05 inch where it gives none) scaled by
+/// `factor`.
+QString scaledInset(const QString& inset, double factor)
+{
+    static const double kDefaults[] = { 7.2, 3.6, 7.2, 3.6 };
+    const QStringList given = inset.split(QLatin1Char(','));
+    QStringList scaled;
+    for (int side = 0; side < 4; ++side) {
+        const QString value = side < given.size() ? given[side].trimmed() : QString();
+        const double margin = value.isEmpty() ? kDefaults[side] : vmlLength(value).value_or(kDefaults[side]);
+        scaled << points(margin * factor);
+    }
+    return scaled.join(QLatin1Char(','));
+}
+
+/// Narrows the text of the boxes of a VML group narrowed by `factor` with it: the sizes of its characters (to no
+/// less than kLeastNarrowedSize, smaller text keeping its own) and the boxes' inner margins, so that each box still
+/// holds its words whole, as its group draws them.
+void narrowGroupText(XmlElement& element, double factor, DocModel& model, int styled = 20)
+{
+    if (element.name == u"v:textbox")
+        element.setAttribute(QStringLiteral("inset"), scaledInset(element.attribute(u"inset"), factor));
+    else if (element.name == u"w:p")
+        styled = styledSize(model, element.child(u"w:pPr"));
+    if (element.name == u"w:r" || element.name == u"w:pPr") {
+        XmlElement* rPr = element.child(u"w:rPr");
+        if (!rPr) {
+            // A run's properties come first in it, a paragraph mark's last in its paragraph's.
+            const auto at = element.name == u"w:r" ? element.children.begin() : element.children.end();
+            rPr = &*element.children.insert(at, XmlElement(QStringLiteral("w:rPr")));
+        }
+        for (const QString& name : { QStringLiteral("w:sz"), QStringLiteral("w:szCs") }) {
+            const XmlElement* own = Props::get(*rPr, name);
+            if (!own && name == u"w:szCs")
+                continue;
+            const int size = own ? own->attribute(u"w:val").toInt() : styled;
+            if (size <= 0)
+                continue;
+            const int narrowed = std::max(std::min(size, kLeastNarrowedSize), int(std::floor(size * factor)));
+            Props::set(*rPr, Props::valElement(name, QString::number(narrowed)));
+        }
+    }
+    for (XmlElement& c : element.children)
+        if (!c.isText())
+            narrowGroupText(c, factor, model, styled);
+}
 
 /// A shape of a figure: where it stands over its paragraph, EMU, and what draws it.
 struct Piece
@@ -425,8 +507,10 @@ XmlElement drawingFigure(
 }
 
 /// The figure of `pieces` as Word's VML group of their fallbacks floating at (x, y) of what its pieces are placed
-/// against, in hundredths of a point inside.
-XmlElement vmlFigure(const std::vector<Piece>& pieces, qint64 x, qint64 y, qint64 width, qint64 height)
+/// against, in hundredths of a point inside. The text of a fallback takes the colour its shape's style gives it,
+/// from `theme`: Word writes it in the drawing's style alone.
+XmlElement vmlFigure(
+    const std::vector<Piece>& pieces, qint64 x, qint64 y, qint64 width, qint64 height, const ThemeColours& theme)
 {
     constexpr qint64 kUnit = 127; ///< EMU in a hundredth of a point
     XmlElement pict(QStringLiteral("w:pict"));
@@ -463,6 +547,9 @@ XmlElement vmlFigure(const std::vector<Piece>& pieces, qint64 x, qint64 y, qint6
         shape.setAttribute(QStringLiteral("style"), joinStyle(style));
         std::erase_if(
             shape.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+        if (const XmlElement* drawn = groupable(placementOf(piece)))
+            if (XmlElement* box = shape.child(u"v:textbox"))
+                theme.colourText(*box, *drawn);
         group.children.push_back(std::move(shape));
     }
     pict.children.push_back(std::move(group));
@@ -635,6 +722,7 @@ void gatherFigures(WordRange range)
 {
     WordDocument& document = range.document();
     DocModel& model = range.model();
+    const ThemeColours theme(model);
     bool changed = false;
     const std::vector<int> marks = model.paragraphMarks(range.Start(), range.End());
     // Later paragraphs first: gathering a figure leaves the positions before it in place.
@@ -647,7 +735,7 @@ void gatherFigures(WordRange range)
             const auto [left, top, right, bottom] = frameOf(figure);
             const auto keeper = keeperOf(figure);
             const bool fallbacks = std::all_of(figure.begin(), figure.end(), [](const Piece& p) { return p.fallback; });
-            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top)
+            XmlElement drawn = fallbacks ? vmlFigure(figure, left, top, right - left, bottom - top, theme)
                                          : drawingFigure(figure, *keeper, left, top, right - left, bottom - top);
             const PropsPtr format = model.atom(keeper->pos).rp;
             int place = keeper->pos;
@@ -756,6 +844,8 @@ void narrowVml(WordDocument& document, int pos, double width)
             value = points(*oldHeight * factor);
     }
     shape->setAttribute(QStringLiteral("style"), joinStyle(style));
+    if (shape->name == u"v:group")
+        narrowGroupText(*shape, factor, model);
     if (box) {
         Style boxStyle = parseStyle(box->attribute(u"style"));
         std::erase_if(boxStyle, [](const auto& item) { return item.first == u"mso-fit-shape-to-text"; });

@@ -72,7 +72,8 @@ void setTablesInLine(WordRange range);
 std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 
 /// Narrows the VML shape standing in line at `pos` to `points` wide: a text box keeps its text at its size and
-/// grows in height with it, the tables it holds narrowed in proportion; any other shape keeps its proportions.
+/// grows in height with it, the tables it holds narrowed in proportion; any other shape keeps its proportions, a
+/// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads).
 void narrowVml(WordDocument& document, int pos, double points);
 
 /// Takes away the frames of the paragraphs `range` touches, drop caps aside: their paragraphs stand in the text

@@ -6,11 +6,15 @@
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordSelection.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -605,32 +609,384 @@ XmlElement& firstChild(XmlElement& element, const QString& name)
     return *element.children.insert(element.children.begin(), XmlElement(name));
 }
 
-/// Writes its style on a table kept as XML (w:tbl): its properties, its cells' and those of the paragraphs its cells
-/// hold. Tables nested in its cells are left to their own visit.
-bool writeOnXml(DocModel& model, XmlElement& table)
+/// The parts of a table a style formats, from the lowest precedence to the highest; the whole table's formatting
+/// lies under them all.
+enum TablePart
+{
+    Band1Vert,
+    Band2Vert,
+    Band1Horz,
+    Band2Horz,
+    FirstCol,
+    LastCol,
+    FirstRow,
+    LastRow,
+    NeCell,
+    NwCell,
+    SeCell,
+    SwCell,
+    kTableParts
+};
+const char16_t* const kPartTypes[kTableParts] = { u"band1Vert", u"band2Vert", u"band1Horz", u"band2Horz", u"firstCol",
+    u"lastCol", u"firstRow", u"lastRow", u"neCell", u"nwCell", u"seCell", u"swCell" };
+
+/// The parts of its style a table has switched on (w:tblLook) and how many rows and columns a band holds. A table
+/// without a look reads as the look of no bits: bands, and no other part.
+struct TableLook
+{
+    bool firstRow = false;
+    bool lastRow = false;
+    bool firstColumn = false;
+    bool lastColumn = false;
+    bool rowBands = true;
+    bool columnBands = true;
+    int rowBand = 1;
+    int columnBand = 1;
+};
+
+bool isOn(const QString& value) { return value == u"1" || value == u"true" || value == u"on"; }
+
+/// The look of a table of properties `tblPr` (its own over its style's). Word writes the switches as attributes and,
+/// for older readers, as bits of w:val; files of older writers hold the bits only.
+TableLook lookOf(const XmlElement& tblPr)
+{
+    TableLook look;
+    if (const XmlElement* given = Props::get(tblPr, u"w:tblLook")) {
+        const char16_t* const names[]
+            = { u"w:firstRow", u"w:lastRow", u"w:firstColumn", u"w:lastColumn", u"w:noHBand", u"w:noVBand" };
+        if (std::any_of(
+                std::begin(names), std::end(names), [&](const char16_t* n) { return given->hasAttribute(n); })) {
+            look.firstRow = isOn(given->attribute(u"w:firstRow"));
+            look.lastRow = isOn(given->attribute(u"w:lastRow"));
+            look.firstColumn = isOn(given->attribute(u"w:firstColumn"));
+            look.lastColumn = isOn(given->attribute(u"w:lastColumn"));
+            look.rowBands = !isOn(given->attribute(u"w:noHBand"));
+            look.columnBands = !isOn(given->attribute(u"w:noVBand"));
+        } else {
+            const uint bits = given->attribute(u"w:val").toUInt(nullptr, 16);
+            look.firstRow = bits & 0x20;
+            look.lastRow = bits & 0x40;
+            look.firstColumn = bits & 0x80;
+            look.lastColumn = bits & 0x100;
+            look.rowBands = !(bits & 0x200);
+            look.columnBands = !(bits & 0x400);
+        }
+    }
+    const auto bandSize = [&](const char16_t* name) {
+        const XmlElement* size = Props::get(tblPr, name);
+        return size ? std::max(1, size->attribute(u"w:val").toInt()) : 1;
+    };
+    look.rowBand = bandSize(u"w:tblStyleRowBandSize");
+    look.columnBand = bandSize(u"w:tblStyleColBandSize");
+    return look;
+}
+
+/// Which sides of a cell lie on the edge of a part of its table.
+struct Edges
+{
+    bool top = true;
+    bool bottom = true;
+    bool left = true;
+    bool right = true;
+};
+
+/// A part's cell properties for one of its cells: the borders inside the part (insideH, insideV) become the sides of
+/// the cell that lie inside it, the part's own sides those on its edge.
+XmlElement partCellProperties(const XmlElement& tcPr, Edges edges)
+{
+    const XmlElement* borders = Props::get(tcPr, u"w:tcBorders");
+    if (!borders)
+        return tcPr;
+    const bool startEnd = borders->child(u"w:start") || borders->child(u"w:end");
+    const QString leftName = startEnd ? QStringLiteral("w:start") : QStringLiteral("w:left");
+    const QString rightName = startEnd ? QStringLiteral("w:end") : QStringLiteral("w:right");
+    const auto side = [&](bool onEdge, const QString& name, QStringView alias, QStringView inside) {
+        const XmlElement* from = onEdge ? borders->child(name) : borders->child(inside);
+        if (onEdge && !from)
+            from = borders->child(alias);
+        if (!from)
+            return std::optional<XmlElement>();
+        XmlElement border = *from;
+        border.name = name;
+        return std::optional(border);
+    };
+    XmlElement cellBorders(QStringLiteral("w:tcBorders"));
+    for (const std::optional<XmlElement>& border : { side(edges.top, QStringLiteral("w:top"), u"w:top", u"w:insideH"),
+             side(edges.left, leftName, startEnd ? u"w:left" : u"w:start", u"w:insideV"),
+             side(edges.bottom, QStringLiteral("w:bottom"), u"w:bottom", u"w:insideH"),
+             side(edges.right, rightName, startEnd ? u"w:right" : u"w:end", u"w:insideV") })
+        if (border)
+            cellBorders.children.push_back(*border);
+    for (const XmlElement& diagonal : borders->children)
+        if (diagonal.name == u"w:tl2br" || diagonal.name == u"w:tr2bl")
+            cellBorders.children.push_back(diagonal);
+    XmlElement cell = tcPr;
+    Props::set(cell, std::move(cellBorders));
+    return cell;
+}
+
+/// What a table's style gives each of its cells by the parts of the table it lies in (TableStyle::parts, as the
+/// table's look switches them on), over what it gives the whole table. Worked out once for each kind of place a cell
+/// takes in its table.
+class StyledCells
+{
+public:
+    StyledCells(const WordStyles::TableStyle& style, const XmlElement& tblPr)
+        : m_style(&style)
+        , m_look(lookOf(tblPr))
+    {
+    }
+
+    /// The cell `cell` of `cells` in row `row` of `rows`.
+    const WordStyles::TableStylePart& at(int row, int rows, int cell, int cells)
+    {
+        const TableLook& look = m_look;
+        std::array<std::optional<Edges>, kTableParts> in;
+        const Edges table { row == 0, row == rows - 1, cell == 0, cell == cells - 1 };
+        const bool firstRow = look.firstRow && row == 0;
+        const bool lastRow = look.lastRow && row == rows - 1;
+        const bool firstCol = look.firstColumn && cell == 0;
+        const bool lastCol = look.lastColumn && cell == cells - 1;
+        if (look.rowBands && !firstRow && !lastRow) {
+            const int index = row - (look.firstRow ? 1 : 0);
+            const int lastBanded = rows - 1 - (look.lastRow ? 1 : 0);
+            in[(index / look.rowBand) % 2 ? Band2Horz : Band1Horz] = Edges { index % look.rowBand == 0,
+                index % look.rowBand == look.rowBand - 1 || row == lastBanded, table.left, table.right };
+        }
+        if (look.columnBands && !firstCol && !lastCol) {
+            const int index = cell - (look.firstColumn ? 1 : 0);
+            const int lastBanded = cells - 1 - (look.lastColumn ? 1 : 0);
+            in[(index / look.columnBand) % 2 ? Band2Vert : Band1Vert] = Edges { table.top, table.bottom,
+                index % look.columnBand == 0, index % look.columnBand == look.columnBand - 1 || cell == lastBanded };
+        }
+        if (firstCol)
+            in[FirstCol] = Edges { table.top, table.bottom, true, true };
+        if (lastCol)
+            in[LastCol] = Edges { table.top, table.bottom, true, true };
+        if (firstRow)
+            in[FirstRow] = Edges { true, true, table.left, table.right };
+        if (lastRow)
+            in[LastRow] = Edges { true, true, table.left, table.right };
+        if (firstRow && lastCol)
+            in[NeCell] = Edges {};
+        if (firstRow && firstCol)
+            in[NwCell] = Edges {};
+        if (lastRow && lastCol)
+            in[SeCell] = Edges {};
+        if (lastRow && firstCol)
+            in[SwCell] = Edges {};
+
+        quint64 key = 0;
+        for (const std::optional<Edges>& edges : in)
+            key = key << 5
+                | (edges ? 16u | edges->top << 3 | edges->bottom << 2 | edges->left << 1 | edges->right : 0u);
+        auto found = m_formats.find(key);
+        if (found != m_formats.end())
+            return found->second;
+        WordStyles::TableStylePart format { m_style->tcPr, m_style->pPr, m_style->rPr };
+        for (int part = 0; part < kTableParts; ++part) {
+            if (!in[size_t(part)])
+                continue;
+            const auto given = m_style->parts.find(QString::fromUtf16(kPartTypes[part]));
+            if (given == m_style->parts.end())
+                continue;
+            format.tcPr = WordStyles::overlay(format.tcPr, partCellProperties(given->second.tcPr, *in[size_t(part)]));
+            format.pPr = WordStyles::overlay(format.pPr, given->second.pPr);
+            format.rPr = WordStyles::overlay(format.rPr, given->second.rPr);
+        }
+        return m_formats.emplace(key, std::move(format)).first->second;
+    }
+
+private:
+    const WordStyles::TableStyle* m_style;
+    TableLook m_look;
+    std::map<quint64, WordStyles::TableStylePart> m_formats;
+};
+
+/// The font slots of w:rFonts, each a name and a theme font.
+const std::pair<const char16_t*, const char16_t*> kFontSlots[] = { { u"w:ascii", u"w:asciiTheme" },
+    { u"w:hAnsi", u"w:hAnsiTheme" }, { u"w:eastAsia", u"w:eastAsiaTheme" }, { u"w:cs", u"w:cstheme" } };
+
+/// The run properties a table's style gives a run of its cells: a paragraph style (with the styles it is based on, up
+/// to Normal) and a character style come before a table style in Word's order, so the table's give only what those
+/// leave unsaid; the run's own properties come over them. Each result is worked out once, and the objects a result
+/// was worked out from must outlive this.
+class StyledRuns
+{
+public:
+    explicit StyledRuns(DocModel& model)
+        : m_model(&model)
+    {
+    }
+
+    /// `rp` under what `table` (the style's run properties for the cell) gives it in a paragraph of style
+    /// `paragraphStyle`; `rp` itself when that is nothing.
+    PropsPtr apply(const XmlElement& table, const QString& paragraphStyle, const PropsPtr& rp)
+    {
+        if (table.children.empty())
+            return rp;
+        const XmlElement& given = unstyled(table, paragraphStyle, characterStyle(*rp));
+        auto found = m_runs.find({ &given, rp.get() });
+        if (found == m_runs.end())
+            found = m_runs
+                        .emplace(std::pair { &given, rp.get() },
+                            std::make_shared<const XmlElement>(WordStyles::overlay(given, *rp)))
+                        .first;
+        return found->second;
+    }
+
+    XmlElement apply(const XmlElement& table, const QString& paragraphStyle, const XmlElement& rPr)
+    {
+        return WordStyles::overlay(unstyled(table, paragraphStyle, characterStyle(rPr)), rPr);
+    }
+
+private:
+    static QString characterStyle(const XmlElement& rPr)
+    {
+        const XmlElement* style = Props::get(rPr, u"w:rStyle");
+        return style ? style->attribute(u"w:val") : QString();
+    }
+
+    /// `table` less what the styles give.
+    const XmlElement& unstyled(const XmlElement& table, const QString& paragraphStyle, const QString& characterStyle)
+    {
+        const auto key = std::tuple { &table, paragraphStyle, characterStyle };
+        auto found = m_unstyled.find(key);
+        if (found != m_unstyled.end())
+            return found->second;
+        const XmlElement styled = WordStyles::overlay(WordStyles::runProperties(*m_model, paragraphStyle, u"paragraph"),
+            WordStyles::runProperties(*m_model, characterStyle, u"character"));
+        XmlElement left(QStringLiteral("w:rPr"));
+        for (const XmlElement& property : table.children) {
+            const XmlElement* said = Props::get(styled, property.name);
+            if (!said) {
+                left.children.push_back(property);
+            } else if (property.name == u"w:rFonts") {
+                // Fonts are given slot by slot.
+                XmlElement fonts = property;
+                for (const auto& [name, theme] : kFontSlots)
+                    if (said->hasAttribute(name) || said->hasAttribute(theme)) {
+                        fonts.removeAttribute(name);
+                        fonts.removeAttribute(theme);
+                    }
+                if (!fonts.attributes.empty())
+                    left.children.push_back(std::move(fonts));
+            }
+        }
+        return m_unstyled.emplace(key, std::move(left)).first->second;
+    }
+
+    DocModel* m_model;
+    std::map<std::tuple<const XmlElement*, QString, QString>, XmlElement> m_unstyled;
+    std::map<std::pair<const XmlElement*, const XmlElement*>, PropsPtr> m_runs;
+};
+
+QString paragraphStyle(const XmlElement& pPr)
+{
+    const XmlElement* style = Props::get(pPr, u"w:pStyle");
+    return style ? style->attribute(u"w:val") : QString();
+}
+
+/// What the styles of a stretch of the story give its tables, each style read once.
+class TableStyleWriter
+{
+public:
+    explicit TableStyleWriter(DocModel& model)
+        : m_model(&model)
+        , m_runs(model)
+    {
+    }
+
+    const WordStyles::TableStyle& style(const QString& styleId)
+    {
+        auto found = m_styles.find(styleId);
+        if (found == m_styles.end())
+            found = m_styles.emplace(styleId, WordStyles::tableStyle(*m_model, styleId)).first;
+        return found->second;
+    }
+
+    /// The cells of a table of style `styleId` whose properties, its own over its style's, are `tblPr`. Lives as long
+    /// as this writer.
+    StyledCells& cells(const QString& styleId, const XmlElement& tblPr)
+    {
+        return m_cells.emplace_back(style(styleId), tblPr);
+    }
+
+    StyledRuns& runs() { return m_runs; }
+
+private:
+    DocModel* m_model;
+    std::map<QString, WordStyles::TableStyle> m_styles;
+    std::deque<StyledCells> m_cells;
+    StyledRuns m_runs;
+};
+
+/// Gives the runs of a paragraph kept as XML, and its mark, what `format` gives them. Runs of text boxes and tables
+/// inside it are their own.
+void writeOnRuns(XmlElement& content, StyledRuns& runs, const XmlElement& format, const QString& style)
+{
+    for (XmlElement& child : content.children) {
+        if (child.name == u"w:r") {
+            XmlElement& rPr = firstChild(child, QStringLiteral("w:rPr"));
+            rPr = runs.apply(format, style, rPr);
+        } else if (child.name == u"w:pPr") {
+            if (XmlElement* mark = child.child(u"w:rPr"))
+                *mark = runs.apply(format, style, *mark);
+            else if (!format.children.empty())
+                Props::set(child, runs.apply(format, style, XmlElement(QStringLiteral("w:rPr"))));
+        } else if (!child.isText()) {
+            writeOnRuns(child, runs, format, style);
+        }
+    }
+}
+
+/// Writes its style on a table kept as XML (w:tbl): its properties, its cells' and those of the paragraphs and runs its
+/// cells hold. Tables nested in its cells are left to their own visit.
+bool writeOnXml(TableStyleWriter& writer, XmlElement& table)
 {
     XmlElement* tblPr = table.child(u"w:tblPr");
     if (!tblPr || !Props::get(*tblPr, u"w:tblStyle"))
         return false;
-    const WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(*tblPr));
+    const QString styleId = styleNamed(*tblPr);
     Props::remove(*tblPr, u"w:tblStyle");
-    *tblPr = WordStyles::overlay(style.tblPr, *tblPr);
-    for (XmlElement& row : table.children) {
-        if (row.name != u"w:tr")
+    *tblPr = WordStyles::overlay(writer.style(styleId).tblPr, *tblPr);
+    StyledCells& styled = writer.cells(styleId, *tblPr);
+    const auto count = [](const XmlElement& parent, const char16_t* name) {
+        return int(std::count_if(
+            parent.children.begin(), parent.children.end(), [&](const XmlElement& c) { return c.name == name; }));
+    };
+    const int rows = count(table, u"w:tr");
+    int row = 0;
+    for (XmlElement& tr : table.children) {
+        if (tr.name != u"w:tr")
             continue;
-        for (XmlElement& cell : row.children) {
+        const int cells = count(tr, u"w:tc");
+        int column = 0;
+        for (XmlElement& cell : tr.children) {
             if (cell.name != u"w:tc")
                 continue;
+            const WordStyles::TableStylePart& format = styled.at(row, rows, column++, cells);
             XmlElement& tcPr = firstChild(cell, QStringLiteral("w:tcPr"));
-            tcPr = WordStyles::overlay(style.tcPr, tcPr);
+            tcPr = WordStyles::overlay(format.tcPr, tcPr);
             for (XmlElement& paragraph : cell.children)
                 if (paragraph.name == u"w:p") {
                     XmlElement& pPr = firstChild(paragraph, QStringLiteral("w:pPr"));
-                    pPr = WordStyles::overlay(style.pPr, pPr);
+                    const QString style = paragraphStyle(pPr);
+                    pPr = WordStyles::overlay(format.pPr, pPr);
+                    if (!format.rPr.children.empty())
+                        writeOnRuns(paragraph, writer.runs(), format.rPr, style);
                 }
         }
+        ++row;
     }
     return true;
+}
+
+/// Whether an atom stands for run content whose run properties print (text, objects, fields).
+bool isRunContent(AtomKind kind)
+{
+    return kind == AtomKind::Char || kind == AtomKind::Tab || kind == AtomKind::Break || kind == AtomKind::Object
+        || kind == AtomKind::FieldBegin || kind == AtomKind::FieldSeparator || kind == AtomKind::FieldEnd;
 }
 
 } // namespace
@@ -638,38 +994,64 @@ bool writeOnXml(DocModel& model, XmlElement& table)
 bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
 {
     DocModel& model = document.model();
+    TableStyleWriter writer(model);
     bool changed = false;
     for (const TableLayout& table : model.tables(start, end)) {
         if (table.end <= start || table.start >= end)
             continue;
-        // Tables written one after the other read as one, each row keeping the properties of the table it came from.
-        std::map<const TableInfo*, std::pair<std::shared_ptr<const TableInfo>, WordStyles::TableStyle>> written;
+        // Tables written one after the other read as one, each row keeping the properties of the table it came from
+        // and taking its place among that table's rows.
+        struct Written
+        {
+            std::shared_ptr<const TableInfo> info;
+            StyledCells* cells = nullptr;
+            int rows = 0;
+            int row = 0;
+        };
+        std::map<const TableInfo*, Written> written;
+        for (const TableLayout::Row& row : table.rows)
+            if (const auto& info = model.atom(row.rowEnd).row->table)
+                ++written[info.get()].rows;
         for (const TableLayout::Row& row : table.rows) {
             const RowInfo& rowInfo = *model.atom(row.rowEnd).row;
             if (!rowInfo.table || !Props::get(rowInfo.table->tblPr, u"w:tblStyle"))
                 continue;
-            auto known = written.find(rowInfo.table.get());
-            if (known == written.end()) {
-                WordStyles::TableStyle style = WordStyles::tableStyle(model, styleNamed(rowInfo.table->tblPr));
+            Written& known = written[rowInfo.table.get()];
+            if (!known.info) {
+                const QString styleId = styleNamed(rowInfo.table->tblPr);
                 auto info = std::make_shared<TableInfo>(*rowInfo.table);
                 Props::remove(info->tblPr, u"w:tblStyle");
-                info->tblPr = WordStyles::overlay(style.tblPr, info->tblPr);
-                known = written.emplace(rowInfo.table.get(), std::pair { std::move(info), std::move(style) }).first;
+                info->tblPr = WordStyles::overlay(writer.style(styleId).tblPr, info->tblPr);
+                known.cells = &writer.cells(styleId, info->tblPr);
+                known.info = std::move(info);
             }
-            const auto& [info, style] = known->second;
             auto edited = std::make_shared<RowInfo>(rowInfo);
-            edited->table = info;
+            edited->table = known.info;
             model.setRow(row.rowEnd, std::move(edited));
-            for (int pos = row.start; pos < row.rowEnd; ++pos) {
-                const Atom& atom = model.atom(pos);
-                if (atom.kind != AtomKind::CellEnd && !(atom.kind == AtomKind::ParagraphEnd && atom.mark->inCell))
-                    continue;
-                auto mark = std::make_shared<MarkInfo>(*atom.mark);
-                mark->pPr = WordStyles::overlay(style.pPr, mark->pPr);
-                if (atom.kind == AtomKind::CellEnd)
-                    mark->tcPr = WordStyles::overlay(style.tcPr, mark->tcPr);
-                model.setMark(pos, std::move(mark));
+            const int cells = int(row.cellEnds.size());
+            for (int column = 0; column < cells; ++column) {
+                const WordStyles::TableStylePart& format = known.cells->at(known.row, known.rows, column, cells);
+                std::vector<int> runs;
+                for (int pos = column == 0 ? row.start : row.cellEnds[size_t(column - 1)] + 1;
+                     pos <= row.cellEnds[size_t(column)]; ++pos) {
+                    const Atom& atom = model.atom(pos);
+                    if (isRunContent(atom.kind))
+                        runs.push_back(pos);
+                    if (!atom.isMark())
+                        continue;
+                    const QString style = paragraphStyle(atom.mark->pPr);
+                    auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                    mark->pPr = WordStyles::overlay(format.pPr, mark->pPr);
+                    if (atom.kind == AtomKind::CellEnd)
+                        mark->tcPr = WordStyles::overlay(format.tcPr, mark->tcPr);
+                    model.setMark(pos, std::move(mark));
+                    runs.push_back(pos);
+                    for (int run : runs)
+                        model.setRunProps(run, writer.runs().apply(format.rPr, style, model.atom(run).rp));
+                    runs.clear();
+                }
             }
+            ++known.row;
             changed = true;
         }
     }
@@ -682,7 +1064,7 @@ bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
         bool written = false;
         xml.forEach([&](XmlElement& e) {
             if (e.name == u"w:tbl")
-                written = writeOnXml(model, e) || written;
+                written = writeOnXml(writer, e) || written;
         });
         if (!written)
             continue;

@@ -159,7 +159,10 @@ namespace WordTableStyles {
 
 /// Writes on each table of [start, end) that names a table style, and on each such table kept as XML there (nested
 /// in a cell, in a text box), what its style gives it (WordStyles::tableStyle) under its own properties: on the
-/// table, on its cells and on their paragraphs; the table then names no style. Returns whether a table changed.
+/// table, on its cells, their paragraphs and their runs, each cell taking the formats of the parts of the table it
+/// lies in (header and last rows, first and last columns, bands, corner cells) as the table's look switches them on;
+/// a run keeps what its paragraph style and character style give over the style's. The table then names no style.
+/// Returns whether a table changed.
 bool writeDirect(WordDocument& document, int start, int end);
 
 } // namespace WordTableStyles

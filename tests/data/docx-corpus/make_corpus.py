@@ -2655,13 +2655,16 @@ def theme_cases():
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
     # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
-    # the document, its theme and its chart under purl.oclc.org. Its theme is Word 2013's, accent 1 blue, so that its
+    # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org. Its percentages
+    # stay thousandths of a percent, as Word writes them even in Strict files (Strict's own spelling, "75%", is read
+    # as well and is tested where parts are made transitional). Its theme is Word 2013's, accent 1 blue, so that its
     # bars cannot be taken for the other charts' on a paper.
     def strict(data):
         xml = data.decode("utf-8")
         for transitional, purl in (("wordprocessingml/2006/main", "wordprocessingml/main"),
                                    ("officeDocument/2006/relationships", "officeDocument/relationships"),
                                    ("drawingml/2006/wordprocessingDrawing", "drawingml/wordprocessingDrawing"),
+                                   ("drawingml/2006/picture", "drawingml/picture"),
                                    ("drawingml/2006/chart", "drawingml/chart"), ("drawingml/2006/main", "drawingml/main")):
             xml = xml.replace("http://schemas.openxmlformats.org/" + transitional, "http://purl.oclc.org/ooxml/" + purl)
         return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
@@ -2987,6 +2990,50 @@ def vertical_cases():
         + paragraph(text("(1)EQCHOICE")),
         "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
         "it")
+
+    # Word's own definition of its style "Grid Table 4 - Accent 1" (a header row in white bold on accent 1, rows
+    # banded in its lightest tint, the first and last column bold), its colours as Word writes them: the theme's
+    # colour and the value it resolved to in Word's Office theme.
+    def accent(tint=""):
+        return 'w:color="%s" w:themeColor="accent1"%s' % ("8EAADB" if tint else "4472C4",
+                                                         ' w:themeTint="%s"' % tint if tint else "")
+    band = ('<w:tblPr/><w:tcPr><w:shd w:val="clear" w:color="auto" w:fill="D9E2F3" w:themeFill="accent1" '
+            'w:themeFillTint="33"/></w:tcPr>')
+    grid_table4 = table_styles.replace("</w:styles>", (
+        '<w:style w:type="table" w:styleId="GridTable4-Accent1"><w:name w:val="Grid Table 4 Accent 1"/>'
+        '<w:basedOn w:val="TableNormal"/><w:uiPriority w:val="49"/><w:pPr><w:spacing w:after="0" w:line="240" '
+        'w:lineRule="auto"/></w:pPr><w:tblPr><w:tblStyleRowBandSize w:val="1"/><w:tblStyleColBandSize w:val="1"/>'
+        '<w:tblBorders>' + "".join('<w:%s w:val="single" w:sz="4" w:space="0" %s/>' % (side, accent("99"))
+                                   for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+        + '</w:tblBorders></w:tblPr><w:tblStylePr w:type="firstRow"><w:rPr><w:b/><w:bCs/><w:color w:val="FFFFFF" '
+        'w:themeColor="background1"/></w:rPr><w:tblPr/><w:tcPr><w:tcBorders>'
+        + "".join('<w:%s w:val="single" w:sz="4" w:space="0" %s/>' % (side, accent())
+                  for side in ("top", "left", "bottom", "right"))
+        + '<w:insideH w:val="nil"/><w:insideV w:val="nil"/></w:tcBorders><w:shd w:val="clear" w:color="auto" '
+        'w:fill="4472C4" w:themeFill="accent1"/></w:tcPr></w:tblStylePr><w:tblStylePr w:type="lastRow"><w:rPr><w:b/>'
+        '<w:bCs/></w:rPr><w:tblPr/><w:tcPr><w:tcBorders><w:top w:val="double" w:sz="4" w:space="0" ' + accent()
+        + '/></w:tcBorders></w:tcPr></w:tblStylePr><w:tblStylePr w:type="firstCol"><w:rPr><w:b/><w:bCs/></w:rPr>'
+        '</w:tblStylePr><w:tblStylePr w:type="lastCol"><w:rPr><w:b/><w:bCs/></w:rPr></w:tblStylePr>'
+        '<w:tblStylePr w:type="band1Vert">' + band + '</w:tblStylePr><w:tblStylePr w:type="band1Horz">' + band
+        + '</w:tblStylePr></w:style></w:styles>'))
+    # Word's Office theme, whose accent 1 the style's colours were resolved from.
+    themed = zipfile.ZipFile(io.BytesIO(dict((n, d) for n, d, _, _ in theme_cases())["theme-text-box.docx"]))
+    settings_type = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml"
+    add("vertical-grid-table4.docx",
+        paragraph(start + text("QUESTION VSTEMBANDS 看表回答：哪一班最多？"))
+        + table([[text("HEADA"), text("HEADB"),
+                 '<w:r><w:rPr><w:b w:val="0"/><w:bCs w:val="0"/></w:rPr><w:t>HEADC</w:t></w:r>']]
+                + [[text("BAND%d%d" % (r, c)) for c in range(1, 4)] for r in range(1, 4)], 1800)
+        .replace('"TableGrid"', '"GridTable4-Accent1"')
+        + paragraph(text("(1)BANDCHOICE")),
+        "a question with a table of four rows and three columns in Word's style Grid Table 4 - Accent 1 (header row, "
+        "banded rows, bold first column), one header word set not bold by hand, in Word's Office theme",
+        **{"word/styles.xml": grid_table4,
+           "word/theme/theme1.xml": themed.read("word/theme/theme1.xml").replace(b"C0504D", b"4472C4"),
+           "word/settings.xml": themed.read("word/settings.xml"),
+           "CT": content_types().replace("</Types>", '<Override PartName="/word/settings.xml" ContentType="%s"/>'
+                                         "</Types>" % settings_type),
+           "word/_rels/document.xml.rels": main_rels(extra=[("rId4", "settings", "settings.xml", False)])})
     return files
 
 

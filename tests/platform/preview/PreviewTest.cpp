@@ -1153,6 +1153,11 @@ TEST_F(PreviewTest, AFiguresShapesStayAtTheirPlacesOverTheirBackdrop)
         for (const PreviewTextLine* label : { first, second }) {
             EXPECT_GT(label->rect.top(), backdrop.top() + 18 * pt);
             EXPECT_LT(label->rect.bottom(), backdrop.top() + 56 * pt);
+            // In the colour the rectangle's style gives its text, light 1 (white) on the fill: no dark ink in it.
+            const QRect ink = label->rect.toRect();
+            EXPECT_GT(countPixels(image, ink, [](QColor p) { return p.lightness() > 230; }), 20)
+                << label->text.toStdString();
+            EXPECT_EQ(countPixels(image, ink, dark), 0) << label->text.toStdString();
         }
         // Each rectangle filled in accent 1 behind its label, as its style says.
         for (const double left : { 18.0, 252.0 }) {

@@ -1,6 +1,7 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/WordApplication.h"
 
 #include "WordAppFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -172,6 +174,66 @@ TEST_F(ThemeColoursTest, AChartsColourPartsTakeItsDocumentsColours)
         colours = true;
     }
     EXPECT_TRUE(colours);
+}
+
+// A Strict question's chart comes into the paper in the transitional form the paper is written in: no part of the
+// saved paper names a Strict namespace, and the chart's parts count percentages as transitional does (DrawingML's in
+// thousandths, the chart's own in whole percents).
+TEST_F(ThemeColoursTest, AStrictChartComesIntoThePaperTransitional)
+{
+    paperWith("theme-chart-strict.docx");
+    const QString saved = m_root.filePath(QStringLiteral("paper.docx"));
+    app.ActiveDocument().SaveAs(saved);
+    const auto package = OpcPackage::open(saved);
+    ASSERT_TRUE(package);
+    std::map<QString, pugi::xml_document> charts; // the chart, its style and colour parts, by name
+    const QStringList parts = package->partNames() << QString(); // the package's own relationships too
+    for (const QString& name : parts) {
+        for (const OpcRelationship& rel : package->relationships(name).items())
+            EXPECT_FALSE(rel.type.contains(QLatin1String("purl.oclc.org"))) << name.toStdString();
+        const QByteArray bytes = package->part(name);
+        EXPECT_FALSE(bytes.contains("purl.oclc.org")) << name.toStdString();
+        if (name.contains(QLatin1String("/charts/")) && !name.contains(QLatin1String("/_rels/"))) {
+            ASSERT_TRUE(OpcXml::load(charts[name], bytes)) << name.toStdString();
+        }
+    }
+    ASSERT_EQ(charts.size(), 3u);
+    pugi::xml_node chart, colours;
+    for (const auto& [name, doc] : charts) {
+        EXPECT_TRUE(doc.select_nodes("//@*[contains(., '%')]").empty()) << name.toStdString();
+        const std::string_view root = doc.document_element().name();
+        if (root == "c:chartSpace")
+            chart = doc.document_element();
+        else if (root == "cs:colorStyle")
+            colours = doc.document_element();
+    }
+    ASSERT_TRUE(chart && colours);
+    EXPECT_STREQ(chart.attribute("xmlns:c").value(), "http://schemas.openxmlformats.org/drawingml/2006/chart");
+    EXPECT_STREQ(chart.attribute("xmlns:a").value(), "http://schemas.openxmlformats.org/drawingml/2006/main");
+    EXPECT_STREQ(chart.select_node("//c:gapWidth/@val").attribute().value(), "219");
+    EXPECT_STREQ(chart.select_node("//c:overlap/@val").attribute().value(), "-27");
+    EXPECT_STREQ(colours.attribute("xmlns:a").value(), "http://schemas.openxmlformats.org/drawingml/2006/main");
+    EXPECT_STREQ(colours.select_node("//cs:variation/a:lumMod/@val").attribute().value(), "60000");
+}
+
+// A theme colour changed by percentages takes them as Word writes them (thousandths of a percent) and as Strict
+// spells them ("15%"): the chart gridlines' light grey either way.
+TEST_F(ThemeColoursTest, ReadsPercentagesInEitherSpelling)
+{
+    const ThemeColours theme(
+        app.Documents().Open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/theme-chart-strict.docx")).model());
+    for (const auto& [mod, off] : { std::pair("15000", "85000"), std::pair("15%", "85%") }) {
+        SCOPED_TRACE(mod);
+        const QByteArray part = QStringLiteral(
+            "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:spPr><a:ln><a:solidFill>"
+            "<a:schemeClr val=\"tx1\"><a:lumMod val=\"%1\"/><a:lumOff val=\"%2\"/></a:schemeClr>"
+            "</a:solidFill></a:ln></c:spPr></c:chartSpace>")
+                                    .arg(QLatin1String(mod), QLatin1String(off))
+                                    .toUtf8();
+        const QByteArray resolved = theme.resolvePart(part);
+        EXPECT_TRUE(resolved.contains("<a:srgbClr val=\"D9D9D9\"/>")) << resolved.toStdString();
+    }
 }
 
 // A question whose theme gives no colours fills its text boxes in light 1 as Word's themes give it, white, and

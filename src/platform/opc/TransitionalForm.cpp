@@ -1,0 +1,78 @@
+#include "platform/opc/TransitionalForm.h"
+
+#include "platform/opc/OpcXml.h"
+#include "platform/opc/XmlNamespaces.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+/// The attributes of DrawingML elements that Strict spells as percentages: the value of a colour's changes and
+/// components, gradient stops, rectangles of fills and crops, text scaling and spacing, miter limits, shadows'
+/// and reflections' scales and fades, a picture's brightness, contrast and threshold.
+bool isPercentage(std::string_view attribute)
+{
+    static constexpr std::string_view kNames[] = { "val"sv, "pos"sv, "lim"sv, "l"sv, "t"sv, "r"sv, "b"sv, "g"sv,
+        "sat"sv, "lum"sv, "fontScale"sv, "lnSpcReduction"sv, "sx"sv, "sy"sv, "amt"sv, "bright"sv, "contrast"sv,
+        "thresh"sv, "stA"sv, "stPos"sv, "endA"sv, "endPos"sv };
+    for (const std::string_view name : kNames)
+        if (attribute == name)
+            return true;
+    return false;
+}
+
+/// The number of percent that `value` spells with a percent sign ("-27.5%"), if it is one.
+std::optional<double> percent(std::string_view value)
+{
+    if (value.size() < 2 || value.back() != '%')
+        return std::nullopt;
+    bool ok = false;
+    const double number = QString::fromLatin1(value.data(), qsizetype(value.size() - 1)).toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::string_view prefixOf(std::string_view name)
+{
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+} // namespace
+
+QByteArray TransitionalForm::ofPart(const QByteArray& xml)
+{
+    if (!xml.contains("http://purl.oclc.org/ooxml/"))
+        return xml;
+    pugi::xml_document doc;
+    if (!OpcXml::load(doc, xml, pugi::parse_default | pugi::parse_ws_pcdata_single))
+        return xml;
+    const auto convert = [](pugi::xml_node node) {
+        if (node.type() != pugi::node_element)
+            return;
+        const std::string_view prefix = prefixOf(node.name());
+        for (pugi::xml_attribute attribute : node.attributes()) {
+            const std::string_view name = attribute.name();
+            if (name == "xmlns"sv || name.substr(0, 6) == "xmlns:"sv) {
+                const QByteArray uri = XmlNamespaces::transitionalUri(QString::fromUtf8(attribute.value())).toUtf8();
+                if (std::strcmp(uri.constData(), attribute.value()) != 0)
+                    attribute.set_value(uri.constData());
+                continue;
+            }
+            const bool chart = prefix == "c"sv && name == "val"sv;
+            if (!chart && !(prefix == "a"sv && isPercentage(name)))
+                continue;
+            if (const std::optional<double> value = percent(attribute.value()))
+                attribute.set_value(std::llround(chart ? *value : *value * 1000.0));
+        }
+    };
+    convert(doc.document_element());
+    OpcXml::walk(doc.document_element(), convert, [](const pugi::xml_node&) {});
+    return OpcXml::partBytes(doc);
+}
