@@ -1,5 +1,7 @@
 #include "support/LibreOffice.h"
 
+#include "support/FileTree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,26 +11,32 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <optional>
-
 namespace {
 
 QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
-/// The user folder LibreOffice runs on. CTest hands the tests named for LibreOffice one profile prepared for
-/// the whole run, one test at a time (QUELLON_OFFICE_PROFILE); a test run by hand gets one of its own.
-/// A test that CTest did not name for LibreOffice has no profile: it would share one with a test beside it.
-bool profileUrl(std::optional<QTemporaryDir>& own, QString* url, QString* error)
+/// The user folder LibreOffice runs on, one for each test process: two conversions at once on one folder
+/// collide, and CTest runs tests named for LibreOffice side by side. Each takes a copy of the profile that CTest
+/// prepared for the run (QUELLON_OFFICE_PROFILE), as a first start on a new profile costs many times a
+/// conversion; a test run by hand lays one out on its first conversion. A test that CTest did not name for
+/// LibreOffice gets none: it would miss the label "office" by which CTest gives it the run's profile and the
+/// sanitizer pass leaves it out.
+bool profileUrl(QString* url, QString* error)
 {
     const QString given = qEnvironmentVariable("QUELLON_OFFICE_PROFILE");
     if (given == QLatin1String("none")) {
         *error = QStringLiteral("this test starts LibreOffice, so its name must hold \"LibreOffice\": CTest then "
-                                "runs it on the run's profile, one such test at a time");
+                                "runs it on a copy of the run's profile");
         return false;
     }
-    if (given.isEmpty())
-        own.emplace();
-    *url = QUrl::fromLocalFile(given.isEmpty() ? own->path() : given).toString();
+    static const QTemporaryDir folder;
+    const QString profile = folder.filePath(QStringLiteral("profile"));
+    static const bool ready = folder.isValid() && (given.isEmpty() || copyTree(given, profile));
+    if (!ready) {
+        *error = QStringLiteral("no LibreOffice profile for this test in ") + folder.path();
+        return false;
+    }
+    *url = QUrl::fromLocalFile(profile).toString();
     return true;
 }
 
@@ -49,9 +57,8 @@ QString csvFilter() { return QStringLiteral("csv:Text - txt - csv (StarCalc):44,
 
 bool convert(const QStringList& files, const QString& filter, const QString& outDir, QString* error)
 {
-    std::optional<QTemporaryDir> ownProfile;
     QString profile;
-    if (!profileUrl(ownProfile, &profile, error))
+    if (!profileUrl(&profile, error))
         return false;
     QProcess process;
     process.start(tool("soffice"),

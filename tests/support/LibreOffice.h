@@ -5,8 +5,8 @@
 
 /// Reads documents back with real office software: LibreOffice converts them headless (all files of one
 /// call in one start, as each start takes seconds), pdftotext reads PDFs. Tests skip when a tool is missing.
-/// A test that converts must hold "LibreOffice" in its name: CTest runs such tests one at a time on one
-/// profile prepared for the run (tests/CMakeLists.txt).
+/// A test that converts must hold "LibreOffice" in its name: CTest gives such tests the profile prepared for
+/// the run, of which each test process converts on a copy of its own (tests/CMakeLists.txt).
 namespace LibreOffice {
 
 /// Whether soffice (and, for PDF text, pdftotext) can be found.
