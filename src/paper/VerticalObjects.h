@@ -20,7 +20,7 @@ void turnVmlBoxes(WordDocument& document, const QStringList& quesNos);
 /// height its width, and its text runs down the box (eaVert), as Word reads it too. Boxes as wide as a good part of a
 /// column, standing across LibreOffice's vertical lines, take the page they run over to off the paper, and every
 /// question on it; turned, they print. LibreOffice draws the text of a second turned box in one line over the first
-/// box, so boxes sharing a line keep their shape.
+/// box: a paragraph of such boxes alone is first split into paragraphs of one box each, formatted as it was.
 void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 
 /// Keeps each DrawingML text box of the question, answer and explanation of `quesNos` that grows with its text at the
