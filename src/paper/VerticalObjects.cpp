@@ -156,15 +156,9 @@ void changeObjects(
         document.markDirty();
 }
 
-} // namespace
-
-void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
-
-namespace {
-
-/// Sets each DrawingML text box of a paragraph of [from, to] that holds such boxes and nothing else but white space
-/// in a paragraph of its own, formatted as that one: the boxes then turn each alone. Returns whether it split any.
-bool splitSharedTextBoxes(DocModel& model, int from, int to)
+/// Sets each DrawingML text box of a paragraph of [from, to] outside a table that holds such boxes and nothing else
+/// but white space in a paragraph of its own, formatted as that one. Returns whether it split any.
+bool splitLinesOfBoxes(DocModel& model, int from, int to)
 {
     bool changed = false;
     std::vector<int> boxes;
@@ -185,11 +179,10 @@ bool splitSharedTextBoxes(DocModel& model, int from, int to)
             while (!model.atom(end).endsParagraph())
                 ++end;
             const Atom& ending = model.atom(end);
-            if (ending.isMark()) {
+            // In a table cell a paragraph each makes a row LibreOffice cannot carry on to the next column.
+            if (ending.kind == AtomKind::ParagraphEnd && !ending.mark->inCell) {
                 auto mark = std::make_shared<MarkInfo>(*ending.mark);
                 mark->sectPr.reset();
-                mark->tcPr = XmlElement(QStringLiteral("w:tcPr"));
-                mark->inCell = mark->inCell || ending.kind == AtomKind::CellEnd;
                 for (size_t i = 0; i + 1 < boxes.size(); ++i)
                     WordSpans::replace(model, boxes[i], boxes[i],
                         { Atom::paragraphEnd(std::shared_ptr<const MarkInfo>(mark), ending.rp) });
@@ -204,16 +197,27 @@ bool splitSharedTextBoxes(DocModel& model, int from, int to)
 
 } // namespace
 
-void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
+void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
+
+void splitSharedTextBoxes(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
     bool changed = false;
     std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    // From the last part, so that a split leaves the places of the parts before it as they are.
     std::sort(parts.begin(), parts.end(), std::greater<>());
     for (const auto& [start, end] : parts) {
         const ParagraphRange whole = model.paragraphRange(start, end);
-        changed = splitSharedTextBoxes(model, whole.from, whole.to) || changed;
+        changed = splitLinesOfBoxes(model, whole.from, whole.to) || changed;
     }
+    if (changed)
+        document.markDirty();
+}
+
+void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
     for (const auto& [start, end] : partsOf(model, quesNos)) {
         const ParagraphRange whole = model.paragraphRange(start, end);
         int lone = -1;
