@@ -24,6 +24,13 @@ namespace {
 /// What a table or picture may stand out of its room, points: widths written in whole twips for the same page.
 constexpr double kTolerance = 1.0;
 using NarrowTables::kCellMargins;
+/// The most of the page's text across the lines a table row may be held to: LibreOffice places a row written as
+/// high as the page's text (its borders and its cells' spacing added) on no page, nor anything after it in a paper of
+/// two columns.
+constexpr double kRowsOfThePage = 0.9;
+/// The least room a paragraph takes across the lines, points: a line of the papers' text on their line grid. A row
+/// is broken into rows of as many paragraphs as half the page's text across the lines holds.
+constexpr double kParagraphRoom = 18;
 
 /// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
 /// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
@@ -148,6 +155,14 @@ void setWidthInPoints(WordTable& table, double points)
     table.PreferredWidth(points);
 }
 
+/// Whether a row of the table is written a height of its own.
+bool writesRowHeights(const DocModel& model, const TableLayout& table)
+{
+    return std::any_of(table.rows.begin(), table.rows.end(), [&model](const TableLayout::Row& row) {
+        return Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight") != nullptr;
+    });
+}
+
 void fitTables(WordDocument& document)
 {
     const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(document.model());
@@ -163,11 +178,30 @@ void fitTables(WordDocument& document)
     };
     WordTables tables = document.Tables();
     const int tableCount = tables.Count();
+    // The section of the tables in hand, told once for all of them: finding a section's end reads on to it.
+    int sectionEnd = -1;
+    bool vertical = false;
+    double depth = 0;
     for (int i = 1; i <= tableCount; ++i) {
         WordTable table = tables.Item(i);
         table.completeGrid();
-        const TableLayout layout = table.layout();
+        TableLayout layout = table.layout();
+        if (layout.start > sectionEnd) {
+            const std::vector<int> marks = document.model().sectionMarks(layout.start, layout.start);
+            sectionEnd = marks.empty() ? document.model().size() : marks.front();
+            const WordRange section = document.Range(sectionEnd, sectionEnd);
+            vertical = section.Orientation() == wdTextOrientationVerticalFarEast;
+            depth = textDepth(section);
+        }
+        if (vertical && table.breakLongRows(int(depth / 2 / kParagraphRoom)))
+            layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
+        if (writesRowHeights(document.model(), layout))
+            table.limitRowHeights(depth * kRowsOfThePage);
+        // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
+        // and then leaves rows, and what follows them, off the pages of a paper of two columns.
+        if (vertical)
+            span.ParagraphFormat().DisableLineHeightGrid(true);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs
@@ -188,7 +222,7 @@ void fitTables(WordDocument& document)
         const double room = column - fitted;
         // LibreOffice lays a table out across vertical lines by its grid: one whose grid and cells give no widths
         // prints its first column alone. Its room shared among its columns, it prints whole, in Word too.
-        if (grid <= 0 && span.Orientation() == wdTextOrientationVerticalFarEast && givesNoWidths(layout)) {
+        if (grid <= 0 && vertical && givesNoWidths(layout)) {
             if (room > 0)
                 table.shareWidth(room);
             if (room > 0 && preferred > room + kTolerance)
@@ -204,7 +238,6 @@ void fitTables(WordDocument& document)
         std::vector<WordInlineShape> pictures;
         for (int k = 1, count = shapes.Count(); k <= count; ++k)
             pictures.push_back(shapes.Item(k));
-        const bool vertical = span.Orientation() == wdTextOrientationVerticalFarEast;
         for (WordInlineShape& picture : pictures)
             scale(picture, factor, vertical);
         if (grid > room)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -27,45 +28,124 @@ QStringList longTableWords()
 const QStringList kGridBeforeWords { QStringLiteral("VSTEMBEFORE"), QStringLiteral("GBA1"), QStringLiteral("GBB1"),
     QStringLiteral("GBC1"), QStringLiteral("GBB2"), QStringLiteral("GBC2"), QStringLiteral("(1)BEFORECHOICE") };
 
+/// The words of the corpus' question whose table's first row, 60 paragraphs in a cell, is longer than the page is
+/// across, and of its question whose rows are written higher than the page (exactly and at least), then 20 points.
+QStringList tallRowWords()
+{
+    QStringList words { QStringLiteral("VSTEMCELL"), QStringLiteral("LCB01"), QStringLiteral("(1)CELLCHOICE"),
+        QStringLiteral("VSTEMEXACT"), QStringLiteral("EXA01"), QStringLiteral("EXB01"), QStringLiteral("EXA02"),
+        QStringLiteral("EXB02"), QStringLiteral("(1)EXACTCHOICE") };
+    for (int line = 1; line <= 60; ++line)
+        words << QStringLiteral("LCA%1").arg(line, 2, 10, QLatin1Char('0'));
+    for (int row = 1; row <= 3; ++row)
+        for (const char* cells : { "LRA", "LRB", "ERA", "ERB" })
+            words << QStringLiteral("%1%2").arg(QLatin1String(cells)).arg(row, 2, 10, QLatin1Char('0'));
+    return words;
+}
+
+/// The words of the corpus' question holding a floating table of 40 rows.
+QStringList floatingTableWords()
+{
+    QStringList words { QStringLiteral("VSTEMFLOAT") };
+    for (int row = 1; row <= 40; ++row)
+        for (const char* column : { "FTA", "FTB", "FTC" })
+            words << QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
+    return words;
+}
+
+/// The words of the corpus' questions holding a table of 51 rows whose first repeats on each page, a table whose
+/// rows may not split, the first of 40 paragraphs in a cell, and a table whose first row's cell holds 60 paragraphs.
+QStringList longDocumentTableWords()
+{
+    QStringList words { QStringLiteral("VSTEMHEAD"), QStringLiteral("HDA"), QStringLiteral("HDB"),
+        QStringLiteral("HDC"), QStringLiteral("VSTEMCANT"), QStringLiteral("CSB01"), QStringLiteral("VSTEMCELL"),
+        QStringLiteral("LCB01") };
+    for (int row = 1; row <= 60; ++row) {
+        const auto word = [row](const char* column) {
+            return QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
+        };
+        for (const char* column : { "HRA", "HRB", "HRC" })
+            if (row <= 50)
+                words << word(column);
+        if (row <= 40)
+            words << word("CSA");
+        if (row <= 3)
+            words << word("CRA") << word("CRB") << word("LRA") << word("LRB");
+        words << word("LCA");
+    }
+    return words;
+}
+
 /// Papers of the sample installation in the vertical layouts whose first mathematics choice questions are stood in
-/// for by the corpus' questions holding a table of 60 rows and a table whose row leaves out 2^31-1 grid columns.
+/// for by corpus questions holding tables.
 class VerticalTablesTest : public StandInPapers
 {
-protected:
-    void SetUp() override
-    {
-        StandInPapers::SetUp();
-        ASSERT_NO_FATAL_FAILURE(standInCorpus(
-            { QStringLiteral("vertical-long-table.docx"), QStringLiteral("vertical-grid-before-huge.docx") }));
-    }
+};
 
-    /// The students' paper of a layout, copied to `folder` as layout<code>.docx.
-    QString paper(const char* layout, const QString& folder) { return paperCopy(layout, folder, true); }
+/// Corpus questions stood in together, and the words of theirs that are printed.
+struct StoodIn
+{
+    const char* name;
+    QStringList files;
+    QStringList words;
 };
 
 } // namespace
 
-// LibreOffice prints every word of a table of 60 rows, longer than the page, and of a table whose row leaves out
-// 2^31-1 grid columns before its cells (LibreOffice lays out every column it is told of), in the vertical papers of
-// one and two columns: over no other word, inside the page and, in two columns (bands of the page, one above the
-// other), not across the space between them.
+// LibreOffice prints every word of a table of 60 rows, longer than the page, of a table whose row leaves out 2^31-1
+// grid columns before its cells (LibreOffice lays out every column it is told of), of tables whose rows are
+// longer across the page than it is (by their text, or by their written height: a row is held within the page), and
+// of the tables long documents hold (floating, of repeated header rows, of rows that may not split, of rows longer
+// than the page: such a row is broken into rows kept whole), in the vertical
+// papers of one and two columns: over no other word, inside the page and, in two columns (bands of the
+// page, one above the other), not across the space between them.
 TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
 {
-    const QString folder = m_root.filePath(QStringLiteral("papers"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<StoodIn> cases {
+        { "long", { QStringLiteral("vertical-long-table.docx"), QStringLiteral("vertical-grid-before-huge.docx") },
+            longTableWords() + kGridBeforeWords },
+        // After a row that runs over to the next page, a row as high as the page comes where LibreOffice places
+        // it on no page, nor anything after it.
+        { "tall", { QStringLiteral("vertical-long-cell.docx"), QStringLiteral("vertical-exact-rows.docx") },
+            tallRowWords() },
+        // Their lines set on the page's line grid, tables that run on over the columns and pages leave rows of
+        // the table after them out.
+        { "grid",
+            { QStringLiteral("vertical-floating-table.docx"), QStringLiteral("vertical-header-rows.docx"),
+                QStringLiteral("vertical-cant-split.docx"), QStringLiteral("vertical-long-cell.docx") },
+            floatingTableWords() + longDocumentTableWords() },
+        // A row longer than the page that starts in the second column of a page runs on to the next page, which
+        // LibreOffice leaves empty.
+        { "break",
+            { QStringLiteral("vertical-long-table.docx"), QStringLiteral("vertical-header-rows.docx"),
+                QStringLiteral("vertical-cant-split.docx"), QStringLiteral("vertical-long-cell.docx") },
+            longTableWords() + longDocumentTableWords() },
+    };
     const char* const layouts[] = { "4", "5" };
+    const QString folder = m_root.filePath(QStringLiteral("papers"));
     QStringList files;
-    for (const char* layout : layouts)
-        files << paper(layout, folder);
+    for (const StoodIn& stoodIn : cases) {
+        // Each case's documents take the places of the one before.
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(stoodIn.files));
+        const QString own = folder + QLatin1Char('/') + QLatin1String(stoodIn.name);
+        ASSERT_TRUE(QDir().mkpath(own));
+        for (const char* layout : layouts) {
+            const QString copy = paperCopy(layout, own, true);
+            files << folder + QStringLiteral("/%1-%2").arg(QLatin1String(stoodIn.name), QFileInfo(copy).fileName());
+            ASSERT_TRUE(QFile::rename(copy, files.last()));
+        }
+    }
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
-    const QStringList expected = longTableWords() + kGridBeforeWords;
     for (qsizetype f = 0; f < files.size(); ++f) {
-        SCOPED_TRACE(std::string("layout ") + layouts[f]);
-        const bool twoColumns = f == 1;
+        const StoodIn& stoodIn = cases[f / 2];
+        const QStringList& expected = stoodIn.words;
+        const char* const layout = layouts[f % 2];
+        SCOPED_TRACE(std::string(stoodIn.name) + " layout " + layout);
+        const bool twoColumns = f % 2 == 1;
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
         ASSERT_FALSE(pages.isEmpty());
         QStringList printed;

@@ -487,6 +487,87 @@ void WordTable::letRowsGrow()
     }
 }
 
+bool WordTable::limitRowHeights(double points)
+{
+    DocModel& model = m_document->model();
+    const int most = WordMeasures::boundedTwips(qint64(points * 20));
+    bool changed = false;
+    for (const TableLayout::Row& row : layout().rows) {
+        const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+        if (!height || WordMeasures::twipsOf(height, u"w:val") <= most)
+            continue;
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        XmlElement limited = *height;
+        limited.setAttribute(QStringLiteral("w:val"), QString::number(most));
+        limited.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+        Props::set(rowInfo->trPr, std::move(limited));
+        model.setRow(row.rowEnd, std::move(rowInfo));
+        changed = true;
+    }
+    if (changed)
+        m_document->markDirty();
+    return changed;
+}
+
+bool WordTable::breakLongRows(int paragraphs)
+{
+    DocModel& model = m_document->model();
+    const TableLayout table = layout();
+    bool changed = false;
+    // From the last row, so that the rows before keep their positions.
+    for (auto row = table.rows.rbegin(); row != table.rows.rend() && paragraphs > 0; ++row) {
+        std::vector<std::vector<int>> marks; // each cell's paragraph marks
+        int cellStart = row->start;
+        size_t most = 0;
+        bool merged = false;
+        for (int cellEnd : row->cellEnds) {
+            marks.emplace_back();
+            for (int p = cellStart; p <= cellEnd; ++p)
+                if (model.atom(p).isMark())
+                    marks.back().push_back(p);
+            most = std::max(most, marks.back().size());
+            merged |= Props::get(model.atom(cellEnd).mark->tcPr, u"w:vMerge") != nullptr;
+            cellStart = cellEnd + 1;
+        }
+        if (merged || most <= size_t(paragraphs))
+            continue;
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row->rowEnd).row);
+        Props::set(rowInfo->trPr, XmlElement(QStringLiteral("w:cantSplit")));
+        const Atom rowEnd = Atom::rowEnd(rowInfo, model.atom(row->rowEnd).rp);
+        std::vector<Atom> atoms;
+        for (size_t first = 0; first < most; first += size_t(paragraphs)) {
+            for (size_t c = 0; c < marks.size(); ++c) {
+                const std::vector<int>& cell = marks[c];
+                const Atom& cellEnd = model.atom(cell.back());
+                if (first >= cell.size()) {
+                    // The cell's text has ended: an empty paragraph of its last one's properties.
+                    atoms.push_back(cellEnd);
+                    continue;
+                }
+                const size_t last = std::min(cell.size(), first + size_t(paragraphs)) - 1;
+                const int from = first == 0 ? (c == 0 ? row->start : marks[c - 1].back() + 1) : cell[first - 1] + 1;
+                for (int p = from; p < cell[last]; ++p)
+                    atoms.push_back(model.atom(p));
+                if (last + 1 == cell.size()) {
+                    atoms.push_back(cellEnd);
+                } else {
+                    // The piece's last paragraph ends the cell in its row.
+                    auto mark = std::make_shared<MarkInfo>(*model.atom(cell[last]).mark);
+                    mark->inCell = false;
+                    mark->tcPr = cellEnd.mark->tcPr;
+                    atoms.push_back(Atom::cellEnd(std::move(mark), model.atom(cell[last]).rp));
+                }
+            }
+            atoms.push_back(rowEnd);
+        }
+        WordSpans::replace(model, row->start, row->rowEnd + 1, std::move(atoms));
+        changed = true;
+    }
+    if (changed)
+        m_document->markDirty();
+    return changed;
+}
+
 // ---------------------------------------------------------------- collection
 
 WordTables::WordTables(WordDocument& document, std::shared_ptr<LiveRange> span, WordSelection* selection)

@@ -44,6 +44,15 @@ public:
     /// Rows of an exact height (w:trHeight w:hRule="exact") take that height as their least instead, so that they
     /// grow with text that needs more lines, as it does in a narrowed table.
     void letRowsGrow();
+    /// Rows written higher than `points` (w:trHeight, exact or at least) take `points` as their least height
+    /// instead, growing with their text from there: a row held higher than the page can be printed on no page.
+    /// Returns whether any changed.
+    bool limitRowHeights(double points);
+    /// Breaks each row one of whose cells holds more than `paragraphs` paragraphs into rows of that many, each kept
+    /// whole on its page (w:cantSplit), the cells' properties and the row's kept: LibreOffice leaves what a row
+    /// longer than the page carries on to the next page off it, where that page is a column of text running down.
+    /// Rows whose cells are merged down the table stay. Returns whether any changed.
+    bool breakLongRows(int paragraphs);
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
     bool shareWidth(double points);

@@ -2991,6 +2991,54 @@ def vertical_cases():
         "a question with an equation of its own paragraph, a fraction and a sum, as Word's equation editor writes "
         "it")
 
+    def shaped(grid, rows, table_pr=""):
+        """A "Table Grid" table of auto width, its grid widths (twips) `grid`, each row (its w:trPr content, its
+        cells' content: the runs of a paragraph, or the paragraphs), `table_pr` after its style."""
+        out = ('<w:tbl><w:tblPr><w:tblStyle w:val="TableGrid"/>' + table_pr + '<w:tblW w:w="0" w:type="auto"/>'
+               '<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" '
+               'w:noHBand="0" w:noVBand="1"/></w:tblPr><w:tblGrid>'
+               + "".join('<w:gridCol w:w="%d"/>' % w for w in grid) + "</w:tblGrid>")
+        for row_pr, cells in rows:
+            out += "<w:tr>" + ("<w:trPr>" + row_pr + "</w:trPr>" if row_pr else "")
+            for width, body in zip(grid, cells):
+                out += ('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/></w:tcPr>' % width
+                        + (body if body.startswith("<w:p>") else paragraph(body)) + "</w:tc>")
+            out += "</w:tr>"
+        return out + "</w:tbl>"
+
+    def rows_of(prefix, count, columns, row_pr=""):
+        return [(row_pr, [text("%s%s%02d" % (prefix, "ABCDEFGH"[c], r)) for c in range(columns)])
+                for r in range(1, count + 1)]
+
+    def kind(name, word, table_xml, what):
+        add("vertical-%s.docx" % name,
+            paragraph(start + text("QUESTION VSTEM%s 看表回答。" % word)) + table_xml
+            + paragraph(text("(1)%sCHOICE" % word)), what)
+
+    kind("floating-table", "FLOAT",
+         shaped([2400, 2400, 2400], rows_of("FT", 40, 3),
+                '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" w:horzAnchor="margin" '
+                'w:tblpY="120"/><w:tblOverlap w:val="never"/>'),
+         "a question with a floating Table Grid table of 40 rows (w:tblpPr) that may not overlap another")
+    kind("header-rows", "HEAD",
+         shaped([2400, 2400, 2400], [("<w:tblHeader/>", [text("HDA"), text("HDB"), text("HDC")])]
+                + rows_of("HR", 50, 3)),
+         "a question with a Table Grid table of 51 rows whose first row repeats on each page (w:tblHeader)")
+    kind("cant-split", "CANT",
+         shaped([3000, 3000], [("<w:cantSplit/>", ["".join(paragraph(text("CSA%02d" % i)) for i in range(1, 41)),
+                                                   text("CSB01")])] + rows_of("CR", 3, 2, "<w:cantSplit/>")),
+         "a question with a Table Grid table whose rows may not split (w:cantSplit), the first holding 40 "
+         "paragraphs in a cell")
+    kind("long-cell", "CELL",
+         shaped([3000, 3000], [("", ["".join(paragraph(text("LCA%02d" % i)) for i in range(1, 61)), text("LCB01")])]
+                + rows_of("LR", 3, 2)),
+         "a question with a Table Grid table whose first row's cell holds 60 paragraphs")
+    kind("exact-rows", "EXACT",
+         shaped([2400, 2400], [('<w:trHeight w:val="16000" w:hRule="exact"/>', [text("EXA01"), text("EXB01")]),
+                               ('<w:trHeight w:val="16000"/>', [text("EXA02"), text("EXB02")])]
+                + rows_of("ER", 3, 2, '<w:trHeight w:val="400" w:hRule="exact"/>')),
+         "a question with a Table Grid table whose rows are 800 points high, exactly and at least, then 20 points "
+         "exactly")
     # Word's own definition of its style "Grid Table 4 - Accent 1" (a header row in white bold on accent 1, rows
     # banded in its lightest tint, the first and last column bold), its colours as Word writes them: the theme's
     # colour and the value it resolved to in Word's Office theme.
