@@ -468,6 +468,8 @@ void QuestionPaperBuilder::finishBody()
         s.TypeText(QStringLiteral("\r\n\r\n\r\n\r\n"));
     }
     m_word.ActiveWindow().View().ShowFieldCodes(false);
+    if (vertical)
+        VerticalObjects::splitSharedTextBoxes(*m_doc, m_inserted.values());
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     if (vertical) {
         VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());

@@ -5,6 +5,8 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordTables.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace VerticalObjects {
@@ -154,9 +156,63 @@ void changeObjects(
         document.markDirty();
 }
 
+/// Sets each DrawingML text box of a paragraph of [from, to] outside a table that holds such boxes and nothing else
+/// but white space in a paragraph of its own, formatted as that one. Returns whether it split any.
+bool splitLinesOfBoxes(DocModel& model, int from, int to)
+{
+    bool changed = false;
+    std::vector<int> boxes;
+    bool other = false;
+    // From the end, so that a split leaves the places of the paragraphs before it as they are.
+    for (int pos = std::min(to, model.size() - 1); pos >= from - 1; --pos) {
+        const Atom* atom = pos >= from ? &model.atom(pos) : nullptr;
+        if (atom && !atom->endsParagraph()) {
+            if (atom->kind == AtomKind::Object && atom->xml && turnedDrawing(*atom->xml))
+                boxes.push_back(pos);
+            else if (atom->kind != AtomKind::Char || !QChar(atom->ch).isSpace())
+                other = true;
+            continue;
+        }
+        // `boxes` holds the boxes of the paragraph after `pos`, last first; its mark follows the first of them.
+        if (!other && boxes.size() > 1) {
+            int end = boxes.front() + 1;
+            while (!model.atom(end).endsParagraph())
+                ++end;
+            const Atom& ending = model.atom(end);
+            // In a table cell a paragraph each makes a row LibreOffice cannot carry on to the next column.
+            if (ending.kind == AtomKind::ParagraphEnd && !ending.mark->inCell) {
+                auto mark = std::make_shared<MarkInfo>(*ending.mark);
+                mark->sectPr.reset();
+                for (size_t i = 0; i + 1 < boxes.size(); ++i)
+                    WordSpans::replace(model, boxes[i], boxes[i],
+                        { Atom::paragraphEnd(std::shared_ptr<const MarkInfo>(mark), ending.rp) });
+                changed = true;
+            }
+        }
+        boxes.clear();
+        other = false;
+    }
+    return changed;
+}
+
 } // namespace
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
+
+void splitSharedTextBoxes(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    // From the last part, so that a split leaves the places of the parts before it as they are.
+    std::sort(parts.begin(), parts.end(), std::greater<>());
+    for (const auto& [start, end] : parts) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        changed = splitLinesOfBoxes(model, whole.from, whole.to) || changed;
+    }
+    if (changed)
+        document.markDirty();
+}
 
 void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
 {

@@ -15,12 +15,18 @@ namespace VerticalObjects {
 /// box (layout-flow), as Word reads it too.
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos);
 
+/// Sets each DrawingML text box (not a group) of a paragraph of the question, answer and explanation of `quesNos`
+/// that holds such boxes and nothing else but white space, outside a table, in a paragraph of its own formatted as
+/// that one, so that turnLoneTextBoxes turns each. Runs before the groups are split into their boxes, which keep the
+/// line their group gives them.
+void splitSharedTextBoxes(WordDocument& document, const QStringList& quesNos);
+
 /// Turns each DrawingML text box (not a group) set in line alone in a paragraph of the question, answer and
 /// explanation of `quesNos` with the page, as `turnVmlBoxes` does a VML box: its width becomes its height and its
 /// height its width, and its text runs down the box (eaVert), as Word reads it too. Boxes as wide as a good part of a
 /// column, standing across LibreOffice's vertical lines, take the page they run over to off the paper, and every
 /// question on it; turned, they print. LibreOffice draws the text of a second turned box in one line over the first
-/// box, so boxes sharing a line keep their shape.
+/// box, so boxes sharing a line keep their shape (splitSharedTextBoxes sets a line of boxes alone apart first).
 void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 
 /// Keeps each DrawingML text box of the question, answer and explanation of `quesNos` that grows with its text at the

@@ -1,6 +1,8 @@
 #include "PaperFixture.h"
+#include "PaperReader.h"
 #include "PrintedWords.h"
 
+#include "platform/word/DocModel.h"
 #include "support/LibreOffice.h"
 
 #include <QFile>
@@ -61,4 +63,48 @@ TEST_F(PageLossTest, LibreOfficePrintsEveryQuestionOfAFullVerticalPaper)
     }
     for (const char* word : { "THEMESELF", "THEMEPAIR", "THEMEFAN", "THEMEPICTURE", "THEMEMISSING" })
         EXPECT_TRUE(printed.contains(QLatin1String(word))) << word;
+}
+
+// Two text boxes sharing a line stand in a paragraph each in a vertical paper, where each turns with the page as a box
+// alone does (LibreOffice draws a second turned box's text over the first in one line); a horizontal paper keeps them
+// in their line as they are.
+TEST_F(PageLossTest, TextBoxesSharingALineTurnEachInAParagraphOfItsOwn)
+{
+    struct Case
+    {
+        const char* layout;
+        QStringList lines; ///< the boxes of each paragraph holding one, as "WORD:vert"
+    };
+    const Case cases[] = { { "2", { QStringLiteral("THEMEPICTURE:horz THEMEMISSING:horz") } },
+        { "5", { QStringLiteral("THEMEPICTURE:eaVert"), QStringLiteral("THEMEMISSING:eaVert") } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("layout ") + c.layout);
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(c.layout));
+        r.range.QuesDocPath = mathDocuments();
+        const QuestionPaperResult result = build(r);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        QStringList lines;
+        QStringList line;
+        for (int pos = 0; pos < model.size(); ++pos) {
+            const Atom& a = model.atom(pos);
+            if (a.endsParagraph()) {
+                if (!line.isEmpty())
+                    lines << line.join(QLatin1Char(' '));
+                line.clear();
+            }
+            if (a.kind != AtomKind::Object || !a.xml)
+                continue;
+            a.xml->forEach([&](const XmlElement& e) {
+                const QString text = e.innerText();
+                if (e.name == u"wps:wsp" && (text.startsWith(u"THEMEPICTURE") || text.startsWith(u"THEMEMISSING")))
+                    if (const XmlElement* body = e.child(u"wps:bodyPr"))
+                        line << text.section(QLatin1Char(' '), 0, 0) + QLatin1Char(':')
+                                + (body->attribute(u"vert").isEmpty() ? QStringLiteral("horz") : body->attribute(u"vert"));
+            });
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
 }
