@@ -295,10 +295,13 @@ void splitIn(WordDocument& document, const LiveRange& part, int& docPrId)
         const PropsPtr format = atom.rp;
         const Atom end = model.atom(model.paragraphEnd(pos));
         // In vertical text the text boxes of a group stand one after the other down the line: a paragraph each sets
-        // them side by side across the lines, each line as wide as its box and blank beneath it. In a table cell a
-        // paragraph each also makes a row LibreOffice cannot carry to the next column, and it drops what follows the
-        // table. The shapes of a figure keep a paragraph each, as one line of them runs past a column's end.
-        const bool oneLine = vertical && (!figure || model.inTable(pos));
+        // them side by side across the lines, each line as wide as its box and blank beneath it. In a table cell
+        // LibreOffice draws such a line of boxes empty across the cell where the cell lands in some places, and a line
+        // of turned boxes over one another: there each box takes a paragraph of its own, which the vertical paper
+        // turns with the page, thin across the lines. The shapes of a figure keep a paragraph each, as one line of
+        // them runs past a column's end, but share one line in a cell, where a paragraph each makes a row LibreOffice
+        // cannot carry to the next column, and it drops what follows the table.
+        const bool oneLine = vertical && (figure == model.inTable(pos));
         if (vertical && !figure && opensNextParagraph(model, pos, part.end)) {
             // Word runs the text after a group standing in a paragraph of its own on beneath it: the boxes open the
             // next paragraph, whose text follows them down the line.

@@ -18,13 +18,17 @@ struct StandIn
     QStringList words;
 };
 
-/// Text boxes and groups as teachers' questions hold them: a text box holding a table, groups that cannot be taken
-/// apart by their boxes' places, groups drawn as one figure (a box with no place, boxes over one another, a box with
-/// an arrow), boxes and a group in tables wider than a vertical column, and last a plain text box, whose stem closes
-/// the one before it.
+/// Text boxes and groups as teachers' questions hold them: a group of two text boxes and a VML text box (which set the
+/// group in a table cell further on where LibreOffice draws its boxes empty in line), a text box holding a table,
+/// groups that cannot be taken apart by their boxes' places, groups drawn as one figure (a box with no place, boxes
+/// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, and last a plain
+/// text box, whose stem closes the one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
+        { "placement-group.docx",
+            { QStringLiteral("STEMGROUP"), QStringLiteral("GROUPONE"), QStringLiteral("GROUPTWO") } },
+        { "vertical-vml-box.docx", { QStringLiteral("VSTEMVML"), QStringLiteral("VMLBOX") } },
         { "vertical-box-table.docx",
             { QStringLiteral("VSTEMBOXTAB"), QStringLiteral("BOXTABHEAD"), QStringLiteral("TBA1"),
                 QStringLiteral("TBB1"), QStringLiteral("TBA2"), QStringLiteral("TBB2"),
