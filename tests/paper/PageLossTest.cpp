@@ -5,33 +5,23 @@
 #include "platform/word/DocModel.h"
 #include "support/LibreOffice.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
-
-#include <iterator>
 
 namespace {
 
-/// A mathematics paper of two vertical columns whose choice and true/false questions stand for Word's default
-/// charts (a Strict document's among them) and boxes styled by hostile themes: more content than one page holds.
-class PageLossTest : public PaperFixture
+/// A mathematics paper whose choice and true/false questions stand for Word's default charts (a Strict document's
+/// among them) and boxes styled by hostile themes: more content than one page of two vertical columns holds.
+class PageLossTest : public StandInPapers
 {
 protected:
     void SetUp() override
     {
-        PaperFixture::SetUp();
-        copyMathDocuments();
-        m_chosen = selection(QStringLiteral("MA"), 5, QStringLiteral("2"));
-        const QStringList standing = choiceAndTrueFalse(m_chosen);
-        const char* const fixtures[] = { "theme-chart-default.docx", "theme-pie-default.docx", "theme-loop-self.docx",
-            "theme-loop-pair.docx", "theme-loop-fan.docx", "theme-picture-fill.docx", "theme-chart-strict.docx" };
-        ASSERT_GE(standing.size(), qsizetype(std::size(fixtures)));
-        for (size_t i = 0; i < std::size(fixtures); ++i)
-            standIn(m_chosen, standing[qsizetype(i)], QStringLiteral("docx-corpus/") + QLatin1String(fixtures[i]));
+        StandInPapers::SetUp();
+        ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("theme-chart-default.docx"),
+            QStringLiteral("theme-pie-default.docx"), QStringLiteral("theme-loop-self.docx"),
+            QStringLiteral("theme-loop-pair.docx"), QStringLiteral("theme-loop-fan.docx"),
+            QStringLiteral("theme-picture-fill.docx"), QStringLiteral("theme-chart-strict.docx") }));
     }
-
-    Selection m_chosen;
 };
 
 } // namespace
@@ -39,12 +29,8 @@ protected:
 // LibreOffice prints every question of the paper: none takes the questions after it off their pages.
 TEST_F(PageLossTest, LibreOfficePrintsEveryQuestionOfAFullVerticalPaper)
 {
-    QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("5"));
-    r.range.QuesDocPath = mathDocuments();
-    const QuestionPaperResult result = build(r);
+    const QuestionPaperResult result = buildPaper("5");
     ASSERT_TRUE(result.complete);
-    if (qEnvironmentVariableIsSet("PAGELOSS_KEEP"))
-        QFile::copy(result.PaperFile, qEnvironmentVariable("PAGELOSS_KEEP"));
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
     const QString out = m_root.filePath(QStringLiteral("pdf"));
@@ -79,10 +65,7 @@ TEST_F(PageLossTest, TextBoxesSharingALineTurnEachInAParagraphOfItsOwn)
         { "5", { QStringLiteral("THEMEPICTURE:eaVert"), QStringLiteral("THEMEMISSING:eaVert") } } };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("layout ") + c.layout);
-        QuestionPaperRequest r
-            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(c.layout));
-        r.range.QuesDocPath = mathDocuments();
-        const QuestionPaperResult result = build(r);
+        const QuestionPaperResult result = buildPaper(c.layout);
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
         const DocModel& model = paper.document().model();
@@ -102,7 +85,8 @@ TEST_F(PageLossTest, TextBoxesSharingALineTurnEachInAParagraphOfItsOwn)
                 if (e.name == u"wps:wsp" && (text.startsWith(u"THEMEPICTURE") || text.startsWith(u"THEMEMISSING")))
                     if (const XmlElement* body = e.child(u"wps:bodyPr"))
                         line << text.section(QLatin1Char(' '), 0, 0) + QLatin1Char(':')
-                                + (body->attribute(u"vert").isEmpty() ? QStringLiteral("horz") : body->attribute(u"vert"));
+                                + (body->attribute(u"vert").isEmpty() ? QStringLiteral("horz")
+                                                                      : body->attribute(u"vert"));
             });
         }
         EXPECT_EQ(lines, c.lines);
