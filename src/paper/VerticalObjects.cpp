@@ -64,8 +64,9 @@ std::optional<XmlElement> turned(const XmlElement& pict)
     return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
 }
 
-/// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its extents
-/// (and the room its effects take) change sides and its text runs down the box (eaVert); nullopt for anything else.
+/// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its
+/// extents (and the room its effects take) change sides and its text runs down the box (eaVert); nullopt for anything
+/// else.
 std::optional<XmlElement> turnedDrawing(const XmlElement& object)
 {
     bool inLine = false;
