@@ -189,7 +189,8 @@ TEST_F(ThemeColoursTest, AStrictChartComesIntoThePaperTransitional)
     std::map<QString, pugi::xml_document> charts; // the chart, its style and colour parts, by name
     const QStringList parts = package->partNames() << QString(); // the package's own relationships too
     for (const QString& name : parts) {
-        for (const OpcRelationship& rel : package->relationships(name).items())
+        const OpcRelationships relationships = package->relationships(name);
+        for (const OpcRelationship& rel : relationships.items())
             EXPECT_FALSE(rel.type.contains(QLatin1String("purl.oclc.org"))) << name.toStdString();
         const QByteArray bytes = package->part(name);
         EXPECT_FALSE(bytes.contains("purl.oclc.org")) << name.toStdString();
