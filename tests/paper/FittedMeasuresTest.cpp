@@ -235,23 +235,9 @@ TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
                 printed << w.text;
             }
         }
-        // A word a narrow cell or a vertical line breaks into pieces is printed as its pieces, one after the other.
-        const auto isPrinted = [&printed](const QString& word) {
-            for (qsizetype i = 0; i < printed.size(); ++i) {
-                if (printed[i].isEmpty() || !word.startsWith(printed[i]))
-                    continue;
-                QString rest = word.mid(printed[i].size());
-                for (qsizetype j = i + 1; j < std::min(printed.size(), i + 60) && !rest.isEmpty(); ++j)
-                    if (!printed[j].isEmpty() && rest.startsWith(printed[j]))
-                        rest = rest.mid(printed[j].size());
-                if (rest.isEmpty())
-                    return true;
-            }
-            return false;
-        };
         for (const StandIn& s : standIns())
             for (const QString& word : s.words)
-                EXPECT_TRUE(isPrinted(word)) << s.fixture << ": " << word.toStdString();
+                EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << s.fixture << ": " << word.toStdString();
     }
 }
 

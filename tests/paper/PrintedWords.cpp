@@ -146,4 +146,19 @@ std::optional<PlacedWord> findPrinted(
     return std::nullopt;
 }
 
+bool printedInPieces(const QStringList& printed, const QString& word)
+{
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        if (printed[i].isEmpty() || !word.startsWith(printed[i]))
+            continue;
+        QString rest = word.mid(printed[i].size());
+        for (qsizetype j = i + 1; j < std::min(printed.size(), i + 60) && !rest.isEmpty(); ++j)
+            if (!printed[j].isEmpty() && rest.startsWith(printed[j]))
+                rest = rest.mid(printed[j].size());
+        if (rest.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace PrintedWords

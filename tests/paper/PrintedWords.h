@@ -78,4 +78,8 @@ std::vector<PlacedWord> placed(const QList<Page>& pages);
 std::optional<PlacedWord> findPrinted(
     const std::vector<PlacedWord>& words, const ReadingOrder& order, const QString& text);
 
+/// Whether `word` is printed among `printed` (words in pdftotext's order) whole, or as pieces a narrow cell or a
+/// vertical line broke it into, one after another within the next 60 words.
+bool printedInPieces(const QStringList& printed, const QString& word);
+
 } // namespace PrintedWords

@@ -164,21 +164,7 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
                     ADD_FAILURE() << w.text.toStdString() << " across the columns at " << w.left << "," << w.top;
             }
         }
-        // A word a narrow cell breaks over its lines is printed as its pieces, one after the other.
-        const auto isPrinted = [&printed](const QString& word) {
-            for (qsizetype i = 0; i < printed.size(); ++i) {
-                if (printed[i].isEmpty() || !word.startsWith(printed[i]))
-                    continue;
-                QString rest = word.mid(printed[i].size());
-                for (qsizetype j = i + 1; j < std::min(printed.size(), i + 60) && !rest.isEmpty(); ++j)
-                    if (!printed[j].isEmpty() && rest.startsWith(printed[j]))
-                        rest = rest.mid(printed[j].size());
-                if (rest.isEmpty())
-                    return true;
-            }
-            return false;
-        };
         for (const QString& word : expected)
-            EXPECT_TRUE(isPrinted(word)) << word.toStdString() << " is printed";
+            EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << word.toStdString() << " is printed";
     }
 }
