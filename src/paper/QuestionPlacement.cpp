@@ -1,5 +1,6 @@
 #include "paper/QuestionPlacement.h"
 
+#include "paper/QuestionBreaks.h"
 #include "paper/ShapeGroups.h"
 
 #include "platform/word/DocModel.h"
@@ -54,6 +55,7 @@ void forEachPart(WordDocument& document, const QStringList& quesNos, void (*plac
 
 void placePart(WordRange part)
 {
+    QuestionBreaks::setInFlow(part);
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
     WordPlacement::gatherFigures(part);

@@ -10,14 +10,15 @@ class WordRange;
 /// would print over other questions, in the other column or off the page.
 namespace QuestionPlacement {
 
-/// Sets the question, answer and explanation of each question of `quesNos` (their bookmarks "Q", "A" and "R") in
-/// their own place: frames other than drop caps become ordinary paragraphs of the question, and floating pictures,
-/// shapes and text boxes stand in line with the text of their paragraph, after the question's number and before
-/// the next question, floating tables stand in the flow of the text at their indent, where ColumnFit then fits the
-/// DrawingML ones to the column; VML shapes in line wider than their column are narrowed to it here, a text box growing
-/// in height with its text. An object whose size cannot be read stays where it floats (UnplacedObjects tells the
-/// teacher so). Groups of text boxes that would not print whole are split into their boxes (ShapeGroups), and a text
-/// box alone in an indented paragraph is held at that indent (TextBoxHolder).
+/// Sets the question, answer and explanation of each question of `quesNos` (their bookmarks "Q", "A" and "R") in their
+/// own place: their breaks to a new page or column in the flow of the paper (QuestionBreaks), frames other than drop
+/// caps become ordinary paragraphs of the question, and floating pictures, shapes and text boxes stand in line with the
+/// text of their paragraph, after the question's number and before the next question, floating tables stand in the flow
+/// of the text at their indent, where ColumnFit then fits the DrawingML ones to the column; VML shapes in line wider
+/// than their column are narrowed to it here, a text box growing in height with its text. An object whose size cannot
+/// be read stays where it floats (UnplacedObjects tells the teacher so). Groups of text boxes that would not print
+/// whole are split into their boxes (ShapeGroups), and a text box alone in an indented paragraph is held at that indent
+/// (TextBoxHolder).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
 
 } // namespace QuestionPlacement

@@ -190,6 +190,28 @@ std::pair<XmlElement, int> laidOutIndent(DocModel& model, const XmlElement& pPr,
     return { ind, halfPoints };
 }
 
+/// Whether the on/off paragraph property `name` holds for a paragraph with `pPr` as Word lays it out: its own value,
+/// else its styles', the last of the chain deciding, else the document's default.
+bool laidOutFlag(DocModel& model, const XmlElement& pPr, const QString& name)
+{
+    if (Props::get(pPr, name))
+        return flagOn(pPr, name);
+    const QByteArray element = name.toUtf8();
+    const auto on = [](const pugi::xml_node e) {
+        const pugi::xml_attribute val = e.attribute("w:val");
+        const QString v = val ? utf8(val.value()) : QStringLiteral("1");
+        return v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("off");
+    };
+    const pugi::xml_node defaults = model.styles().document_element().child("w:docDefaults");
+    const pugi::xml_node byDefault = defaults.child("w:pPrDefault").child("w:pPr").child(element.constData());
+    bool value = byDefault && on(byDefault);
+    const XmlElement* style = Props::get(pPr, u"w:pStyle");
+    for (const pugi::xml_node s : styleChain(model, style ? style->attribute(u"w:val") : QString()))
+        if (const pugi::xml_node own = s.child("w:pPr").child(element.constData()))
+            value = on(own);
+    return value;
+}
+
 /// Whether a paragraph with `pPr` takes any of these character-unit indents, not 0, from its style or list.
 bool inheritedIndent(DocModel& model, const XmlElement& pPr, std::initializer_list<QStringView> names)
 {
@@ -774,6 +796,33 @@ WordParagraphFormat::Indents WordParagraphFormat::indents() const
     return { WordUnits::twipsToPoints(indent.left), WordUnits::twipsToPoints(indent.firstLine),
         WordUnits::twipsToPoints(indent.right) };
 }
+
+void WordParagraphFormat::setSwitch(const QString& name, bool value)
+{
+    DocModel& model = m_document->model();
+    edit([&](XmlElement& pPr) {
+        Props::remove(pPr, name);
+        if (laidOutFlag(model, pPr, name) != value)
+            Props::set(pPr, value ? XmlElement(name) : Props::valElement(name, QStringLiteral("0")));
+    });
+}
+
+bool WordParagraphFormat::laidOutSwitch(const QString& name) const
+{
+    return laidOutFlag(m_document->model(), firstProps(), name);
+}
+
+void WordParagraphFormat::PageBreakBefore(bool value) { setSwitch(QStringLiteral("w:pageBreakBefore"), value); }
+
+bool WordParagraphFormat::PageBreakBefore() const { return laidOutSwitch(QStringLiteral("w:pageBreakBefore")); }
+
+void WordParagraphFormat::KeepWithNext(bool value) { setSwitch(QStringLiteral("w:keepNext"), value); }
+
+bool WordParagraphFormat::KeepWithNext() const { return laidOutSwitch(QStringLiteral("w:keepNext")); }
+
+void WordParagraphFormat::KeepTogether(bool value) { setSwitch(QStringLiteral("w:keepLines"), value); }
+
+bool WordParagraphFormat::KeepTogether() const { return laidOutSwitch(QStringLiteral("w:keepLines")); }
 
 WordParagraphFormat WordSelection::ParagraphFormat() { return WordParagraphFormat(document(), start(), end()); }
 

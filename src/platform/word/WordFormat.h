@@ -144,9 +144,20 @@ public:
         double right = 0;
     };
     Indents indents() const;
+    /// Word's switches of how a paragraph breaks across pages and columns. The getters read the first paragraph as
+    /// Word lays it out: its own value, else its style's (and those it is based on), else the document's default. The
+    /// setters write the paragraph's own value only where its style would give another.
+    void PageBreakBefore(bool value);
+    bool PageBreakBefore() const;
+    void KeepWithNext(bool value);
+    bool KeepWithNext() const;
+    void KeepTogether(bool value);
+    bool KeepTogether() const;
 
 private:
     void edit(const std::function<void(XmlElement& pPr)>& change);
+    void setSwitch(const QString& name, bool value);
+    bool laidOutSwitch(const QString& name) const;
     XmlElement firstProps() const;
     /// The w:ind of the first paragraph as laid out, in twips (characters converted, w:start read as w:left).
     struct Indent
