@@ -561,6 +561,7 @@ def corpus():
     files += placement_cases()
     files += theme_cases()
     files += vertical_cases()
+    files += break_cases()
     files += question_content_cases()
     files += figure_cases()
     files += measure_cases()
@@ -3082,6 +3083,85 @@ def vertical_cases():
            "CT": content_types().replace("</Types>", '<Override PartName="/word/settings.xml" ContentType="%s"/>'
                                          "</Types>" % settings_type),
            "word/_rels/document.xml.rels": main_rels(extra=[("rId4", "settings", "settings.xml", False)])})
+    return files
+
+def break_cases():
+    """Chinese questions that break to a new page, column or section, and keep paragraphs together, as Word and WPS
+    write them: (file name, bytes, outcome, what it holds). Each paragraph opens with a word of its own in Latin
+    letters and digits, so that a printed paper shows where each lands."""
+    files = []
+    sentence = "春天來了，小明和同學到公園裡觀察花草樹木，並把看到的東西記錄在筆記本上。"
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+    parts = ('<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+             '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+             '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+    # The section of a Chinese document of Word and WPS on A4: a line grid of 18 points.
+    section = ('<w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800" '
+               'w:header="851" w:footer="992" w:gutter="0"/><w:cols w:space="425"/><w:docGrid w:type="lines" '
+               'w:linePitch="312"/>')
+
+    def add(name, body, what, styles=STYLES):
+        xml = DECLARATION + ("<w:document " + NAMESPACES + "><w:body>" + body + parts + "<w:sectPr>" + section
+                             + "</w:sectPr></w:body></w:document>")
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml, "word/styles.xml": styles})), "opens",
+                      what))
+
+    def words(n, sentences=1):
+        return "BRK%02d %s" % (n, sentence * sentences)
+
+    # Word: Ctrl+Enter ends the paragraph's text with a page break in a run of its own; the paragraph after it
+    # opens with the page Word last laid it out on.
+    word = ""
+    for n in range(1, 61):
+        rendered = "<w:lastRenderedPageBreak/>" if n in (26, 46) else ""
+        run = '<w:r><w:rPr><w:rFonts w:hint="eastAsia"/></w:rPr>%s<w:t>%s</w:t></w:r>' % (rendered, words(n))
+        if n in (25, 45):
+            run += '<w:r><w:br w:type="page"/></w:r>'
+        word += "<w:p>" + (start if n == 1 else "") + run + "</w:p>"
+    add("vertical-page-breaks.docx", word,
+        "a Chinese question of 60 paragraphs with two hard page breaks, each ending a paragraph's text, as Word "
+        "writes them")
+
+    # WPS: a page break is a paragraph of its own, its mark and run marked East Asian.
+    east_asian = '<w:rPr><w:rFonts w:hint="eastAsia"/><w:lang w:val="en-US" w:eastAsia="zh-CN"/></w:rPr>'
+    wps = ""
+    for n in range(1, 61):
+        wps += ("<w:p>" + (start if n == 1 else "") + "<w:r>" + east_asian + "<w:t>" + words(n) + "</w:t></w:r>"
+                "</w:p>")
+        if n in (25, 45):
+            wps += ("<w:p><w:pPr>" + east_asian + "</w:pPr><w:r>" + east_asian + '<w:br w:type="page"/></w:r>'
+                    "</w:p>")
+    add("vertical-page-breaks-wps.docx", wps,
+        "a Chinese question of 60 paragraphs with two hard page breaks, each a paragraph of its own, as WPS writes "
+        "them")
+
+    # Word's Heading 1 keeps with the next paragraph and keeps its lines together; the paragraphs under it are kept
+    # together by hand. A next-page section break, a paragraph set to start a page and a column break between text.
+    headings = STYLES.replace("</w:styles>", (
+        '<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>'
+        '<w:next w:val="a"/><w:uiPriority w:val="9"/><w:qFormat/><w:pPr><w:keepNext/><w:keepLines/>'
+        '<w:spacing w:before="340" w:after="330" w:line="578" w:lineRule="auto"/><w:outlineLvl w:val="0"/></w:pPr>'
+        '<w:rPr><w:b/><w:bCs/><w:kern w:val="44"/><w:sz w:val="44"/><w:szCs w:val="44"/></w:rPr></w:style>'
+        "</w:styles>"))
+    keeps = ""
+    for n in range(1, 41):
+        if n % 8 == 1:
+            keeps += ('<w:p><w:pPr><w:pStyle w:val="1"/></w:pPr>' + (start if n == 1 else "")
+                      + "<w:r><w:t>BRKH%02d 第%d節</w:t></w:r></w:p>" % (n, n // 8 + 1))
+        own = "<w:keepLines/>"
+        if n == 12:
+            own = "<w:pageBreakBefore/>" + own
+        if n == 24:
+            own += "<w:sectPr>" + section + "</w:sectPr>"
+        content = "<w:r><w:t>%s</w:t></w:r>" % words(n, 3)
+        if n == 30:
+            content = ('<w:r><w:t>%s</w:t></w:r><w:r><w:br w:type="column"/></w:r><w:r><w:t>BRKCOL %s</w:t></w:r>'
+                       % (words(n), sentence))
+        keeps += "<w:p><w:pPr>" + own + "</w:pPr>" + content + "</w:p>"
+    add("vertical-keeps.docx", keeps,
+        "a Chinese question of 40 paragraphs kept together under headings in Word's Heading 1 (kept with the next), "
+        "with a next-page section break, a paragraph that starts a page and a column break between text",
+        styles=headings)
     return files
 
 
