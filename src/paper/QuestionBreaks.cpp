@@ -36,8 +36,8 @@ void setInFlow(WordRange part)
         model.erase(pos, pos + 1);
         document.markDirty();
     }
-    const bool twoVerticalColumns = part.Orientation() == wdTextOrientationVerticalFarEast
-        && part.PageSetup().TextColumns().Count() > 1;
+    const bool twoVerticalColumns
+        = part.Orientation() == wdTextOrientationVerticalFarEast && part.PageSetup().TextColumns().Count() > 1;
     for (const int mark : model.paragraphMarks(part.Start(), part.End())) {
         WordParagraphFormat format = document.Range(mark, mark).ParagraphFormat();
         if (format.PageBreakBefore())
