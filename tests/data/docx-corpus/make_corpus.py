@@ -3107,7 +3107,7 @@ def break_cases():
                       what))
 
     def words(n, sentences=1):
-        return "BRK%02d %s" % (n, sentence * sentences)
+        return ("QUESTION " if n == 1 else "") + "BRK%02d %s" % (n, sentence * sentences)
 
     # Word: Ctrl+Enter ends the paragraph's text with a page break in a run of its own; the paragraph after it
     # opens with the page Word last laid it out on.
@@ -3147,7 +3147,7 @@ def break_cases():
     for n in range(1, 41):
         if n % 8 == 1:
             keeps += ('<w:p><w:pPr><w:pStyle w:val="1"/></w:pPr>' + (start if n == 1 else "")
-                      + "<w:r><w:t>BRKH%02d 第%d節</w:t></w:r></w:p>" % (n, n // 8 + 1))
+                      + "<w:r><w:t>%sBRKH%02d 第%d節</w:t></w:r></w:p>" % ("QUESTION " if n == 1 else "", n, n // 8 + 1))
         own = "<w:keepLines/>"
         if n == 12:
             own = "<w:pageBreakBefore/>" + own
