@@ -1,6 +1,10 @@
 #include "paper/PaperFinishing.h"
 
+#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordEnums.h"
+#include "platform/word/WordFormat.h"
 #include "platform/word/WordFind.h"
 #include "platform/word/WordRange.h"
 
@@ -45,6 +49,19 @@ void SetCircleFont(WordApplication& word)
     find.Execute(QStringLiteral("○"), false, false, false, false, false, true, wdFindContinue, true,
         QStringLiteral("○"), wdReplaceAll);
     view.ShowFieldCodes(false);
+}
+
+void ShrinkEmptyEnd(WordDocument& document)
+{
+    const DocModel& model = document.model();
+    const int end = model.storyEnd();
+    const int start = model.paragraphStart(end);
+    if (model.printsSomething(start, end))
+        return;
+    WordRange last = document.Range(start, end + 1);
+    last.ParagraphFormat().LineSpacingRule(wdLineSpaceExactly);
+    last.ParagraphFormat().LineSpacing(1);
+    last.Font().Size(1);
 }
 
 } // namespace PaperFinishing

@@ -479,6 +479,7 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
     }
     ColumnFit::fitToColumns(*m_doc);
+    PaperFinishing::ShrinkEmptyEnd(*m_doc);
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)
