@@ -204,8 +204,8 @@ void fitTables(WordDocument& document)
             depth = textDepth(section);
         }
         if (vertical
-            && table.breakLongRows(
-                depth / 2, kParagraphRoom, document.Range(layout.start, layout.end).PageSetup().TextColumns().Width())) {
+            && table.breakLongRows(depth / 2, kParagraphRoom,
+                document.Range(layout.start, layout.end).PageSetup().TextColumns().Width())) {
             // Its pieces stand as tables of their own, each fitted in its turn.
             tableCount = tables.Count();
             table = tables.Item(i);

@@ -67,8 +67,7 @@ std::optional<XmlElement> turned(const XmlElement& pict)
 /// The DrawingML text box (its wps:wsp) that `object` (a drawing, or alternate content Word chose one of) draws in
 /// line, not a group, when its own text runs across the box; null for anything else. What the box holds (pictures,
 /// boxes nested in its text) is its text's, not the box's.
-template <typename Element>
-Element* boxAcross(Element& object)
+template <typename Element> Element* boxAcross(Element& object)
 {
     Element* choice = object.name == u"mc:AlternateContent" ? object.child(u"mc:Choice") : nullptr;
     Element* drawing = choice ? choice->child(u"w:drawing") : object.name == u"w:drawing" ? &object : nullptr;

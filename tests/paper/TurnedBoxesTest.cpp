@@ -78,7 +78,8 @@ TEST_F(TurnedBoxesTest, OnlyTheBoxItselfTurnsWithTheVerticalPage)
 
         const auto verticalBox = boxesHolding(model, QStringLiteral("EAVERTBOX"));
         ASSERT_EQ(verticalBox.size(), 1u);
-        EXPECT_FALSE(widerThanHigh(firstNamed(*verticalBox.front(), u"wp:extent"))) << "the vertical box is not turned again";
+        EXPECT_FALSE(widerThanHigh(firstNamed(*verticalBox.front(), u"wp:extent")))
+            << "the vertical box is not turned again";
         EXPECT_EQ(firstNamed(*verticalBox.front(), u"wps:wsp")->child(u"wps:bodyPr")->attribute(u"vert"), u"eaVert");
         const XmlElement* nested = firstNamed(*firstNamed(*verticalBox.front(), u"w:txbxContent"), u"wps:wsp");
         ASSERT_TRUE(nested);

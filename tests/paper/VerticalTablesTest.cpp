@@ -86,7 +86,9 @@ QStringList longTextCellWords()
     QStringList words { QStringLiteral("VSTEMTEXT"), QStringLiteral("LONGSIDE"), QStringLiteral("(1)TEXTCHOICE") };
     for (int paragraph = 1; paragraph <= 100; ++paragraph)
         for (int sentence = 1; sentence <= 20; ++sentence)
-            words << QStringLiteral("P%1S%2").arg(paragraph, 3, 10, QLatin1Char('0')).arg(sentence, 2, 10, QLatin1Char('0'));
+            words << QStringLiteral("P%1S%2")
+                         .arg(paragraph, 3, 10, QLatin1Char('0'))
+                         .arg(sentence, 2, 10, QLatin1Char('0'));
     return words;
 }
 
@@ -98,7 +100,9 @@ QStringList mergedLongRowWords()
         QStringLiteral("MERGEA3"), QStringLiteral("MERGEB3"), QStringLiteral("(1)MERGECHOICE") };
     for (int paragraph = 1; paragraph <= 40; ++paragraph)
         for (int sentence = 1; sentence <= 10; ++sentence)
-            words << QStringLiteral("M%1S%2").arg(paragraph, 3, 10, QLatin1Char('0')).arg(sentence, 2, 10, QLatin1Char('0'));
+            words << QStringLiteral("M%1S%2")
+                         .arg(paragraph, 3, 10, QLatin1Char('0'))
+                         .arg(sentence, 2, 10, QLatin1Char('0'));
     return words;
 }
 
@@ -233,8 +237,7 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsLongCellsAbsurdRowsAndHugeDrawingsWi
         { "text", { QStringLiteral("vertical-long-text-cell.docx") }, longTextCellWords() },
         { "merged", { QStringLiteral("vertical-merged-long-row.docx") }, mergedLongRowWords() },
         { "heights", { QStringLiteral("vertical-absurd-row-heights.docx") }, absurdRowWords() },
-        { "drawings",
-            { QStringLiteral("vertical-huge-picture.docx"), QStringLiteral("vertical-wide-vml-group.docx") },
+        { "drawings", { QStringLiteral("vertical-huge-picture.docx"), QStringLiteral("vertical-wide-vml-group.docx") },
             { QStringLiteral("VSTEMHUGE"), QStringLiteral("HUGEAFTER"), QStringLiteral("(1)HUGECHOICE"),
                 QStringLiteral("VSTEMWIDEGROUP"), QStringLiteral("WIDEGROUPA"), QStringLiteral("WIDEGROUPB"),
                 QStringLiteral("(1)WIDEGROUPCHOICE") } },
@@ -297,9 +300,8 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsLongCellsAbsurdRowsAndHugeDrawingsWi
         // The characters of vertical lines close together are read line by line.
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, true, f % 2 == 1 };
         std::vector<PrintedWords::PlacedWord> words = PrintedWords::placed(pages);
-        std::stable_sort(words.begin(), words.end(), [&order](const auto& a, const auto& b) {
-            return order.before(a.first, a.second, b.first, b.second);
-        });
+        std::stable_sort(words.begin(), words.end(),
+            [&order](const auto& a, const auto& b) { return order.before(a.first, a.second, b.first, b.second); });
         QString text;
         for (const PrintedWords::PlacedWord& w : words)
             text += w.second.text;

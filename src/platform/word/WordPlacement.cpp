@@ -342,8 +342,8 @@ std::optional<std::pair<QString, qint64>> offset(const XmlElement& anchor, QStri
         return std::nullopt;
     bool ok = false;
     // Held within DrawingML's coordinates, so that offsets and sizes add up without overflow.
-    const qint64 emu = std::clamp(value->innerText().trimmed().toLongLong(&ok), -WordMeasures::kLargestEmu,
-        WordMeasures::kLargestEmu);
+    const qint64 emu = std::clamp(
+        value->innerText().trimmed().toLongLong(&ok), -WordMeasures::kLargestEmu, WordMeasures::kLargestEmu);
     return ok ? std::optional(std::pair { position->attribute(u"relativeFrom"), emu }) : std::nullopt;
 }
 

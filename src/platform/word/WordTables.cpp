@@ -544,8 +544,8 @@ bool mayCutBefore(const DocModel& model, int pos)
     return model.atom(pos).kind == AtomKind::Char && !(wordCharacter(pos) && wordCharacter(pos - 1));
 }
 
-/// The least room a character takes along a cell's line, points, at `size` points: a Chinese character a square, another
-/// half of one, as the serif fonts that stand in for Word's print them.
+/// The least room a character takes along a cell's line, points, at `size` points: a Chinese character a square,
+/// another half of one, as the serif fonts that stand in for Word's print them.
 double advance(char16_t c, double size) { return c >= 0x2E80 ? size : size / 2; }
 
 /// The size of an atom's text, points: its run's own (w:sz), or the papers' 12 points.
@@ -590,7 +590,9 @@ std::vector<int> cellCuts(const DocModel& model, int start, int end, double widt
             continue;
         }
         fields += atom.kind == AtomKind::FieldBegin ? 1 : atom.kind == AtomKind::FieldEnd ? -1 : 0;
-        const double along = atom.kind == AtomKind::Char ? advance(atom.ch, size) : atom.kind == AtomKind::Tab ? size : 0;
+        const double along = atom.kind == AtomKind::Char ? advance(atom.ch, size)
+            : atom.kind == AtomKind::Tab                 ? size
+                                                         : 0;
         if (fill > 0 && fill + along > width)
             newLine(p, height, fields == 0 && mayCutBefore(model, p));
         fill += along;
@@ -598,10 +600,13 @@ std::vector<int> cellCuts(const DocModel& model, int start, int end, double widt
     return cuts;
 }
 
+/// Word's margins of a cell, left and right together, points.
+constexpr double kCellMargins = 10.8;
+
 /// The length of each cell of `row` along its lines, points: its own width in twips, else the grid columns it spans,
-/// scaled by `factor`, less Word's cell margins; one line of a large character at least.
-std::vector<double> cellLengths(const DocModel& model, const TableLayout::Row& row, const std::vector<int>& grid,
-    double factor)
+/// scaled by `factor`, less Word's cell margins; two large characters at least.
+std::vector<double> cellLengths(
+    const DocModel& model, const TableLayout::Row& row, const std::vector<int>& grid, double factor)
 {
     const RowInfo& info = *model.atom(row.rowEnd).row;
     size_t column = WordMeasures::gridColumns(Props::get(info.trPr, u"w:gridBefore"), 0);
@@ -616,7 +621,7 @@ std::vector<double> cellLengths(const DocModel& model, const TableLayout::Row& r
         const XmlElement* width = Props::get(tcPr, u"w:tcW");
         if (width && width->attribute(u"w:type", QStringLiteral("dxa")) == u"dxa" && WordMeasures::twipsOf(width) > 0)
             twips = WordMeasures::twipsOf(width);
-        lengths.push_back(std::max(24.0, WordUnits::twipsToPoints(int(twips)) * factor - 10.8));
+        lengths.push_back(std::max(24.0, WordUnits::twipsToPoints(int(twips)) * factor - kCellMargins));
     }
     return lengths;
 }
