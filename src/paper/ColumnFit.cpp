@@ -28,9 +28,19 @@ using NarrowTables::kCellMargins;
 /// high as the page's text (its borders and its cells' spacing added) on no page, nor anything after it in a paper of
 /// two columns.
 constexpr double kRowsOfThePage = 0.9;
-/// The least room a paragraph takes across the lines, points: a line of the papers' text on their line grid. A row
-/// is broken into rows of as many paragraphs as half the page's text across the lines holds.
+/// In vertical text LibreOffice leaves a page of two columns blank where rows held to most of it follow one another:
+/// rows held to less than half of it, kept whole, print, as the pieces of a long row do.
+constexpr double kRowsOfTheVerticalPage = 0.45;
+/// The least room a line takes across the lines, points: a line of the papers' text on their line grid. A row is
+/// broken into rows whose text takes half the page's text across the lines at most.
 constexpr double kParagraphRoom = 18;
+
+/// The least a side of a drawing is narrowed to, points: a picture thousands of times wider than the page, narrowed
+/// to it, would keep no height at all.
+constexpr double kLeastSide = 1.0;
+
+/// `side` (points) scaled by `factor`, never below kLeastSide where it was not already.
+double scaledSide(double side, double factor) { return std::max(std::min(side, kLeastSide), side * factor); }
 
 /// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
 /// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
@@ -141,8 +151,8 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
         = atom.xml ? scaleFactors(*atom.xml, factor, vertical, textDepth(at)) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
-    shape.Width(width * across);
-    shape.Height(height * down);
+    shape.Width(scaledSide(width, across));
+    shape.Height(scaledSide(height, down));
 }
 
 using WordMeasures::gridColumns;
@@ -177,7 +187,7 @@ void fitTables(WordDocument& document)
         return true;
     };
     WordTables tables = document.Tables();
-    const int tableCount = tables.Count();
+    int tableCount = tables.Count();
     // The section of the tables in hand, told once for all of them: finding a section's end reads on to it.
     int sectionEnd = -1;
     bool vertical = false;
@@ -193,11 +203,17 @@ void fitTables(WordDocument& document)
             vertical = section.Orientation() == wdTextOrientationVerticalFarEast;
             depth = textDepth(section);
         }
-        if (vertical && table.breakLongRows(int(depth / 2 / kParagraphRoom)))
+        if (vertical
+            && table.breakLongRows(depth / 2, kParagraphRoom,
+                document.Range(layout.start, layout.end).PageSetup().TextColumns().Width())) {
+            // Its pieces stand as tables of their own, each fitted in its turn.
+            tableCount = tables.Count();
+            table = tables.Item(i);
             layout = table.layout();
+        }
         WordRange span = document.Range(layout.start, layout.end);
         if (writesRowHeights(document.model(), layout))
-            table.limitRowHeights(depth * kRowsOfThePage);
+            table.limitRowHeights(depth * (vertical ? kRowsOfTheVerticalPage : kRowsOfThePage), vertical);
         // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
         // and then leaves rows, and what follows them, off the pages of a paper of two columns.
         if (vertical)
@@ -259,8 +275,11 @@ void scaleDrawing(XmlElement& drawing, double factor, bool vertical, double dept
         const auto size = [extent](QStringView attribute) {
             return double(WordMeasures::emu(extent->attribute(attribute)).value_or(0));
         };
-        extent->setAttribute(QStringLiteral("cx"), QString::number(WordMeasures::boundedEmu(size(u"cx") * across)));
-        extent->setAttribute(QStringLiteral("cy"), QString::number(WordMeasures::boundedEmu(size(u"cy") * down)));
+        const auto scaledEmu = [&](QStringView attribute, double factor) {
+            return QString::number(WordMeasures::boundedEmu(scaledSide(size(attribute) / 12700, factor) * 12700));
+        };
+        extent->setAttribute(QStringLiteral("cx"), scaledEmu(u"cx", across));
+        extent->setAttribute(QStringLiteral("cy"), scaledEmu(u"cy", down));
     };
     XmlElement* shape = drawing.child(u"wp:inline");
     scaled(shape->child(u"wp:extent"));

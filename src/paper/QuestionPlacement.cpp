@@ -8,10 +8,12 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace QuestionPlacement {
 
@@ -20,9 +22,24 @@ namespace {
 /// What a shape may stand out of its room, points, as ColumnFit allows a picture.
 constexpr double kTolerance = 1.0;
 
+/// The height of the VML group standing in line at `pos` of `model`, points; nullopt for another shape, or a height
+/// that cannot be read.
+std::optional<double> groupHeight(const DocModel& model, int pos)
+{
+    const XmlElement* group = model.atom(pos).xml->child(u"v:group");
+    if (!group)
+        return std::nullopt;
+    for (const QString& item : group->attribute(u"style").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == u"height")
+            return WordMeasures::vmlPoints(item.section(QLatin1Char(':'), 1).trimmed(), 0.75);
+    return std::nullopt;
+}
+
 /// Narrows the VML shapes standing in line in `part` to the room their text column leaves them, as ColumnFit
-/// fits the pictures Word's InlineShapes know. In vertical text and in tables they stay as they are: there the
-/// lines or the table decide the room.
+/// fits the pictures Word's InlineShapes know. In tables they stay as they are: there the table decides the room. In
+/// vertical text the lines decide the room of a shape but a group, which keeps its shape there: a group wider than the
+/// page's text across the lines, or longer than its column along them, runs off the page with its boxes' text and is
+/// narrowed, keeping its proportions, to fit.
 void fitVmlShapes(WordRange part)
 {
     WordDocument& document = part.document();
@@ -31,8 +48,20 @@ void fitVmlShapes(WordRange part)
     std::reverse(shapes.begin(), shapes.end());
     for (const auto& [pos, width] : shapes) {
         WordRange at = document.Range(pos, pos + 1);
-        if (at.Information(wdWithInTable) || at.Orientation() == wdTextOrientationVerticalFarEast)
+        if (at.Information(wdWithInTable))
             continue;
+        if (at.Orientation() == wdTextOrientationVerticalFarEast) {
+            const std::optional<double> height = groupHeight(document.model(), pos);
+            WordPageSetup page = at.PageSetup();
+            const double depth = page.PageWidth() - page.LeftMargin() - page.RightMargin();
+            const double length = page.TextColumns().Width();
+            if (!height || width <= 0 || depth <= 0 || length <= 0)
+                continue;
+            const double factor = std::min({ 1.0, depth / width, *height > 0 ? length / *height : 1.0 });
+            if (factor < 1 && width * (1 - factor) > kTolerance)
+                WordPlacement::narrowVml(document, pos, width * factor);
+            continue;
+        }
         WordParagraphFormat format = at.ParagraphFormat();
         const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
             - std::max(0.0, format.FirstLineIndent());

@@ -64,43 +64,53 @@ std::optional<XmlElement> turned(const XmlElement& pict)
     return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
 }
 
+/// The DrawingML text box (its wps:wsp) that `object` (a drawing, or alternate content Word chose one of) draws in
+/// line, not a group, when its own text runs across the box; null for anything else. What the box holds (pictures,
+/// boxes nested in its text) is its text's, not the box's.
+template <typename Element> Element* boxAcross(Element& object)
+{
+    Element* choice = object.name == u"mc:AlternateContent" ? object.child(u"mc:Choice") : nullptr;
+    Element* drawing = choice ? choice->child(u"w:drawing") : object.name == u"w:drawing" ? &object : nullptr;
+    Element* shape = drawing ? drawing->child(u"wp:inline") : nullptr;
+    Element* graphic = shape ? shape->child(u"a:graphic") : nullptr;
+    Element* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    Element* box = data ? data->child(u"wps:wsp") : nullptr;
+    Element* body = box && box->child(u"wps:txbx") ? box->child(u"wps:bodyPr") : nullptr;
+    if (!body)
+        return nullptr;
+    const QString vert = body->attribute(u"vert");
+    return vert.isEmpty() || vert == u"horz" ? box : nullptr;
+}
+
 /// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its
 /// extents (and the room its effects take) change sides and its text runs down the box (eaVert); nullopt for anything
-/// else.
+/// else. Only the box turns: a picture or a box in its text keeps its shape.
 std::optional<XmlElement> turnedDrawing(const XmlElement& object)
 {
-    bool inLine = false;
-    bool box = false;
-    bool group = false;
-    bool across = false;
-    object.forEach([&](const XmlElement& e) {
-        inLine = inLine || e.name == u"wp:inline";
-        box = box || e.name == u"wps:txbx";
-        group = group || e.name == u"wpg:wgp";
-        if (e.name == u"wps:bodyPr")
-            across = across || e.attribute(u"vert").isEmpty() || e.attribute(u"vert") == u"horz";
-    });
-    if (!inLine || !box || group || !across)
+    if (!boxAcross(object))
         return std::nullopt;
     XmlElement result = object;
-    const auto swap = [](XmlElement& e, const QString& a, const QString& b) {
-        const QString first = e.attribute(a);
-        const QString second = e.attribute(b);
+    XmlElement* box = boxAcross(result);
+    XmlElement* choice = result.name == u"mc:AlternateContent" ? result.child(u"mc:Choice") : nullptr;
+    XmlElement* shape = (choice ? choice->child(u"w:drawing") : &result)->child(u"wp:inline");
+    const auto swap = [](XmlElement* e, const QString& a, const QString& b) {
+        if (!e)
+            return;
+        const QString first = e->attribute(a);
+        const QString second = e->attribute(b);
         if (first.isEmpty() || second.isEmpty())
             return;
-        e.setAttribute(a, second);
-        e.setAttribute(b, first);
+        e->setAttribute(a, second);
+        e->setAttribute(b, first);
     };
-    result.forEach([&](XmlElement& e) {
-        if (e.name == u"wp:extent" || e.name == u"a:ext") {
-            swap(e, QStringLiteral("cx"), QStringLiteral("cy"));
-        } else if (e.name == u"wp:effectExtent") {
-            swap(e, QStringLiteral("l"), QStringLiteral("t"));
-            swap(e, QStringLiteral("r"), QStringLiteral("b"));
-        } else if (e.name == u"wps:bodyPr") {
-            e.setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
-        }
-    });
+    swap(shape->child(u"wp:extent"), QStringLiteral("cx"), QStringLiteral("cy"));
+    XmlElement* effects = shape->child(u"wp:effectExtent");
+    swap(effects, QStringLiteral("l"), QStringLiteral("t"));
+    swap(effects, QStringLiteral("r"), QStringLiteral("b"));
+    XmlElement* properties = box->child(u"wps:spPr");
+    XmlElement* frame = properties ? properties->child(u"a:xfrm") : nullptr;
+    swap(frame ? frame->child(u"a:ext") : nullptr, QStringLiteral("cx"), QStringLiteral("cy"));
+    box->child(u"wps:bodyPr")->setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
     return result;
 }
 
@@ -168,7 +178,7 @@ bool splitLinesOfBoxes(DocModel& model, int from, int to)
     for (int pos = std::min(to, model.size() - 1); pos >= from - 1; --pos) {
         const Atom* atom = pos >= from ? &model.atom(pos) : nullptr;
         if (atom && !atom->endsParagraph()) {
-            if (atom->kind == AtomKind::Object && atom->xml && turnedDrawing(*atom->xml))
+            if (atom->kind == AtomKind::Object && atom->xml && boxAcross(*atom->xml))
                 boxes.push_back(pos);
             else if (atom->kind != AtomKind::Char || !QChar(atom->ch).isSpace())
                 other = true;
@@ -179,7 +189,8 @@ bool splitLinesOfBoxes(DocModel& model, int from, int to)
             int end = boxes.front() + 1;
             while (!model.atom(end).endsParagraph())
                 ++end;
-            const Atom& ending = model.atom(end);
+            // A copy: each paragraph added moves the model's atoms, and a reference into them would be left behind.
+            const Atom ending = model.atom(end);
             // In a table cell a paragraph each makes a row LibreOffice cannot carry on to the next column.
             if (ending.kind == AtomKind::ParagraphEnd && !ending.mark->inCell) {
                 auto mark = std::make_shared<MarkInfo>(*ending.mark);

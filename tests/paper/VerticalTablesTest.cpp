@@ -1,6 +1,9 @@
 #include "PaperFixture.h"
+#include "PaperReader.h"
 #include "PrintedWords.h"
 
+#include "platform/word/DocModel.h"
+#include "platform/word/XmlElement.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -73,6 +76,44 @@ QStringList longDocumentTableWords()
             words << word("CRA") << word("CRB") << word("LRA") << word("LRB");
         words << word("LCA");
     }
+    return words;
+}
+
+/// The words of the corpus' question whose table cell holds 100 paragraphs of 20 sentences, each opening with its
+/// word, beside a short cell.
+QStringList longTextCellWords()
+{
+    QStringList words { QStringLiteral("VSTEMTEXT"), QStringLiteral("LONGSIDE"), QStringLiteral("(1)TEXTCHOICE") };
+    for (int paragraph = 1; paragraph <= 100; ++paragraph)
+        for (int sentence = 1; sentence <= 20; ++sentence)
+            words << QStringLiteral("P%1S%2")
+                         .arg(paragraph, 3, 10, QLatin1Char('0'))
+                         .arg(sentence, 2, 10, QLatin1Char('0'));
+    return words;
+}
+
+/// The words of the corpus' question whose first row's cell starts a merge down the table and holds 40 paragraphs of
+/// 10 sentences.
+QStringList mergedLongRowWords()
+{
+    QStringList words { QStringLiteral("VSTEMMERGE"), QStringLiteral("MERGEB1"), QStringLiteral("MERGEB2"),
+        QStringLiteral("MERGEA3"), QStringLiteral("MERGEB3"), QStringLiteral("(1)MERGECHOICE") };
+    for (int paragraph = 1; paragraph <= 40; ++paragraph)
+        for (int sentence = 1; sentence <= 10; ++sentence)
+            words << QStringLiteral("M%1S%2")
+                         .arg(paragraph, 3, 10, QLatin1Char('0'))
+                         .arg(sentence, 2, 10, QLatin1Char('0'));
+    return words;
+}
+
+/// The words of the corpus' question of seven small tables whose rows are written absurd heights.
+QStringList absurdRowWords()
+{
+    QStringList words { QStringLiteral("VSTEMABSURD"), QStringLiteral("(1)ABSURDCHOICE") };
+    for (int table = 1; table <= 7; ++table)
+        for (int row = 1; row <= 2; ++row)
+            for (const char* cell : { "A", "B" })
+                words << QStringLiteral("AH%1R%2%3").arg(table).arg(row).arg(QLatin1String(cell));
     return words;
 }
 
@@ -166,5 +207,106 @@ TEST_F(VerticalTablesTest, LibreOfficePrintsALongTableWithinItsColumn)
         }
         for (const QString& word : expected)
             EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << word.toStdString() << " is printed";
+    }
+}
+
+namespace {
+
+/// The first four Chinese characters of the question `quesNo` of the paper at `paper`: what shows it printed.
+QString opening(const PaperReader& paper, const QString& quesNo)
+{
+    QString found;
+    for (const QChar c : paper.bookmarkText(QStringLiteral("Q") + quesNo)) {
+        found = c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF ? found + c : QString();
+        if (found.size() == 4)
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+// LibreOffice prints every word of a table cell of 100 paragraphs of 400 characters, of a row longer than the page
+// whose cell starts a merge down the table, of small tables whose rows are written absurd heights (2^63, 1e400, abc:
+// held within the page, or let be), of a picture 2^40 EMU wide (narrowed, never to nothing) and of a VML group wider
+// than the page (narrowed to it), in the vertical papers of one and two columns, and every other question of the
+// paper with them.
+TEST_F(VerticalTablesTest, LibreOfficePrintsLongCellsAbsurdRowsAndHugeDrawingsWithEveryQuestion)
+{
+    const QList<StoodIn> cases {
+        { "text", { QStringLiteral("vertical-long-text-cell.docx") }, longTextCellWords() },
+        { "merged", { QStringLiteral("vertical-merged-long-row.docx") }, mergedLongRowWords() },
+        { "heights", { QStringLiteral("vertical-absurd-row-heights.docx") }, absurdRowWords() },
+        { "drawings", { QStringLiteral("vertical-huge-picture.docx"), QStringLiteral("vertical-wide-vml-group.docx") },
+            { QStringLiteral("VSTEMHUGE"), QStringLiteral("HUGEAFTER"), QStringLiteral("(1)HUGECHOICE"),
+                QStringLiteral("VSTEMWIDEGROUP"), QStringLiteral("WIDEGROUPA"), QStringLiteral("WIDEGROUPB"),
+                QStringLiteral("(1)WIDEGROUPCHOICE") } },
+    };
+    const char* const layouts[] = { "4", "5" };
+    const QString folder = m_root.filePath(QStringLiteral("papers"));
+    QStringList files;
+    std::vector<QStringList> openings; // of the other questions, for each paper
+    for (const StoodIn& stoodIn : cases) {
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(stoodIn.files));
+        const QString own = folder + QLatin1Char('/') + QLatin1String(stoodIn.name);
+        ASSERT_TRUE(QDir().mkpath(own));
+        for (const char* layout : layouts) {
+            const QString copy = paperCopy(layout, own, true);
+            PaperReader paper(copy);
+            // No picture is narrowed to nothing.
+            const DocModel& model = paper.document().model();
+            for (int pos = 0; pos < model.size(); ++pos) {
+                if (model.atom(pos).kind != AtomKind::Object || !model.atom(pos).xml)
+                    continue;
+                model.atom(pos).xml->forEach([&](const XmlElement& e) {
+                    if (e.name == u"wp:extent") {
+                        EXPECT_GE(std::min(e.attribute(u"cx").toLongLong(), e.attribute(u"cy").toLongLong()), 12700)
+                            << stoodIn.name << " layout " << layout << " at " << pos;
+                    }
+                });
+            }
+            QStringList others;
+            for (const QString& quesNo : m_chosen.order)
+                if (!m_standing.mid(0, stoodIn.files.size()).contains(quesNo))
+                    if (const QString words = opening(paper, quesNo); !words.isEmpty())
+                        others << words;
+            openings.push_back(others);
+            files << folder + QStringLiteral("/%1-%2").arg(QLatin1String(stoodIn.name), QFileInfo(copy).fileName());
+            ASSERT_TRUE(QFile::rename(copy, files.last()));
+        }
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const StoodIn& stoodIn = cases[f / 2];
+        SCOPED_TRACE(std::string(stoodIn.name) + " layout " + layouts[f % 2]);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        QStringList printed;
+        for (const PrintedWords::Page& page : pages) {
+            for (const QString& misprint : PrintedWords::misprints(page))
+                ADD_FAILURE() << misprint.toStdString();
+            for (const PrintedWords::Word& w : page.words)
+                printed << w.text;
+        }
+        int lost = 0;
+        for (const QString& word : stoodIn.words)
+            if (!PrintedWords::printedInPieces(printed, word) && ++lost <= 10)
+                ADD_FAILURE() << word.toStdString() << " is not printed";
+        EXPECT_EQ(lost, 0) << "words of " << stoodIn.words.size() << " not printed";
+        // The characters of vertical lines close together are read line by line.
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, true, f % 2 == 1 };
+        std::vector<PrintedWords::PlacedWord> words = PrintedWords::placed(pages);
+        std::stable_sort(words.begin(), words.end(),
+            [&order](const auto& a, const auto& b) { return order.before(a.first, a.second, b.first, b.second); });
+        QString text;
+        for (const PrintedWords::PlacedWord& w : words)
+            text += w.second.text;
+        for (const QString& question : openings[size_t(f)])
+            EXPECT_TRUE(text.contains(question)) << "the question opening " << question.toStdString() << " is printed";
+        EXPECT_FALSE(openings[size_t(f)].isEmpty());
     }
 }

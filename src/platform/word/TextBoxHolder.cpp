@@ -6,6 +6,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/WordTables.h"
 
 #include <algorithm>
 #include <map>
@@ -94,19 +95,6 @@ void unindented(XmlElement& pPr)
     Props::set(pPr, std::move(ind));
 }
 
-/// An empty paragraph of a point, without space before or after it.
-std::shared_ptr<const MarkInfo> separatorMark()
-{
-    auto mark = std::make_shared<MarkInfo>();
-    XmlElement spacing(QStringLiteral("w:spacing"));
-    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
-    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
-    Props::set(mark->pPr, std::move(spacing));
-    return mark;
-}
-
 } // namespace
 
 void holdAtIndent(WordRange range)
@@ -148,7 +136,7 @@ void holdAtIndent(WordRange range)
         const bool tableAfter = model.inTable(mark + 1);
         const bool tableBefore = start > 0 && model.atom(start - 1).kind == AtomKind::RowEnd;
         const PropsPtr rp = end.rp;
-        const std::shared_ptr<const MarkInfo> separator = separatorMark();
+        const std::shared_ptr<const MarkInfo> separator = tableSeparatorMark();
         std::vector<Atom> held { Atom::cellEnd(std::move(cellMark), rp),
             Atom::rowEnd(holdingRow(cellWidth, indent), rp) };
         if (tableAfter)

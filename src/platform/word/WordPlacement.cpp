@@ -341,7 +341,9 @@ std::optional<std::pair<QString, qint64>> offset(const XmlElement& anchor, QStri
     if (!value)
         return std::nullopt;
     bool ok = false;
-    const qint64 emu = value->innerText().trimmed().toLongLong(&ok);
+    // Held within DrawingML's coordinates, so that offsets and sizes add up without overflow.
+    const qint64 emu = std::clamp(
+        value->innerText().trimmed().toLongLong(&ok), -WordMeasures::kLargestEmu, WordMeasures::kLargestEmu);
     return ok ? std::optional(std::pair { position->attribute(u"relativeFrom"), emu }) : std::nullopt;
 }
 
@@ -369,8 +371,10 @@ std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 l
         return std::nullopt;
     piece.cx = extent->attribute(u"cx").toLongLong();
     piece.cy = extent->attribute(u"cy").toLongLong();
-    if (piece.cx < 0 || piece.cy < 0 || piece.cx + piece.cy == 0)
+    if (piece.cx < 0 || piece.cy < 0 || (piece.cx == 0 && piece.cy == 0))
         return std::nullopt;
+    piece.cx = std::min(piece.cx, WordMeasures::kLargestEmu);
+    piece.cy = std::min(piece.cy, WordMeasures::kLargestEmu);
     if (anchor) {
         const auto h = offset(*anchor, u"wp:positionH");
         const auto v = offset(*anchor, u"wp:positionV");

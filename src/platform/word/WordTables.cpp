@@ -487,20 +487,31 @@ void WordTable::letRowsGrow()
     }
 }
 
-bool WordTable::limitRowHeights(double points)
+bool WordTable::limitRowHeights(double points, bool keepWhole)
 {
     DocModel& model = m_document->model();
     const int most = WordMeasures::boundedTwips(qint64(points * 20));
     bool changed = false;
     for (const TableLayout::Row& row : layout().rows) {
         const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
-        if (!height || WordMeasures::twipsOf(height, u"w:val") <= most)
+        if (!height)
+            continue;
+        const std::optional<double> written = WordMeasures::decimal(height->attribute(u"w:val"));
+        const bool readable = written && !std::isnan(*written) && *written >= 0;
+        if (readable && WordMeasures::twipsOf(height, u"w:val") <= most)
             continue;
         auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
-        XmlElement limited = *height;
-        limited.setAttribute(QStringLiteral("w:val"), QString::number(most));
-        limited.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
-        Props::set(rowInfo->trPr, std::move(limited));
+        if (readable) {
+            XmlElement limited = *height;
+            limited.setAttribute(QStringLiteral("w:val"), QString::number(most));
+            limited.setAttribute(QStringLiteral("w:hRule"), QStringLiteral("atLeast"));
+            Props::set(rowInfo->trPr, std::move(limited));
+            if (keepWhole)
+                Props::set(rowInfo->trPr, XmlElement(QStringLiteral("w:cantSplit")));
+        } else {
+            // A height that is no measure gives the row none: it takes its text's.
+            Props::remove(rowInfo->trPr, u"w:trHeight");
+        }
         model.setRow(row.rowEnd, std::move(rowInfo));
         changed = true;
     }
@@ -509,56 +520,196 @@ bool WordTable::limitRowHeights(double points)
     return changed;
 }
 
-bool WordTable::breakLongRows(int paragraphs)
+std::shared_ptr<const MarkInfo> tableSeparatorMark()
+{
+    auto mark = std::make_shared<MarkInfo>();
+    XmlElement spacing(QStringLiteral("w:spacing"));
+    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
+    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
+    Props::set(mark->pPr, std::move(spacing));
+    return mark;
+}
+
+namespace {
+
+/// Whether a cell's text may be cut before the character at `pos`: not inside a word of letters or digits.
+bool mayCutBefore(const DocModel& model, int pos)
+{
+    const auto wordCharacter = [&model](int p) {
+        const Atom& atom = model.atom(p);
+        return atom.kind == AtomKind::Char && atom.ch < 0x2E80 && QChar(atom.ch).isLetterOrNumber();
+    };
+    return model.atom(pos).kind == AtomKind::Char && !(wordCharacter(pos) && wordCharacter(pos - 1));
+}
+
+/// The least room a character takes along a cell's line, points, at `size` points: a Chinese character a square,
+/// another half of one, as the serif fonts that stand in for Word's print them.
+double advance(char16_t c, double size) { return c >= 0x2E80 ? size : size / 2; }
+
+/// The size of an atom's text, points: its run's own (w:sz), or the papers' 12 points.
+double sizeOf(const Atom& atom)
+{
+    const XmlElement* size = Props::get(*atom.rp, u"w:sz");
+    const int halfPoints = size ? WordMeasures::twips(size->attribute(u"w:val")) : 0;
+    return halfPoints > 0 ? halfPoints / 2.0 : 12.0;
+}
+
+/// Where the text of a cell [start, end] (its cell end at `end`) is cut into pieces that each take at most `most`
+/// points across its lines, lines of `line` points at least, in a cell `width` points long along them: the first
+/// position of each piece after the first. A cut falls between paragraphs, or between two characters of a paragraph
+/// longer than `most` outside any field; a piece holds one line at least.
+std::vector<int> cellCuts(const DocModel& model, int start, int end, double width, double most, double line)
+{
+    std::vector<int> cuts;
+    double used = 0; // across the lines, in the piece in hand
+    bool empty = true; // whether the piece in hand holds nothing yet
+    double fill = 0; // along the line in hand
+    int fields = 0;
+    bool paragraphStart = true;
+    const auto newLine = [&](int at, double height, bool mayCut) {
+        if (!empty && mayCut && used + height > most) {
+            cuts.push_back(at);
+            used = 0;
+        }
+        used += height;
+        empty = false;
+        fill = 0;
+    };
+    for (int p = start; p <= end; ++p) {
+        const Atom& atom = model.atom(p);
+        const double size = sizeOf(atom);
+        const double height = std::max(line, size * 1.5);
+        if (paragraphStart) {
+            newLine(p, height, fields == 0);
+            paragraphStart = false;
+        }
+        if (atom.isMark()) {
+            paragraphStart = true;
+            continue;
+        }
+        fields += atom.kind == AtomKind::FieldBegin ? 1 : atom.kind == AtomKind::FieldEnd ? -1 : 0;
+        const double along = atom.kind == AtomKind::Char ? advance(atom.ch, size)
+            : atom.kind == AtomKind::Tab                 ? size
+                                                         : 0;
+        if (fill > 0 && fill + along > width)
+            newLine(p, height, fields == 0 && mayCutBefore(model, p));
+        fill += along;
+    }
+    return cuts;
+}
+
+/// Word's margins of a cell, left and right together, points.
+constexpr double kCellMargins = 10.8;
+
+/// The length of each cell of `row` along its lines, points: its own width in twips, else the grid columns it spans,
+/// scaled by `factor`, less Word's cell margins; two large characters at least.
+std::vector<double> cellLengths(
+    const DocModel& model, const TableLayout::Row& row, const std::vector<int>& grid, double factor)
+{
+    const RowInfo& info = *model.atom(row.rowEnd).row;
+    size_t column = WordMeasures::gridColumns(Props::get(info.trPr, u"w:gridBefore"), 0);
+    std::vector<double> lengths;
+    for (int cellEnd : row.cellEnds) {
+        const XmlElement& tcPr = model.atom(cellEnd).mark->tcPr;
+        const size_t span = WordMeasures::gridColumns(Props::get(tcPr, u"w:gridSpan"), 1);
+        qint64 twips = 0;
+        for (size_t c = column; c < column + span && c < grid.size(); ++c)
+            twips += grid[c];
+        column += span;
+        const XmlElement* width = Props::get(tcPr, u"w:tcW");
+        if (width && width->attribute(u"w:type", QStringLiteral("dxa")) == u"dxa" && WordMeasures::twipsOf(width) > 0)
+            twips = WordMeasures::twipsOf(width);
+        lengths.push_back(std::max(24.0, WordUnits::twipsToPoints(int(twips)) * factor - kCellMargins));
+    }
+    return lengths;
+}
+
+/// `tcPr` as a piece of a cell broken into `count` rows has it: a cell that starts a merge down the table starts it in
+/// its last piece, which the rows merged into it follow; one that continues a merge continues it in its first. The
+/// other pieces stand alone.
+XmlElement pieceProperties(const XmlElement& tcPr, size_t piece, size_t count)
+{
+    const XmlElement* merge = Props::get(tcPr, u"w:vMerge");
+    if (!merge)
+        return tcPr;
+    const bool restarts = merge->attribute(u"w:val") == u"restart";
+    if (restarts ? piece + 1 == count : piece == 0)
+        return tcPr;
+    XmlElement alone = tcPr;
+    Props::remove(alone, u"w:vMerge");
+    return alone;
+}
+
+} // namespace
+
+bool WordTable::breakLongRows(double most, double line, double room)
 {
     DocModel& model = m_document->model();
     const TableLayout table = layout();
+    const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
+    std::vector<int> grid;
+    qint64 total = 0;
+    for (const XmlElement& col : info.tblGrid.children)
+        if (col.name == u"w:gridCol")
+            total += grid.emplace_back(WordMeasures::twipsOf(&col));
+    // The table is narrowed to its room after: its cells' lines with it.
+    const double width = total / 20.0;
+    const double factor = room > 0 && width > room ? room / width : 1.0;
     bool changed = false;
     // From the last row, so that the rows before keep their positions.
-    for (auto row = table.rows.rbegin(); row != table.rows.rend() && paragraphs > 0; ++row) {
-        std::vector<std::vector<int>> marks; // each cell's paragraph marks
+    for (auto row = table.rows.rbegin(); row != table.rows.rend() && most > 0; ++row) {
+        const std::vector<double> lengths = cellLengths(model, *row, grid, factor);
+        std::vector<std::vector<int>> starts; // each cell's pieces' first positions
+        size_t pieces = 1;
         int cellStart = row->start;
-        size_t most = 0;
-        bool merged = false;
-        for (int cellEnd : row->cellEnds) {
-            marks.emplace_back();
-            for (int p = cellStart; p <= cellEnd; ++p)
-                if (model.atom(p).isMark())
-                    marks.back().push_back(p);
-            most = std::max(most, marks.back().size());
-            merged |= Props::get(model.atom(cellEnd).mark->tcPr, u"w:vMerge") != nullptr;
-            cellStart = cellEnd + 1;
+        for (size_t c = 0; c < row->cellEnds.size(); ++c) {
+            starts.push_back({ cellStart });
+            for (int cut : cellCuts(model, cellStart, row->cellEnds[c], lengths[c], most, line))
+                starts.back().push_back(cut);
+            pieces = std::max(pieces, starts.back().size());
+            cellStart = row->cellEnds[c] + 1;
         }
-        if (merged || most <= size_t(paragraphs))
+        if (pieces == 1)
             continue;
         auto rowInfo = std::make_shared<RowInfo>(*model.atom(row->rowEnd).row);
         Props::set(rowInfo->trPr, XmlElement(QStringLiteral("w:cantSplit")));
+        Props::remove(rowInfo->trPr, u"w:trHeight");
         const Atom rowEnd = Atom::rowEnd(rowInfo, model.atom(row->rowEnd).rp);
         std::vector<Atom> atoms;
-        for (size_t first = 0; first < most; first += size_t(paragraphs)) {
-            for (size_t c = 0; c < marks.size(); ++c) {
-                const std::vector<int>& cell = marks[c];
-                const Atom& cellEnd = model.atom(cell.back());
-                if (first >= cell.size()) {
+        for (size_t piece = 0; piece < pieces; ++piece) {
+            for (size_t c = 0; c < starts.size(); ++c) {
+                const int cellEnd = row->cellEnds[c];
+                const XmlElement tcPr = pieceProperties(model.atom(cellEnd).mark->tcPr, piece, pieces);
+                const auto endingCell = [&](const Atom& mark) {
+                    auto info = std::make_shared<MarkInfo>(*mark.mark);
+                    info->inCell = false;
+                    info->tcPr = tcPr;
+                    return Atom::cellEnd(std::move(info), mark.rp);
+                };
+                const std::vector<int>& cell = starts[c];
+                if (piece >= cell.size()) {
                     // The cell's text has ended: an empty paragraph of its last one's properties.
-                    atoms.push_back(cellEnd);
+                    atoms.push_back(endingCell(model.atom(cellEnd)));
                     continue;
                 }
-                const size_t last = std::min(cell.size(), first + size_t(paragraphs)) - 1;
-                const int from = first == 0 ? (c == 0 ? row->start : marks[c - 1].back() + 1) : cell[first - 1] + 1;
-                for (int p = from; p < cell[last]; ++p)
+                const int from = cell[piece];
+                const int to = piece + 1 < cell.size() ? cell[piece + 1] : cellEnd + 1;
+                for (int p = from; p + 1 < to; ++p)
                     atoms.push_back(model.atom(p));
-                if (last + 1 == cell.size()) {
-                    atoms.push_back(cellEnd);
+                const Atom& last = model.atom(to - 1);
+                if (last.isMark()) {
+                    atoms.push_back(endingCell(last));
                 } else {
-                    // The piece's last paragraph ends the cell in its row.
-                    auto mark = std::make_shared<MarkInfo>(*model.atom(cell[last]).mark);
-                    mark->inCell = false;
-                    mark->tcPr = cellEnd.mark->tcPr;
-                    atoms.push_back(Atom::cellEnd(std::move(mark), model.atom(cell[last]).rp));
+                    // Cut inside a paragraph: its first part ends the cell in its row as the paragraph ends.
+                    atoms.push_back(last);
+                    atoms.push_back(endingCell(model.atom(model.paragraphEnd(to - 1))));
                 }
             }
             atoms.push_back(rowEnd);
+            if (piece + 1 < pieces)
+                atoms.push_back(Atom::paragraphEnd(tableSeparatorMark(), rowEnd.rp));
         }
         WordSpans::replace(model, row->start, row->rowEnd + 1, std::move(atoms));
         changed = true;

@@ -10,6 +10,10 @@ class WordDocument;
 class WordRange;
 class WordSelection;
 
+/// The mark of an empty paragraph of a point, without space before or after it: what stands between two tables that
+/// would otherwise be read as one.
+std::shared_ptr<const MarkInfo> tableSeparatorMark();
+
 /// One table of a document. It is found again after edits through the position of its last row end.
 class WordTable
 {
@@ -45,14 +49,20 @@ public:
     /// grow with text that needs more lines, as it does in a narrowed table.
     void letRowsGrow();
     /// Rows written higher than `points` (w:trHeight, exact or at least) take `points` as their least height
-    /// instead, growing with their text from there: a row held higher than the page can be printed on no page.
-    /// Returns whether any changed.
-    bool limitRowHeights(double points);
-    /// Breaks each row one of whose cells holds more than `paragraphs` paragraphs into rows of that many, each kept
-    /// whole on its page (w:cantSplit), the cells' properties and the row's kept: LibreOffice leaves what a row
-    /// longer than the page carries on to the next page off it, where that page is a column of text running down.
-    /// Rows whose cells are merged down the table stay. Returns whether any changed.
-    bool breakLongRows(int paragraphs);
+    /// instead, growing with their text from there, and with `keepWhole` are kept whole on their page (w:cantSplit):
+    /// a row held higher than the page can be printed on no page. A row whose height is no measure (a word, NaN,
+    /// below zero) takes its text's. Returns whether any changed.
+    bool limitRowHeights(double points, bool keepWhole);
+    /// Breaks each row whose cells' text takes more than `most` points across its lines into rows that each take at
+    /// most that, each kept whole on its page (w:cantSplit), the cells' properties and the row's kept (but its height):
+    /// LibreOffice leaves what a row longer than the page carries on to the next page off it, where that page is a
+    /// column of text running down. A cell's text is measured by its characters in lines of `line` points at least
+    /// along the cell (the table narrowed to `room` points first, as the column fitting narrows it), and cut between
+    /// paragraphs, or inside a paragraph longer than `most` (not inside a word). The pieces stand as tables of their
+    /// own, a paragraph of a point between them: LibreOffice leaves whole pages of a table that runs on over many pages
+    /// of two vertical columns blank. A cell that starts a merge down the table starts it in its last piece, the rows
+    /// merged into it following. Returns whether any changed.
+    bool breakLongRows(double most, double line, double room);
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
     bool shareWidth(double points);
