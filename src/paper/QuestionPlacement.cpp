@@ -9,6 +9,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/WordTables.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ void placePart(WordRange part)
 {
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
+    WordTableStyles::keepCharacterStyles(part.document(), part.Start(), part.End());
     WordPlacement::gatherFigures(part);
     WordPlacement::setInLine(part);
     WordPlacement::chooseTextBoxes(part);

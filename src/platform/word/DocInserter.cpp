@@ -136,6 +136,8 @@ private:
         std::map<QString, std::optional<QString>> ids; ///< nullopt: the relationship's part is missing
     };
 
+    /// Word prints text hidden from a web page's view alone (w:webHidden), which LibreOffice reads as hidden text, and
+    /// a style's w:webHidden "off" as text shown over what hides it: run properties and styles leave it out.
     void fixRunProps(XmlElement& rPr);
     void fixFonts(XmlElement& fonts);
     void fixParagraphProps(XmlElement& pPr);
@@ -238,6 +240,7 @@ QString Transfer::themeFont(const QString& value)
 
 void Transfer::fixRunProps(XmlElement& rPr)
 {
+    Props::remove(rPr, u"w:webHidden");
     if (XmlElement* rStyle = rPr.child(u"w:rStyle"))
         rStyle->setAttribute(QStringLiteral("w:val"), style(rStyle->attribute(u"w:val")));
     if (XmlElement* fonts = rPr.child(u"w:rFonts"))
@@ -341,8 +344,9 @@ bool isPictureOrObject(const XmlElement& element)
 
 Fix Transfer::fixXml(XmlElement& element)
 {
-    // Comments stay behind; bookmarks inside notes would share their ids with the main story's.
-    if (isComment(element)
+    // Comments stay behind, and w:webHidden (see fixRunProps); bookmarks inside notes would share their ids with the
+    // main story's.
+    if (isComment(element) || element.name == QLatin1String("w:webHidden")
         || (m_inNote
             && (element.name == QLatin1String("w:bookmarkStart") || element.name == QLatin1String("w:bookmarkEnd"))))
         return Fix::LeftOut;
@@ -561,6 +565,9 @@ QString Transfer::style(const QString& id)
 
 void Transfer::fixStyleNode(pugi::xml_node style)
 {
+    style.child("w:rPr").remove_child("w:webHidden");
+    for (pugi::xml_node part : style.children("w:tblStylePr"))
+        part.child("w:rPr").remove_child("w:webHidden");
     for (const char* ref : { "w:basedOn", "w:next", "w:link" })
         if (pugi::xml_node n = style.child(ref))
             n.attribute("w:val").set_value(this->style(attr(n, "w:val")).toUtf8().constData());

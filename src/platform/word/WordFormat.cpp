@@ -77,13 +77,22 @@ pugi::xml_node childWithAttribute(pugi::xml_node parent, const char* name, const
 }
 
 /// The styles a paragraph (or a table) of style `styleId` takes its properties from, the one it is based on first:
-/// its own, or the document's default style of the type when it names none (or one the document lacks). A loop of
-/// w:basedOn ends where it comes back.
+/// its own, or the document's default style of the type when it names none (or one the document lacks, or one of
+/// another type). A loop of w:basedOn ends where it comes back.
 std::vector<pugi::xml_node> styleChain(DocModel& model, const QString& styleId, QStringView type = u"paragraph")
 {
     const pugi::xml_node root = model.styles().document_element();
-    pugi::xml_node style
-        = styleId.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", styleId);
+    // A style of another type gives nothing: a table naming a paragraph style takes the default table style, and a
+    // style based on one of another type ends there.
+    const auto ofType = [type](const pugi::xml_node& s) {
+        const char* given = s.attribute("w:type").value();
+        return *given ? utf8(given) == type : type == u"paragraph";
+    };
+    const auto named = [&](const QString& id) {
+        const pugi::xml_node s = id.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", id);
+        return s && ofType(s) ? s : pugi::xml_node();
+    };
+    pugi::xml_node style = named(styleId);
     if (!style) {
         for (pugi::xml_node s : root.children("w:style")) {
             const QString isDefault = utf8(s.attribute("w:default").value());
@@ -96,8 +105,7 @@ std::vector<pugi::xml_node> styleChain(DocModel& model, const QString& styleId, 
     std::vector<pugi::xml_node> chain;
     while (style && chain.size() < 16 && std::find(chain.begin(), chain.end(), style) == chain.end()) {
         chain.insert(chain.begin(), style);
-        const QString basedOn = utf8(style.child("w:basedOn").attribute("w:val").value());
-        style = basedOn.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", basedOn);
+        style = named(utf8(style.child("w:basedOn").attribute("w:val").value()));
     }
     return chain;
 }
@@ -916,9 +924,16 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
 {
     XmlElement result = base;
     result.name = own.name;
+    // A property of one value (an on/off property in any of its spellings, a size) is replaced whole: <w:b/> over
+    // <w:b w:val="0"/> is on.
+    const auto oneValue = [](const XmlElement& e) {
+        return e.children.empty()
+            && std::all_of(e.attributes.begin(), e.attributes.end(), [](const auto& a) { return a.first == u"w:val"; });
+    };
     for (const XmlElement& property : own.children) {
         const XmlElement* under = Props::get(result, property.name);
-        if (!under || property.name == u"w:shd" || property.name == u"w:color" || property.name == u"w:u") {
+        if (!under || property.name == u"w:shd" || property.name == u"w:color" || property.name == u"w:u"
+            || (oneValue(property) && oneValue(*under))) {
             Props::set(result, property);
             continue;
         }
@@ -968,6 +983,10 @@ WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& st
         }
     }
     Props::remove(style.tblPr, u"w:tblStyle");
+    // A table floats by its own position alone: a style's would float every table of the style where the paper set
+    // it in the flow of the text.
+    Props::remove(style.tblPr, u"w:tblpPr");
+    Props::remove(style.tblPr, u"w:tblOverlap");
     return style;
 }
 
