@@ -963,6 +963,39 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
     return result;
 }
 
+namespace {
+
+/// Leaves out of run properties a style gives the measures and font names past any Word writes: a size or kerning past
+/// 1638 points, a raise or spacing past 1584 points either way, a scale past 600 per cent, a font name past 31
+/// characters. LibreOffice ignores such a property of a run's own; a table style's, written on every run of its cells
+/// and on their marks, would carry the table's text, and the question's number before it, off the page.
+XmlElement withinWord(XmlElement rPr)
+{
+    struct Range
+    {
+        const char16_t* name;
+        double least;
+        double most;
+    };
+    static const Range kRanges[] = { { u"w:sz", 1, 3276 }, { u"w:szCs", 1, 3276 }, { u"w:kern", 0, 3276 },
+        { u"w:position", -3168, 3168 }, { u"w:spacing", -31680, 31680 }, { u"w:w", 1, 600 } };
+    std::erase_if(rPr.children, [](const XmlElement& property) {
+        for (const Range& range : kRanges) {
+            if (property.name != range.name)
+                continue;
+            const std::optional<double> value = WordMeasures::decimal(property.attribute(u"w:val"));
+            return value && (*value < range.least || *value > range.most);
+        }
+        return false;
+    });
+    for (XmlElement& property : rPr.children)
+        if (property.name == u"w:rFonts")
+            std::erase_if(property.attributes, [](const auto& a) { return a.second.size() > 31; });
+    return rPr;
+}
+
+} // namespace
+
 WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& styleId)
 {
     TableStyle style;
@@ -987,6 +1020,9 @@ WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& st
     // it in the flow of the text.
     Props::remove(style.tblPr, u"w:tblpPr");
     Props::remove(style.tblPr, u"w:tblOverlap");
+    style.rPr = withinWord(std::move(style.rPr));
+    for (auto& [type, part] : style.parts)
+        part.rPr = withinWord(std::move(part.rPr));
     return style;
 }
 

@@ -317,8 +317,8 @@ struct TableStylePart
 /// What a table of style `styleId` takes from that style and the styles it is based on (the document's default
 /// table style when it names none, one the document lacks or one of another type), each style's over the one it is
 /// based on: the table's properties (w:tblPr without w:tblStyle, nor a floating position), its cells' (w:tcPr), its
-/// paragraphs' (w:pPr) and its runs' (w:rPr), and the formats it gives parts of the table (w:tblStylePr) by their
-/// w:type ("firstRow", "band1Horz", "nwCell", ...).
+/// paragraphs' (w:pPr) and its runs' (w:rPr, less measures and font names past any Word writes), and the formats it
+/// gives parts of the table (w:tblStylePr) by their w:type ("firstRow", "band1Horz", "nwCell", ...).
 struct TableStyle
 {
     XmlElement tblPr { QStringLiteral("w:tblPr") };
