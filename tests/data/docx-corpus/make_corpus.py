@@ -3504,6 +3504,19 @@ def figure_cases():
         "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
         "side, a right arrow and an elbow connector floating over an empty rectangle in line")
 
+    # The labels' text is coloured by their rectangles' style (light 1); one run gives its own colour, red.
+    own_colour = '<w:r><w:rPr><w:color w:val="FF0000"/></w:rPr><w:t>OWNRED</w:t></w:r>'
+    add("placement-figure-own-colour.docx",
+        text("QUESTION STEMFIGURECOLOUR 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + floating(26, "rect", 0, 0, 1143000, 457200, "STYLEWHITE").replace(
+            '<w:r><w:t xml:space="preserve">STYLEWHITE</w:t></w:r>',
+            '<w:r><w:t xml:space="preserve">STYLEWHITE </w:t></w:r>' + own_colour)
+        + floating(27, "rect", 1051560, 228600, 2286000, 457200, "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is two labelled rectangles, the second over the first's corner, the first label's "
+        "second word in red of its own where the rectangles' style colours their text white")
+
     def hiding(drawn, shown, hidden):
         """`drawn` whose Choice hides the label's word `hidden` (w:vanish); its VML Fallback prints it."""
         whole = '<w:r><w:t xml:space="preserve">%s %s</w:t></w:r>' % (shown, hidden)
@@ -3716,6 +3729,22 @@ def measure_cases():
         + paragraph(text("(1)DEEPCHOICE")),
         "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest,
         "too-large XML 巢狀層次超過")
+    # Chinese text of 44 characters between two Latin words in a text box of one line, 36 points high, written as wide
+    # as Word's largest in a cell of 4,000 twips: narrowed to its cell, the box takes the lines its text takes there.
+    fish = "鯨鯊鯉鰻鱸鱒鮭鱈鯛鰈鱘鯰鱔鰍鯽鯿鰱鱅鯧鯖鰹鱧"
+    add("measure-box-chinese-cell.docx",
+        paragraph(start + text("QUESTION CHNSTEM 表中的方塊寫滿中文。"))
+        + table([[box("CHNBOXA " + fish + " CHNBOXZ", huge, 457200), text("CHNNEXT")]], (4000, 4000))
+        + paragraph(text("(1)CHNCHOICE")),
+        "a text box 2^63-1 EMU wide and 36 points high in a cell of a table of two columns of 4,000 twips, holding "
+        "44 Chinese characters between two Latin words")
+    # A picture of 72 by 36 points beside a text box in one paragraph: the box shares its line, and neither turns.
+    add("measure-picture-beside-box.docx",
+        paragraph(start + text("QUESTION PICSTEM 圖的旁邊有方塊。"))
+        + paragraph(picture().replace('cx="95250" cy="95250"', 'cx="914400" cy="457200"')
+                    + box("PICBOX", 1828800, 457200))
+        + paragraph(text("(1)PICCHOICE")),
+        "a picture of 72 by 36 points beside a text box of 144 by 36 points in one paragraph")
     return files
 
 

@@ -55,15 +55,23 @@ QString styles()
                          "<w:bCs/></w:rPr></w:tblStylePr><w:tblStylePr w:type=\"lastCol\"><w:rPr><w:b/><w:bCs/>"
                          "</w:rPr></w:tblStylePr><w:tblStylePr w:type=\"band1Vert\">")
         + band + QStringLiteral("</w:tblStylePr><w:tblStylePr w:type=\"band1Horz\">") + band
-        + QStringLiteral("</w:tblStylePr></w:style>");
+        + QStringLiteral("</w:tblStylePr></w:style>")
+        // A style whose first column is filled in accent 1 too, as Word's dark grid tables are.
+        + QStringLiteral("<w:style w:type=\"table\" w:styleId=\"FirstColumnFilled\"><w:name w:val=\"First Column "
+                         "Filled\"/><w:basedOn w:val=\"GridTable4-Accent1\"/><w:tblStylePr w:type=\"firstCol\">"
+                         "<w:tcPr><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"4472C4\" "
+                         "w:themeFill=\"accent1\"/></w:tcPr></w:tblStylePr></w:style>");
 }
 
-/// A table of that style, `rows` of `columns` cells named by their place ("C12": row 1, column 2), with the table
-/// properties `look` (its w:tblLook, and what else it gives) and the cell contents `own` gives some cells.
-QString table(int rows, int columns, const QString& look, const std::map<QString, QString>& own = {})
+/// A table of style `style`, `rows` of `columns` cells named by their place ("C12": row 1, column 2), with the table
+/// properties `look` (its w:tblLook, and what else it gives) and the cell contents `own` gives some cells (a cell's
+/// properties first where it gives its own).
+QString table(int rows, int columns, const QString& look, const std::map<QString, QString>& own = {},
+    const QString& style = QStringLiteral("GridTable4-Accent1"))
 {
-    QString out = QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"GridTable4-Accent1\"/><w:tblW w:w=\"0\" "
+    QString out = QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"%1\"/><w:tblW w:w=\"0\" "
                                  "w:type=\"auto\"/>")
+                      .arg(style)
         + look + QStringLiteral("</w:tblPr><w:tblGrid>");
     for (int c = 0; c < columns; ++c)
         out += QStringLiteral("<w:gridCol w:w=\"1400\"/>");
@@ -73,8 +81,12 @@ QString table(int rows, int columns, const QString& look, const std::map<QString
         for (int c = 0; c < columns; ++c) {
             const QString name = QStringLiteral("C%1%2").arg(r).arg(c);
             const auto given = own.find(name);
-            out += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr>")
-                + (given != own.end() ? given->second : QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(name))
+            const QString content
+                = given != own.end() ? given->second : QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(name);
+            out += QStringLiteral("<w:tc>")
+                + (content.startsWith(QStringLiteral("<w:tcPr>"))
+                        ? content
+                        : QStringLiteral("<w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr>") + content)
                 + QStringLiteral("</w:tc>");
         }
         out += QStringLiteral("</w:tr>");
@@ -83,7 +95,7 @@ QString table(int rows, int columns, const QString& look, const std::map<QString
 }
 
 /// What the cells of the document's first table carry, row by row ("/" between rows), a letter a cell: for the
-/// fill, A accent 1, T its tint, . none; for the runs, B bold, . not.
+/// fill, A accent 1, T its tint, Y yellow (a cell's own), . none; for the runs, B bold, . not.
 struct Cells
 {
     QString fills;
@@ -117,7 +129,11 @@ protected:
             for (size_t c = 0; c < row.cellEnds.size(); ++c) {
                 const XmlElement* shd = Props::get(model.atom(row.cellEnds[c]).mark->tcPr, u"w:shd");
                 const QString fill = shd ? shd->attribute(u"w:fill") : QString();
-                cells.fills += fill == u"4472C4" ? u'A' : fill == u"D9E2F3" ? u'T' : fill.isEmpty() ? u'.' : u'?';
+                cells.fills += fill == u"4472C4" ? u'A'
+                    : fill == u"D9E2F3"          ? u'T'
+                    : fill == u"FFFF00"          ? u'Y'
+                    : fill.isEmpty()             ? u'.'
+                                                 : u'?';
                 const XmlElement* b = Props::get(*model.atom(c == 0 ? row.start : row.cellEnds[c - 1] + 1).rp, u"w:b");
                 cells.bold += b && b->attribute(u"w:val") != u"0" ? u'B' : u'.';
             }
@@ -132,8 +148,9 @@ protected:
 
 // Each cell takes the formats of the parts of its table its look switches on, in Word's order: the header row's
 // fill over the first column's, the last column's and last row's bold, bands of rows or of columns (of the band size
-// the table gives) skipping the header and last rows and the first and last columns; a look written as bits only,
-// as older writers do, reads as its attributes.
+// the table gives) skipping the header and last rows and the first and last columns, the first column's fill over
+// the bands; a look written as bits only, as older writers do, reads as its attributes. A cell's own shading stays
+// over whatever part it lies in.
 TEST_F(TableStylesTest, CellsTakeTheFormatsOfTheirParts)
 {
     struct Case
@@ -143,7 +160,12 @@ TEST_F(TableStylesTest, CellsTakeTheFormatsOfTheirParts)
         int columns;
         const char* look;
         Cells expected;
+        const char* style = "GridTable4-Accent1";
+        std::map<QString, QString> own = {};
     };
+    const QString ownFill = QStringLiteral("<w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/><w:shd w:val=\"clear\" "
+                                           "w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr><w:p><w:r><w:t>OWN</w:t>"
+                                           "</w:r></w:p>");
     const Case cases[] = {
         { "header, bands of rows, first column, as bits", 4, 3, "<w:tblLook w:val=\"04A0\"/>",
             { QStringLiteral("AAA/TTT/.../TTT"), QStringLiteral("BBB/B../B../B..") } },
@@ -155,10 +177,17 @@ TEST_F(TableStylesTest, CellsTakeTheFormatsOfTheirParts)
             "<w:tblStyleRowBandSize w:val=\"2\"/><w:tblLook w:val=\"0420\" w:firstRow=\"1\" w:lastRow=\"0\" "
             "w:firstColumn=\"0\" w:lastColumn=\"0\" w:noHBand=\"0\" w:noVBand=\"1\"/>",
             { QStringLiteral("AA/TT/TT/../../TT"), QStringLiteral("BB/../../../../..") } },
+        { "a first column's fill over banded rows", 4, 3, "<w:tblLook w:val=\"04A0\"/>",
+            { QStringLiteral("AAA/ATT/A../ATT"), QStringLiteral("BBB/B../B../B..") }, "FirstColumnFilled" },
+        { "cells' own shading over the header's, a band's and the first column's", 3, 3, "<w:tblLook w:val=\"04A0\"/>",
+            { QStringLiteral("YAA/AYT/Y.."), QStringLiteral("BBB/B../B..") }, "FirstColumnFilled",
+            { { QStringLiteral("C00"), ownFill }, { QStringLiteral("C11"), ownFill },
+                { QStringLiteral("C20"), ownFill } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WordDocument& document = open(table(c.rows, c.columns, QString::fromLatin1(c.look)));
+        WordDocument& document
+            = open(table(c.rows, c.columns, QString::fromLatin1(c.look), c.own, QString::fromLatin1(c.style)));
         const Cells cells = written(document);
         EXPECT_EQ(cells.fills, c.expected.fills);
         EXPECT_EQ(cells.bold, c.expected.bold);
