@@ -56,6 +56,16 @@ QString styles()
                          "</w:rPr></w:tblStylePr><w:tblStylePr w:type=\"band1Vert\">")
         + band + QStringLiteral("</w:tblStylePr><w:tblStylePr w:type=\"band1Horz\">") + band
         + QStringLiteral("</w:tblStylePr></w:style>")
+        // A style that shows text, floats its tables and gives its runs a size, a raise and a font past any Word
+        // writes beside a size it does write; a paragraph style that hides text.
+        + QStringLiteral("<w:style w:type=\"table\" w:styleId=\"Unchecked\"><w:name w:val=\"Unchecked\"/>"
+                         "<w:rPr><w:rFonts w:ascii=\"%1\" w:eastAsia=\"Sane\"/><w:b w:val=\"0\"/><w:vanish "
+                         "w:val=\"0\"/><w:position w:val=\"100000000\"/><w:sz w:val=\"1000000000\"/>"
+                         "<w:szCs w:val=\"28\"/></w:rPr><w:tblPr><w:tblpPr w:vertAnchor=\"page\" "
+                         "w:tblpY=\"40000\"/><w:tblOverlap w:val=\"never\"/></w:tblPr></w:style>"
+                         "<w:style w:type=\"paragraph\" w:styleId=\"HiddenPara\"><w:name w:val=\"Hidden\"/>"
+                         "<w:rPr><w:vanish/></w:rPr><w:tblPr><w:tblpPr w:tblpY=\"40000\"/></w:tblPr></w:style>")
+              .arg(QString(64, u'F'))
         // A style whose first column is filled in accent 1 too, as Word's dark grid tables are.
         + QStringLiteral("<w:style w:type=\"table\" w:styleId=\"FirstColumnFilled\"><w:name w:val=\"First Column "
                          "Filled\"/><w:basedOn w:val=\"GridTable4-Accent1\"/><w:tblStylePr w:type=\"firstCol\">"
@@ -263,4 +273,53 @@ TEST_F(TableStylesTest, RunsKeepWhatTheirStylesAndThemselvesGive)
                 EXPECT_EQ(colour->attribute(u"w:val"), u"FFFFFF");
             });
     EXPECT_TRUE(nested);
+}
+
+// What a table style gives its table is bounded and of its own type: a run's own on/off property stays over the
+// style's whatever spelling it takes; the style's floating position, and its run properties past any Word writes (a
+// size, a raise, a font name of 64 letters) are not written, what it gives within Word's range is; a paragraph style
+// named as a table's style gives it nothing.
+TEST_F(TableStylesTest, WhatAStyleGivesIsBoundedAndOfItsType)
+{
+    const QString look = QStringLiteral("<w:tblLook w:val=\"0000\"/>");
+    const auto run = [](const char* props) {
+        return QStringLiteral("<w:p><w:r><w:rPr>%1</w:rPr><w:t>X</w:t></w:r></w:p>").arg(QLatin1String(props));
+    };
+    WordDocument& document
+        = open(table(1, 4, look,
+                   { { QStringLiteral("C00"), run("<w:b/><w:vanish/>") },
+                       { QStringLiteral("C01"), run("<w:b w:val=\"1\"/><w:vanish w:val=\"1\"/>") },
+                       { QStringLiteral("C02"), run("<w:b w:val=\"true\"/><w:vanish w:val=\"true\"/>") } },
+                   QStringLiteral("Unchecked"))
+            + table(1, 1, look, {}, QStringLiteral("HiddenPara")));
+    EXPECT_TRUE(WordTableStyles::writeDirect(document, 0, document.model().size()));
+    const DocModel& model = document.model();
+    const std::vector<TableLayout> tables = model.tables();
+    ASSERT_EQ(tables.size(), 2u);
+    const auto property = [&](int pos, QStringView name, QStringView attribute = u"w:val") {
+        const XmlElement* p = Props::get(*model.atom(pos).rp, name);
+        return p ? p->attribute(attribute, attribute == u"w:val" ? QStringLiteral("on") : QString()) : QString();
+    };
+    const TableLayout::Row& row = tables[0].rows.front();
+    const XmlElement& tblPr = model.atom(row.rowEnd).row->table->tblPr;
+    EXPECT_FALSE(Props::get(tblPr, u"w:tblpPr"));
+    EXPECT_FALSE(Props::get(tblPr, u"w:tblOverlap"));
+    const char* const on[] = { "on", "1", "true" };
+    for (size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const int first = c == 0 ? row.start : row.cellEnds[c - 1] + 1;
+        EXPECT_EQ(property(first, u"w:b"), c < 3 ? QString::fromLatin1(on[c]) : QStringLiteral("0"));
+        EXPECT_EQ(property(first, u"w:vanish"),
+            c == 0      ? QStringLiteral("on")
+                : c < 3 ? QString::fromLatin1(on[c])
+                        : QStringLiteral("0"));
+        EXPECT_EQ(property(first, u"w:sz"), QString());
+        EXPECT_EQ(property(first, u"w:position"), QString());
+        EXPECT_EQ(property(first, u"w:szCs"), u"28");
+        EXPECT_EQ(property(first, u"w:rFonts", u"w:ascii"), QString());
+        EXPECT_EQ(property(first, u"w:rFonts", u"w:eastAsia"), u"Sane");
+    }
+    const TableLayout::Row& other = tables[1].rows.front();
+    EXPECT_FALSE(Props::get(model.atom(other.rowEnd).row->table->tblPr, u"w:tblpPr"));
+    EXPECT_EQ(property(other.start, u"w:vanish"), QString());
 }
