@@ -11,6 +11,7 @@
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/WordTables.h"
 
 #include <algorithm>
 #include <optional>
@@ -87,6 +88,7 @@ void placePart(WordRange part)
     QuestionBreaks::setInFlow(part);
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
+    WordTableStyles::keepCharacterStyles(part.document(), part.Start(), part.End());
     WordPlacement::gatherFigures(part);
     WordPlacement::setInLine(part);
     WordPlacement::chooseTextBoxes(part);

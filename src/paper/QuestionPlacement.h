@@ -18,7 +18,9 @@ namespace QuestionPlacement {
 /// than their column are narrowed to it here, a text box growing in height with its text (in vertical text, a VML group
 /// wider than the page's text or longer than its column). An object whose size cannot be read stays where it floats
 /// (UnplacedObjects tells the teacher so). Groups of text boxes that would not print whole are split into their boxes
-/// (ShapeGroups), and a text box alone in an indented paragraph is held at that indent (TextBoxHolder).
+/// (ShapeGroups), and a text box alone in an indented paragraph is held at that indent (TextBoxHolder). A run of a
+/// character style in a table of a table style keeps what its character style gives over the table's
+/// (WordTableStyles::keepCharacterStyles).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
 
 } // namespace QuestionPlacement

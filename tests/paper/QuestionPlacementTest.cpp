@@ -684,3 +684,28 @@ TEST_F(QuestionPlacementTest, AFiguresShapesStayOneDrawingInEveryLayout)
         }
     }
 }
+
+// A figure's labels take the colour their rectangles' style gives their text (light 1, white) where a run gives none
+// of its own, in every layout; a run's own colour stays.
+TEST_F(QuestionPlacementTest, AFiguresLabelKeepsARunsOwnColour)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-figure-own-colour.docx"));
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const auto objects = objectsHolding(paper.document().model(), QStringLiteral("OWNRED"));
+        ASSERT_EQ(objects.size(), 1u);
+        std::map<QString, QString> colours; // by the word a run holds
+        objects.front()->forEach([&](const XmlElement& e) {
+            if (e.name != u"w:r")
+                return;
+            const XmlElement* rPr = e.child(u"w:rPr");
+            const XmlElement* colour = rPr ? rPr->child(u"w:color") : nullptr;
+            colours[e.innerText().trimmed()] = colour ? colour->attribute(u"w:val") : QString();
+        });
+        EXPECT_EQ(colours[QStringLiteral("OWNRED")], u"FF0000");
+        EXPECT_EQ(colours[QStringLiteral("STYLEWHITE")], u"FFFFFF");
+    }
+}

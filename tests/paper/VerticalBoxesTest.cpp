@@ -1,6 +1,8 @@
 #include "PaperFixture.h"
+#include "PaperReader.h"
 #include "PrintedWords.h"
 
+#include "platform/word/DocModel.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -21,8 +23,8 @@ struct StandIn
 /// Text boxes and groups as teachers' questions hold them: a group of two text boxes and a VML text box (which set the
 /// group in a table cell further on where LibreOffice draws its boxes empty in line), a text box holding a table,
 /// groups that cannot be taken apart by their boxes' places, groups drawn as one figure (a box with no place, boxes
-/// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, and last a plain
-/// text box, whose stem closes the one before it.
+/// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, a picture beside
+/// a text box in one paragraph, and last a plain text box, whose stem closes the one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -43,6 +45,8 @@ const std::vector<StandIn>& standIns()
             { QStringLiteral("CELLSTEM"), QStringLiteral("CELLBOX"), QStringLiteral("CELLNEXT"),
                 QStringLiteral("CELLGROUPA"), QStringLiteral("CELLGROUPB"), QStringLiteral("GROUPNEXT"),
                 QStringLiteral("(1)CELLCHOICE") } },
+        { "measure-picture-beside-box.docx",
+            { QStringLiteral("PICSTEM"), QStringLiteral("PICBOX"), QStringLiteral("(1)PICCHOICE") } },
         { "vertical-drawing-box.docx", { QStringLiteral("VSTEMDML") } },
     };
     return kStandIns;
@@ -126,5 +130,78 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
                     << text.toStdString() << " across the column gap";
             }
         }
+    }
+}
+
+// A picture beside a text box in one paragraph keeps its line with the box in every layout, neither turned with a
+// vertical page: the picture keeps its size, the box its lines along the page.
+TEST_F(VerticalBoxesTest, APictureBesideATextBoxKeepsItsLineAndShape)
+{
+    for (const char* layout : { "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        int box = -1;
+        for (int pos = 0; pos < model.size() && box < 0; ++pos)
+            if (const Atom& atom = model.atom(pos);
+                atom.kind == AtomKind::Object && atom.xml && atom.xml->innerText().contains(QStringLiteral("PICBOX")))
+                box = pos;
+        ASSERT_GE(box, 0);
+        QStringList vert;
+        model.atom(box).xml->forEach([&](const XmlElement& e) {
+            if (e.name == u"wps:bodyPr")
+                vert << e.attribute(u"vert");
+        });
+        EXPECT_EQ(vert, QStringList { QStringLiteral("horz") });
+        QStringList pictures; // the extents of the pictures of the box's paragraph
+        for (int pos = model.paragraphStart(box); pos < model.paragraphEnd(box); ++pos)
+            if (const Atom& atom = model.atom(pos); atom.kind == AtomKind::Object && atom.xml && pos != box)
+                atom.xml->forEach([&](const XmlElement& e) {
+                    if (e.name == u"wp:extent")
+                        pictures << e.attribute(u"cx") + QLatin1Char('x') + e.attribute(u"cy");
+                });
+        EXPECT_EQ(pictures, QStringList { QStringLiteral("914400x457200") });
+    }
+}
+
+// A text box of Chinese text written far wider than its table cell is narrowed to it and takes the lines its text
+// takes there, each Chinese character as wide as it is high: LibreOffice prints every character and both Latin words
+// around them, where a box its text overflows prints empty.
+// TODO(paper): the vertical paper of two columns sets such a box as wide as the page's text across its lines, where
+// LibreOffice prints it off the page and drops the question after it; layout 5 joins the table once it holds.
+TEST_F(VerticalBoxesTest, LibreOfficePrintsTheChineseTextOfANarrowedBoxWhole)
+{
+    ASSERT_GT(m_standing.size(), qsizetype(standIns().size()));
+    ASSERT_NO_FATAL_FAILURE(standIn(m_chosen, m_standing[qsizetype(standIns().size())],
+        QStringLiteral("docx-corpus/measure-box-chinese-cell.docx")));
+    const QString folder = m_root.filePath(QStringLiteral("chinese"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const layouts[] = { "1", "2", "4" };
+    QStringList files;
+    for (const char* layout : layouts)
+        files << paperCopy(layout, folder, true);
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("chinese-pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    const QString fish = QStringLiteral("鯨鯊鯉鰻鱸鱒鮭鱈鯛鰈鱘鯰鱔鰍鯽鯿鰱鱅鯧鯖鰹鱧");
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(std::string("layout ") + layouts[f]);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        QStringList printed;
+        for (const PrintedWords::Page& page : pages) {
+            EXPECT_TRUE(PrintedWords::offPage(page).isEmpty());
+            for (const PrintedWords::Word& w : page.words)
+                printed << w.text;
+        }
+        for (const char* word : { "CHNSTEM", "CHNBOXA", "CHNBOXZ", "CHNNEXT", "(1)CHNCHOICE" })
+            EXPECT_TRUE(PrintedWords::printedInPieces(printed, QString::fromLatin1(word))) << word;
+        const QString all = printed.join(QString());
+        for (const QChar c : fish)
+            EXPECT_TRUE(all.contains(c)) << QString(c).toStdString();
     }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -189,5 +190,96 @@ TEST_F(VerticalTableStylesTest, LibreOfficePrintsTheStyleColours)
         const QRect box(QPoint(int(w.left), int(w.top)), QPoint(int(w.right), int(w.bottom)));
         const QList<QImage> page { images[head->first] };
         EXPECT_GT(pixelsOf(page, accent, box), box.width() * box.height() / 3);
+    }
+}
+
+namespace {
+
+/// Papers whose first choice questions are stood in for by tables whose styles would carry their words away: a
+/// style's own floating position far down the page, run formatting past anything Word writes, and a paragraph and
+/// a character style named as a table's style.
+class TableStyleChecksTest : public StandInPapers
+{
+};
+
+struct CheckedStyle
+{
+    const char* fixture;
+    const char* word; ///< of the stem's word VSTEM<word>, the cells' <word>A01.. and the choice (1)<word>CHOICE
+};
+
+const CheckedStyle kCheckedStyles[] = { { "vertical-style-far.docx", "FAR" }, { "vertical-style-huge.docx", "HUGE" },
+    { "vertical-style-paragraph.docx", "NOTPARA" }, { "vertical-style-character.docx", "NOTCHAR" } };
+
+} // namespace
+
+// Whatever a table's style gives, every word of the table and its question's number print, in the horizontal paper
+// of two columns and the vertical papers: a style's floating position does not float the table off the page, a
+// style's run formatting past Word's does not carry the table's words and the number away, and a paragraph or
+// character style named as the table's style gives it nothing (it would hide its text and float it).
+TEST_F(TableStyleChecksTest, LibreOfficePrintsEveryWordAndNumber)
+{
+    QStringList files;
+    for (const CheckedStyle& checked : kCheckedStyles)
+        files << QString::fromLatin1(checked.fixture);
+    ASSERT_NO_FATAL_FAILURE(standInCorpus(files));
+    const QString folder = m_root.filePath(QStringLiteral("papers"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const char* const layouts[] = { "2", "4", "5" };
+    QStringList papers;
+    std::vector<QStringList> numbers; // each question's number as it prints: "1." horizontally, "１" vertically
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        papers << paperCopy(layout, folder, true);
+        PaperReader paper(papers.last());
+        QStringList numbered;
+        for (qsizetype q = 0; q < files.size(); ++q) {
+            const int at = paper.paragraphOf(QStringLiteral("Q") + m_standing[q]);
+            ASSERT_GE(at, 0);
+            const PaperReader::Paragraph& paragraph = paper.paragraphs()[size_t(at)];
+            const QString label = paragraph.number.isEmpty()
+                ? paragraph.text.left(paragraph.text.indexOf(QStringLiteral("QUESTION")))
+                : paragraph.number;
+            numbered << label.mid(label.lastIndexOf(QChar(0xFF09)) + 1);
+            EXPECT_FALSE(numbered.last().isEmpty()) << paragraph.text.toStdString();
+        }
+        numbers.push_back(numbered);
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    for (qsizetype p = 0; p < papers.size(); ++p) {
+        SCOPED_TRACE(std::string("layout ") + layouts[p]);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(papers[p], out));
+        ASSERT_FALSE(pages.isEmpty());
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, p > 0, p != 1 };
+        const std::vector<PrintedWords::PlacedWord> placed = PrintedWords::placed(pages);
+        QStringList printed;
+        for (const PrintedWords::Page& page : pages) {
+            EXPECT_TRUE(PrintedWords::offPage(page).isEmpty());
+            for (const PrintedWords::Word& w : page.words)
+                printed << w.text;
+        }
+        for (qsizetype q = 0; q < files.size(); ++q) {
+            const QString word = QString::fromLatin1(kCheckedStyles[q].word);
+            SCOPED_TRACE(word.toStdString());
+            QStringList words { QStringLiteral("(1)") + word + QStringLiteral("CHOICE") };
+            for (int row = 1; row <= 3; ++row)
+                for (const char* column : { "A", "B" })
+                    words
+                        << QStringLiteral("%1%2%3").arg(word, QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
+            for (const QString& w : words)
+                EXPECT_TRUE(PrintedWords::printedInPieces(printed, w)) << w.toStdString();
+            // The number prints on the stem's line, before it.
+            const auto stem = PrintedWords::findPrinted(placed, order, QStringLiteral("VSTEM") + word);
+            ASSERT_TRUE(stem);
+            const QString& number = numbers[size_t(p)][q];
+            EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](const PrintedWords::PlacedWord& w) {
+                return w.second.text.endsWith(number) && order.sameLine(w.second, stem->second)
+                    && order.before(w.first, w.second, stem->first, stem->second);
+            })) << number.toStdString();
+        }
     }
 }

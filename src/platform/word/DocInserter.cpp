@@ -136,6 +136,8 @@ private:
         std::map<QString, std::optional<QString>> ids; ///< nullopt: the relationship's part is missing
     };
 
+    /// Word prints text hidden from a web page's view alone (w:webHidden), which LibreOffice reads as hidden text, and
+    /// a style's w:webHidden "off" as text shown over what hides it: run properties and styles leave it out.
     void fixRunProps(XmlElement& rPr);
     void fixFonts(XmlElement& fonts);
     void fixParagraphProps(XmlElement& pPr);
@@ -143,6 +145,9 @@ private:
     QString note(NoteKind kind, const QString& id);
     void carryNoteNumbering(NoteKind kind);
     void fixStyleNode(pugi::xml_node style);
+    /// Whether `id` names a style of the source that is no table style: Word gives a table naming a paragraph or
+    /// character style as its style nothing of it, LibreOffice that style's formatting, so such a table names none.
+    bool namesNoTableStyle(const QString& id);
     QString style(const QString& id);
     /// How a style of the target matches one of the source: its type and its name in any case.
     static QString styleKey(const pugi::xml_node& style)
@@ -182,6 +187,7 @@ private:
         QSet<QString> targetIds;
     };
     std::optional<StyleIndex> m_styleIndex;
+    StyleIndex& styleIndex();
     std::vector<pugi::xml_node> m_stylesToFix; ///< copies whose references are still the source's
     bool m_fixingStyles = false;
     std::map<QString, QString> m_numbering;
@@ -238,6 +244,7 @@ QString Transfer::themeFont(const QString& value)
 
 void Transfer::fixRunProps(XmlElement& rPr)
 {
+    Props::remove(rPr, u"w:webHidden");
     if (XmlElement* rStyle = rPr.child(u"w:rStyle"))
         rStyle->setAttribute(QStringLiteral("w:val"), style(rStyle->attribute(u"w:val")));
     if (XmlElement* fonts = rPr.child(u"w:rFonts"))
@@ -321,8 +328,12 @@ std::shared_ptr<const RowInfo> Transfer::row(const std::shared_ptr<const RowInfo
         auto t = m_tables.find(row->table.get());
         if (t == m_tables.end()) {
             auto table = std::make_shared<TableInfo>(*row->table);
-            if (XmlElement* tblStyle = table->tblPr.child(u"w:tblStyle"))
-                tblStyle->setAttribute(QStringLiteral("w:val"), style(tblStyle->attribute(u"w:val")));
+            if (XmlElement* tblStyle = table->tblPr.child(u"w:tblStyle")) {
+                if (namesNoTableStyle(tblStyle->attribute(u"w:val")))
+                    Props::remove(table->tblPr, u"w:tblStyle");
+                else
+                    tblStyle->setAttribute(QStringLiteral("w:val"), style(tblStyle->attribute(u"w:val")));
+            }
             m_theme.resolve(table->tblPr);
             t = m_tables.emplace(row->table.get(), table).first;
         }
@@ -341,8 +352,9 @@ bool isPictureOrObject(const XmlElement& element)
 
 Fix Transfer::fixXml(XmlElement& element)
 {
-    // Comments stay behind; bookmarks inside notes would share their ids with the main story's.
-    if (isComment(element)
+    // Comments stay behind, and w:webHidden (see fixRunProps); bookmarks inside notes would share their ids with the
+    // main story's.
+    if (isComment(element) || element.name == QLatin1String("w:webHidden")
         || (m_inNote
             && (element.name == QLatin1String("w:bookmarkStart") || element.name == QLatin1String("w:bookmarkEnd"))))
         return Fix::LeftOut;
@@ -377,6 +389,8 @@ Fix Transfer::fixXml(XmlElement& element)
         element.setAttribute(QStringLiteral("id"), shapeId(element.attribute(u"id")));
     if (element.name == QLatin1String("o:OLEObject") && element.hasAttribute(u"ShapeID"))
         element.setAttribute(QStringLiteral("ShapeID"), shapeId(element.attribute(u"ShapeID")));
+    if (element.name == QLatin1String("w:tblStyle") && namesNoTableStyle(element.attribute(u"w:val")))
+        return Fix::LeftOut;
     // Paragraphs kept as XML (text boxes, nested tables, notes) name styles and numbering as run properties do.
     if (element.name == QLatin1String("w:pStyle") || element.name == QLatin1String("w:rStyle")
         || element.name == QLatin1String("w:tblStyle"))
@@ -505,13 +519,8 @@ std::shared_ptr<FieldState> Transfer::field(const std::shared_ptr<FieldState>& f
     return it->second;
 }
 
-QString Transfer::style(const QString& id)
+Transfer::StyleIndex& Transfer::styleIndex()
 {
-    if (id.isEmpty())
-        return id;
-    auto known = m_styles.find(id);
-    if (known != m_styles.end())
-        return known->second;
     // Indexed once an insertion asks for a style: a document may hold thousands.
     if (!m_styleIndex) {
         m_styleIndex.emplace();
@@ -524,7 +533,17 @@ QString Transfer::style(const QString& id)
             m_styleIndex->targetIds.insert(attr(s, "w:styleId"));
         }
     }
-    StyleIndex& index = *m_styleIndex;
+    return *m_styleIndex;
+}
+
+QString Transfer::style(const QString& id)
+{
+    if (id.isEmpty())
+        return id;
+    auto known = m_styles.find(id);
+    if (known != m_styles.end())
+        return known->second;
+    StyleIndex& index = styleIndex();
     const pugi::xml_node sourceStyle = index.source.value(id);
     if (!sourceStyle) {
         m_styles[id] = id;
@@ -559,8 +578,17 @@ QString Transfer::style(const QString& id)
     return newId;
 }
 
+bool Transfer::namesNoTableStyle(const QString& id)
+{
+    const pugi::xml_node named = id.isEmpty() ? pugi::xml_node() : styleIndex().source.value(id);
+    return named && attr(named, "w:type") != u"table";
+}
+
 void Transfer::fixStyleNode(pugi::xml_node style)
 {
+    style.child("w:rPr").remove_child("w:webHidden");
+    for (pugi::xml_node part : style.children("w:tblStylePr"))
+        part.child("w:rPr").remove_child("w:webHidden");
     for (const char* ref : { "w:basedOn", "w:next", "w:link" })
         if (pugi::xml_node n = style.child(ref))
             n.attribute("w:val").set_value(this->style(attr(n, "w:val")).toUtf8().constData());

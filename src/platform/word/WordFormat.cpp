@@ -77,13 +77,22 @@ pugi::xml_node childWithAttribute(pugi::xml_node parent, const char* name, const
 }
 
 /// The styles a paragraph (or a table) of style `styleId` takes its properties from, the one it is based on first:
-/// its own, or the document's default style of the type when it names none (or one the document lacks). A loop of
-/// w:basedOn ends where it comes back.
+/// its own, or the document's default style of the type when it names none (or one the document lacks, or one of
+/// another type). A loop of w:basedOn ends where it comes back.
 std::vector<pugi::xml_node> styleChain(DocModel& model, const QString& styleId, QStringView type = u"paragraph")
 {
     const pugi::xml_node root = model.styles().document_element();
-    pugi::xml_node style
-        = styleId.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", styleId);
+    // A style of another type gives nothing: a table naming a paragraph style takes the default table style, and a
+    // style based on one of another type ends there.
+    const auto ofType = [type](const pugi::xml_node& s) {
+        const char* given = s.attribute("w:type").value();
+        return *given ? utf8(given) == type : type == u"paragraph";
+    };
+    const auto named = [&](const QString& id) {
+        const pugi::xml_node s = id.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", id);
+        return s && ofType(s) ? s : pugi::xml_node();
+    };
+    pugi::xml_node style = named(styleId);
     if (!style) {
         for (pugi::xml_node s : root.children("w:style")) {
             const QString isDefault = utf8(s.attribute("w:default").value());
@@ -96,8 +105,7 @@ std::vector<pugi::xml_node> styleChain(DocModel& model, const QString& styleId, 
     std::vector<pugi::xml_node> chain;
     while (style && chain.size() < 16 && std::find(chain.begin(), chain.end(), style) == chain.end()) {
         chain.insert(chain.begin(), style);
-        const QString basedOn = utf8(style.child("w:basedOn").attribute("w:val").value());
-        style = basedOn.isEmpty() ? pugi::xml_node() : childWithAttribute(root, "w:style", "w:styleId", basedOn);
+        style = named(utf8(style.child("w:basedOn").attribute("w:val").value()));
     }
     return chain;
 }
@@ -965,9 +973,16 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
 {
     XmlElement result = base;
     result.name = own.name;
+    // A property of one value (an on/off property in any of its spellings, a size) is replaced whole: <w:b/> over
+    // <w:b w:val="0"/> is on.
+    const auto oneValue = [](const XmlElement& e) {
+        return e.children.empty()
+            && std::all_of(e.attributes.begin(), e.attributes.end(), [](const auto& a) { return a.first == u"w:val"; });
+    };
     for (const XmlElement& property : own.children) {
         const XmlElement* under = Props::get(result, property.name);
-        if (!under || property.name == u"w:shd" || property.name == u"w:color" || property.name == u"w:u") {
+        if (!under || property.name == u"w:shd" || property.name == u"w:color" || property.name == u"w:u"
+            || (oneValue(property) && oneValue(*under))) {
             Props::set(result, property);
             continue;
         }
@@ -997,6 +1012,39 @@ XmlElement WordStyles::overlay(const XmlElement& base, const XmlElement& own)
     return result;
 }
 
+namespace {
+
+/// Leaves out of run properties a style gives the measures and font names past any Word writes: a size or kerning past
+/// 1638 points, a raise or spacing past 1584 points either way, a scale past 600 per cent, a font name past 31
+/// characters. LibreOffice ignores such a property of a run's own; a table style's, written on every run of its cells
+/// and on their marks, would carry the table's text, and the question's number before it, off the page.
+XmlElement withinWord(XmlElement rPr)
+{
+    struct Range
+    {
+        const char16_t* name;
+        double least;
+        double most;
+    };
+    static const Range kRanges[] = { { u"w:sz", 1, 3276 }, { u"w:szCs", 1, 3276 }, { u"w:kern", 0, 3276 },
+        { u"w:position", -3168, 3168 }, { u"w:spacing", -31680, 31680 }, { u"w:w", 1, 600 } };
+    std::erase_if(rPr.children, [](const XmlElement& property) {
+        for (const Range& range : kRanges) {
+            if (property.name != range.name)
+                continue;
+            const std::optional<double> value = WordMeasures::decimal(property.attribute(u"w:val"));
+            return value && (*value < range.least || *value > range.most);
+        }
+        return false;
+    });
+    for (XmlElement& property : rPr.children)
+        if (property.name == u"w:rFonts")
+            std::erase_if(property.attributes, [](const auto& a) { return a.second.size() > 31; });
+    return rPr;
+}
+
+} // namespace
+
 WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& styleId)
 {
     TableStyle style;
@@ -1017,6 +1065,13 @@ WordStyles::TableStyle WordStyles::tableStyle(DocModel& model, const QString& st
         }
     }
     Props::remove(style.tblPr, u"w:tblStyle");
+    // A table floats by its own position alone: a style's would float every table of the style where the paper set
+    // it in the flow of the text.
+    Props::remove(style.tblPr, u"w:tblpPr");
+    Props::remove(style.tblPr, u"w:tblOverlap");
+    style.rPr = withinWord(std::move(style.rPr));
+    for (auto& [type, part] : style.parts)
+        part.rPr = withinWord(std::move(part.rPr));
     return style;
 }
 

@@ -326,10 +326,10 @@ struct TableStylePart
 };
 
 /// What a table of style `styleId` takes from that style and the styles it is based on (the document's default
-/// table style when it names none, or one the document lacks), each style's over the one it is based on: the
-/// table's properties (w:tblPr without w:tblStyle), its cells' (w:tcPr), its paragraphs' (w:pPr) and its runs'
-/// (w:rPr), and the formats it gives parts of the table (w:tblStylePr) by their w:type ("firstRow", "band1Horz",
-/// "nwCell", ...).
+/// table style when it names none, one the document lacks or one of another type), each style's over the one it is
+/// based on: the table's properties (w:tblPr without w:tblStyle, nor a floating position), its cells' (w:tcPr), its
+/// paragraphs' (w:pPr) and its runs' (w:rPr, less measures and font names past any Word writes), and the formats it
+/// gives parts of the table (w:tblStylePr) by their w:type ("firstRow", "band1Horz", "nwCell", ...).
 struct TableStyle
 {
     XmlElement tblPr { QStringLiteral("w:tblPr") };
@@ -341,13 +341,14 @@ struct TableStyle
 TableStyle tableStyle(DocModel& model, const QString& styleId);
 
 /// The run properties a style of `type` ("paragraph", "character") gives, with those of the styles it is based on
-/// (the document's default style of the type when `styleId` is empty or one the document lacks).
+/// (the document's default style of the type when `styleId` is empty, one the document lacks or one of another type).
 XmlElement runProperties(DocModel& model, const QString& styleId, QStringView type);
 
 /// `own` over `base`, two property lists of one kind: each property of `own` replaces the base's, except that a
 /// property both give with attributes or parts of its own (borders side by side, margins, spacing, fonts) keeps the
-/// base's where `own` gives none. A shading, a colour or an underline is one value and is replaced whole; a font
-/// that `own` names replaces the base's theme font of that slot.
+/// base's where `own` gives none; one of a single value (w:val or none: <w:vanish/>) is replaced whole. A shading, a
+/// colour or an underline is one value and is replaced whole; a font that `own` names replaces the base's theme font of
+/// that slot.
 XmlElement overlay(const XmlElement& base, const XmlElement& own);
 
 } // namespace WordStyles

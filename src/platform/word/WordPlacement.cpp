@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -310,12 +311,61 @@ struct Piece
     bool overlaps(const Piece& o) const { return x <= o.x + o.cx && o.x <= x + cx && y <= o.y + o.cy && o.y <= y + cy; }
 };
 
-/// The fallback of alternate content when it is VML.
-const XmlElement* vmlFallback(const XmlElement& alternate)
+/// The text box contents (w:txbxContent) of `e` in document order, DrawingML's or VML's; those nested in one are part
+/// of it.
+template <class Element> void textBoxContents(Element& e, std::vector<Element*>& found)
+{
+    if (e.name == u"w:txbxContent") {
+        found.push_back(&e);
+        return;
+    }
+    for (Element& c : e.children)
+        if (!c.isText())
+            textBoxContents(c, found);
+}
+
+/// The fallback of alternate content when it is VML and holds as many text boxes as Word's choice, whose text a
+/// figure drawn from the fallback prints (carryText).
+const XmlElement* vmlFallback(const XmlElement& alternate, const XmlElement& choice)
 {
     const XmlElement* fallback = alternate.child(u"mc:Fallback");
     const XmlElement* pict = fallback ? fallback->child(u"w:pict") : nullptr;
-    return pict && vmlShape(*pict) ? pict : nullptr;
+    if (!pict || !vmlShape(*pict))
+        return nullptr;
+    std::vector<const XmlElement*> drawn;
+    std::vector<const XmlElement*> repeated;
+    textBoxContents(choice, drawn);
+    textBoxContents(*pict, repeated);
+    return drawn.size() == repeated.size() ? pict : nullptr;
+}
+
+/// Leaves out of `content` the runs that their own w:vanish hides.
+void leaveOutHidden(XmlElement& content)
+{
+    std::erase_if(content.children, [](const XmlElement& c) {
+        const XmlElement* rPr = c.name == u"w:r" ? c.child(u"w:rPr") : nullptr;
+        const XmlElement* vanish = rPr ? rPr->child(u"w:vanish") : nullptr;
+        const QString value = vanish ? vanish->attribute(u"w:val", QStringLiteral("true")) : QString();
+        return vanish && value != u"0" && value != u"false" && value != u"off";
+    });
+    for (XmlElement& c : content.children)
+        if (!c.isText())
+            leaveOutHidden(c);
+}
+
+/// Gives the text boxes of `shape` (a fallback's VML) the text of those of `choice`, in order, less what the choice
+/// hides: the fallback repeats the choice's text as it likes, hidden text shown among it, and LibreOffice prints the
+/// text of a group's boxes hidden or not.
+void carryText(XmlElement& shape, const XmlElement& choice)
+{
+    std::vector<const XmlElement*> drawn;
+    std::vector<XmlElement*> repeated;
+    textBoxContents(choice, drawn);
+    textBoxContents(shape, repeated);
+    for (size_t i = 0; i < std::min(drawn.size(), repeated.size()); ++i) {
+        *repeated[i] = *drawn[i];
+        leaveOutHidden(*repeated[i]);
+    }
 }
 
 /// The shape the graphic of a drawing holds, if a group can hold it: a shape, a picture or a group.
@@ -360,7 +410,7 @@ std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 l
     piece.drawing = atom.xml.get();
     if (atom.xml->name == u"mc:AlternateContent") {
         piece.drawing = chosen(*atom.xml);
-        piece.fallback = vmlFallback(*atom.xml);
+        piece.fallback = piece.drawing ? vmlFallback(*atom.xml, *piece.drawing) : nullptr;
     }
     if (!piece.drawing || piece.drawing->name != u"w:drawing")
         return std::nullopt;
@@ -538,6 +588,7 @@ XmlElement vmlFigure(
                     .arg(std::max<qint64>(1, height / kUnit)) } });
     for (const Piece& piece : pieces) {
         XmlElement shape = *vmlShape(*piece.fallback);
+        carryText(shape, *piece.drawing);
         Style style = parseStyle(shape.attribute(u"style"));
         std::erase_if(style, [](const auto& item) {
             return kVmlPosition.contains(item.first) || item.first == u"width" || item.first == u"height";

@@ -1310,6 +1310,60 @@ bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
     return changed;
 }
 
+bool WordTableStyles::keepCharacterStyles(WordDocument& document, int start, int end)
+{
+    DocModel& model = document.model();
+    std::map<QString, std::set<QString>> givenByTable; // the run properties each table style gives some cell
+    std::map<QString, XmlElement> givenByCharacter;
+    bool changed = false;
+    for (const TableLayout& table : model.tables(start, end)) {
+        for (const TableLayout::Row& row : table.rows) {
+            const RowInfo& rowInfo = *model.atom(row.rowEnd).row;
+            if (!rowInfo.table || !Props::get(rowInfo.table->tblPr, u"w:tblStyle"))
+                continue;
+            const QString styleId = styleNamed(rowInfo.table->tblPr);
+            auto given = givenByTable.find(styleId);
+            if (given == givenByTable.end()) {
+                const WordStyles::TableStyle style = WordStyles::tableStyle(model, styleId);
+                std::set<QString> names;
+                for (const XmlElement& property : style.rPr.children)
+                    names.insert(property.name);
+                for (const auto& [type, part] : style.parts)
+                    for (const XmlElement& property : part.rPr.children)
+                        names.insert(property.name);
+                given = givenByTable.emplace(styleId, std::move(names)).first;
+            }
+            if (given->second.empty())
+                continue;
+            for (int pos = std::max(row.start, start); pos < row.rowEnd && pos < end; ++pos) {
+                const Atom& atom = model.atom(pos);
+                const XmlElement* rStyle
+                    = isRunContent(atom.kind) && atom.rp ? Props::get(*atom.rp, u"w:rStyle") : nullptr;
+                if (!rStyle)
+                    continue;
+                const QString characterStyle = rStyle->attribute(u"w:val");
+                auto character = givenByCharacter.find(characterStyle);
+                if (character == givenByCharacter.end())
+                    character
+                        = givenByCharacter
+                              .emplace(characterStyle, WordStyles::runProperties(model, characterStyle, u"character"))
+                              .first;
+                XmlElement own = *atom.rp;
+                for (const XmlElement& property : character->second.children)
+                    if (given->second.contains(property.name) && !Props::get(own, property.name))
+                        Props::set(own, property);
+                if (own == *atom.rp)
+                    continue;
+                model.setRunProps(pos, std::make_shared<const XmlElement>(std::move(own)));
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        document.markDirty();
+    return changed;
+}
+
 // ---------------------------------------------------------------- rows, columns, cells
 
 WordRows::WordRows(WordDocument& document, int start, int end)

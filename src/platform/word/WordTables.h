@@ -184,4 +184,10 @@ namespace WordTableStyles {
 /// Returns whether a table changed.
 bool writeDirect(WordDocument& document, int start, int end);
 
+/// Writes on each run of a character style in the cells of a table of [start, end) that names a table style what its
+/// character style gives of the run properties the table style gives, where the run gives none of its own: Word sets a
+/// character style over its table's style, LibreOffice the table's style over the character style (hidden text
+/// shown). Returns whether a run changed.
+bool keepCharacterStyles(WordDocument& document, int start, int end);
+
 } // namespace WordTableStyles

@@ -3083,6 +3083,87 @@ def vertical_cases():
            "CT": content_types().replace("</Types>", '<Override PartName="/word/settings.xml" ContentType="%s"/>'
                                          "</Types>" % settings_type),
            "word/_rels/document.xml.rels": main_rels(extra=[("rId4", "settings", "settings.xml", False)])})
+
+    # Hidden text in tables whose styles say otherwise, each on/off property in another of the spellings Word reads
+    # (<w:vanish/>, "1", "true", "on" and "0", "false", "off"): a table style that shows text (w:vanish "0", and
+    # w:webHidden "0", which concerns a web page's view alone) over runs hidden by their own property, by their
+    # paragraph's style and by their character style; a table style that hides text under runs, paragraphs and
+    # characters that show theirs, and a run hidden from a web page's view alone (w:webHidden), which Word prints.
+    # Each hidden word begins with HIDDEN, each shown word with SHOWN.
+    def styled_paragraph(style, content):
+        return paragraph(content, '<w:pStyle w:val="%s"/>' % style)
+
+    def run(word, props):
+        return '<w:r><w:rPr>%s</w:rPr><w:t>%s</w:t></w:r>' % (props, word)
+
+    hiding_styles = table_styles.replace("</w:styles>", (
+        '<w:style w:type="paragraph" w:styleId="HiddenPara"><w:name w:val="Hidden Paragraph"/>'
+        '<w:basedOn w:val="a"/><w:rPr><w:vanish/></w:rPr></w:style>'
+        '<w:style w:type="paragraph" w:styleId="ShownPara"><w:name w:val="Shown Paragraph"/>'
+        '<w:basedOn w:val="a"/><w:rPr><w:vanish w:val="false"/></w:rPr></w:style>'
+        '<w:style w:type="character" w:styleId="HiddenChar"><w:name w:val="Hidden Characters"/>'
+        '<w:rPr><w:vanish w:val="on"/></w:rPr></w:style>'
+        '<w:style w:type="character" w:styleId="ShownChar"><w:name w:val="Shown Characters"/>'
+        '<w:rPr><w:vanish w:val="off"/></w:rPr></w:style>'
+        '<w:style w:type="table" w:styleId="ShowingGrid"><w:name w:val="Showing Grid"/>'
+        '<w:basedOn w:val="TableGrid"/><w:rPr><w:vanish w:val="0"/><w:webHidden w:val="0"/></w:rPr>'
+        '<w:tblPr/></w:style>'
+        '<w:style w:type="table" w:styleId="HidingGrid"><w:name w:val="Hiding Grid"/>'
+        '<w:basedOn w:val="TableGrid"/><w:rPr><w:vanish w:val="true"/></w:rPr><w:tblPr/></w:style></w:styles>'))
+    add("vertical-hidden-styles.docx",
+        paragraph(start + text("QUESTION VSTEMHIDE 看表回答。"))
+        + shaped([2400, 2400], [
+            ("", [run("HIDDENOWNA", "<w:vanish/>"), run("HIDDENOWNB", '<w:vanish w:val="1"/>')]),
+            ("", [run("HIDDENOWNC", '<w:vanish w:val="true"/>'), run("HIDDENOWND", '<w:vanish w:val="on"/>')]),
+            ("", [styled_paragraph("HiddenPara", text("HIDDENPARA")),
+                  run("HIDDENCHAR", '<w:rStyle w:val="HiddenChar"/>') + text("SHOWNBESIDECHAR")])])
+        .replace('"TableGrid"', '"ShowingGrid"')
+        + paragraph(text("VSTEMHIDETWO"))
+        + shaped([2400, 2400], [
+            ("", [text("HIDDENBYTABLE"), run("SHOWNOWNA", '<w:vanish w:val="0"/>')]),
+            ("", [run("SHOWNOWNB", '<w:vanish w:val="false"/>'), run("SHOWNOWNC", '<w:vanish w:val="off"/>')]),
+            ("", [run("SHOWNWEB", '<w:vanish w:val="0"/><w:webHidden/>'), ""]),
+            ("", [styled_paragraph("ShownPara", text("SHOWNPARA")),
+                  styled_paragraph("HiddenPara", run("SHOWNCHAR", '<w:rStyle w:val="ShownChar"/>'))])])
+        .replace('"TableGrid"', '"HidingGrid"')
+        + paragraph(text("(1)HIDECHOICE")),
+        "a question with two tables of hidden and shown text: a table style showing text over runs hidden by their "
+        "own property, their paragraph's style and their character style, and a table style hiding text under runs "
+        "shown by theirs, the on/off properties in each spelling Word reads; a run hidden from a web view alone",
+        **{"word/styles.xml": hiding_styles})
+
+    # Table styles a teacher does not see that would carry a table's words away: a style's own floating position far
+    # down the page; run formatting past anything Word writes (a size of 10^9 half-points, a raise of 10^8, spacing of
+    # -2^31 twips, font names of 10 KB); a paragraph style and a character style named as a table's style, which hide
+    # their text and float too.
+    floating = '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="page" w:tblpY="40000"/>'
+    long_font = "F" * 10240
+    checked_styles = table_styles.replace("</w:styles>", (
+        '<w:style w:type="table" w:styleId="FarGrid"><w:name w:val="Far Grid"/><w:basedOn w:val="TableGrid"/>'
+        '<w:tblPr>' + floating + '</w:tblPr></w:style>'
+        '<w:style w:type="table" w:styleId="HugeGrid"><w:name w:val="Huge Grid"/><w:basedOn w:val="TableGrid"/>'
+        '<w:rPr><w:rFonts w:ascii="%s" w:hAnsi="%s" w:eastAsia="%s" w:cs="%s"/><w:spacing w:val="-2147483648"/>'
+        '<w:position w:val="100000000"/><w:sz w:val="1000000000"/><w:szCs w:val="1000000000"/></w:rPr>'
+        '<w:tblPr/></w:style>' % (long_font, long_font, long_font, long_font)
+        + '<w:style w:type="paragraph" w:styleId="NotTablePara"><w:name w:val="Not Table Paragraph"/>'
+        '<w:basedOn w:val="a"/><w:rPr><w:vanish/></w:rPr><w:tblPr>' + floating + '</w:tblPr></w:style>'
+        '<w:style w:type="character" w:styleId="NotTableChar"><w:name w:val="Not Table Characters"/>'
+        '<w:rPr><w:vanish/></w:rPr><w:tblPr>' + floating + '</w:tblPr></w:style></w:styles>'))
+
+    def checked(name, style, word, what):
+        add("vertical-style-%s.docx" % name,
+            paragraph(start + text("QUESTION VSTEM%s 看表回答。" % word))
+            + shaped([2400, 2400], rows_of(word, 3, 2)).replace('"TableGrid"', '"%s"' % style)
+            + paragraph(text("(1)%sCHOICE" % word)), what, **{"word/styles.xml": checked_styles})
+
+    checked("far", "FarGrid", "FAR", "a question with a table whose style floats it 40,000 twips down the page")
+    checked("huge", "HugeGrid", "HUGE",
+            "a question with a table whose style gives its runs a size of 10^9 half-points, a raise of 10^8, "
+            "spacing of -2^31 twips and font names of 10 KB")
+    checked("paragraph", "NotTablePara", "NOTPARA",
+            "a question with a table naming as its style a paragraph style that hides text and floats")
+    checked("character", "NotTableChar", "NOTCHAR",
+            "a question with a table naming as its style a character style that hides text and floats")
     return files
 
 def break_cases():
@@ -3502,6 +3583,35 @@ def figure_cases():
         text("《答案》(2) ANSWERFIGURE") + '<w:r><w:br/></w:r>' + figure(11, "ANSA 甲", "ANSB 乙", 165100),
         "a question whose answer draws its figure below its text, after a line break: a rectangle labelled on each "
         "side, a right arrow and an elbow connector floating over an empty rectangle in line")
+
+    # The labels' text is coloured by their rectangles' style (light 1); one run gives its own colour, red.
+    own_colour = '<w:r><w:rPr><w:color w:val="FF0000"/></w:rPr><w:t>OWNRED</w:t></w:r>'
+    add("placement-figure-own-colour.docx",
+        text("QUESTION STEMFIGURECOLOUR 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + floating(26, "rect", 0, 0, 1143000, 457200, "STYLEWHITE").replace(
+            '<w:r><w:t xml:space="preserve">STYLEWHITE</w:t></w:r>',
+            '<w:r><w:t xml:space="preserve">STYLEWHITE </w:t></w:r>' + own_colour)
+        + floating(27, "rect", 1051560, 228600, 2286000, 457200, "FIGB 乙")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is two labelled rectangles, the second over the first's corner, the first label's "
+        "second word in red of its own where the rectangles' style colours their text white")
+
+    def hiding(drawn, shown, hidden):
+        """`drawn` whose Choice hides the label's word `hidden` (w:vanish); its VML Fallback prints it."""
+        whole = '<w:r><w:t xml:space="preserve">%s %s</w:t></w:r>' % (shown, hidden)
+        return drawn.replace(whole, '<w:r><w:t xml:space="preserve">%s </w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr>'
+                                    '<w:t>%s</w:t></w:r>' % (shown, hidden), 1)
+
+    add("placement-figure-hidden.docx",
+        text("QUESTION STEMFIGUREHIDDEN 看圖回答：哪一格在前？") + "</w:p><w:p>"
+        + hiding(floating(24, "rect", 0, 0, 1143000, 457200, "SHOWBOXA HIDDENBOXA"), "SHOWBOXA", "HIDDENBOXA")
+        + hiding(floating(25, "rect", 1051560, 228600, 2286000, 457200, "SHOWBOXB HIDDENBOXB"), "SHOWBOXB",
+                 "HIDDENBOXB")
+        + '</w:p><w:p>' + text("(1)甲　(2)乙") + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is two labelled rectangles, the second over the first's corner, each text box "
+        "hiding a word of its label (w:vanish) that its VML fallback repeats as text")
     return files
 
 
@@ -3699,6 +3809,22 @@ def measure_cases():
         + paragraph(text("(1)DEEPCHOICE")),
         "a text box in line, alone in its paragraph, holding %d tables nested in each other: 255 levels deep" % nest,
         "too-large XML 巢狀層次超過")
+    # Chinese text of 44 characters between two Latin words in a text box of one line, 36 points high, written as wide
+    # as Word's largest in a cell of 4,000 twips: narrowed to its cell, the box takes the lines its text takes there.
+    fish = "鯨鯊鯉鰻鱸鱒鮭鱈鯛鰈鱘鯰鱔鰍鯽鯿鰱鱅鯧鯖鰹鱧"
+    add("measure-box-chinese-cell.docx",
+        paragraph(start + text("QUESTION CHNSTEM 表中的方塊寫滿中文。"))
+        + table([[box("CHNBOXA " + fish + " CHNBOXZ", huge, 457200), text("CHNNEXT")]], (4000, 4000))
+        + paragraph(text("(1)CHNCHOICE")),
+        "a text box 2^63-1 EMU wide and 36 points high in a cell of a table of two columns of 4,000 twips, holding "
+        "44 Chinese characters between two Latin words")
+    # A picture of 72 by 36 points beside a text box in one paragraph: the box shares its line, and neither turns.
+    add("measure-picture-beside-box.docx",
+        paragraph(start + text("QUESTION PICSTEM 圖的旁邊有方塊。"))
+        + paragraph(picture().replace('cx="95250" cy="95250"', 'cx="914400" cy="457200"')
+                    + box("PICBOX", 1828800, 457200))
+        + paragraph(text("(1)PICCHOICE")),
+        "a picture of 72 by 36 points beside a text box of 144 by 36 points in one paragraph")
     return files
 
 
