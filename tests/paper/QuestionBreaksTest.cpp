@@ -30,7 +30,7 @@ protected:
     }
 };
 
-const QStringList kFixtures = { QStringLiteral("vertical-page-breaks.docx"),
+const QStringList kBreakFixtures = { QStringLiteral("vertical-page-breaks.docx"),
     QStringLiteral("vertical-page-breaks-wps.docx"), QStringLiteral("vertical-keeps.docx") };
 
 /// The words that open the paragraphs of a fixture, in their order.
@@ -70,7 +70,7 @@ QHash<QChar, int> letters(const QString& text)
 // stays, in its order.
 TEST_F(QuestionBreaksTest, BreaksPrintInTheFlowOfThePaper)
 {
-    for (const QString& fixture : kFixtures) {
+    for (const QString& fixture : kBreakFixtures) {
         for (const char* layout : { "1", "2", "4", "5" }) {
             SCOPED_TRACE(fixture.toStdString() + " layout " + layout);
             const QuestionPaperResult result = paperWith(fixture, layout);
@@ -116,7 +116,7 @@ TEST_F(QuestionBreaksTest, LibreOfficePrintsEveryQuestionInTheVerticalLayouts)
     const char* const layouts[] = { "4", "5" };
     QStringList files;
     std::vector<QHash<QChar, int>> expected;
-    for (const QString& fixture : kFixtures) {
+    for (const QString& fixture : kBreakFixtures) {
         for (const char* layout : layouts) {
             const QuestionPaperResult result = paperWith(fixture, layout);
             ASSERT_TRUE(result.complete);
@@ -136,7 +136,7 @@ TEST_F(QuestionBreaksTest, LibreOfficePrintsEveryQuestionInTheVerticalLayouts)
     QString error;
     ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
     for (qsizetype f = 0; f < files.size(); ++f) {
-        const QString& fixture = kFixtures[f / 2];
+        const QString& fixture = kBreakFixtures[f / 2];
         SCOPED_TRACE(fixture.toStdString() + " layout " + layouts[f % 2]);
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
         ASSERT_FALSE(pages.isEmpty());
