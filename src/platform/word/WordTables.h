@@ -173,5 +173,7 @@ namespace WordTableStyles {
 /// a run keeps what its paragraph style and character style give over the style's. The table then names no style.
 /// Returns whether a table changed.
 bool writeDirect(WordDocument& document, int start, int end);
+/// The same on a model no document holds (a copy read to be shown): the document is not marked changed.
+bool writeDirect(DocModel& model, int start, int end);
 
 } // namespace WordTableStyles

@@ -1197,3 +1197,29 @@ TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
     ASSERT_EQ(QFontInfo(printed).family(), QStringLiteral("DejaVu Serif"));
     EXPECT_NEAR(line->rect.width(), QFontMetricsF(printed, previewLayoutDevice()).horizontalAdvance(QStringLiteral("golf hotel")), 1);
 }
+
+// A table in Word's style "Grid Table 4 - Accent 1" shows what the papers print of it: its header row filled in
+// accent 1 with its words in white, its other rows banded, every other one in accent 1's lightest tint.
+TEST_F(PreviewTest, StyledTablesShowTheirHeaderFillAndBands)
+{
+    const auto layout = cache.layout(QStringLiteral(TEST_DATA_DIR "/docx-corpus/vertical-grid-table4.docx"));
+    ASSERT_TRUE(layout);
+    const auto lines = layout->textLines();
+    const PreviewTextLine* header = findLine(lines, QStringLiteral("HEADA"));
+    const PreviewTextLine* firstBand = findLine(lines, QStringLiteral("BAND11"));
+    const PreviewTextLine* secondBand = findLine(lines, QStringLiteral("BAND21"));
+    ASSERT_TRUE(header && firstBand && secondBand);
+    const QImage image = render(*layout);
+    const QColor accent1(0x44, 0x72, 0xC4);
+    const QColor tint(0xD9, 0xE2, 0xF3);
+    const auto rowOf = [&](const PreviewTextLine* line) {
+        return QRect(qRound(line->rect.left()), qRound(line->rect.top()), qRound(3 * 1800 / 15.0) - 20,
+            qRound(line->rect.height()));
+    };
+    const QRect headerRow = rowOf(header);
+    EXPECT_GT(countPixels(image, headerRow, near(accent1)), headerRow.width() * headerRow.height() / 2);
+    // The header's words in white: no dark ink on the fill.
+    EXPECT_EQ(countPixels(image, header->rect.toRect(), dark), 0);
+    EXPECT_GT(countPixels(image, rowOf(firstBand), near(tint, 6)), rowOf(firstBand).width() * rowOf(firstBand).height() / 2);
+    EXPECT_EQ(countPixels(image, rowOf(secondBand), near(tint, 6)), 0);
+}
