@@ -2678,6 +2678,38 @@ def theme_cases():
         "the column chart in Word's default style saved as a Strict document, its namespaces and relationship types "
         "under purl.oclc.org, its theme's accent 1 Word 2013's blue"))
 
+    # A pie chart as Word 2007 writes it: no colour or style parts, a title that gives no text of its own (Word shows
+    # the series' name), data labels that switch on the percentages alone and leave the other switches out, and the
+    # application's properties naming Word 2007.
+    word2007_pie = bare_chart(
+        '<c:pieChart><c:varyColors val="1"/>'
+        + bare_series(0, "B", "人數", ("90-100", "80-89", "70-79", "60-69"), (8, 30, 25, 10),
+                      '<c:dLbls><c:showPercent val="1"/></c:dLbls>')
+        + '<c:firstSliceAng val="0"/></c:pieChart>').replace(
+        '<c:roundedCorners val="0"/><c:chart><c:autoTitleDeleted val="1"/>',
+        '<c:style val="2"/><c:chart><c:title><c:layout/></c:title>').replace(
+        '<c:legendPos val="b"/><c:overlay val="0"/>', '<c:legendPos val="r"/><c:layout/>')
+    app = (DECLARATION + '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><Template>Normal.dotm'
+           '</Template><TotalTime>0</TotalTime><Pages>1</Pages><Application>Microsoft Office Word</Application>'
+           '<DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><Company></Company><LinksUpToDate>false'
+           '</LinksUpToDate><SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000'
+           '</AppVersion></Properties>')
+    add("theme-pie-word2007.docx",
+        paragraph("5E1A0F01", start + text("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"))
+        + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text("(1)90-100　(2)80-89　(3)70-79")),
+        "a pie chart as Word 2007 writes it: a title without text of its own over its one series, data labels "
+        "switching on the percentages and leaving the other switches out, no colour or style parts, and "
+        "docProps/app.xml naming Word 12.0000",
+        extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+        extra_parts={"word/charts/chart1.xml": word2007_pie, "docProps/app.xml": app,
+                     "_rels/.rels": relationships([
+                         ("rId1", "officeDocument", "word/document.xml", False),
+                         ("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                          "extended-properties", "docProps/app.xml", False)])},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                   ("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml")])
+
     # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
     # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
     # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.

@@ -1275,3 +1275,50 @@ TEST_F(PreviewTest, AnInlineTextBoxShowsAllItsText)
     ASSERT_TRUE(choices);
     EXPECT_GE(choices->rect.top(), last.bottom() - 1);
 }
+
+// A pie chart as Word 2007 writes it shows its title (its series' name, the title giving no text of its own) and the
+// labels its author switched on, the percentages alone: the switches left out are off.
+TEST_F(PreviewTest, AWord2007PieShowsItsTitleAndTheLabelsSwitchedOn)
+{
+    const QString original = QStringLiteral(TEST_DATA_DIR "/docx-corpus/theme-pie-word2007.docx");
+    // The same pie without labels, and with its categories switched on as well (longer labels).
+    const auto rewritten = [&](const QString& as, const QString& labels) {
+        return rewrittenCorpusDoc(m_root.path(), "theme-pie-word2007", as, [&](OpcPackage& package) {
+            const QString chart = QStringLiteral("word/charts/chart1.xml");
+            package.setPart(chart,
+                QString::fromUtf8(package.part(chart))
+                    .replace(QStringLiteral("<c:dLbls><c:showPercent val=\"1\"/></c:dLbls>"), labels)
+                    .toUtf8());
+        });
+    };
+    const QString unlabelled = rewritten(QStringLiteral("unlabelled"), QString());
+    const QString withCategories = rewritten(QStringLiteral("categories"),
+        QStringLiteral("<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/></c:dLbls>"));
+    struct Drawn
+    {
+        int title = 0; ///< ink of the band the title takes over the chart
+        int rest = 0; ///< ink of the chart below it: labels and legend
+    };
+    const auto drawn = [&](const QString& path) {
+        const auto layout = cache.layout(path);
+        const auto lines = layout->textLines();
+        const PreviewTextLine* stem = findLine(lines, QStringLiteral("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"));
+        const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)90-100　(2)80-89　(3)70-79"));
+        EXPECT_TRUE(stem && choices);
+        if (!stem || !choices)
+            return Drawn();
+        const QRect frame(qRound(stem->rect.left()), qRound(stem->rect.bottom()), qRound(252 * 4.0 / 3),
+            qRound(choices->rect.top() - stem->rect.bottom()));
+        // A title of 14 points with the chart's margin above it.
+        const int band = qRound(14 * 4.0 / 3 * 1.5);
+        const QImage image = render(*layout);
+        return Drawn { countPixels(image, QRect(frame.left(), frame.top(), frame.width(), band), dark),
+            countPixels(image, frame.adjusted(0, band, 0, 0), dark) };
+    };
+    const Drawn none = drawn(unlabelled);
+    const Drawn percentages = drawn(original);
+    const Drawn categories = drawn(withCategories);
+    EXPECT_GT(percentages.title, 30);
+    EXPECT_GT(percentages.rest, none.rest + 30);
+    EXPECT_GT(categories.rest, percentages.rest + 30);
+}
