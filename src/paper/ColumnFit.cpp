@@ -2,6 +2,7 @@
 
 #include "common/NarrowTables.h"
 #include "paper/PaperPreamble.h"
+#include "platform/word/ChartText.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
@@ -141,6 +142,9 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
         = atom.xml ? scaleFactors(*atom.xml, factor, vertical, textDepth(at)) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
+    // A chart's text narrows with it, or its title, legend and labels take the room of its plot.
+    if (atom.xml)
+        ChartText::scale(at.model(), *atom.xml, std::min(across, down));
     shape.Width(width * across);
     shape.Height(height * down);
 }

@@ -2710,6 +2710,31 @@ def theme_cases():
         overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
                    ("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml")])
 
+    # The column chart in Word's default style at the size Word inserts a chart (15.24 by 8.89 centimetres, as wide
+    # as a page's text), with its title; its months named in Latin letters, so that a paper's other words cannot be
+    # taken for them.
+    wide_chart = chart.replace('<c:autoTitleDeleted val="1"/>', (
+        '<c:title><c:tx><c:rich><a:bodyPr rot="0" spcFirstLastPara="1" vertOverflow="ellipsis" vert="horz" '
+        'wrap="square" anchor="ctr" anchorCtr="1"/><a:lstStyle/><a:p><a:pPr><a:defRPr sz="1400" b="0" i="0" '
+        'u="none" strike="noStrike" kern="1200" spc="0" baseline="0">' + solid("tx1", grey) + '<a:latin '
+        'typeface="+mn-lt"/><a:ea typeface="+mn-ea"/><a:cs typeface="+mn-cs"/></a:defRPr></a:pPr><a:r>'
+        '<a:rPr lang="en-US"/><a:t>WIDETITLE</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title>'
+        '<c:autoTitleDeleted val="0"/>'))
+    for month, word in (("一月", "WIDEJAN"), ("二月", "WIDEFEB"), ("三月", "WIDEMAR")):
+        wide_chart = wide_chart.replace("<c:v>%s</c:v>" % month, "<c:v>%s</c:v>" % word)
+    add("theme-chart-wide.docx",
+        paragraph("5E1A0F01", start + text("QUESTION WIDESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"))
+        + paragraph("5E1A0F02", chart_frame.replace('cx="3200400" cy="1828800"', 'cx="5486400" cy="3200400"'))
+        + paragraph("5E1A0F03", text("(1)甲班　(2)乙班　(3)一樣多")),
+        "the column chart in Word's default style, 432 by 252 points as Word inserts a chart, with a title of 14 "
+        "points, its legend and axes' labels of 9",
+        extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+        extra_parts={"word/charts/chart1.xml": wide_chart, "word/charts/colors1.xml": chart_colors,
+                     "word/charts/style1.xml": chart_style, "word/charts/_rels/chart1.xml.rels": chart_rels},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                   ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
+                   ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
     # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
     # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
     # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
