@@ -21,8 +21,9 @@ struct StandIn
 /// Text boxes and groups as teachers' questions hold them: a group of two text boxes and a VML text box (which set the
 /// group in a table cell further on where LibreOffice draws its boxes empty in line), a text box holding a table,
 /// groups that cannot be taken apart by their boxes' places, groups drawn as one figure (a box with no place, boxes
-/// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, and last a plain
-/// text box, whose stem closes the one before it.
+/// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, a text box
+/// holding a table wider than a column of the two-column papers, and last a plain text box, whose stem closes the
+/// one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -43,6 +44,10 @@ const std::vector<StandIn>& standIns()
             { QStringLiteral("CELLSTEM"), QStringLiteral("CELLBOX"), QStringLiteral("CELLNEXT"),
                 QStringLiteral("CELLGROUPA"), QStringLiteral("CELLGROUPB"), QStringLiteral("GROUPNEXT"),
                 QStringLiteral("(1)CELLCHOICE") } },
+        { "vertical-box-wide-table.docx",
+            { QStringLiteral("VSTEMWIDEBOX"), QStringLiteral("WIDEBOXHEAD"), QStringLiteral("KA1"),
+                QStringLiteral("KB1"), QStringLiteral("KC1"), QStringLiteral("KD1"), QStringLiteral("KA3"),
+                QStringLiteral("KD3"), QStringLiteral("(1)WIDEBOXCHOICE") } },
         { "vertical-drawing-box.docx", { QStringLiteral("VSTEMDML") } },
     };
     return kStandIns;

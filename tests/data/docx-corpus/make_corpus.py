@@ -3039,6 +3039,36 @@ def vertical_cases():
         + paragraph(text("(1)BOXTABCHOICE 甲　(2)乙")),
         "a question whose stem holds a text box anchored to its column and paragraph, 180 by 54 points, holding a line "
         "and a Table Grid table of two rows and two columns, with its VML fallback")
+    # The same box, 374.4 by 90 points, around a table of four columns of 90 points: wider than a column of the
+    # two-column papers, whose box and table narrow together.
+    wide = (box_paragraph("WIDEBOXHEAD") + table([[text("K%s%d" % (c, r)) for c in "ABCD"] for r in range(1, 4)], 1800)
+            + "<w:p/>")
+    add("vertical-box-wide-table.docx",
+        paragraph(start + text("QUESTION VSTEMWIDEBOX 看表回答，哪一格最大？")
+                  + anchor("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                           '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext '
+                           'cx="4754880" cy="1143000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+                           '<a:solidFill><a:schemeClr val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill>'
+                           '<a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr><wps:style><a:lnRef idx="0">'
+                           '<a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/>'
+                           '</a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef '
+                           'idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx><w:txbxContent>'
+                           + wide + '</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" '
+                           'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0">'
+                           '<a:noAutofit/></wps:bodyPr></wps:wsp>', 4754880, 1143000, 6,
+                           '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                           'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path '
+                           'gradientshapeok="t" o:connecttype="rect"/></v:shapetype><v:shape id="文字方塊 6" '
+                           'o:spid="_x0000_s1031" type="#_x0000_t202" style="position:absolute;margin-left:20pt;'
+                           'margin-top:5pt;width:374.4pt;height:90pt;z-index:251662336;visibility:visible;'
+                           'mso-wrap-style:square;mso-position-horizontal:absolute;'
+                           'mso-position-horizontal-relative:text;mso-position-vertical:absolute;'
+                           'mso-position-vertical-relative:text" fillcolor="white [3201]" strokeweight=".5pt">'
+                           '<v:textbox><w:txbxContent>' + wide + '</w:txbxContent></v:textbox>'
+                           '<w10:wrap type="square"/></v:shape>'))
+        + paragraph(text("(1)WIDEBOXCHOICE 甲　(2)乙")),
+        "a question whose stem holds a text box anchored to its column and paragraph, 374.4 by 90 points, holding a "
+        "line and a Table Grid table of three rows and four columns of 90 points, with its VML fallback")
     add("vertical-equation.docx",
         paragraph(start + text("QUESTION VSTEMEQ 算算看："))
         + paragraph('<m:oMathPara><m:oMath><m:f><m:num><m:r><m:t>36</m:t></m:r></m:num><m:den><m:r><m:t>4</m:t>'
