@@ -131,5 +131,17 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
                     << text.toStdString() << " across the column gap";
             }
         }
+        // The box holding the wide table fits it: its question's choices follow the table's last row within the
+        // empty paragraph and the margins the box keeps after it (in vertical text across the lines, to the left),
+        // not columns further on, past an empty frame.
+        const std::optional<PlacedWord> lastRow = find(QStringLiteral("KA3"));
+        const std::optional<PlacedWord> choices = find(QStringLiteral("(1)WIDEBOXCHOICE"));
+        ASSERT_TRUE(lastRow && choices);
+        ASSERT_EQ(lastRow->first, choices->first);
+        const double after = vertical ? lastRow->second.left - choices->second.right
+                                      : choices->second.top - lastRow->second.bottom;
+        const double line = lastRow->second.bottom - lastRow->second.top;
+        EXPECT_LT(after, 4 * (vertical ? lastRow->second.right - lastRow->second.left : line))
+            << "the choices " << after << " points past the table's last row";
     }
 }
