@@ -115,8 +115,9 @@ const XmlElement* boxContent(const XmlElement& box)
 bool holdsTable(const XmlElement& box)
 {
     const XmlElement* content = boxContent(box);
-    return content && std::any_of(content->children.begin(), content->children.end(),
-                          [](const XmlElement& e) { return e.name == u"w:tbl"; });
+    return content && std::any_of(content->children.begin(), content->children.end(), [](const XmlElement& e) {
+        return e.name == u"w:tbl";
+    });
 }
 
 /// How deep the text of a box holding tables stands across its lines, its insets with it, once its lines are `along`
@@ -248,7 +249,6 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
     fitted.xml = std::make_shared<const XmlElement>(std::move(xml));
     WordSpans::replace(model, drawn.Start(), drawn.Start() + 1, { std::move(fitted) });
 }
-
 
 /// Gives a table its own width in points: one in percent would stand for the whole column.
 void setWidthInPoints(WordTable& table, double points)

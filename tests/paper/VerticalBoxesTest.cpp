@@ -138,8 +138,8 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
         const std::optional<PlacedWord> choices = find(QStringLiteral("(1)WIDEBOXCHOICE"));
         ASSERT_TRUE(lastRow && choices);
         ASSERT_EQ(lastRow->first, choices->first);
-        const double after = vertical ? lastRow->second.left - choices->second.right
-                                      : choices->second.top - lastRow->second.bottom;
+        const double after
+            = vertical ? lastRow->second.left - choices->second.right : choices->second.top - lastRow->second.bottom;
         const double line = lastRow->second.bottom - lastRow->second.top;
         EXPECT_LT(after, 4 * (vertical ? lastRow->second.right - lastRow->second.left : line))
             << "the choices " << after << " points past the table's last row";

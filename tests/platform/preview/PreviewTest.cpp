@@ -1220,7 +1220,8 @@ TEST_F(PreviewTest, StyledTablesShowTheirHeaderFillAndBands)
     EXPECT_GT(countPixels(image, headerRow, near(accent1)), headerRow.width() * headerRow.height() / 2);
     // The header's words in white: no dark ink on the fill.
     EXPECT_EQ(countPixels(image, header->rect.toRect(), dark), 0);
-    EXPECT_GT(countPixels(image, rowOf(firstBand), near(tint, 6)), rowOf(firstBand).width() * rowOf(firstBand).height() / 2);
+    const QRect band = rowOf(firstBand);
+    EXPECT_GT(countPixels(image, band, near(tint, 6)), band.width() * band.height() / 2);
     EXPECT_EQ(countPixels(image, rowOf(secondBand), near(tint, 6)), 0);
 }
 
@@ -1229,7 +1230,8 @@ TEST_F(PreviewTest, StyledTablesShowTheirHeaderFillAndBands)
 TEST_F(PreviewTest, AnInlineTextBoxShowsAllItsText)
 {
     const QString words = QStringLiteral("FIRSTWORD SECONDWORD THIRDWORD FOURTHWORD");
-    const QString content = QStringLiteral("<w:txbxContent><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:txbxContent>").arg(words);
+    const QString content
+        = QStringLiteral("<w:txbxContent><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:txbxContent>").arg(words);
     DocxFixture doc;
     doc.body = paragraph(QStringLiteral("看方塊回答。"))
         + QStringLiteral(
@@ -1240,21 +1242,21 @@ TEST_F(PreviewTest, AnInlineTextBoxShowsAllItsText)
             "<wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"1270000\" cy=\"254000\"/>"
             "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"1\" name=\"文字方塊 1\"/>"
             "<wp:cNvGraphicFramePr/><a:graphic><a:graphicData "
-            "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/>"
-            "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"254000\"/></a:xfrm>"
+            "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+            "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"254000\"/></a:xfrm>"
             "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"
             "<a:ln w=\"6350\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></wps:spPr><wps:txbx>%1"
-            "</wps:txbx><wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" "
-            "bIns=\"45720\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData>"
+            "</wps:txbx><wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" "
+            "rIns=\"91440\" bIns=\"45720\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData>"
             "</a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id=\"_x0000_t202\" "
             "coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
             "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"文字方塊 1\" "
             "o:spid=\"_x0000_s1026\" type=\"#_x0000_t202\" style=\"width:100pt;height:20pt;visibility:visible;"
             "mso-wrap-style:square;mso-left-percent:-10001;mso-top-percent:-10001;mso-position-horizontal:absolute;"
-            "mso-position-horizontal-relative:char;mso-position-vertical:absolute;mso-position-vertical-relative:line\" "
-            "strokeweight=\".5pt\"><v:textbox>%1</v:textbox><w10:anchorlock "
-            "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent>"
-            "</w:r></w:p>")
+            "mso-position-horizontal-relative:char;mso-position-vertical:absolute;"
+            "mso-position-vertical-relative:line\" strokeweight=\".5pt\"><v:textbox>%1</v:textbox><w10:anchorlock "
+            "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"/></v:shape></w:pict></mc:Fallback>"
+            "</mc:AlternateContent></w:r></w:p>")
               .arg(content)
         + paragraph(QStringLiteral("(1)甲　(2)乙")) + sectPr();
     const auto layout = load(doc);
@@ -1302,7 +1304,8 @@ TEST_F(PreviewTest, AWord2007PieShowsItsTitleAndTheLabelsSwitchedOn)
     const auto drawn = [&](const QString& path) {
         const auto layout = cache.layout(path);
         const auto lines = layout->textLines();
-        const PreviewTextLine* stem = findLine(lines, QStringLiteral("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"));
+        const PreviewTextLine* stem
+            = findLine(lines, QStringLiteral("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"));
         const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)90-100　(2)80-89　(3)70-79"));
         EXPECT_TRUE(stem && choices);
         if (!stem || !choices)
