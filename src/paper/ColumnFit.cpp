@@ -149,7 +149,10 @@ double depthOfTables(const XmlElement& box, const BoxText& text, double along)
         for (const XmlElement& tr : block.children) {
             if (tr.name != u"w:tr")
                 continue;
-            double row = 0;
+            // A row is as deep as its fullest cell, and as its height says at least.
+            const XmlElement* trPr = tr.child(u"w:trPr");
+            const XmlElement* height = trPr ? trPr->child(u"w:trHeight") : nullptr;
+            double row = height ? twipsOf(height, u"w:val") / 20.0 : 0;
             size_t column = 0;
             for (const XmlElement& tc : tr.children) {
                 if (tc.name != u"w:tc")
