@@ -2,6 +2,7 @@
 
 #include "common/NarrowTables.h"
 #include "paper/PaperPreamble.h"
+#include "platform/word/ChartText.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
@@ -24,6 +25,8 @@ namespace {
 /// What a table or picture may stand out of its room, points: widths written in whole twips for the same page.
 constexpr double kTolerance = 1.0;
 using NarrowTables::kCellMargins;
+using WordMeasures::gridColumns;
+using WordMeasures::twipsOf;
 /// The most of the page's text across the lines a table row may be held to: LibreOffice places a row written as
 /// high as the page's text (its borders and its cells' spacing added) on no page, nor anything after it in a paper of
 /// two columns.
@@ -78,8 +81,7 @@ struct BoxText
         if (halfPoints > 0)
             size = halfPoints / 2.0;
         if (const XmlElement* text = box.child(u"wps:txbx"))
-            for (const QChar c : text->innerText())
-                length += (c.unicode() >= 0x2E80 ? 1.0 : c.isUpper() ? 0.8 : 0.6) * size;
+            length = lengthOf(text->innerText());
         const XmlElement* body = box.child(u"wps:bodyPr");
         const auto inset = [body](QStringView side, double fallback) {
             return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
@@ -90,6 +92,21 @@ struct BoxText
     }
     /// One line, as LibreOffice sets Chinese text: half as high again as its size.
     double line() const { return size * 1.5; }
+    /// How long `text` stands on one line, points.
+    double lengthOf(const QString& text) const
+    {
+        double points = 0;
+        for (const QChar c : text)
+            points += (c.unicode() >= 0x2E80 ? 1.0 : c.isUpper() ? 0.8 : 0.6) * size;
+        return points;
+    }
+    /// How deep `text` stands on lines `width` points long, one at least: a line of Chinese text as line() says, one
+    /// of Latin letters and digits only a fifth higher than its size, as LibreOffice sets the serif fonts.
+    double depthIn(const QString& text, double width) const
+    {
+        const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+        return std::max(1.0, std::ceil(lengthOf(text) / std::max(size, width))) * (chinese ? line() : size * 1.2);
+    }
     /// How high the box's text stands in a box `width` points wide, its insets with it.
     double heightIn(double width) const
     {
@@ -97,6 +114,76 @@ struct BoxText
         return lines * line() + insetsAcross;
     }
 };
+
+/// The content of the text box `box` (wps:wsp), or null.
+const XmlElement* boxContent(const XmlElement& box)
+{
+    const XmlElement* text = box.child(u"wps:txbx");
+    return text ? text->child(u"w:txbxContent") : nullptr;
+}
+
+bool holdsTable(const XmlElement& box)
+{
+    const XmlElement* content = boxContent(box);
+    return content && std::any_of(content->children.begin(), content->children.end(), [](const XmlElement& e) {
+        return e.name == u"w:tbl";
+    });
+}
+
+/// How deep the text of a box holding tables stands across its lines, its insets with it, once its lines are `along`
+/// points long: a paragraph takes the lines its text needs, a table row those of its fullest cell, the table narrowed
+/// to the box's room. A table's rows keep their lines where their cells' text still fits them, as prose does not.
+double depthOfTables(const XmlElement& box, const BoxText& text, double along)
+{
+    const XmlElement* content = boxContent(box);
+    if (!content)
+        return 0;
+    const double room = along - text.insetsAlong;
+    double depth = 0;
+    for (const XmlElement& block : content->children) {
+        if (block.name == u"w:p") {
+            depth += text.depthIn(block.innerText(), room);
+            continue;
+        }
+        if (block.name != u"w:tbl")
+            continue;
+        std::vector<double> columns;
+        double width = 0;
+        if (const XmlElement* grid = block.child(u"w:tblGrid"))
+            for (const XmlElement& col : grid->children)
+                if (col.name == u"w:gridCol") {
+                    columns.push_back(twipsOf(&col) / 20.0);
+                    width += columns.back();
+                }
+        const double narrowed = width > room && width > 0 ? room / width : 1;
+        for (const XmlElement& tr : block.children) {
+            if (tr.name != u"w:tr")
+                continue;
+            // A row is as deep as its fullest cell, and as its height says at least.
+            const XmlElement* trPr = tr.child(u"w:trPr");
+            const XmlElement* height = trPr ? trPr->child(u"w:trHeight") : nullptr;
+            double row = height ? twipsOf(height, u"w:val") / 20.0 : 0;
+            size_t column = 0;
+            for (const XmlElement& tc : tr.children) {
+                if (tc.name != u"w:tc")
+                    continue;
+                const XmlElement* tcPr = tc.child(u"w:tcPr");
+                const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
+                double cell = 0;
+                for (size_t c = column; c < column + span && c < columns.size(); ++c)
+                    cell += columns[c];
+                column += span;
+                double cellDepth = 0;
+                for (const XmlElement& paragraph : tc.children)
+                    if (paragraph.name == u"w:p")
+                        cellDepth += text.depthIn(paragraph.innerText(), cell * narrowed - kCellMargins);
+                row = std::max(row, cellDepth);
+            }
+            depth += row;
+        }
+    }
+    return depth + text.insetsAcross;
+}
 
 /// The factors a drawing's width and height are scaled by to scale its length along the lines by `factor`. A text box
 /// grows across the lines as it narrows, keeping its text's room; where that would take it past `depth` points, the
@@ -119,6 +206,10 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
     const BoxText text(*box);
     const double across = vertical ? width : height;
     double grow = 1 / factor;
+    // A box holding a table whose lines run along the page's grows by what its narrowed content needs: its table's
+    // rows take no more lines where their cells' text still fits.
+    if (holdsTable(*box) && acrossThePage != vertical && across > 0)
+        grow = std::max(1.0, depthOfTables(*box, text, (vertical ? height : width) * factor) / across);
     if (depth > 0 && across > 0 && across * grow > depth) {
         const double needs = !acrossThePage ? depth
             : vertical                      ? text.length + text.insetsAlong
@@ -143,6 +234,8 @@ double textDepth(WordRange at)
         : page.PageHeight() - page.TopMargin() - page.BottomMargin();
 }
 
+bool fitBoxTables(XmlElement& drawing, double depth);
+
 void scale(WordInlineShape& shape, double factor, bool vertical)
 {
     const WordRange at = shape.Range();
@@ -151,12 +244,24 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
         = atom.xml ? scaleFactors(*atom.xml, factor, vertical, textDepth(at)) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
+    // A chart's text narrows with it, or its title, legend and labels take the room of its plot.
+    if (atom.xml)
+        ChartText::scale(at.model(), *atom.xml, std::min(across, down));
     shape.Width(scaledSide(width, across));
     shape.Height(scaledSide(height, down));
+    // A text box's tables narrow with it.
+    const WordRange drawn = shape.Range();
+    DocModel& model = drawn.model();
+    const Atom& box = model.atom(drawn.Start());
+    if (!box.xml || !drawsTextBox(*box.xml))
+        return;
+    XmlElement xml = *box.xml;
+    if (!fitBoxTables(xml, textDepth(drawn)))
+        return;
+    Atom fitted = box;
+    fitted.xml = std::make_shared<const XmlElement>(std::move(xml));
+    WordSpans::replace(model, drawn.Start(), drawn.Start() + 1, { std::move(fitted) });
 }
-
-using WordMeasures::gridColumns;
-using WordMeasures::twipsOf;
 
 /// Gives a table its own width in points: one in percent would stand for the whole column.
 void setWidthInPoints(WordTable& table, double points)
@@ -297,6 +402,7 @@ void scaleDrawing(XmlElement& drawing, double factor, bool vertical, double dept
         }
         break;
     }
+    fitBoxTables(drawing, depth);
 }
 
 /// The factor that brings an inline drawing within `room` points along its lines (its height in vertical text),
@@ -394,6 +500,32 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
             }
         }
     }
+    return changed;
+}
+
+/// Fits each table a text box drawn in line holds to the room its frame leaves along the box's own lines (its length
+/// less its insets), as a nested table is fitted to its cell: LibreOffice prints nothing of a table past its box's
+/// edge. Returns whether any changed.
+bool fitBoxTables(XmlElement& drawing, double depth)
+{
+    const XmlElement* box = textBoxOf(drawing);
+    if (!box || !holdsTable(*box))
+        return false;
+    const XmlElement* body = box->child(u"wps:bodyPr");
+    const bool verticalText = body && body->attribute(u"vert", QStringLiteral("horz")) != u"horz";
+    const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
+    const double along
+        = extent ? WordMeasures::emu(extent->attribute(verticalText ? u"cy" : u"cx")).value_or(0) / 12700.0 : 0;
+    const double room = along - BoxText(*box).insetsAlong;
+    // The box's content found again in the drawing, to change it.
+    XmlElement* content = drawing.child(u"wp:inline")->child(u"a:graphic");
+    for (const char16_t* step : { u"a:graphicData", u"wps:wsp", u"wps:txbx", u"w:txbxContent" })
+        content = content ? content->child(QStringView(step)) : nullptr;
+    bool changed = false;
+    if (content)
+        for (XmlElement& block : content->children)
+            if (block.name == u"w:tbl")
+                changed = fitNestedTable(block, room, verticalText, depth) || changed;
     return changed;
 }
 

@@ -13,7 +13,8 @@ namespace ColumnFit {
 /// a table's grid. Scales every table and inline picture of the document that is wider than the room its text column
 /// leaves it (the column's width less the table's indent, or less the indents of the picture's paragraph) down to that
 /// room, keeping its proportions and its indent (none below zero); the pictures in a table scale with it, and its rows
-/// of an exact height grow with their text. Then a picture wider than its table cell is fitted to the cell, and a table
+/// of an exact height grow with their text. A text box's tables narrow with the box (which grows across its lines by
+/// what they then need), and a chart's text with the chart (ChartText::scale). Then a picture wider than its table cell is fitted to the cell, and a table
 /// nested in a cell is narrowed with it, its rows let grow and what it holds fitted alike. Every paragraph's
 /// indents (its own, its style's and its list level's, with the question's indent the numbering adds) are brought
 /// to zero where they are below it, and cut where they leave its lines less than half its column, or in a table

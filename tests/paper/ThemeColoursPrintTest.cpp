@@ -2,6 +2,7 @@
 #include "PrintedWords.h"
 
 #include "common/TextHelpers.h"
+#include "paper/ColumnFit.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -202,4 +204,55 @@ TEST_F(ThemeDefaultsPrintTest, LibreOfficePrintsChartsInTheirStylesColours)
         EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0x44, 0x72, 0xC4), out), 100);
         EXPECT_GT(pixelsOf(pdf, pages.size(), qRgb(0xED, 0x7D, 0x31), out), 200);
     }
+}
+
+namespace {
+
+/// The mathematics papers of the sample installation, a choice question stood in for by Word's default chart at the
+/// size Word inserts it, as wide as a page's text.
+class WideChartPrintTest : public PaperFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaperFixture::SetUp();
+        copyMathDocuments();
+        m_chosen = selection(QStringLiteral("MA"), 3, QStringLiteral("2"));
+        const QStringList standing = choiceAndTrueFalse(m_chosen);
+        ASSERT_FALSE(standing.isEmpty());
+        standIn(m_chosen, standing.first(), QStringLiteral("docx-corpus/theme-chart-wide.docx"));
+    }
+
+    Selection m_chosen;
+};
+
+} // namespace
+
+// Narrowed to a column of the two-column paper, the chart keeps a plot a reader can read: its title, legend and
+// labels narrow with it, and the plot between its title and its categories keeps a third of the chart's height
+// (today's Word chart keeps over half at full width), not a strip under text of the full size.
+TEST_F(WideChartPrintTest, LibreOfficePrintsANarrowedChartWithItsPlot)
+{
+    QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QStringLiteral("2"));
+    r.range.QuesDocPath = mathDocuments();
+    const QuestionPaperResult result = build(r);
+    ASSERT_TRUE(result.complete);
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert({ result.PaperFile }, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(result.PaperFile, out));
+    std::optional<PrintedWords::Word> title, category;
+    for (const PrintedWords::Page& page : pages)
+        for (const PrintedWords::Word& w : page.words) {
+            if (w.text == u"WIDETITLE")
+                title = w;
+            else if (w.text == u"WIDEJAN")
+                category = w;
+        }
+    ASSERT_TRUE(title && category);
+    // The chart scaled from 432 by 252 points to the column's width.
+    const double height = 252 * ColumnFit::columnWidth(QStringLiteral("A4"), QStringLiteral("2")) / 432;
+    EXPECT_GT(category->top - title->bottom, height / 3);
 }

@@ -24,7 +24,8 @@ struct StandIn
 /// group in a table cell further on where LibreOffice draws its boxes empty in line), a text box holding a table,
 /// groups that cannot be taken apart by their boxes' places, groups drawn as one figure (a box with no place, boxes
 /// over one another, a box with an arrow), boxes and a group in tables wider than a vertical column, a picture beside
-/// a text box in one paragraph, and last a plain text box, whose stem closes the one before it.
+/// a text box in one paragraph, a text box holding a table wider than a column of the two-column papers, and last a
+/// plain text box, whose stem closes the one before it.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -47,6 +48,10 @@ const std::vector<StandIn>& standIns()
                 QStringLiteral("(1)CELLCHOICE") } },
         { "measure-picture-beside-box.docx",
             { QStringLiteral("PICSTEM"), QStringLiteral("PICBOX"), QStringLiteral("(1)PICCHOICE") } },
+        { "vertical-box-wide-table.docx",
+            { QStringLiteral("VSTEMWIDEBOX"), QStringLiteral("WIDEBOXHEAD"), QStringLiteral("KA1"),
+                QStringLiteral("KB1"), QStringLiteral("KC1"), QStringLiteral("KD1"), QStringLiteral("KA3"),
+                QStringLiteral("KD3"), QStringLiteral("(1)WIDEBOXCHOICE") } },
         { "vertical-drawing-box.docx", { QStringLiteral("VSTEMDML") } },
     };
     return kStandIns;
@@ -130,6 +135,18 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsEveryWordOfTheBoxes)
                     << text.toStdString() << " across the column gap";
             }
         }
+        // The box holding the wide table fits it: its question's choices follow the table's last row within the
+        // empty paragraph and the margins the box keeps after it (in vertical text across the lines, to the left),
+        // not columns further on, past an empty frame.
+        const std::optional<PlacedWord> lastRow = find(QStringLiteral("KA3"));
+        const std::optional<PlacedWord> choices = find(QStringLiteral("(1)WIDEBOXCHOICE"));
+        ASSERT_TRUE(lastRow && choices);
+        ASSERT_EQ(lastRow->first, choices->first);
+        const double after
+            = vertical ? lastRow->second.left - choices->second.right : choices->second.top - lastRow->second.bottom;
+        const double line = lastRow->second.bottom - lastRow->second.top;
+        EXPECT_LT(after, 4 * (vertical ? lastRow->second.right - lastRow->second.left : line))
+            << "the choices " << after << " points past the table's last row";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/preview/PreviewLayout.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/WordTables.h"
 
 #include <QFileInfo>
 
@@ -42,6 +43,8 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
     ++m_reads;
     // Question documents are shown with the caps they are inserted with.
     if (const std::unique_ptr<DocModel> model = DocxReader::read(absolute, &entry.error, DocxLimits::forInsertion())) {
+        // Tables show what their styles give their parts (header fill, bands, header text), as the papers print it.
+        WordTableStyles::writeDirect(*model, 0, model->size());
         PreviewContent content;
         if (bookmark.isEmpty()) {
             content = PreviewBuilder::build(*model);

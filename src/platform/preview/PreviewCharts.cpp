@@ -19,6 +19,7 @@
 #include <QHorizontalPercentBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPercentBarSeries>
@@ -138,6 +139,7 @@ struct Series
     std::map<int, QString> categories;
     std::map<int, double> values;
     std::map<int, QColor> pointFills; ///< c:dPt's own fills
+    const XmlElement* labels = nullptr; ///< its own data labels (c:dLbls)
 };
 
 Series readSeries(const XmlElement& ser)
@@ -155,6 +157,7 @@ Series readSeries(const XmlElement& ser)
     s.line = solidFill(ln);
     s.lineWidth = ln ? ln->attribute(u"w").toDouble() / kEmuPerPoint : 0;
     s.categories = cached(ser.child(u"c:cat"));
+    s.labels = ser.child(u"c:dLbls");
     for (const auto& [i, text] : cached(ser.child(u"c:val"))) {
         bool ok = false;
         const double v = text.toDouble(&ok);
@@ -207,6 +210,36 @@ double valueAt(const Series& s, int i)
     return found == s.values.end() ? 0 : found->second;
 }
 
+/// Whether the data labels' switch `name` (c:showPercent, ...) is on. A switch left out is off, as the chart's
+/// author saw it in Word, whichever version wrote it; one written without a value is on.
+bool labelSwitch(const XmlElement& labels, QStringView name)
+{
+    const XmlElement* given = labels.child(name);
+    if (!given)
+        return false;
+    const QString value = given->attribute(u"val");
+    return value.isEmpty() || value == u"1" || value == u"true" || value == u"on";
+}
+
+/// The label of a pie's slice as Word shows it by `labels` (c:dLbls): its series' name, its category, its value and
+/// its share of the pie, those switched on, in that order; empty for none.
+QString sliceLabel(const XmlElement& labels, const QString& series, const QString& category, double value, double total)
+{
+    if (labelSwitch(labels, u"c:delete"))
+        return {};
+    QStringList parts;
+    if (labelSwitch(labels, u"c:showSerName"))
+        parts << series;
+    if (labelSwitch(labels, u"c:showCatName"))
+        parts << category;
+    if (labelSwitch(labels, u"c:showVal"))
+        parts << QString::number(value);
+    if (labelSwitch(labels, u"c:showPercent") && total > 0)
+        parts << QString::number(qRound(value / total * 100)) + QLatin1Char('%');
+    const XmlElement* separator = labels.child(u"c:separator");
+    return parts.join(separator ? separator->innerText() : QStringLiteral(", "));
+}
+
 /// The chart's text: Word's default chart text is 9 or 10 points grey, in the theme's minor font.
 QFont chartFont(double points)
 {
@@ -238,7 +271,8 @@ public:
             return false;
         const QString name = type.name;
         if (name == u"c:pieChart" || name == u"c:pie3DChart" || name == u"c:doughnutChart") {
-            addPie(series.front(), name == u"c:doughnutChart", val(type.child(u"c:varyColors"), u"val") != u"0");
+            addPie(series.front(), name == u"c:doughnutChart", val(type.child(u"c:varyColors"), u"val") != u"0",
+                type.child(u"c:dLbls"));
             return true;
         }
         const int count = pointCount(series);
@@ -383,22 +417,49 @@ private:
         }
     }
 
-    void addPie(const Series& s, bool doughnut, bool varyColours)
+    /// The slices of `s`, labelled by its own data labels, else by `typeLabels` (the chart type's).
+    void addPie(const Series& s, bool doughnut, bool varyColours, const XmlElement* typeLabels)
     {
         auto* pie = new QPieSeries;
         pie->setPieSize(0.9);
         if (doughnut)
             pie->setHoleSize(0.45);
+        const XmlElement* labels = s.labels ? s.labels : typeLabels;
+        double total = 0;
+        for (const auto& [i, v] : s.values)
+            total += std::max(0.0, v);
+        // Labels go outside at the author's word, and, as Word fits them best, where a slice is too narrow to hold
+        // one (under a sixth of the pie): the pie shrinks to leave them room.
+        const bool outside = labels && val(labels->child(u"c:dLblPos")) == u"outEnd";
+        const auto narrow = [&](double v) { return outside || (total > 0 && v / total < 1.0 / 6); };
+        bool anyOutside = false;
+        QStringList names;
         for (const auto& [i, v] : s.values) {
             const auto category = s.categories.find(i);
-            QPieSlice* slice = pie->append(
-                category == s.categories.end() ? QString::number(i + 1) : category->second, std::max(0.0, v));
+            names << (category == s.categories.end() ? QString::number(i + 1) : category->second);
+            QPieSlice* slice = pie->append(names.back(), std::max(0.0, v));
             const auto own = s.pointFills.find(i);
             slice->setColor(own != s.pointFills.end() ? own->second : varyColours ? m_colours.at(i) : colour(s));
             slice->setBorderColor(Qt::white);
             slice->setBorderWidth(1);
+            const QString label = labels ? sliceLabel(*labels, s.name, names.back(), v, total) : QString();
+            if (label.isEmpty())
+                continue;
+            slice->setLabel(label);
+            slice->setLabelVisible(true);
+            slice->setLabelFont(chartFont(9));
+            slice->setLabelColor(Qt::black);
+            slice->setLabelPosition(narrow(v) ? QPieSlice::LabelOutside : QPieSlice::LabelInsideHorizontal);
+            slice->setLabelArmLengthFactor(0.1);
+            anyOutside = anyOutside || narrow(v);
         }
+        if (anyOutside)
+            pie->setPieSize(0.7);
         m_chart.addSeries(pie);
+        // The legend names the slices by their categories, whatever their labels show.
+        const QList<QLegendMarker*> markers = m_chart.legend()->markers(pie);
+        for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
+            markers[i]->setLabel(names[i]);
     }
 
     void addToAxes(QAbstractSeries* series, double low, double high)
@@ -416,18 +477,29 @@ private:
     std::vector<std::pair<double, double>> m_ranges;
 };
 
-/// The text of the chart's own title; empty where it has none or Word names it after its series.
-QString titleText(const XmlElement& chart)
+/// The text of the chart's title: its own (written out, or the cell it names), else, for a title that gives no text
+/// of its own over a chart of one series, the series' name, as Word shows it; empty where it has none.
+QString titleText(const XmlElement& chart, const XmlElement& plotArea)
 {
     const XmlElement* title = chart.child(u"c:title");
     if (!title || val(chart.child(u"c:autoTitleDeleted")) == u"1")
         return {};
-    QString text;
-    title->forEach([&](const XmlElement& e) {
-        if (e.name == u"a:t")
-            text += e.innerText();
-    });
-    return text;
+    if (const XmlElement* tx = title->child(u"c:tx")) {
+        QString text;
+        tx->forEach([&](const XmlElement& e) {
+            if (e.name == u"a:t")
+                text += e.innerText();
+        });
+        const std::map<int, QString> cell = cached(tx);
+        return text.isEmpty() && !cell.empty() ? cell.begin()->second : text;
+    }
+    std::vector<const XmlElement*> series;
+    for (const XmlElement& type : plotArea.children)
+        if (type.name.endsWith(u"Chart"))
+            for (const XmlElement& c : type.children)
+                if (c.name == u"c:ser")
+                    series.push_back(&c);
+    return series.size() == 1 ? readSeries(*series.front()).name : QString();
 }
 
 } // namespace
@@ -468,7 +540,7 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
     chart->setBackgroundBrush(solidFill(space.child(u"c:spPr")).value_or(QColor(Qt::white)));
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setTitleFont(chartFont(14));
-    chart->setTitle(titleText(*chartElement));
+    chart->setTitle(titleText(*chartElement, *plotArea));
     const XmlElement* legend = chartElement->child(u"c:legend");
     chart->legend()->setVisible(legend);
     if (legend) {

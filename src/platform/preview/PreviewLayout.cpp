@@ -340,8 +340,9 @@ private:
         const double width = std::max(1.0, px(piece.size.width()) - inset.left() - inset.right());
         std::shared_ptr<const PreviewLayout::Flow> flow = build(piece.box ? *piece.box : std::vector<PreviewBlock>(), width);
         QSizeF size(std::max(px(piece.size.width()), flow->width + inset.left() + inset.right()), px(piece.size.height()));
-        if (piece.fitToText || size.height() < 1)
-            size.setHeight(flow->height + inset.top() + inset.bottom());
+        // A box of a fixed size still shows all its text, as the papers print what runs past its frame.
+        const double needed = flow->height + inset.top() + inset.bottom();
+        size.setHeight(piece.fitToText || size.height() < 1 ? needed : std::max(size.height(), needed));
         const QPointF offset(inset.left(), inset.top());
         PreviewObjects::Box box;
         box.size = size;

@@ -1225,7 +1225,14 @@ bool isRunContent(AtomKind kind)
 
 bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
 {
-    DocModel& model = document.model();
+    const bool changed = writeDirect(document.model(), start, end);
+    if (changed)
+        document.markDirty();
+    return changed;
+}
+
+bool WordTableStyles::writeDirect(DocModel& model, int start, int end)
+{
     TableStyleWriter writer(model);
     bool changed = false;
     for (const TableLayout& table : model.tables(start, end)) {
@@ -1305,8 +1312,6 @@ bool WordTableStyles::writeDirect(WordDocument& document, int start, int end)
         WordSpans::replace(model, pos, pos + 1, { std::move(edited) });
         changed = true;
     }
-    if (changed)
-        document.markDirty();
     return changed;
 }
 

@@ -183,6 +183,8 @@ namespace WordTableStyles {
 /// a run keeps what its paragraph style and character style give over the style's. The table then names no style.
 /// Returns whether a table changed.
 bool writeDirect(WordDocument& document, int start, int end);
+/// The same on a model no document holds (a copy read to be shown): the document is not marked changed.
+bool writeDirect(DocModel& model, int start, int end);
 
 /// Writes on each run of a character style in the cells of a table of [start, end) that names a table style what its
 /// character style gives of the run properties the table style gives, where the run gives none of its own: Word sets a

@@ -2679,6 +2679,63 @@ def theme_cases():
         "the column chart in Word's default style saved as a Strict document, its namespaces and relationship types "
         "under purl.oclc.org, its theme's accent 1 Word 2013's blue"))
 
+    # A pie chart as Word 2007 writes it: no colour or style parts, a title that gives no text of its own (Word shows
+    # the series' name), data labels that switch on the percentages alone and leave the other switches out, and the
+    # application's properties naming Word 2007.
+    word2007_pie = bare_chart(
+        '<c:pieChart><c:varyColors val="1"/>'
+        + bare_series(0, "B", "人數", ("90-100", "80-89", "70-79", "60-69"), (8, 30, 25, 10),
+                      '<c:dLbls><c:showPercent val="1"/></c:dLbls>')
+        + '<c:firstSliceAng val="0"/></c:pieChart>').replace(
+        '<c:roundedCorners val="0"/><c:chart><c:autoTitleDeleted val="1"/>',
+        '<c:style val="2"/><c:chart><c:title><c:layout/></c:title>').replace(
+        '<c:legendPos val="b"/><c:overlay val="0"/>', '<c:legendPos val="r"/><c:layout/>')
+    app = (DECLARATION + '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><Template>Normal.dotm'
+           '</Template><TotalTime>0</TotalTime><Pages>1</Pages><Application>Microsoft Office Word</Application>'
+           '<DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop><Company></Company><LinksUpToDate>false'
+           '</LinksUpToDate><SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000'
+           '</AppVersion></Properties>')
+    add("theme-pie-word2007.docx",
+        paragraph("5E1A0F01", start + text("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"))
+        + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text("(1)90-100　(2)80-89　(3)70-79")),
+        "a pie chart as Word 2007 writes it: a title without text of its own over its one series, data labels "
+        "switching on the percentages and leaving the other switches out, no colour or style parts, and "
+        "docProps/app.xml naming Word 12.0000",
+        extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+        extra_parts={"word/charts/chart1.xml": word2007_pie, "docProps/app.xml": app,
+                     "_rels/.rels": relationships([
+                         ("rId1", "officeDocument", "word/document.xml", False),
+                         ("rId2", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                          "extended-properties", "docProps/app.xml", False)])},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                   ("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml")])
+
+    # The column chart in Word's default style at the size Word inserts a chart (15.24 by 8.89 centimetres, as wide
+    # as a page's text), with its title; its months named in Latin letters, so that a paper's other words cannot be
+    # taken for them.
+    wide_chart = chart.replace('<c:autoTitleDeleted val="1"/>', (
+        '<c:title><c:tx><c:rich><a:bodyPr rot="0" spcFirstLastPara="1" vertOverflow="ellipsis" vert="horz" '
+        'wrap="square" anchor="ctr" anchorCtr="1"/><a:lstStyle/><a:p><a:pPr><a:defRPr sz="1400" b="0" i="0" '
+        'u="none" strike="noStrike" kern="1200" spc="0" baseline="0">' + solid("tx1", grey) + '<a:latin '
+        'typeface="+mn-lt"/><a:ea typeface="+mn-ea"/><a:cs typeface="+mn-cs"/></a:defRPr></a:pPr><a:r>'
+        '<a:rPr lang="en-US"/><a:t>WIDETITLE</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title>'
+        '<c:autoTitleDeleted val="0"/>'))
+    for month, word in (("一月", "WIDEJAN"), ("二月", "WIDEFEB"), ("三月", "WIDEMAR")):
+        wide_chart = wide_chart.replace("<c:v>%s</c:v>" % month, "<c:v>%s</c:v>" % word)
+    add("theme-chart-wide.docx",
+        paragraph("5E1A0F01", start + text("QUESTION WIDESTEM 下圖是兩班三個月借書的本數，哪一班借得多？"))
+        + paragraph("5E1A0F02", chart_frame.replace('cx="3200400" cy="1828800"', 'cx="5486400" cy="3200400"'))
+        + paragraph("5E1A0F03", text("(1)甲班　(2)乙班　(3)一樣多")),
+        "the column chart in Word's default style, 432 by 252 points as Word inserts a chart, with a title of 14 "
+        "points, its legend and axes' labels of 9",
+        extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+        extra_parts={"word/charts/chart1.xml": wide_chart, "word/charts/colors1.xml": chart_colors,
+                     "word/charts/style1.xml": chart_style, "word/charts/_rels/chart1.xml.rels": chart_rels},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                   ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
+                   ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
+
     # Themes that hostile or broken writers leave: fill and line styles holding shapes whose own styles name them
     # back (an entry itself, two entries each other, twelve entries four times the next), and picture fills of the
     # theme's own relationships (one the theme has, one it lacks). Each question holds boxes styled by them.
@@ -2983,6 +3040,36 @@ def vertical_cases():
         + paragraph(text("(1)BOXTABCHOICE 甲　(2)乙")),
         "a question whose stem holds a text box anchored to its column and paragraph, 180 by 54 points, holding a line "
         "and a Table Grid table of two rows and two columns, with its VML fallback")
+    # The same box, 374.4 by 90 points, around a table of four columns of 90 points: wider than a column of the
+    # two-column papers, whose box and table narrow together.
+    wide = (box_paragraph("WIDEBOXHEAD") + table([[text("K%s%d" % (c, r)) for c in "ABCD"] for r in range(1, 4)], 1800)
+            + "<w:p/>")
+    add("vertical-box-wide-table.docx",
+        paragraph(start + text("QUESTION VSTEMWIDEBOX 看表回答，哪一格最大？")
+                  + anchor("http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+                           '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext '
+                           'cx="4754880" cy="1143000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>'
+                           '<a:solidFill><a:schemeClr val="lt1"/></a:solidFill><a:ln w="6350"><a:solidFill>'
+                           '<a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr><wps:style><a:lnRef idx="0">'
+                           '<a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/>'
+                           '</a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef '
+                           'idx="minor"><a:schemeClr val="dk1"/></a:fontRef></wps:style><wps:txbx><w:txbxContent>'
+                           + wide + '</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" '
+                           'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0">'
+                           '<a:noAutofit/></wps:bodyPr></wps:wsp>', 4754880, 1143000, 6,
+                           '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                           'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path '
+                           'gradientshapeok="t" o:connecttype="rect"/></v:shapetype><v:shape id="文字方塊 6" '
+                           'o:spid="_x0000_s1031" type="#_x0000_t202" style="position:absolute;margin-left:20pt;'
+                           'margin-top:5pt;width:374.4pt;height:90pt;z-index:251662336;visibility:visible;'
+                           'mso-wrap-style:square;mso-position-horizontal:absolute;'
+                           'mso-position-horizontal-relative:text;mso-position-vertical:absolute;'
+                           'mso-position-vertical-relative:text" fillcolor="white [3201]" strokeweight=".5pt">'
+                           '<v:textbox><w:txbxContent>' + wide + '</w:txbxContent></v:textbox>'
+                           '<w10:wrap type="square"/></v:shape>'))
+        + paragraph(text("(1)WIDEBOXCHOICE 甲　(2)乙")),
+        "a question whose stem holds a text box anchored to its column and paragraph, 374.4 by 90 points, holding a "
+        "line and a Table Grid table of three rows and four columns of 90 points, with its VML fallback")
     add("vertical-equation.docx",
         paragraph(start + text("QUESTION VSTEMEQ 算算看："))
         + paragraph('<m:oMathPara><m:oMath><m:f><m:num><m:r><m:t>36</m:t></m:r></m:num><m:den><m:r><m:t>4</m:t>'

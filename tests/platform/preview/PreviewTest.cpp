@@ -1197,3 +1197,131 @@ TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
     ASSERT_EQ(QFontInfo(printed).family(), QStringLiteral("DejaVu Serif"));
     EXPECT_NEAR(line->rect.width(), QFontMetricsF(printed, previewLayoutDevice()).horizontalAdvance(QStringLiteral("golf hotel")), 1);
 }
+
+// A table in Word's style "Grid Table 4 - Accent 1" shows what the papers print of it: its header row filled in
+// accent 1 with its words in white, its other rows banded, every other one in accent 1's lightest tint.
+TEST_F(PreviewTest, StyledTablesShowTheirHeaderFillAndBands)
+{
+    const auto layout = cache.layout(QStringLiteral(TEST_DATA_DIR "/docx-corpus/vertical-grid-table4.docx"));
+    ASSERT_TRUE(layout);
+    const auto lines = layout->textLines();
+    const PreviewTextLine* header = findLine(lines, QStringLiteral("HEADA"));
+    const PreviewTextLine* firstBand = findLine(lines, QStringLiteral("BAND11"));
+    const PreviewTextLine* secondBand = findLine(lines, QStringLiteral("BAND21"));
+    ASSERT_TRUE(header && firstBand && secondBand);
+    const QImage image = render(*layout);
+    const QColor accent1(0x44, 0x72, 0xC4);
+    const QColor tint(0xD9, 0xE2, 0xF3);
+    const auto rowOf = [&](const PreviewTextLine* line) {
+        return QRect(qRound(line->rect.left()), qRound(line->rect.top()), qRound(3 * 1800 / 15.0) - 20,
+            qRound(line->rect.height()));
+    };
+    const QRect headerRow = rowOf(header);
+    EXPECT_GT(countPixels(image, headerRow, near(accent1)), headerRow.width() * headerRow.height() / 2);
+    // The header's words in white: no dark ink on the fill.
+    EXPECT_EQ(countPixels(image, header->rect.toRect(), dark), 0);
+    const QRect band = rowOf(firstBand);
+    EXPECT_GT(countPixels(image, band, near(tint, 6)), band.width() * band.height() / 2);
+    EXPECT_EQ(countPixels(image, rowOf(secondBand), near(tint, 6)), 0);
+}
+
+// A text box in line whose text runs past its frame (Word keeps its size as drawn) shows all its words, as the
+// papers print them, and the question's next line follows below them.
+TEST_F(PreviewTest, AnInlineTextBoxShowsAllItsText)
+{
+    const QString words = QStringLiteral("FIRSTWORD SECONDWORD THIRDWORD FOURTHWORD");
+    const QString content
+        = QStringLiteral("<w:txbxContent><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:txbxContent>").arg(words);
+    DocxFixture doc;
+    doc.body = paragraph(QStringLiteral("看方塊回答。"))
+        + QStringLiteral(
+            "<w:p xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+            "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+            "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+            "<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing>"
+            "<wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"1270000\" cy=\"254000\"/>"
+            "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"1\" name=\"文字方塊 1\"/>"
+            "<wp:cNvGraphicFramePr/><a:graphic><a:graphicData "
+            "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+            "<wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"254000\"/></a:xfrm>"
+            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"
+            "<a:ln w=\"6350\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></wps:spPr><wps:txbx>%1"
+            "</wps:txbx><wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" "
+            "rIns=\"91440\" bIns=\"45720\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData>"
+            "</a:graphic></wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id=\"_x0000_t202\" "
+            "coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
+            "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"文字方塊 1\" "
+            "o:spid=\"_x0000_s1026\" type=\"#_x0000_t202\" style=\"width:100pt;height:20pt;visibility:visible;"
+            "mso-wrap-style:square;mso-left-percent:-10001;mso-top-percent:-10001;mso-position-horizontal:absolute;"
+            "mso-position-horizontal-relative:char;mso-position-vertical:absolute;"
+            "mso-position-vertical-relative:line\" strokeweight=\".5pt\"><v:textbox>%1</v:textbox><w10:anchorlock "
+            "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"/></v:shape></w:pict></mc:Fallback>"
+            "</mc:AlternateContent></w:r></w:p>")
+              .arg(content)
+        + paragraph(QStringLiteral("(1)甲　(2)乙")) + sectPr();
+    const auto layout = load(doc);
+    const auto lines = layout->textLines();
+    QStringList shown;
+    QRectF last;
+    for (const PreviewTextLine& line : lines)
+        if (line.text.contains(QStringLiteral("WORD"))) {
+            shown << line.text.trimmed();
+            last = line.rect;
+        }
+    // A box 100 points wide takes the words onto more than one line, each drawn.
+    ASSERT_GT(shown.size(), 1);
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), words);
+    const QImage image = render(*layout);
+    EXPECT_GT(countPixels(image, last.toRect(), inked), 20);
+    const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)甲　(2)乙"));
+    ASSERT_TRUE(choices);
+    EXPECT_GE(choices->rect.top(), last.bottom() - 1);
+}
+
+// A pie chart as Word 2007 writes it shows its title (its series' name, the title giving no text of its own) and the
+// labels its author switched on, the percentages alone: the switches left out are off.
+TEST_F(PreviewTest, AWord2007PieShowsItsTitleAndTheLabelsSwitchedOn)
+{
+    const QString original = QStringLiteral(TEST_DATA_DIR "/docx-corpus/theme-pie-word2007.docx");
+    // The same pie without labels, and with its categories switched on as well (longer labels).
+    const auto rewritten = [&](const QString& as, const QString& labels) {
+        return rewrittenCorpusDoc(m_root.path(), "theme-pie-word2007", as, [&](OpcPackage& package) {
+            const QString chart = QStringLiteral("word/charts/chart1.xml");
+            package.setPart(chart,
+                QString::fromUtf8(package.part(chart))
+                    .replace(QStringLiteral("<c:dLbls><c:showPercent val=\"1\"/></c:dLbls>"), labels)
+                    .toUtf8());
+        });
+    };
+    const QString unlabelled = rewritten(QStringLiteral("unlabelled"), QString());
+    const QString withCategories = rewritten(QStringLiteral("categories"),
+        QStringLiteral("<c:dLbls><c:showCatName val=\"1\"/><c:showPercent val=\"1\"/></c:dLbls>"));
+    struct Drawn
+    {
+        int title = 0; ///< ink of the band the title takes over the chart
+        int rest = 0; ///< ink of the chart below it: labels and legend
+    };
+    const auto drawn = [&](const QString& path) {
+        const auto layout = cache.layout(path);
+        const auto lines = layout->textLines();
+        const PreviewTextLine* stem
+            = findLine(lines, QStringLiteral("QUESTION PIESTEM 下圖是全班成績的分布，哪一段的人最多？"));
+        const PreviewTextLine* choices = findLine(lines, QStringLiteral("(1)90-100　(2)80-89　(3)70-79"));
+        EXPECT_TRUE(stem && choices);
+        if (!stem || !choices)
+            return Drawn();
+        const QRect frame(qRound(stem->rect.left()), qRound(stem->rect.bottom()), qRound(252 * 4.0 / 3),
+            qRound(choices->rect.top() - stem->rect.bottom()));
+        // A title of 14 points with the chart's margin above it.
+        const int band = qRound(14 * 4.0 / 3 * 1.5);
+        const QImage image = render(*layout);
+        return Drawn { countPixels(image, QRect(frame.left(), frame.top(), frame.width(), band), dark),
+            countPixels(image, frame.adjusted(0, band, 0, 0), dark) };
+    };
+    const Drawn none = drawn(unlabelled);
+    const Drawn percentages = drawn(original);
+    const Drawn categories = drawn(withCategories);
+    EXPECT_GT(percentages.title, 30);
+    EXPECT_GT(percentages.rest, none.rest + 30);
+    EXPECT_GT(categories.rest, percentages.rest + 30);
+}
