@@ -141,8 +141,11 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
         = atom.xml ? scaleFactors(*atom.xml, factor, vertical, textDepth(at)) : std::pair { factor, factor };
     const double width = shape.Width();
     const double height = shape.Height();
-    shape.Width(width * across);
-    shape.Height(height * down);
+    // A line has a length and no breadth: no breadth to scale.
+    if (width > 0)
+        shape.Width(width * across);
+    if (height > 0)
+        shape.Height(height * down);
 }
 
 using WordMeasures::gridColumns;

@@ -31,7 +31,7 @@ const QStringList kVmlPosition = { QStringLiteral("position"), QStringLiteral("l
     QStringLiteral("mso-position-vertical-relative"), QStringLiteral("mso-left-percent"),
     QStringLiteral("mso-top-percent"), QStringLiteral("mso-wrap-distance-left"),
     QStringLiteral("mso-wrap-distance-top"), QStringLiteral("mso-wrap-distance-right"),
-    QStringLiteral("mso-wrap-distance-bottom"), QStringLiteral("flip") };
+    QStringLiteral("mso-wrap-distance-bottom") };
 
 /// The attributes of wp:anchor that wp:inline also has.
 const QStringList kInlineAttributes = { QStringLiteral("distT"), QStringLiteral("distB"), QStringLiteral("distL"),
@@ -65,6 +65,9 @@ QString joinStyle(const Style& style)
         items << name + QLatin1Char(':') + value;
     return items.join(QLatin1Char(';'));
 }
+
+/// Style values in points, written as Word writes them.
+QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
 QString styleValue(const Style& style, const QString& name)
 {
@@ -108,6 +111,29 @@ const XmlElement* chosen(const XmlElement& alternate)
     return nullptr;
 }
 
+/// What other office software reads of a drawing that stands alone: Word 2010's shapes and groups. A Choice requiring
+/// anything else (a drawing canvas, ink) is read there only through its Fallback: without it LibreOffice cannot load
+/// the document at all.
+const QStringList kReadAlone = { QStringLiteral("wps"), QStringLiteral("wpg") };
+
+/// True when the alternative of `alternate` that a paper keeps (chosen) is a Choice requiring what only Word reads
+/// and a Fallback stands beside it: the paper keeps the two together.
+bool needsFallback(const XmlElement& alternate)
+{
+    if (!alternate.child(u"mc:Fallback"))
+        return false;
+    const XmlElement* content = chosen(alternate);
+    for (const XmlElement& c : alternate.children) {
+        if (c.name != u"mc:Choice" || std::none_of(c.children.begin(), c.children.end(),
+                                          [&](const XmlElement& e) { return &e == content; }))
+            continue;
+        const QStringList required = c.attribute(u"Requires").simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return std::any_of(
+            required.begin(), required.end(), [](const QString& prefix) { return !kReadAlone.contains(prefix); });
+    }
+    return false;
+}
+
 bool vmlFloats(const XmlElement& object)
 {
     const XmlElement* shape = vmlShape(object);
@@ -119,13 +145,31 @@ bool vmlFloats(const XmlElement& object)
         || !styleValue(style, QStringLiteral("mso-position-vertical-relative")).isEmpty();
 }
 
+/// True when `anchor` draws a line: a straight line or a connector, which has a length and no breadth.
+bool drawsLine(const XmlElement& anchor)
+{
+    bool line = false;
+    anchor.forEach([&](const XmlElement& e) {
+        line = line || e.name == u"wps:cNvCnPr"
+            || (e.name == u"a:prstGeom"
+                && (e.attribute(u"prst") == u"line" || e.attribute(u"prst").contains(u"Connector")));
+    });
+    return line;
+}
+
 std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
 {
     const XmlElement* anchor = drawing.child(u"wp:anchor");
     if (!anchor)
         return drawing;
     const XmlElement* extent = anchor->child(u"wp:extent");
-    if (!extent || extent->attribute(u"cx").toLongLong() <= 0 || extent->attribute(u"cy").toLongLong() <= 0)
+    if (!extent)
+        return std::nullopt;
+    // A line across or down the page is as high or as wide as nothing; any other shape without room holds nothing.
+    const qint64 least = drawsLine(*anchor) ? 0 : 1;
+    bool ok = false;
+    if (extent->attribute(u"cx").toLongLong(&ok) < least || !ok || extent->attribute(u"cy").toLongLong(&ok) < least
+        || !ok)
         return std::nullopt;
     XmlElement shape(QStringLiteral("wp:inline"));
     for (const auto& [name, value] : anchor->attributes) {
@@ -140,7 +184,7 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
     // boxes of a group keep the frames the group gives them, which hold the group's drawing together.
     const XmlElement* graphic = shape.child(u"a:graphic");
     const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
-    if (!data || data->attribute(u"uri") != kGroupUri)
+    if (data && data->attribute(u"uri") == kShapeUri)
         shape.forEach([](XmlElement& e) {
             if (e.name != u"wps:bodyPr")
                 return;
@@ -156,12 +200,46 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
     return placed;
 }
 
+/// A VML point "x,y" in points; nullopt for an unreadable one.
+std::optional<QPointF> vmlPoint(const QString& value)
+{
+    const QStringList xy = value.split(QLatin1Char(','));
+    const std::optional<double> x = xy.size() == 2 ? WordMeasures::vmlPoints(xy[0], 0.75) : std::nullopt;
+    const std::optional<double> y = xy.size() == 2 ? WordMeasures::vmlPoints(xy[1], 0.75) : std::nullopt;
+    return x && y ? std::optional(QPointF(*x, *y)) : std::nullopt;
+}
+
+/// Sets a VML line in line: drawn between its points as it stood, from the corner of the two that stands in the line.
+/// False when its points cannot be read (VML's own are the defaults).
+bool lineInLine(XmlElement& line)
+{
+    const std::optional<QPointF> from = vmlPoint(line.attribute(u"from", QStringLiteral("0,0")));
+    const std::optional<QPointF> to = vmlPoint(line.attribute(u"to", QStringLiteral("10,10")));
+    if (!from || !to)
+        return false;
+    const QPointF corner(std::min(from->x(), to->x()), std::min(from->y(), to->y()));
+    const auto point = [&](const QPointF& p) {
+        return points(p.x() - corner.x()) + QLatin1Char(',') + points(p.y() - corner.y());
+    };
+    line.setAttribute(QStringLiteral("from"), point(*from));
+    line.setAttribute(QStringLiteral("to"), point(*to));
+    Style style = parseStyle(line.attribute(u"style"));
+    std::erase_if(style, [](const auto& item) { return kVmlPosition.contains(item.first); });
+    line.setAttribute(QStringLiteral("style"), joinStyle(style));
+    std::erase_if(
+        line.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+    return true;
+}
+
 std::optional<XmlElement> vmlInLine(const XmlElement& object)
 {
     XmlElement placed = object;
     XmlElement* shape = vmlShape(placed);
     if (!shape)
         return placed;
+    // A line gives its ends rather than a size.
+    if (shape->name == u"v:line")
+        return lineInLine(*shape) ? std::optional(std::move(placed)) : std::nullopt;
     Style style = parseStyle(shape->attribute(u"style"));
     if (!vmlLength(styleValue(style, QStringLiteral("width")))
         || !vmlLength(styleValue(style, QStringLiteral("height"))))
@@ -211,9 +289,6 @@ void unnumbered(XmlElement& pPr, double left)
     ind.setAttribute(QStringLiteral("w:firstLine"), QStringLiteral("0"));
     Props::set(pPr, std::move(ind));
 }
-
-/// Style values in points, written as Word writes them.
-QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
 /// The least size, half-points, that the text of a narrowed group is set at: smaller text no longer reads.
 constexpr int kLeastNarrowedSize = 14;
@@ -655,6 +730,20 @@ bool isFloating(const XmlElement& object)
 
 std::optional<XmlElement> inLine(const XmlElement& object)
 {
+    if (object.name == u"mc:AlternateContent" && needsFallback(object)) {
+        // Each alternative set in line, so that every reader sets the one object in line.
+        XmlElement placed = object;
+        for (XmlElement& alternative : placed.children)
+            for (XmlElement& content : alternative.children) {
+                if (content.isText() || !(content.name == u"w:drawing" || isVml(content)))
+                    continue;
+                std::optional<XmlElement> set = inLine(content);
+                if (!set)
+                    return std::nullopt;
+                content = std::move(*set);
+            }
+        return placed;
+    }
     if (object.name == u"mc:AlternateContent") {
         const XmlElement* content = chosen(object);
         return content ? inLine(*content) : std::nullopt;
@@ -766,7 +855,8 @@ void chooseTextBoxes(WordRange range)
     bool changed = false;
     for (int pos = range.Start(); pos < range.End(); ++pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"mc:AlternateContent")
+        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"mc:AlternateContent"
+            || needsFallback(*atom.xml))
             continue;
         const XmlElement* content = chosen(*atom.xml);
         if (!content || content->name != u"w:drawing" || !content->child(u"wp:inline"))
