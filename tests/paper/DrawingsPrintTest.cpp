@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,59 @@ TEST_F(DrawingsPrintTest, AFiguresFlippedConnectorKeepsItsFlip)
             });
         EXPECT_EQ(connectors, 1);
         EXPECT_EQ(flipped, 1) << "only the connector is flipped";
+    }
+}
+
+namespace {
+
+/// Papers whose first choice questions stand for charts made in Word 2007, whose data labels write only the switches
+/// their authors turned on: a pie showing its percentages and columns showing their values.
+class Word2007ChartsPrintTest : public StandInPapers
+{
+protected:
+    void SetUp() override
+    {
+        StandInPapers::SetUp();
+        ASSERT_NO_FATAL_FAILURE(standInCorpus(kCharts));
+    }
+
+    const QStringList kCharts = { QStringLiteral("chart-word2007-pie.docx"), QStringLiteral("chart-word2007-column.docx") };
+};
+
+} // namespace
+
+// LibreOffice prints each chart's labels on the papers as it prints them from the chart's own document: the pie's
+// percentages without its series' name, its categories or its values beside them, the columns' values alone.
+TEST_F(Word2007ChartsPrintTest, LibreOfficePrintsTheLabelsTheChartsDocumentPrints)
+{
+    const QString folder = m_root.filePath(QStringLiteral("charts"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList files;
+    for (const QString& chart : kCharts) {
+        files << folder + QLatin1Char('/') + chart;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + chart, files.back()));
+    }
+    const char* const layouts[] = { "1", "2" };
+    for (const char* layout : layouts)
+        files << paperCopy(layout, folder, true);
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+    const auto printed = [&](const QString& file) {
+        QString error;
+        return LibreOffice::withoutSpaces(LibreOffice::pdfText(LibreOffice::convertedPath(file, out), &error));
+    };
+    const QString sources = printed(files[0]) + printed(files[1]);
+    // The series' names, the pie's categories, the values and the percentages, each as often as the documents print
+    // it: in the labels, the pie's title and the legends.
+    const char* const labels[] = { "PIESERIES", "PIEA", "PIEB", "PIEC", "1370", "1580", "1290", "30%", "32%", "37%",
+        "COLSERIESA", "COLSERIESB", "1234", "2345", "3456", "1567" };
+    for (qsizetype i = 0; i < qsizetype(std::size(layouts)); ++i) {
+        SCOPED_TRACE(std::string("layout ") + layouts[i]);
+        const QString paper = printed(files[kCharts.size() + i]);
+        for (const char* label : labels)
+            EXPECT_EQ(paper.count(QLatin1String(label)), sources.count(QLatin1String(label))) << label;
     }
 }

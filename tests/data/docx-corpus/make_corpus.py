@@ -2688,6 +2688,63 @@ def theme_cases():
                        ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
+    # Charts made in Word 2007 (application version 12), whose data labels write only the switches the author turned
+    # on: a pie showing its percentages and columns showing their values. Word 2007 takes a switch left out as off;
+    # other readers take it so only in a document whose application properties name Office 2007.
+    app = (DECLARATION + '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><Template>Normal.dotm'
+           '</Template><TotalTime>3</TotalTime><Pages>1</Pages><Words>20</Words><Characters>120</Characters>'
+           '<Application>Microsoft Office Word</Application><DocSecurity>0</DocSecurity><Lines>1</Lines>'
+           '<Paragraphs>1</Paragraphs><ScaleCrop>false</ScaleCrop><Company></Company><LinksUpToDate>false'
+           '</LinksUpToDate><CharactersWithSpaces>139</CharactersWithSpaces><SharedDoc>false</SharedDoc>'
+           '<HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>')
+
+    def word2007_chart(plot):
+        return (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:lang val="zh-TW"/>'
+                '<c:style val="2"/><c:chart><c:plotArea><c:layout/>' + plot + '</c:plotArea><c:legend><c:legendPos '
+                'val="r"/><c:layout/></c:legend><c:plotVisOnly val="1"/></c:chart><c:txPr><a:bodyPr/><a:lstStyle/>'
+                '<a:p><a:pPr><a:defRPr sz="1800"/></a:pPr><a:endParaRPr lang="zh-TW"/></a:p></c:txPr>'
+                '</c:chartSpace>')
+
+    percent = '<c:dLbls><c:showPercent val="1"/></c:dLbls>'
+    value = '<c:dLbls><c:showVal val="1"/></c:dLbls>'
+    pie2007 = ('<c:pieChart><c:varyColors val="1"/>'
+               + bare_series(0, "B", "PIESERIES", ("PIEA", "PIEB", "PIEC"), (1370, 1580, 1290), percent)
+               + percent + '<c:firstSliceAng val="0"/></c:pieChart>')
+    column2007 = (
+        '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>'
+        + bare_series(0, "B", "COLSERIESA", ("COLX", "COLY"), (1234, 2345), '<c:invertIfNegative val="0"/>' + value)
+        + bare_series(1, "C", "COLSERIESB", ("COLX", "COLY"), (3456, 1567), '<c:invertIfNegative val="0"/>' + value)
+        + value + '<c:axId val="600000001"/><c:axId val="600000002"/></c:barChart><c:catAx><c:axId val="600000001"/>'
+        '<c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="b"/>'
+        '<c:tickLblPos val="nextTo"/>'
+        '<c:crossAx val="600000002"/><c:crosses val="autoZero"/><c:auto val="1"/><c:lblAlgn val="ctr"/>'
+        '<c:lblOffset val="100"/></c:catAx><c:valAx><c:axId val="600000002"/><c:scaling><c:orientation '
+        'val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/><c:majorGridlines/><c:numFmt '
+        'formatCode="General" '
+        'sourceLinked="1"/><c:tickLblPos val="nextTo"/><c:crossAx val="600000001"/><c:crosses val="autoZero"/>'
+        '<c:crossBetween val="between"/></c:valAx>')
+    package_rels = relationships([("rId1", "officeDocument", "word/document.xml", False),
+                                  ("rId2", "extended-properties", "docProps/app.xml", False)])
+    for name, plot, stem, choices, what in (
+            ("chart-word2007-pie.docx", pie2007, "下圖是三班借書的本數，哪一班借得最多？", "(1)甲班　(2)乙班　(3)丙班",
+             "a pie chart made in Word 2007 showing each slice's percentage, its data labels writing that switch "
+             "alone"),
+            ("chart-word2007-column.docx", column2007, "下圖是兩班借書的本數，哪一班借得多？", "(1)甲班　(2)乙班",
+             "a column chart made in Word 2007 showing each column's value, its data labels writing that switch "
+             "alone")):
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION CHARTSTEM " + stem))
+            + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text(choices)), what,
+            extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+            extra_parts={"word/charts/chart1.xml": word2007_chart(plot), "docProps/app.xml": app,
+                         "_rels/.rels": package_rels},
+            overrides=[("word/charts/chart1.xml",
+                        "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                       ("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml")])
+
     # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
     # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org. Its percentages
     # stay thousandths of a percent, as Word writes them even in Strict files (Strict's own spelling, "75%", is read
@@ -2704,7 +2761,7 @@ def theme_cases():
         return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
             '<a:accent1><a:srgbClr val="C0504D"/>', '<a:accent1><a:srgbClr val="4472C4"/>')
 
-    default_column = zipfile.ZipFile(io.BytesIO(files[-2][1]))
+    default_column = zipfile.ZipFile(io.BytesIO(files[-4][1]))
     files.append(("theme-chart-strict.docx", zip_bytes(
         [(info.filename, strict(default_column.read(info)) if info.filename.endswith((".xml", ".rels"))
           and info.filename != "[Content_Types].xml" else default_column.read(info))
