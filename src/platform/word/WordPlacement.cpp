@@ -1,5 +1,6 @@
 #include "platform/word/WordPlacement.h"
 
+#include "platform/opc/AlternateContent.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/ThemeColours.h"
 #include "platform/word/WordEnums.h"
@@ -111,13 +112,9 @@ const XmlElement* chosen(const XmlElement& alternate)
     return nullptr;
 }
 
-/// What other office software reads of a drawing that stands alone: Word 2010's shapes and groups. A Choice requiring
-/// anything else (a drawing canvas, ink) is read there only through its Fallback: without it LibreOffice cannot load
-/// the document at all.
-const QStringList kReadAlone = { QStringLiteral("wps"), QStringLiteral("wpg") };
-
-/// True when the alternative of `alternate` that a paper keeps (chosen) is a Choice requiring what only Word reads
-/// and a Fallback stands beside it: the paper keeps the two together.
+/// True when the alternative of `alternate` that a paper keeps (chosen) is a Choice that other office software reads
+/// only through its Fallback (AlternateContent::readAlone), and a Fallback stands beside it: the paper keeps the two
+/// together, as LibreOffice cannot load a paper holding the Choice alone.
 bool needsFallback(const XmlElement& alternate)
 {
     if (!alternate.child(u"mc:Fallback"))
@@ -127,9 +124,7 @@ bool needsFallback(const XmlElement& alternate)
         if (c.name != u"mc:Choice" || std::none_of(c.children.begin(), c.children.end(),
                                           [&](const XmlElement& e) { return &e == content; }))
             continue;
-        const QStringList required = c.attribute(u"Requires").simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        return std::any_of(
-            required.begin(), required.end(), [](const QString& prefix) { return !kReadAlone.contains(prefix); });
+        return !AlternateContent::readAlone(c.attribute(u"Requires").toStdString());
     }
     return false;
 }

@@ -3775,13 +3775,14 @@ def canvas_cases():
                 'strokeweight="1pt"><v:stroke endarrow="block"/></v:shape>') % (ident, 1024 + ident, x // 127, y // 127,
                                                                             cx // 127)
 
-    def canvas(ident, cx, cy, a, b, anchored):
-        """A canvas `cx` by `cy` EMU: floating against the column and the paragraph, square wrapping, or in line."""
+    def canvas(ident, cx, cy, a, b, anchored, fallback_b=None):
+        """A canvas `cx` by `cy` EMU: floating against the column and the paragraph, square wrapping, or in line; its
+        fallback's second label `fallback_b` where that differs."""
         shapes = (rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + arrow(ident + 2, 1260000, 450000, 720000)
                   + rectangle(ident + 3, 1980000, 180000, 1080000, 540000, b))
         vml = (vml_rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + vml_arrow(ident + 2, 1260000, 450000,
                                                                                          720000)
-               + vml_rectangle(ident + 3, 1980000, 180000, 1080000, 540000, b))
+               + vml_rectangle(ident + 3, 1980000, 180000, 1080000, 540000, fallback_b or b))
         graphic = ('<wp:docPr id="%d" name="畫布 %d"/><wp:cNvGraphicFramePr><a:graphicFrameLocks '
                    'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/></wp:cNvGraphicFramePr>'
                    '<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData '
@@ -3842,6 +3843,11 @@ def canvas_cases():
         text("QUESTION STEMCANVASLINE 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
         + canvas(5, 3240000, 900000, "LINEA 甲", "LINEB 乙", False) + "</w:p><w:p>" + text("(1)甲　(2)乙"),
         "a question whose drawing canvas stands in line in a paragraph of its own, with its VML fallback")
+    add("canvas-fallback-other-text.docx",
+        text("QUESTION STEMCANVASOTHER 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
+        + canvas(9, 3240000, 900000, "OTHERA 甲", "OTHERB 乙", True, "OTHERB") + text("(1)甲　(2)乙"),
+        "a question whose floating drawing canvas has a fallback whose second label lacks the word the canvas's own "
+        "label ends with, as an older save of the canvas left it")
     return files
 
 
