@@ -3,15 +3,18 @@
 #include "PrintedWords.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/WordFormat.h"
 #include "support/LibreOffice.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +83,16 @@ TEST_F(DrawingsPrintTest, LibreOfficePrintsAFloatingCanvasInEveryLayout)
             ASSERT_TRUE(group);
             EXPECT_FALSE(group->attribute(u"style").contains(QStringLiteral("position:absolute")))
                 << group->attribute(u"style").toStdString();
+            // In horizontal text both forms fit the column, the canvas 255 points wide in its question document.
+            if (layout == std::string_view("4") || layout == std::string_view("5"))
+                continue;
+            const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+            static const QRegularExpression width(QStringLiteral("(?:^|;)width:([0-9.]+)pt"));
+            const QRegularExpressionMatch m = width.match(group->attribute(u"style"));
+            ASSERT_TRUE(m.hasMatch()) << group->attribute(u"style").toStdString();
+            const double extent = find(*choice, u"wp:extent")->attribute(u"cx").toDouble() / 12700;
+            EXPECT_NEAR(m.captured(1).toDouble(), extent, 1) << "question " << index;
+            EXPECT_LE(extent, std::min(column, 255.2) + 1) << "question " << index;
         }
     }
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -895,9 +896,15 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
     std::vector<std::pair<int, double>> found;
     for (int pos = range.Start(); pos < range.End(); ++pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml || !isVml(*atom.xml) || vmlFloats(*atom.xml))
+        if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        const XmlElement* shape = vmlShape(*atom.xml);
+        // Of a drawing canvas, the Fallback is what other office software prints.
+        const XmlElement* object = atom.xml.get();
+        if (object->name == u"mc:AlternateContent" && needsFallback(*object))
+            object = vmlFallback(*object);
+        if (!object || !isVml(*object) || vmlFloats(*object))
+            continue;
+        const XmlElement* shape = vmlShape(*object);
         if (!shape)
             continue;
         if (const std::optional<double> width
@@ -907,19 +914,20 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
     return found;
 }
 
-void narrowVml(WordDocument& document, int pos, double width)
+namespace {
+
+/// Narrows the VML shape of `object` (a w:pict or w:object) to `width` points as narrowVml says; the factor it was
+/// narrowed by, nullopt when it was no wider.
+std::optional<double> narrowVmlShape(XmlElement& object, double width, DocModel& model)
 {
-    DocModel& model = document.model();
-    const Atom& atom = model.atom(pos);
-    XmlElement object = *atom.xml;
     XmlElement* shape = vmlShape(object);
     if (!shape)
-        return;
+        return std::nullopt;
     Style style = parseStyle(shape->attribute(u"style"));
     const std::optional<double> oldWidth = vmlLength(styleValue(style, QStringLiteral("width")));
     const std::optional<double> oldHeight = vmlLength(styleValue(style, QStringLiteral("height")));
     if (!oldWidth || !oldHeight || *oldWidth <= width)
-        return;
+        return std::nullopt;
     const double factor = width / *oldWidth;
     XmlElement* box = shape->child(u"v:textbox");
     for (auto& [name, value] : style) {
@@ -938,6 +946,69 @@ void narrowVml(WordDocument& document, int pos, double width)
         box->setAttribute(QStringLiteral("style"), joinStyle(boxStyle));
         narrowTables(*box, factor);
     }
+    return factor;
+}
+
+/// Scales the EMU of the attributes `names` of `e` (if any) by `factor`.
+void scaleEmu(XmlElement* e, std::initializer_list<const char16_t*> names, double factor)
+{
+    if (!e)
+        return;
+    for (const char16_t* name : names)
+        if (e->hasAttribute(name))
+            e->setAttribute(QString::fromUtf16(name),
+                QString::number(WordMeasures::boundedEmu(e->attribute(name).toDouble() * factor)));
+}
+
+/// Narrows a drawing canvas in line by `factor`: its frame, the frames of its shapes (a canvas places them in EMU of
+/// its own, which do not scale with it) and the size of their text, as its VML Fallback is narrowed.
+void narrowCanvas(XmlElement& drawing, double factor, DocModel& model)
+{
+    XmlElement* placement = drawing.child(u"wp:inline");
+    if (!placement)
+        return;
+    scaleEmu(placement->child(u"wp:extent"), { u"cx", u"cy" }, factor);
+    XmlElement* graphic = placement->child(u"a:graphic");
+    XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    XmlElement* canvas = data ? data->child(u"wpc:wpc") : nullptr;
+    if (!canvas)
+        return;
+    for (XmlElement& shape : canvas->children) {
+        for (const char16_t* properties : { u"wps:spPr", u"wpg:grpSpPr", u"pic:spPr" }) {
+            XmlElement* props = shape.isText() ? nullptr : shape.child(QStringView(properties));
+            XmlElement* xfrm = props ? props->child(u"a:xfrm") : nullptr;
+            if (!xfrm)
+                continue;
+            scaleEmu(xfrm->child(u"a:off"), { u"x", u"y" }, factor);
+            scaleEmu(xfrm->child(u"a:ext"), { u"cx", u"cy" }, factor);
+        }
+    }
+    narrowGroupText(*canvas, factor, model);
+}
+
+} // namespace
+
+void narrowVml(WordDocument& document, int pos, double width)
+{
+    DocModel& model = document.model();
+    const Atom& atom = model.atom(pos);
+    XmlElement object = *atom.xml;
+    std::optional<double> factor;
+    if (object.name == u"mc:AlternateContent") {
+        // A drawing canvas: its Fallback, and its Choice with it, so that every reader prints it narrowed.
+        for (XmlElement& alternative : object.children)
+            if (XmlElement* pict = alternative.name == u"mc:Fallback" ? alternative.child(u"w:pict") : nullptr)
+                factor = narrowVmlShape(*pict, width, model);
+        for (XmlElement& alternative : object.children) {
+            XmlElement* drawing = alternative.name == u"mc:Choice" ? alternative.child(u"w:drawing") : nullptr;
+            if (drawing && factor)
+                narrowCanvas(*drawing, *factor, model);
+        }
+    } else {
+        factor = narrowVmlShape(object, width, model);
+    }
+    if (!factor)
+        return;
     std::vector<Atom> atoms { Atom::object(std::move(object), atom.rp) };
     WordSpans::replace(model, pos, pos + 1, std::move(atoms));
     document.markDirty();
