@@ -247,8 +247,11 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
     // A chart's text narrows with it, or its title, legend and labels take the room of its plot.
     if (atom.xml)
         ChartText::scale(at.model(), *atom.xml, std::min(across, down));
-    shape.Width(scaledSide(width, across));
-    shape.Height(scaledSide(height, down));
+    // A line has a length and no breadth: no breadth to scale.
+    if (width > 0)
+        shape.Width(scaledSide(width, across));
+    if (height > 0)
+        shape.Height(scaledSide(height, down));
     // A text box's tables narrow with it.
     const WordRange drawn = shape.Range();
     DocModel& model = drawn.model();

@@ -2890,7 +2890,7 @@ TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)
     const QString no = line.section(u',', 1, 1);
     const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
         + QLatin1Char('/') + no + QStringLiteral(".docx");
-    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-line.docx"));
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-unsized.docx"));
     ASSERT_TRUE(package);
     QByteArray xml = package->part(package->mainPartName());
     for (const char* part : { "Q", "A", "R" })

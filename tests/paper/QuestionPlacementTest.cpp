@@ -423,21 +423,15 @@ TEST_F(QuestionPlacementTest, LibreOfficePrintsWhatFloatsInItsQuestionsPlaceInEv
     }
 }
 
-// The answer papers set what floats in an answer or an explanation in line as the question paper sets a question's;
-// what cannot be placed (a line that gives its ends rather than a size, each part's second floating object, after its
-// text box) is named by its part's bookmark, A… or R…
+// The answer papers set what floats in an answer or an explanation in line as the question paper sets a question's,
+// a text box and a line that gives its ends rather than a size alike: nothing is said.
 TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers)
 {
     const QString no = m_standing[1];
     standIn(m_chosen, no, QStringLiteral("docx-corpus/placement-answer-parts.docx"));
     const std::optional<QString> notice
         = UnplacedObjects::notice(PaperFixture::documentOf(m_chosen, no), no, QStringLiteral("題目"));
-    ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 A%1 第 2 個浮動物件的大小無法讀取").arg(no)))
-        << notice->toStdString();
-    EXPECT_TRUE(notice->contains(QStringLiteral("書籤 R%1 第 2 個浮動物件的大小無法讀取").arg(no)))
-        << notice->toStdString();
-    EXPECT_FALSE(notice->contains(QStringLiteral("書籤 Q%1").arg(no))) << notice->toStdString();
+    EXPECT_FALSE(notice) << notice.value_or(QString()).toStdString();
 
     for (const char* layout : { "1", "2" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
@@ -454,19 +448,19 @@ TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers
     }
 }
 
-// A VML text box wider than its column is narrowed to it, the table it holds with it; an anchor of no height (a
-// straight line) cannot stand in line and is named as such, printing where its document places it; a drop cap in
-// the margin stays a drop cap, and the number goes to the text after it.
-TEST_F(QuestionPlacementTest, WideVmlBoxesLinesAndMarginDropCapsKeepTheirPlace)
+// A VML text box wider than its column is narrowed to it, the table it holds with it; a shape of no size at all cannot
+// stand in line and is named as such, printing where its document places it; a drop cap in the margin stays a drop
+// cap, and the number goes to the text after it.
+TEST_F(QuestionPlacementTest, WideVmlBoxesUnsizedShapesAndMarginDropCapsKeepTheirPlace)
 {
     const QString no = m_standing[1];
     standIn(m_chosen, no, QStringLiteral("docx-corpus/placement-vml-wide-table.docx"));
-    standIn(m_chosen, m_standing[3], QStringLiteral("docx-corpus/placement-zero-height.docx"));
+    standIn(m_chosen, m_standing[3], QStringLiteral("docx-corpus/placement-unsized.docx"));
     standIn(m_chosen, m_standing[4], QStringLiteral("docx-corpus/placement-drop-cap-margin.docx"));
-    const std::optional<QString> line = UnplacedObjects::notice(
+    const std::optional<QString> unsized = UnplacedObjects::notice(
         PaperFixture::documentOf(m_chosen, m_standing[3]), m_standing[3], QStringLiteral("題目"));
-    ASSERT_TRUE(line);
-    EXPECT_TRUE(line->contains(QStringLiteral("書籤 Q%1 第 1 個浮動物件的大小無法讀取").arg(m_standing[3])));
+    ASSERT_TRUE(unsized);
+    EXPECT_TRUE(unsized->contains(QStringLiteral("書籤 Q%1 第 1 個浮動物件的大小無法讀取").arg(m_standing[3])));
 
     const QuestionPaperResult result = buildPaper("1", "2");
     ASSERT_TRUE(result.complete);
@@ -489,15 +483,15 @@ TEST_F(QuestionPlacementTest, WideVmlBoxesLinesAndMarginDropCapsKeepTheirPlace)
     EXPECT_GT(grid, 0);
     EXPECT_LE(grid / 20, boxWidth) << "the table holds in its box";
 
-    const auto lines = objectsHolding(model, QString());
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const XmlElement* o) {
+    const auto shapes = objectsHolding(model, QString());
+    EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [](const XmlElement* o) {
         bool zero = false;
         o->forEach([&](const XmlElement& e) {
-            zero = zero
-                || (e.name == u"wp:anchor" && e.child(u"wp:extent") && e.child(u"wp:extent")->attribute(u"cy") == u"0");
+            const XmlElement* extent = e.name == u"wp:anchor" ? e.child(u"wp:extent") : nullptr;
+            zero = zero || (extent && extent->attribute(u"cx") == u"0" && extent->attribute(u"cy") == u"0");
         });
         return zero;
-    })) << "the line of no height keeps its anchor";
+    })) << "the shape of no size keeps its anchor";
 
     const auto question = model.bookmark(QStringLiteral("Q") + m_standing[4]);
     ASSERT_TRUE(question);
@@ -514,6 +508,42 @@ TEST_F(QuestionPlacementTest, WideVmlBoxesLinesAndMarginDropCapsKeepTheirPlace)
     const PaperReader::Paragraph& numbered = paper.paragraphs()[size_t(first + 1)];
     EXPECT_TRUE(numbered.text.contains(QStringLiteral("STEMDROP"))) << numbered.text.toStdString();
     EXPECT_FALSE(numbered.number.isEmpty());
+}
+
+// A line has a length and no breadth: a straight line of no height, Word's vertical straight line of no width (its
+// fallback a VML line) and a VML line drawn from and to points are read and set in line in every layout, and nothing
+// is said of them.
+TEST_F(QuestionPlacementTest, LinesAreSetInLineAndNothingIsSaid)
+{
+    const char* const fixtures[] = { "placement-zero-height.docx", "placement-zero-width.docx", "placement-line.docx" };
+    for (size_t i = 0; i < std::size(fixtures); ++i) {
+        const QString& no = m_standing[qsizetype(i)];
+        standIn(m_chosen, no, QStringLiteral("docx-corpus/") + QLatin1String(fixtures[i]));
+        const std::optional<QString> notice
+            = UnplacedObjects::notice(PaperFixture::documentOf(m_chosen, no), no, QStringLiteral("題目"));
+        EXPECT_FALSE(notice) << fixtures[i] << ": " << notice.value_or(QString()).toStdString();
+    }
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete) << (messages.shown.isEmpty() ? QString() : messages.shown.back().text).toStdString();
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        for (size_t i = 0; i < std::size(fixtures); ++i) {
+            SCOPED_TRACE(fixtures[i]);
+            const auto question = model.bookmark(QStringLiteral("Q") + m_standing[qsizetype(i)]);
+            ASSERT_TRUE(question);
+            int objects = 0;
+            for (int pos = question->start; pos < question->end; ++pos) {
+                const Atom& a = model.atom(pos);
+                if (a.kind != AtomKind::Object || !a.xml)
+                    continue;
+                ++objects;
+                EXPECT_FALSE(floats(*a.xml));
+            }
+            EXPECT_EQ(objects, 1);
+        }
+    }
 }
 
 // In every layout a floating table stands in the flow of its question's text, and a text box that stood beside the

@@ -2,7 +2,9 @@
 
 #include "platform/opc/XmlNamespaces.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,9 +68,10 @@ std::string textOf(pugi::xml_node node)
 }
 
 /// True for Word's own pair of a drawing: one Choice holding one w:drawing, then a Fallback holding its VML w:pict
-/// with the same text. Both show the one drawing, so the pair stays as Word wrote it: the paper's placement may take
-/// the VML form where other office software prints it better, and every reader still takes the Choice.
-bool drawingPair(pugi::xml_node alternative, pugi::xml_node taken)
+/// with the same text (with any text when `anyText`). Both show the one drawing, so the pair stays as Word wrote it:
+/// the paper's placement may take the VML form where other office software prints it better, and every reader still
+/// takes the Choice.
+bool drawingPair(pugi::xml_node alternative, pugi::xml_node taken, bool anyText)
 {
     const std::vector<pugi::xml_node> parts = elementsOf(alternative);
     if (parts.size() != 2 || parts[0] != taken || std::strcmp(parts[1].name(), "mc:Fallback") != 0)
@@ -76,12 +79,11 @@ bool drawingPair(pugi::xml_node alternative, pugi::xml_node taken)
     const std::vector<pugi::xml_node> drawing = elementsOf(taken);
     const std::vector<pugi::xml_node> pict = elementsOf(parts[1]);
     return drawing.size() == 1 && std::strcmp(drawing[0].name(), "w:drawing") == 0 && pict.size() == 1
-        && std::strcmp(pict[0].name(), "w:pict") == 0 && textOf(taken) == textOf(parts[1]);
+        && std::strcmp(pict[0].name(), "w:pict") == 0 && (anyText || textOf(taken) == textOf(parts[1]));
 }
 
-} // namespace
-
-bool readable(std::string_view requirements)
+/// True when `requirements` (prefixes as written) name at least one prefix and `holds` holds for each.
+template <class Holds> bool eachPrefix(std::string_view requirements, Holds holds)
 {
     bool any = false;
     size_t at = 0;
@@ -90,12 +92,27 @@ bool readable(std::string_view requirements)
         if (at == std::string_view::npos)
             break;
         const size_t end = std::min(requirements.find_first_of(" \t\r\n", at), requirements.size());
-        if (!XmlNamespaces::knows(requirements.substr(at, end - at)))
+        if (!holds(requirements.substr(at, end - at)))
             return false;
         any = true;
         at = end;
     }
     return any;
+}
+
+} // namespace
+
+bool readAlone(std::string_view requirements)
+{
+    static constexpr std::string_view kReadAlone[] = { "wps", "wpg" };
+    return eachPrefix(requirements, [](std::string_view prefix) {
+        return std::find(std::begin(kReadAlone), std::end(kReadAlone), prefix) != std::end(kReadAlone);
+    });
+}
+
+bool readable(std::string_view requirements)
+{
+    return eachPrefix(requirements, [](std::string_view prefix) { return XmlNamespaces::knows(prefix); });
 }
 
 void resolve(pugi::xml_node root)
@@ -108,7 +125,9 @@ void resolve(pugi::xml_node root)
         for (pugi::xml_node c = it->child("mc:Choice"); c && !taken; c = c.next_sibling("mc:Choice"))
             if (readable(c.attribute("Requires").value()))
                 taken = c;
-        if (!drawingPair(*it, taken))
+        // A Choice that other office software reads only through its Fallback keeps it, whatever text either shows.
+        const bool needsFallback = taken && !readAlone(taken.attribute("Requires").value());
+        if (!drawingPair(*it, taken, needsFallback))
             replaceBy(*it, taken ? taken : it->child("mc:Fallback"));
     }
 }

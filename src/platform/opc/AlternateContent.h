@@ -14,6 +14,11 @@ namespace AlternateContent {
 /// True when a Choice's Requires (its prefixes as written) names only prefixes the program knows, and at least one.
 bool readable(std::string_view requirements);
 
+/// True when other office software reads a Choice of these requirements (its prefixes as written) without its
+/// Fallback: Word 2010's shapes and groups. What else a Choice requires (a drawing canvas, ink) it reads only through
+/// the Fallback; LibreOffice cannot load a document holding such a drawing without one.
+bool readAlone(std::string_view requirements);
+
 /// `xml` (sound, its namespaces under the program's prefixes) with every mc:Choice that is not readable taken out;
 /// alternate content left without a Choice is replaced by what its Fallback holds (by nothing without one).
 QByteArray chosen(const QByteArray& xml);
@@ -21,7 +26,8 @@ QByteArray chosen(const QByteArray& xml);
 /// Replaces every mc:AlternateContent at or under `root` by what the alternative Word reads holds: its first
 /// readable mc:Choice, else its mc:Fallback (else nothing), in whatever order they are written. What reads the tree
 /// then meets the one content, in a run or among the blocks. Word's own pair of a drawing (a Choice of one w:drawing
-/// followed by a Fallback of its VML w:pict with the same text) stays as written: both forms show the one drawing.
+/// followed by a Fallback of its VML w:pict with the same text, or any text where the Choice needs its Fallback) stays as
+/// written: both forms show the one drawing.
 void resolve(pugi::xml_node root);
 
 } // namespace AlternateContent

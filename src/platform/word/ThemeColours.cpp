@@ -3,6 +3,7 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/XmlNamespaces.h"
+#include "platform/word/ChartLabelSwitches.h"
 #include "platform/word/ChartStyleDefaults.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/XmlElement.h"
@@ -466,6 +467,9 @@ QByteArray ThemeColours::resolveChart(const QString& chartPart) const
         if (doc && !rel.external && !doc->document_element())
             OpcXml::load(*doc, package.part(OpcPackage::resolveTarget(chartPart, rel.target)));
     }
+    // The paper names no application: a chart of Office 2007 says what it leaves out.
+    if (ChartLabelSwitches::writtenByOffice2007(package))
+        ChartLabelSwitches::writeOutAsOffice2007(chart.document_element());
     if (ChartStyleDefaults::apply(chart.document_element(), colours.document_element(), style.document_element()))
         XmlNamespaces::declareUsed(chart.document_element());
     XmlElement root = XmlElement::fromNode(chart.document_element());

@@ -1,5 +1,6 @@
 #include "platform/word/WordPlacement.h"
 
+#include "platform/opc/AlternateContent.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/ThemeColours.h"
 #include "platform/word/WordEnums.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -32,7 +34,7 @@ const QStringList kVmlPosition = { QStringLiteral("position"), QStringLiteral("l
     QStringLiteral("mso-position-vertical-relative"), QStringLiteral("mso-left-percent"),
     QStringLiteral("mso-top-percent"), QStringLiteral("mso-wrap-distance-left"),
     QStringLiteral("mso-wrap-distance-top"), QStringLiteral("mso-wrap-distance-right"),
-    QStringLiteral("mso-wrap-distance-bottom"), QStringLiteral("flip") };
+    QStringLiteral("mso-wrap-distance-bottom") };
 
 /// The attributes of wp:anchor that wp:inline also has.
 const QStringList kInlineAttributes = { QStringLiteral("distT"), QStringLiteral("distB"), QStringLiteral("distL"),
@@ -66,6 +68,9 @@ QString joinStyle(const Style& style)
         items << name + QLatin1Char(':') + value;
     return items.join(QLatin1Char(';'));
 }
+
+/// Style values in points, written as Word writes them.
+QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
 QString styleValue(const Style& style, const QString& name)
 {
@@ -109,6 +114,23 @@ const XmlElement* chosen(const XmlElement& alternate)
     return nullptr;
 }
 
+/// True when the alternative of `alternate` that a paper keeps (chosen) is a Choice that other office software reads
+/// only through its Fallback (AlternateContent::readAlone), and a Fallback stands beside it: the paper keeps the two
+/// together, as LibreOffice cannot load a paper holding the Choice alone.
+bool needsFallback(const XmlElement& alternate)
+{
+    if (!alternate.child(u"mc:Fallback"))
+        return false;
+    const XmlElement* content = chosen(alternate);
+    for (const XmlElement& c : alternate.children) {
+        if (c.name != u"mc:Choice" || std::none_of(c.children.begin(), c.children.end(),
+                                          [&](const XmlElement& e) { return &e == content; }))
+            continue;
+        return !AlternateContent::readAlone(c.attribute(u"Requires").toStdString());
+    }
+    return false;
+}
+
 bool vmlFloats(const XmlElement& object)
 {
     const XmlElement* shape = vmlShape(object);
@@ -120,13 +142,31 @@ bool vmlFloats(const XmlElement& object)
         || !styleValue(style, QStringLiteral("mso-position-vertical-relative")).isEmpty();
 }
 
+/// True when `anchor` draws a line: a straight line or a connector, which has a length and no breadth.
+bool drawsLine(const XmlElement& anchor)
+{
+    bool line = false;
+    anchor.forEach([&](const XmlElement& e) {
+        line = line || e.name == u"wps:cNvCnPr"
+            || (e.name == u"a:prstGeom"
+                && (e.attribute(u"prst") == u"line" || e.attribute(u"prst").contains(u"Connector")));
+    });
+    return line;
+}
+
 std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
 {
     const XmlElement* anchor = drawing.child(u"wp:anchor");
     if (!anchor)
         return drawing;
     const XmlElement* extent = anchor->child(u"wp:extent");
-    if (!extent || extent->attribute(u"cx").toLongLong() <= 0 || extent->attribute(u"cy").toLongLong() <= 0)
+    if (!extent)
+        return std::nullopt;
+    // A line across or down the page is as high or as wide as nothing; any other shape without room holds nothing.
+    const qint64 least = drawsLine(*anchor) ? 0 : 1;
+    bool ok = false;
+    if (extent->attribute(u"cx").toLongLong(&ok) < least || !ok || extent->attribute(u"cy").toLongLong(&ok) < least
+        || !ok)
         return std::nullopt;
     XmlElement shape(QStringLiteral("wp:inline"));
     for (const auto& [name, value] : anchor->attributes) {
@@ -141,7 +181,7 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
     // boxes of a group keep the frames the group gives them, which hold the group's drawing together.
     const XmlElement* graphic = shape.child(u"a:graphic");
     const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
-    if (!data || data->attribute(u"uri") != kGroupUri)
+    if (data && data->attribute(u"uri") == kShapeUri)
         shape.forEach([](XmlElement& e) {
             if (e.name != u"wps:bodyPr")
                 return;
@@ -157,12 +197,46 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
     return placed;
 }
 
+/// A VML point "x,y" in points; nullopt for an unreadable one.
+std::optional<QPointF> vmlPoint(const QString& value)
+{
+    const QStringList xy = value.split(QLatin1Char(','));
+    const std::optional<double> x = xy.size() == 2 ? WordMeasures::vmlPoints(xy[0], 0.75) : std::nullopt;
+    const std::optional<double> y = xy.size() == 2 ? WordMeasures::vmlPoints(xy[1], 0.75) : std::nullopt;
+    return x && y ? std::optional(QPointF(*x, *y)) : std::nullopt;
+}
+
+/// Sets a VML line in line: drawn between its points as it stood, from the corner of the two that stands in the line.
+/// False when its points cannot be read (VML's own are the defaults).
+bool lineInLine(XmlElement& line)
+{
+    const std::optional<QPointF> from = vmlPoint(line.attribute(u"from", QStringLiteral("0,0")));
+    const std::optional<QPointF> to = vmlPoint(line.attribute(u"to", QStringLiteral("10,10")));
+    if (!from || !to)
+        return false;
+    const QPointF corner(std::min(from->x(), to->x()), std::min(from->y(), to->y()));
+    const auto point = [&](const QPointF& p) {
+        return points(p.x() - corner.x()) + QLatin1Char(',') + points(p.y() - corner.y());
+    };
+    line.setAttribute(QStringLiteral("from"), point(*from));
+    line.setAttribute(QStringLiteral("to"), point(*to));
+    Style style = parseStyle(line.attribute(u"style"));
+    std::erase_if(style, [](const auto& item) { return kVmlPosition.contains(item.first); });
+    line.setAttribute(QStringLiteral("style"), joinStyle(style));
+    std::erase_if(
+        line.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
+    return true;
+}
+
 std::optional<XmlElement> vmlInLine(const XmlElement& object)
 {
     XmlElement placed = object;
     XmlElement* shape = vmlShape(placed);
     if (!shape)
         return placed;
+    // A line gives its ends rather than a size.
+    if (shape->name == u"v:line")
+        return lineInLine(*shape) ? std::optional(std::move(placed)) : std::nullopt;
     Style style = parseStyle(shape->attribute(u"style"));
     if (!vmlLength(styleValue(style, QStringLiteral("width")))
         || !vmlLength(styleValue(style, QStringLiteral("height"))))
@@ -212,9 +286,6 @@ void unnumbered(XmlElement& pPr, double left)
     ind.setAttribute(QStringLiteral("w:firstLine"), QStringLiteral("0"));
     Props::set(pPr, std::move(ind));
 }
-
-/// Style values in points, written as Word writes them.
-QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
 
 /// The least size, half-points, that the text of a narrowed group is set at: smaller text no longer reads.
 constexpr int kLeastNarrowedSize = 14;
@@ -324,13 +395,20 @@ template <class Element> void textBoxContents(Element& e, std::vector<Element*>&
             textBoxContents(c, found);
 }
 
-/// The fallback of alternate content when it is VML and holds as many text boxes as Word's choice, whose text a
-/// figure drawn from the fallback prints (carryText).
-const XmlElement* vmlFallback(const XmlElement& alternate, const XmlElement& choice)
+/// The fallback of alternate content when it is VML.
+const XmlElement* vmlFallback(const XmlElement& alternate)
 {
     const XmlElement* fallback = alternate.child(u"mc:Fallback");
     const XmlElement* pict = fallback ? fallback->child(u"w:pict") : nullptr;
-    if (!pict || !vmlShape(*pict))
+    return pict && vmlShape(*pict) ? pict : nullptr;
+}
+
+/// The fallback of alternate content when it is VML and holds as many text boxes as Word's choice, whose text a
+/// figure drawn from the fallback prints (carryText).
+const XmlElement* matchingVmlFallback(const XmlElement& alternate, const XmlElement& choice)
+{
+    const XmlElement* pict = vmlFallback(alternate);
+    if (!pict)
         return nullptr;
     std::vector<const XmlElement*> drawn;
     std::vector<const XmlElement*> repeated;
@@ -410,7 +488,7 @@ std::optional<Piece> pieceAt(const DocModel& model, int pos, int start, qint64 l
     piece.drawing = atom.xml.get();
     if (atom.xml->name == u"mc:AlternateContent") {
         piece.drawing = chosen(*atom.xml);
-        piece.fallback = piece.drawing ? vmlFallback(*atom.xml, *piece.drawing) : nullptr;
+        piece.fallback = piece.drawing ? matchingVmlFallback(*atom.xml, *piece.drawing) : nullptr;
     }
     if (!piece.drawing || piece.drawing->name != u"w:drawing")
         return std::nullopt;
@@ -710,6 +788,20 @@ bool isFloating(const XmlElement& object)
 
 std::optional<XmlElement> inLine(const XmlElement& object)
 {
+    if (object.name == u"mc:AlternateContent" && needsFallback(object)) {
+        // Each alternative set in line, so that every reader sets the one object in line.
+        XmlElement placed = object;
+        for (XmlElement& alternative : placed.children)
+            for (XmlElement& content : alternative.children) {
+                if (content.isText() || !(content.name == u"w:drawing" || isVml(content)))
+                    continue;
+                std::optional<XmlElement> set = inLine(content);
+                if (!set)
+                    return std::nullopt;
+                content = std::move(*set);
+            }
+        return placed;
+    }
     if (object.name == u"mc:AlternateContent") {
         const XmlElement* content = chosen(object);
         return content ? inLine(*content) : std::nullopt;
@@ -821,7 +913,8 @@ void chooseTextBoxes(WordRange range)
     bool changed = false;
     for (int pos = range.Start(); pos < range.End(); ++pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"mc:AlternateContent")
+        if (atom.kind != AtomKind::Object || !atom.xml || atom.xml->name != u"mc:AlternateContent"
+            || needsFallback(*atom.xml))
             continue;
         const XmlElement* content = chosen(*atom.xml);
         if (!content || content->name != u"w:drawing" || !content->child(u"wp:inline"))
@@ -865,9 +958,15 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
     std::vector<std::pair<int, double>> found;
     for (int pos = range.Start(); pos < range.End(); ++pos) {
         const Atom& atom = model.atom(pos);
-        if (atom.kind != AtomKind::Object || !atom.xml || !isVml(*atom.xml) || vmlFloats(*atom.xml))
+        if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        const XmlElement* shape = vmlShape(*atom.xml);
+        // Of a drawing canvas, the Fallback is what other office software prints.
+        const XmlElement* object = atom.xml.get();
+        if (object->name == u"mc:AlternateContent" && needsFallback(*object))
+            object = vmlFallback(*object);
+        if (!object || !isVml(*object) || vmlFloats(*object))
+            continue;
+        const XmlElement* shape = vmlShape(*object);
         if (!shape)
             continue;
         if (const std::optional<double> width
@@ -877,19 +976,20 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
     return found;
 }
 
-void narrowVml(WordDocument& document, int pos, double width)
+namespace {
+
+/// Narrows the VML shape of `object` (a w:pict or w:object) to `width` points as narrowVml says; the factor it was
+/// narrowed by, nullopt when it was no wider.
+std::optional<double> narrowVmlShape(XmlElement& object, double width, DocModel& model)
 {
-    DocModel& model = document.model();
-    const Atom& atom = model.atom(pos);
-    XmlElement object = *atom.xml;
     XmlElement* shape = vmlShape(object);
     if (!shape)
-        return;
+        return std::nullopt;
     Style style = parseStyle(shape->attribute(u"style"));
     const std::optional<double> oldWidth = vmlLength(styleValue(style, QStringLiteral("width")));
     const std::optional<double> oldHeight = vmlLength(styleValue(style, QStringLiteral("height")));
     if (!oldWidth || !oldHeight || *oldWidth <= width)
-        return;
+        return std::nullopt;
     const double factor = width / *oldWidth;
     XmlElement* box = shape->child(u"v:textbox");
     for (auto& [name, value] : style) {
@@ -908,6 +1008,69 @@ void narrowVml(WordDocument& document, int pos, double width)
         box->setAttribute(QStringLiteral("style"), joinStyle(boxStyle));
         narrowTables(*box, factor);
     }
+    return factor;
+}
+
+/// Scales the EMU of the attributes `names` of `e` (if any) by `factor`.
+void scaleEmu(XmlElement* e, std::initializer_list<const char16_t*> names, double factor)
+{
+    if (!e)
+        return;
+    for (const char16_t* name : names)
+        if (e->hasAttribute(name))
+            e->setAttribute(QString::fromUtf16(name),
+                QString::number(WordMeasures::boundedEmu(e->attribute(name).toDouble() * factor)));
+}
+
+/// Narrows a drawing canvas in line by `factor`: its frame, the frames of its shapes (a canvas places them in EMU of
+/// its own, which do not scale with it) and the size of their text, as its VML Fallback is narrowed.
+void narrowCanvas(XmlElement& drawing, double factor, DocModel& model)
+{
+    XmlElement* placement = drawing.child(u"wp:inline");
+    if (!placement)
+        return;
+    scaleEmu(placement->child(u"wp:extent"), { u"cx", u"cy" }, factor);
+    XmlElement* graphic = placement->child(u"a:graphic");
+    XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    XmlElement* canvas = data ? data->child(u"wpc:wpc") : nullptr;
+    if (!canvas)
+        return;
+    for (XmlElement& shape : canvas->children) {
+        for (const char16_t* properties : { u"wps:spPr", u"wpg:grpSpPr", u"pic:spPr" }) {
+            XmlElement* props = shape.isText() ? nullptr : shape.child(QStringView(properties));
+            XmlElement* xfrm = props ? props->child(u"a:xfrm") : nullptr;
+            if (!xfrm)
+                continue;
+            scaleEmu(xfrm->child(u"a:off"), { u"x", u"y" }, factor);
+            scaleEmu(xfrm->child(u"a:ext"), { u"cx", u"cy" }, factor);
+        }
+    }
+    narrowGroupText(*canvas, factor, model);
+}
+
+} // namespace
+
+void narrowVml(WordDocument& document, int pos, double width)
+{
+    DocModel& model = document.model();
+    const Atom& atom = model.atom(pos);
+    XmlElement object = *atom.xml;
+    std::optional<double> factor;
+    if (object.name == u"mc:AlternateContent") {
+        // A drawing canvas: its Fallback, and its Choice with it, so that every reader prints it narrowed.
+        for (XmlElement& alternative : object.children)
+            if (XmlElement* pict = alternative.name == u"mc:Fallback" ? alternative.child(u"w:pict") : nullptr)
+                factor = narrowVmlShape(*pict, width, model);
+        for (XmlElement& alternative : object.children) {
+            XmlElement* drawing = alternative.name == u"mc:Choice" ? alternative.child(u"w:drawing") : nullptr;
+            if (drawing && factor)
+                narrowCanvas(*drawing, *factor, model);
+        }
+    } else {
+        factor = narrowVmlShape(object, width, model);
+    }
+    if (!factor)
+        return;
     std::vector<Atom> atoms { Atom::object(std::move(object), atom.rp) };
     WordSpans::replace(model, pos, pos + 1, std::move(atoms));
     document.markDirty();

@@ -22,9 +22,11 @@ namespace WordPlacement {
 bool isFloating(const XmlElement& object);
 
 /// `object` set in line with the text, keeping its size: a DrawingML anchor becomes an inline drawing (alternate
-/// content becomes the drawing Word chose, which every reader of the paper reads), a VML shape loses its
-/// position; a text box grows with its text, so that it stays readable at any width it is given. Nullopt when
-/// the object's size cannot be read, so that it cannot stand in line.
+/// content becomes the drawing Word chose, which every reader of the paper reads, unless other office software reads
+/// that drawing only through its Fallback, a drawing canvas: then both alternatives are set in line and kept), a VML
+/// shape loses its position (a VML line keeps its ends, from the corner of the two); a text box grows with its text,
+/// so that it stays readable at any width it is given. A line or connector has a length and no breadth: a width or
+/// height of nothing is its own. Nullopt when the object's size cannot be read, so that it cannot stand in line.
 std::optional<XmlElement> inLine(const XmlElement& object);
 
 /// Sets every floating object of `range` in line (inLine); one that stood beside text goes into a paragraph of its
@@ -60,20 +62,23 @@ struct Figure
 std::vector<Figure> figures(const DocModel& model, int from, int to, int mark, double fontSize);
 
 /// Replaces each text box or group of text boxes in line in `range` that Word wrote as alternate content by the
-/// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it.
+/// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it. A drawing that
+/// other office software reads only through its Fallback (text boxes on a drawing canvas) keeps its alternate content.
 void chooseTextBoxes(WordRange range);
 
 /// Sets the floating tables (w:tblpPr) that `range` touches in the flow of the text, where they stand in the story,
 /// at their own indent.
 void setTablesInLine(WordRange range);
 
-/// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read: their positions and
-/// widths in points, in story order. Word's InlineShapes know only DrawingML; these are the papers' to fit.
+/// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read, and the drawing canvases in
+/// line whose VML Fallback's width can: their positions and widths in points, in story order. Word's InlineShapes know
+/// only DrawingML, and not a canvas kept with its Fallback; these are the papers' to fit.
 std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 
 /// Narrows the VML shape standing in line at `pos` to `points` wide: a text box keeps its text at its size and
 /// grows in height with it, the tables it holds narrowed in proportion; any other shape keeps its proportions, a
-/// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads).
+/// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads). A
+/// drawing canvas narrows its Fallback so, and its Choice (its frame, its shapes' frames and text) with it.
 void narrowVml(WordDocument& document, int pos, double points);
 
 /// Takes away the frames of the paragraphs `range` touches, drop caps aside: their paragraphs stand in the text

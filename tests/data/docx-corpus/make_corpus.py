@@ -565,6 +565,7 @@ def corpus():
     files += question_content_cases()
     files += figure_cases()
     files += measure_cases()
+    files += canvas_cases()
     return files
 
 
@@ -2329,6 +2330,39 @@ def placement_cases():
         paragraph("2B7C2501", start + text("QUESTION STEMZERO 在線上寫出答案：") + zero),
         text("《答案》(1)"), text("《解析》三")), "opens",
         "a question with a straight line anchored to the column, of zero height, as Word draws a line"))
+    # Word 2010's vertical straight connector (no width), with the VML line it writes as its fallback.
+    down = ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wp:anchor '
+            'distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="251666432" behindDoc="0" '
+            'locked="0" layoutInCell="1" allowOverlap="1" wp14:anchorId="6E7F8092" wp14:editId="6E7F8092">'
+            '<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>800100</wp:posOffset>'
+            '</wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>114300</wp:posOffset>'
+            '</wp:positionV><wp:extent cx="0" cy="914400"/><wp:effectExtent l="0" t="0" r="19050" b="19050"/>'
+            '<wp:wrapNone/><wp:docPr id="7" name="直線接點 7"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+            'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvCnPr/>'
+            '<wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="line"><a:avLst/></a:prstGeom><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>'
+            '</a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic><wp14:sizeRelH '
+            'relativeFrom="margin"><wp14:pctWidth>0</wp14:pctWidth></wp14:sizeRelH><wp14:sizeRelV '
+            'relativeFrom="margin"><wp14:pctHeight>0</wp14:pctHeight></wp14:sizeRelV></wp:anchor></w:drawing>'
+            '</mc:Choice><mc:Fallback><w:pict><v:line id="直線接點 7" o:spid="_x0000_s1043" style="position:absolute;'
+            'z-index:251666432;visibility:visible;mso-wrap-style:square;mso-width-percent:0;mso-height-percent:0;'
+            'mso-wrap-distance-left:9pt;mso-wrap-distance-top:0;mso-wrap-distance-right:9pt;'
+            'mso-wrap-distance-bottom:0;mso-position-horizontal:absolute;mso-position-horizontal-relative:text;'
+            'mso-position-vertical:absolute;mso-position-vertical-relative:text;mso-width-percent:0;'
+            'mso-height-percent:0;mso-width-relative:margin;mso-height-relative:margin" from="63pt,9pt" '
+            'to="63pt,81pt" strokeweight="1pt"><v:stroke joinstyle="miter"/></v:line></w:pict></mc:Fallback>'
+            '</mc:AlternateContent></w:r>')
+    files.append(("placement-zero-width.docx", with_parts(
+        paragraph("2B7C2701", start + text("QUESTION STEMDOWN 直線的兩邊各寫一個數：") + down + text("DOWNEND")),
+        text("《答案》(1)"), text("《解析》三")), "opens",
+        "a question with Word's vertical straight line anchored to the column beside its text, of zero width, with "
+        "the VML line Word writes as its fallback"))
+    unsized = zero.replace('cx="2743200" cy="0"', 'cx="0" cy="0"').replace("直線接點 6", "矩形 6").replace(
+        '<wps:cNvCnPr/>', '<wps:cNvSpPr/>').replace('prst="line"', 'prst="rect"')
+    files.append(("placement-unsized.docx", with_parts(
+        paragraph("2B7C2801", start + text("QUESTION STEMUNSIZED 在框中寫出答案：") + unsized),
+        text("《答案》(1)"), text("《解析》三")), "opens",
+        "a question with a rectangle anchored to the column whose extent is no size at all, neither wide nor high"))
     files.append(("placement-drop-cap-margin.docx", with_parts(
         paragraph("2B7C2601", start + '<w:r><w:rPr><w:position w:val="-9"/><w:sz w:val="65"/></w:rPr><w:t>甲</w:t>'
                   '</w:r>', '<w:keepNext/><w:framePr w:dropCap="margin" w:lines="2" w:wrap="around" '
@@ -2655,6 +2689,63 @@ def theme_cases():
                        ("word/charts/colors1.xml", "application/vnd.ms-office.chartcolorstyle+xml"),
                        ("word/charts/style1.xml", "application/vnd.ms-office.chartstyle+xml")])
 
+    # Charts made in Word 2007 (application version 12), whose data labels write only the switches the author turned
+    # on: a pie showing its percentages and columns showing their values. Word 2007 takes a switch left out as off;
+    # other readers take it so only in a document whose application properties name Office 2007.
+    app = (DECLARATION + '<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties" '
+           'xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"><Template>Normal.dotm'
+           '</Template><TotalTime>3</TotalTime><Pages>1</Pages><Words>20</Words><Characters>120</Characters>'
+           '<Application>Microsoft Office Word</Application><DocSecurity>0</DocSecurity><Lines>1</Lines>'
+           '<Paragraphs>1</Paragraphs><ScaleCrop>false</ScaleCrop><Company></Company><LinksUpToDate>false'
+           '</LinksUpToDate><CharactersWithSpaces>139</CharactersWithSpaces><SharedDoc>false</SharedDoc>'
+           '<HyperlinksChanged>false</HyperlinksChanged><AppVersion>12.0000</AppVersion></Properties>')
+
+    def word2007_chart(plot):
+        return (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+                'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+                'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:lang val="zh-TW"/>'
+                '<c:style val="2"/><c:chart><c:plotArea><c:layout/>' + plot + '</c:plotArea><c:legend><c:legendPos '
+                'val="r"/><c:layout/></c:legend><c:plotVisOnly val="1"/></c:chart><c:txPr><a:bodyPr/><a:lstStyle/>'
+                '<a:p><a:pPr><a:defRPr sz="1800"/></a:pPr><a:endParaRPr lang="zh-TW"/></a:p></c:txPr>'
+                '</c:chartSpace>')
+
+    percent = '<c:dLbls><c:showPercent val="1"/></c:dLbls>'
+    value = '<c:dLbls><c:showVal val="1"/></c:dLbls>'
+    pie2007 = ('<c:pieChart><c:varyColors val="1"/>'
+               + bare_series(0, "B", "PIESERIES", ("PIEA", "PIEB", "PIEC"), (1370, 1580, 1290), percent)
+               + percent + '<c:firstSliceAng val="0"/></c:pieChart>')
+    column2007 = (
+        '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>'
+        + bare_series(0, "B", "COLSERIESA", ("COLX", "COLY"), (1234, 2345), '<c:invertIfNegative val="0"/>' + value)
+        + bare_series(1, "C", "COLSERIESB", ("COLX", "COLY"), (3456, 1567), '<c:invertIfNegative val="0"/>' + value)
+        + value + '<c:axId val="600000001"/><c:axId val="600000002"/></c:barChart><c:catAx><c:axId val="600000001"/>'
+        '<c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="b"/>'
+        '<c:tickLblPos val="nextTo"/>'
+        '<c:crossAx val="600000002"/><c:crosses val="autoZero"/><c:auto val="1"/><c:lblAlgn val="ctr"/>'
+        '<c:lblOffset val="100"/></c:catAx><c:valAx><c:axId val="600000002"/><c:scaling><c:orientation '
+        'val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/><c:majorGridlines/><c:numFmt '
+        'formatCode="General" '
+        'sourceLinked="1"/><c:tickLblPos val="nextTo"/><c:crossAx val="600000001"/><c:crosses val="autoZero"/>'
+        '<c:crossBetween val="between"/></c:valAx>')
+    package_rels = relationships([("rId1", "officeDocument", "word/document.xml", False),
+                                  ("rId2", "extended-properties", "docProps/app.xml", False)])
+    for name, plot, stem, choices, what in (
+            ("chart-word2007-pie.docx", pie2007, "下圖是三班借書的本數，哪一班借得最多？", "(1)甲班　(2)乙班　(3)丙班",
+             "a pie chart made in Word 2007 showing each slice's percentage, its data labels writing that switch "
+             "alone"),
+            ("chart-word2007-column.docx", column2007, "下圖是兩班借書的本數，哪一班借得多？", "(1)甲班　(2)乙班",
+             "a column chart made in Word 2007 showing each column's value, its data labels writing that switch "
+             "alone")):
+        add(name,
+            paragraph("5E1A0F01", start + text("QUESTION CHARTSTEM " + stem))
+            + paragraph("5E1A0F02", chart_frame) + paragraph("5E1A0F03", text(choices)), what,
+            extra_rels=[("rId8", "chart", "charts/chart1.xml", False)],
+            extra_parts={"word/charts/chart1.xml": word2007_chart(plot), "docProps/app.xml": app,
+                         "_rels/.rels": package_rels},
+            overrides=[("word/charts/chart1.xml",
+                        "application/vnd.openxmlformats-officedocument.drawingml.chart+xml"),
+                       ("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml")])
+
     # The column chart in Word's default style saved as a Strict document: every namespace and relationship type of
     # the document, its theme, its chart and the chart's style and colour parts under purl.oclc.org. Its percentages
     # stay thousandths of a percent, as Word writes them even in Strict files (Strict's own spelling, "75%", is read
@@ -2671,7 +2762,7 @@ def theme_cases():
         return xml.replace("<w:document ", '<w:document w:conformance="strict" ', 1).replace(
             '<a:accent1><a:srgbClr val="C0504D"/>', '<a:accent1><a:srgbClr val="4472C4"/>')
 
-    default_column = zipfile.ZipFile(io.BytesIO(files[-2][1]))
+    default_column = zipfile.ZipFile(io.BytesIO(files[-4][1]))
     files.append(("theme-chart-strict.docx", zip_bytes(
         [(info.filename, strict(default_column.read(info)) if info.filename.endswith((".xml", ".rels"))
           and info.filename != "[Content_Types].xml" else default_column.read(info))
@@ -3544,11 +3635,13 @@ def figure_cases():
                 '</w:r></w:p></w:txbxContent>') % word
 
     def shape(geometry, cx, cy, word=None, extra_props=""):
-        """Word's shape of a preset geometry, coloured by its style from the theme; a rectangle with text holds it."""
-        if geometry == "bentConnector3":
-            return ('<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
-                    '</a:xfrm><a:prstGeom prst="bentConnector3"><a:avLst/></a:prstGeom><a:ln><a:tailEnd '
-                    'type="triangle"/></a:ln></wps:spPr>' % (cx, cy) + style(1, 0, "tx1")
+        """Word's shape of a preset geometry, coloured by its style from the theme; a rectangle with text holds it. A
+        curved connector is drawn upside down (flipped vertically), from the lower left to the upper right."""
+        if geometry in ("bentConnector3", "curvedConnector3"):
+            flip = ' flipV="1"' if geometry == "curvedConnector3" else ""
+            return ('<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm%s><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                    '</a:xfrm><a:prstGeom prst="%s"><a:avLst/></a:prstGeom><a:ln><a:tailEnd '
+                    'type="triangle"/></a:ln></wps:spPr>' % (flip, cx, cy, geometry) + style(1, 0, "tx1")
                     + '<wps:bodyPr/></wps:wsp>')
         content = '<wps:txbx>' + label(word) + '</wps:txbx>' if word else ""
         return ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
@@ -3570,27 +3663,34 @@ def figure_cases():
                           '<v:f eqn="val #0"/></v:formulas><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
                           '<v:handles><v:h position="#0,center"/></v:handles><o:lock v:ext="edit" shapetype="t"/>'
                           '</v:shapetype>',
+        "curvedConnector3": '<v:shapetype id="_x0000_t38" coordsize="21600,21600" o:spt="38" o:oned="t" '
+                            'path="m,c@0,0@1,5400@1,10800@1,16200@2,21600,21600,21600e" filled="f"><v:formulas>'
+                            '<v:f eqn="mid #0 0"/><v:f eqn="val #0"/><v:f eqn="mid #0 21600"/></v:formulas><v:path '
+                            'arrowok="t" fillok="f" o:connecttype="none"/><v:handles><v:h position="#0,center"/>'
+                            '</v:handles><o:lock v:ext="edit" shapetype="t"/></v:shapetype>',
     }
 
     def fallback(ident, kind, vml_style, cx, cy, word=None):
         """The VML Word writes beside a shape, its colours the theme's as Word saved them."""
         types = {"rect": "", "rightArrow": ' type="#_x0000_t13" adj="18000,5400"',
-                 "bentConnector3": ' type="#_x0000_t34" o:connectortype="elbow" adj="10800"'}
+                 "bentConnector3": ' type="#_x0000_t34" o:connectortype="elbow" adj="10800"',
+                 "curvedConnector3": ' type="#_x0000_t38" o:connectortype="curved" adj="10800"'}
         element = "v:rect" if kind == "rect" else "v:shape"
         body = '<v:textbox>' + label(word) + '</v:textbox>' if word else ""
-        if kind == "bentConnector3":
+        flip = "flip:y;" if kind == "curvedConnector3" else ""
+        if kind in ("bentConnector3", "curvedConnector3"):
             colours = 'strokecolor="#602826 [1604]" strokeweight=".5pt"'
             body = '<v:stroke endarrow="block"/>'
         else:
             colours = 'fillcolor="#c0504d [3204]" strokecolor="#602826 [1604]" strokeweight="2pt"'
-        return ('<mc:Fallback><w:pict>%s<%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;mso-wrap-style:square;'
+        return ('<mc:Fallback><w:pict>%s<%s id="_x0000_s%d" style="%swidth:%gpt;height:%gpt;%smso-wrap-style:square;'
                 'v-text-anchor:middle" %s%s>%s</%s></w:pict></mc:Fallback>') % (
-            shape_types[kind], element, 1100 + ident, vml_style, cx / 12700, cy / 12700, colours, types[kind], body,
-            element)
+            shape_types[kind], element, 1100 + ident, vml_style, cx / 12700, cy / 12700, flip, colours, types[kind],
+            body, element)
 
     def floating(ident, kind, x, y, cx, cy, word=None, behind=False):
         """A shape anchored to the column and the paragraph that no text wraps around, with its VML fallback."""
-        name = {"rect": "矩形", "rightArrow": "向右箭號", "bentConnector3": "肘形接點"}[kind]
+        name = {"rect": "矩形", "rightArrow": "向右箭號", "bentConnector3": "肘形接點", "curvedConnector3": "弧形接點"}[kind]
         requires = "wps"
         return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="%s"><w:drawing>'
                 '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
@@ -3627,15 +3727,15 @@ def figure_cases():
                 ) % (ident, ident, cx, cy, ident, ident, shape("rect", cx, cy, None, props), 1100 + ident,
                      cx / 12700, cy / 12700)
 
-    def figure(first, a, b, top=0):
-        """The figure: rectangles labelled `a` and `b`, joined by a right arrow, an elbow connector from the first's
-        foot, all over a backdrop 360 by 108 points; `top` EMU down from the paragraph's top, where the backdrop's line
+    def figure(first, a, b, top=0, connector="bentConnector3"):
+        """The figure: rectangles labelled `a` and `b`, joined by a right arrow, a connector from the first's foot,
+        all over a backdrop 360 by 108 points; `top` EMU down from the paragraph's top, where the backdrop's line
         starts."""
         return (backdrop(first, 4572000, 1371600)
                 + floating(first + 1, "rect", 228600, top + 228600, 1143000, 457200, a)
                 + floating(first + 2, "rightArrow", 1371600, top + 342900, 1828800, 228600)
                 + floating(first + 3, "rect", 3200400, top + 228600, 1143000, 457200, b)
-                + floating(first + 4, "bentConnector3", 800100, top + 685800, 2971800, 457200))
+                + floating(first + 4, connector, 800100, top + 685800, 2971800, 457200))
 
     def add(name, question, answer, what):
         xml = document(
@@ -3699,6 +3799,13 @@ def figure_cases():
         text("《答案》(1)"),
         "a question whose figure is two labelled rectangles, the second over the first's corner, each text box "
         "hiding a word of its label (w:vanish) that its VML fallback repeats as text")
+    add("placement-figure-flipped.docx",
+        text("QUESTION STEMFIGUREFLIP 看圖回答：弧線從哪裡畫到哪裡？") + "</w:p><w:p>"
+        + figure(31, "FLIPA 甲", "FLIPB 乙", 0, "curvedConnector3") + '</w:p><w:p>' + text("(1)甲到乙　(2)乙到甲")
+        + "</w:p>",
+        text("《答案》(1)"),
+        "a question whose figure is drawn with a rectangle labelled on each side, a right arrow and a curved connector "
+        "drawn upside down (flipV) floating over an empty rectangle in line, in a paragraph of its own")
     return files
 
 
@@ -3912,6 +4019,128 @@ def measure_cases():
                     + box("PICBOX", 1828800, 457200))
         + paragraph(text("(1)PICCHOICE")),
         "a picture of 72 by 36 points beside a text box of 144 by 36 points in one paragraph")
+    return files
+
+
+def canvas_cases():
+    """Questions holding a drawing canvas (Word's 繪圖畫布) as Word 2010 and later write it: DrawingML of the canvas
+    under a Choice that requires it, and Word's VML group of the canvas (editas="canvas") as its Fallback, which is
+    what other office software reads: (file name, bytes, outcome, what it holds). The canvas holds two labelled
+    rectangles and an arrow between them; each label is a word of its own."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wpc="http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def label(word):
+        return ('<w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve">%s</w:t>'
+                '</w:r></w:p></w:txbxContent>') % word
+
+    def rectangle(ident, x, y, cx, cy, word):
+        return ('<wps:wsp><wps:cNvPr id="%d" name="矩形 %d"/><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="%d" y="%d"/>'
+                '<a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>'
+                '<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr>'
+                '<wps:txbx>%s</wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" lIns="91440" tIns="45720" '
+                'rIns="91440" bIns="45720" anchor="ctr" anchorCtr="0"><a:noAutofit/></wps:bodyPr></wps:wsp>'
+                ) % (ident, ident, x, y, cx, cy, label(word))
+
+    def arrow(ident, x, y, cx):
+        return ('<wps:wsp><wps:cNvPr id="%d" name="直線單箭頭接點 %d"/><wps:cNvCnPr/><wps:spPr><a:xfrm>'
+                '<a:off x="%d" y="%d"/><a:ext cx="%d" cy="0"/></a:xfrm><a:prstGeom prst="straightConnector1">'
+                '<a:avLst/></a:prstGeom><a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>'
+                '<a:tailEnd type="triangle"/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>') % (ident, ident, x, y, cx)
+
+    def vml_rectangle(ident, x, y, cx, cy, word):
+        return ('<v:rect id="矩形 %d" o:spid="_x0000_s%d" style="position:absolute;left:%d;top:%d;width:%d;height:%d;'
+                'visibility:visible;mso-wrap-style:square;v-text-anchor:middle" filled="f" strokeweight="1pt">'
+                '<v:textbox>%s</v:textbox></v:rect>') % (ident, 1024 + ident, x // 127, y // 127, cx // 127, cy // 127,
+                                                          label(word))
+
+    def vml_arrow(ident, x, y, cx):
+        return ('<v:shape id="直線單箭頭接點 %d" o:spid="_x0000_s%d" type="#_x0000_t32" style="position:absolute;'
+                'left:%d;top:%d;width:%d;height:0;visibility:visible;mso-wrap-style:square" o:connectortype="straight" '
+                'strokeweight="1pt"><v:stroke endarrow="block"/></v:shape>') % (ident, 1024 + ident, x // 127, y // 127,
+                                                                            cx // 127)
+
+    def canvas(ident, cx, cy, a, b, anchored, fallback_b=None):
+        """A canvas `cx` by `cy` EMU: floating against the column and the paragraph, square wrapping, or in line; its
+        fallback's second label `fallback_b` where that differs."""
+        shapes = (rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + arrow(ident + 2, 1260000, 450000, 720000)
+                  + rectangle(ident + 3, 1980000, 180000, 1080000, 540000, b))
+        vml = (vml_rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + vml_arrow(ident + 2, 1260000, 450000,
+                                                                                         720000)
+               + vml_rectangle(ident + 3, 1980000, 180000, 1080000, 540000, fallback_b or b))
+        graphic = ('<wp:docPr id="%d" name="畫布 %d"/><wp:cNvGraphicFramePr><a:graphicFrameLocks '
+                   'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/></wp:cNvGraphicFramePr>'
+                   '<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData '
+                   'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"><wpc:wpc><wpc:bg/>'
+                   '<wpc:whole/>%s</wpc:wpc></a:graphicData></a:graphic>') % (ident, ident, shapes)
+        if anchored:
+            placement = ('<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                         'relativeHeight="251659264" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
+                         'wp14:anchorId="5C0A%04X" wp14:editId="5C0A%04X"><wp:simplePos x="0" y="0"/><wp:positionH '
+                         'relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV '
+                         'relativeFrom="paragraph"><wp:posOffset>63500</wp:posOffset></wp:positionV><wp:extent '
+                         'cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapSquare '
+                         'wrapText="bothSides"/>%s<wp14:sizeRelH relativeFrom="margin"><wp14:pctWidth>0'
+                         '</wp14:pctWidth></wp14:sizeRelH><wp14:sizeRelV relativeFrom="margin"><wp14:pctHeight>0'
+                         '</wp14:pctHeight></wp14:sizeRelV></wp:anchor>') % (ident, ident, cx, cy, graphic)
+            group_style = ('position:absolute;margin-left:0;margin-top:5pt;width:%gpt;height:%gpt;z-index:251659264;'
+                           'mso-position-horizontal-relative:text;mso-position-vertical-relative:text;'
+                           'mso-width-relative:margin;mso-height-relative:margin') % (cx / 12700, cy / 12700)
+            wrap = '<w10:wrap type="square"/>'
+        else:
+            placement = ('<wp:inline distT="0" distB="0" distL="0" distR="0" wp14:anchorId="5C0A%04X" '
+                         'wp14:editId="5C0A%04X"><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" '
+                         'b="0"/>%s</wp:inline>') % (ident, ident, cx, cy, graphic)
+            group_style = ('width:%gpt;height:%gpt;mso-position-horizontal-relative:char;'
+                           'mso-position-vertical-relative:line') % (cx / 12700, cy / 12700)
+            wrap = '<w10:anchorlock/>'
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wpc"><w:drawing>%s'
+                '</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id="_x0000_t75" coordsize="21600,21600" '
+                'o:spt="75" o:preferrelative="t" path="m@4@5l@4@11@9@11@9@5xe" filled="f" stroked="f"><v:stroke '
+                'joinstyle="miter"/><v:path o:extrusionok="f" gradientshapeok="t" o:connecttype="rect"/><o:lock '
+                'v:ext="edit" aspectratio="t"/></v:shapetype><v:shapetype id="_x0000_t32" coordsize="21600,21600" '
+                'o:spt="32" o:oned="t" path="m,l21600,21600e" filled="f"><v:path arrowok="t" fillok="f" '
+                'o:connecttype="none"/><o:lock v:ext="edit" shapetype="t"/></v:shapetype><v:group id="畫布 %d" '
+                'o:spid="_x0000_s%d" editas="canvas" style="%s" coordsize="%d,%d"><o:lock v:ext="edit" '
+                'aspectratio="t"/><v:shape id="_x0000_s%d" type="#_x0000_t75" style="position:absolute;width:%d;'
+                'height:%d;visibility:visible;mso-wrap-style:square"><v:fill o:detectmouseclick="t"/><v:path '
+                'o:extrusionok="t" o:connecttype="none"/><o:lock v:ext="edit" text="t"/></v:shape>%s%s</v:group>'
+                '</w:pict></mc:Fallback></mc:AlternateContent></w:r>') % (
+            placement, ident, 1024 + ident, group_style, cx // 127, cy // 127, 1024 + ident + 10, cx // 127,
+            cy // 127, vml, wrap)
+
+    def add(name, question, what):
+        body = ('<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>' + question + '</w:p><w:p><w:bookmarkEnd w:id="0"/>'
+                '<w:bookmarkStart w:id="1" w:name="A1"/>' + text("《答案》(1)") + '</w:p><w:p><w:bookmarkEnd w:id="1"/>'
+                '<w:bookmarkStart w:id="2" w:name="R1"/>' + text("《解析》EXPLAINCANVAS 甲在左") + '</w:p>'
+                '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml})), "opens", what))
+
+    add("canvas-floating.docx",
+        text("QUESTION STEMCANVAS 看圖回答：哪一格在左邊？") + "</w:p><w:p>" + canvas(1, 3240000, 900000, "CANVASA 甲",
+                                                                             "CANVASB 乙", True)
+        + text("(1)甲　(2)乙"),
+        "a question whose choices stand beside a drawing canvas floating against the column and the paragraph, square "
+        "wrapping, that holds two labelled rectangles and an arrow, with Word's VML group of the canvas as its "
+        "fallback")
+    add("canvas-in-line.docx",
+        text("QUESTION STEMCANVASLINE 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
+        + canvas(5, 3240000, 900000, "LINEA 甲", "LINEB 乙", False) + "</w:p><w:p>" + text("(1)甲　(2)乙"),
+        "a question whose drawing canvas stands in line in a paragraph of its own, with its VML fallback")
+    add("canvas-fallback-other-text.docx",
+        text("QUESTION STEMCANVASOTHER 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
+        + canvas(9, 3240000, 900000, "OTHERA 甲", "OTHERB 乙", True, "OTHERB") + text("(1)甲　(2)乙"),
+        "a question whose floating drawing canvas has a fallback whose second label lacks the word the canvas's own "
+        "label ends with, as an older save of the canvas left it")
     return files
 
 

@@ -62,3 +62,20 @@ TEST_F(AlternateContentTest, WordsOwnDrawingPairStaysAsWritten)
     EXPECT_EQ(paper.count(QStringLiteral("<w:drawing")), paper.count(QStringLiteral("<w:pict")));
     app.ActiveDocument().Close();
 }
+
+// A drawing canvas, whose Choice other office software reads only through its Fallback (LibreOffice cannot load a
+// document holding the Choice alone), keeps its Fallback when read, even where the two show different text.
+TEST_F(AlternateContentTest, ACanvasKeepsTheFallbackOtherSoftwareReads)
+{
+    for (const char* file : { "canvas-floating.docx", "canvas-fallback-other-text.docx" }) {
+        SCOPED_TRACE(file);
+        app.Documents().Add();
+        sel().TypeText(QStringLiteral("PAPER\r"));
+        sel().InsertFile(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QLatin1String(file), QStringLiteral("Q1"));
+        const QString paper = xml();
+        EXPECT_EQ(paper.count(QStringLiteral("<mc:Choice Requires=\"wpc\">")), 1);
+        EXPECT_EQ(paper.count(QStringLiteral("<mc:Fallback>")), 1);
+        EXPECT_EQ(paper.count(QStringLiteral("<v:group")), 1);
+        app.ActiveDocument().Close();
+    }
+}
