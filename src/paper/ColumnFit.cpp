@@ -155,11 +155,11 @@ void setWidthInPoints(WordTable& table, double points)
     table.PreferredWidth(points);
 }
 
-/// Whether a row of the table is written a height of its own.
-bool writesRowHeights(const DocModel& model, const TableLayout& table)
+/// Whether a row of the table is written `property` (a w:trPr child) of its own.
+bool writesRowProperty(const DocModel& model, const TableLayout& table, QStringView property)
 {
-    return std::any_of(table.rows.begin(), table.rows.end(), [&model](const TableLayout::Row& row) {
-        return Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight") != nullptr;
+    return std::any_of(table.rows.begin(), table.rows.end(), [&model, property](const TableLayout::Row& row) {
+        return Props::get(model.atom(row.rowEnd).row->trPr, property) != nullptr;
     });
 }
 
@@ -196,12 +196,18 @@ void fitTables(WordDocument& document)
         if (vertical && table.breakLongRows(int(depth / 2 / kParagraphRoom)))
             layout = table.layout();
         WordRange span = document.Range(layout.start, layout.end);
-        if (writesRowHeights(document.model(), layout))
+        if (writesRowProperty(document.model(), layout, u"w:trHeight"))
             table.limitRowHeights(depth * kRowsOfThePage);
         // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
         // and then leaves rows, and what follows them, off the pages of a paper of two columns.
         if (vertical)
             span.ParagraphFormat().DisableLineHeightGrid(true);
+        // A vertical table that repeats its header rows and starts in a page's second column prints its header and
+        // first row there and leaves the next page, and all after it, empty in LibreOffice: in a paper of two
+        // columns its header prints once, at its head. Where it starts depends on the faces its text is set in.
+        if (vertical && span.PageSetup().TextColumns().Count() > 1
+            && writesRowProperty(document.model(), layout, u"w:tblHeader"))
+            WordRows(document, layout.start, layout.end).HeadingFormat(false);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs
