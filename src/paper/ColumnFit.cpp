@@ -47,9 +47,12 @@ const XmlElement* textBoxOf(const XmlElement& object)
 bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
 
 /// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
-/// line (a Chinese character a square of that size, a capital letter eight tenths of one, as the serif fonts that
-/// stand in for Word's print them, another character six tenths), and the box's insets (3.6 points above and below,
-/// 7.2 points either side, where it gives none), points.
+/// line (a Chinese character a square of that size, a capital letter eight tenths of one, another character six
+/// tenths), and the box's insets (3.6 points above and below, 7.2 points either side, where it gives none), points.
+/// The widths hold for whichever faces a machine prints Word's Latin fonts in: DejaVu, the widest, takes 0.74 of the
+/// size for a capital and 0.59 for a small letter or digit on average, Liberation's and URW's faces (Times New Roman's
+/// and Arial's metrics) 0.68 and 0.51 at most. Its lines, half as high again as the size, hold the tallest of them
+/// too (Nimbus Sans's 1.37).
 struct BoxText
 {
     double size = 12;
