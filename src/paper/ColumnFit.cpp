@@ -60,9 +60,12 @@ const XmlElement* textBoxOf(const XmlElement& object)
 bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
 
 /// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
-/// line (a Chinese character a square of that size, a capital letter eight tenths of one, as the serif fonts that
-/// stand in for Word's print them, another character six tenths), and the box's insets (3.6 points above and below,
-/// 7.2 points either side, where it gives none), points.
+/// line (a Chinese character a square of that size, a capital letter eight tenths of one, another character six
+/// tenths), and the box's insets (3.6 points above and below, 7.2 points either side, where it gives none), points.
+/// The widths hold for whichever faces a machine prints Word's Latin fonts in: DejaVu, the widest, takes 0.74 of the
+/// size for a capital and 0.59 for a small letter or digit on average, Liberation's and URW's faces (Times New Roman's
+/// and Arial's metrics) 0.68 and 0.51 at most. Its lines, half as high again as the size, hold the tallest of them
+/// too (Nimbus Sans's 1.37).
 struct BoxText
 {
     double size = 12;
@@ -273,11 +276,11 @@ void setWidthInPoints(WordTable& table, double points)
     table.PreferredWidth(points);
 }
 
-/// Whether a row of the table is written a height of its own.
-bool writesRowHeights(const DocModel& model, const TableLayout& table)
+/// Whether a row of the table is written `property` (a w:trPr child) of its own.
+bool writesRowProperty(const DocModel& model, const TableLayout& table, QStringView property)
 {
-    return std::any_of(table.rows.begin(), table.rows.end(), [&model](const TableLayout::Row& row) {
-        return Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight") != nullptr;
+    return std::any_of(table.rows.begin(), table.rows.end(), [&model, property](const TableLayout::Row& row) {
+        return Props::get(model.atom(row.rowEnd).row->trPr, property) != nullptr;
     });
 }
 
@@ -320,12 +323,18 @@ void fitTables(WordDocument& document)
             layout = table.layout();
         }
         WordRange span = document.Range(layout.start, layout.end);
-        if (writesRowHeights(document.model(), layout))
+        if (writesRowProperty(document.model(), layout, u"w:trHeight"))
             table.limitRowHeights(depth * (vertical ? kRowsOfTheVerticalPage : kRowsOfThePage), vertical);
         // LibreOffice sets a vertical table's lines on the page's line grid, as the questions' own lines are not,
         // and then leaves rows, and what follows them, off the pages of a paper of two columns.
         if (vertical)
             span.ParagraphFormat().DisableLineHeightGrid(true);
+        // A vertical table that repeats its header rows and starts in a page's second column prints its header and
+        // first row there and leaves the next page, and all after it, empty in LibreOffice: in a paper of two
+        // columns its header prints once, at its head. Where it starts depends on the faces its text is set in.
+        if (vertical && span.PageSetup().TextColumns().Count() > 1
+            && writesRowProperty(document.model(), layout, u"w:tblHeader"))
+            WordRows(document, layout.start, layout.end).HeadingFormat(false);
         const double column = span.PageSetup().TextColumns().Width();
         const double grid = table.Width();
         // A width in percent counts of the whole column, wherever the table stands in it: beside an indent it runs

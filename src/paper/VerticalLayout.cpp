@@ -30,7 +30,7 @@ QString fullWidth(QChar digit) { return NumberToChineseText(QString(digit), QStr
 /// Sets each drop cap of the question as the ordinary first characters of the paragraph it opens, at that
 /// paragraph's size: in vertical text a drop cap's frame stands at the head of the column, before the question's
 /// number, where it reads as a word of its own. A drop cap that opens no paragraph of the question (its last
-/// paragraph) stays a paragraph of its own, at the size of the text before it: nothing outside the question changes.
+/// paragraph) is left to WordPlacement::removeFrames, which sets it in line in a paragraph of its own.
 void setDropCapsInLine(WordApplication& word, const WordRange& question)
 {
     WordDocument& document = word.ActiveDocument();
@@ -46,32 +46,25 @@ void setDropCapsInLine(WordApplication& word, const WordRange& question)
             continue;
         const int start = std::max(question.Start(), document.Range(*mark, *mark).Paragraphs().Item(1).Range().Start());
         const int opened = *mark + 1 < question.End() && !model.inTable(*mark + 1) ? model.paragraphEnd(*mark + 1) : -1;
-        const bool joins = opened >= 0 && opened < question.End();
+        if (opened < 0 || opened >= question.End())
+            continue;
         WordFont cap = document.Range(start, *mark).Font();
         // The cap takes the size of the character it stands beside: that character's own, or, where it has none
         // of its own, the one both inherit from the paragraph. A cap left at its raised size runs down a vertical
         // column as a word of letters three lines tall, which LibreOffice does not print whole.
-        if (const int sizedBy = joins ? *mark + 1 : start - 1; sizedBy >= question.Start()) {
-            if (const double size = document.Range(sizedBy, sizedBy + 1).Font().Size(); size > 0)
-                cap.Size(size);
-            else
-                cap.apply([](XmlElement& rPr) {
-                    Props::remove(rPr, u"w:sz");
-                    Props::remove(rPr, u"w:szCs");
-                });
-        }
-        cap.Position(0);
-        // The joined paragraph is the one the drop cap opens, with its own properties; a drop cap left alone loses
-        // only its frame.
-        auto inLine = std::make_shared<MarkInfo>(info);
-        if (joins)
-            inLine->pPr = model.atom(opened).mark->pPr;
+        if (const double size = document.Range(*mark + 1, *mark + 2).Font().Size(); size > 0)
+            cap.Size(size);
         else
-            Props::remove(inLine->pPr, u"w:framePr");
+            cap.apply([](XmlElement& rPr) {
+                Props::remove(rPr, u"w:sz");
+                Props::remove(rPr, u"w:szCs");
+            });
+        cap.Position(0);
+        // The joined paragraph is the one the drop cap opens, with its own properties.
+        auto inLine = std::make_shared<MarkInfo>(info);
+        inLine->pPr = model.atom(opened).mark->pPr;
         model.setMark(*mark, std::move(inLine));
         document.markDirty();
-        if (!joins)
-            continue;
         document.Range(*mark, *mark + 1).Select();
         word.Selection().Delete();
     }

@@ -133,15 +133,23 @@ std::optional<PlacedWord> findPrinted(
     for (const PlacedWord& w : words) {
         if (w.second.text == text)
             return w;
-        if (!text.startsWith(w.second.text) || w.second.text.size() < 2)
+        if (!text.startsWith(w.second.text) || w.second.text.isEmpty())
             continue;
         const double line = std::min(w.second.right - w.second.left, w.second.bottom - w.second.top);
-        for (const PlacedWord& rest : words)
-            if (rest.first == w.first && w.second.text + rest.second.text == text
-                && !order.sameLine(w.second, rest.second)
+        for (const PlacedWord& rest : words) {
+            if (rest.first != w.first || w.second.text + rest.second.text != text)
+                continue;
+            // Set across the page in one line, its pieces apart by less than a line: an equation's operator set
+            // with the room the fonts give it.
+            const double height = w.second.bottom - w.second.top;
+            if (std::abs(rest.second.top - w.second.top) < 1 && std::abs(rest.second.bottom - w.second.bottom) < 1
+                && rest.second.left >= w.second.right - 1 && rest.second.left < w.second.right + height)
+                return w;
+            if (w.second.text.size() >= 2 && !order.sameLine(w.second, rest.second)
                 && std::abs(order.indent(rest.second) - order.indent(w.second)) < line
                 && std::abs(rest.second.left - w.second.left) + std::abs(rest.second.top - w.second.top) < 4 * line)
                 return w;
+        }
     }
     return std::nullopt;
 }

@@ -73,8 +73,9 @@ using PlacedWord = std::pair<qsizetype, Word>;
 /// Every word of the pages with its page, in pdftotext's order.
 std::vector<PlacedWord> placed(const QList<Page>& pages);
 
-/// Where `text` prints among `words`: a word of its own, or broken over two lines of a narrow cell or box (its first
-/// part, then the rest on the next line at the same indent); the place of its first part.
+/// Where `text` prints among `words`: a word of its own, in two pieces of one line across the page that pdftotext
+/// parts at a wider gap (an equation's operator), or broken over two lines of a narrow cell or box (its first part,
+/// then the rest on the next line at the same indent); the place of its first part.
 std::optional<PlacedWord> findPrinted(
     const std::vector<PlacedWord>& words, const ReadingOrder& order, const QString& text);
 

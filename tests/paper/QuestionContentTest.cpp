@@ -105,6 +105,34 @@ TEST_F(QuestionContentTest, DropCapsAreSetInLineInTheirOwnQuestion)
     }
 }
 
+// A drop cap ending a question opens no paragraph of it: in every layout it stays the question's own last
+// paragraph, on the line at the size of the text before it, and opens neither the next question's text nor the
+// answer's line.
+TEST_F(QuestionContentTest, ADropCapEndingAQuestionStaysInItsQuestion)
+{
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + m_standing[2]);
+        ASSERT_TRUE(question);
+        const std::vector<int> marks = model.paragraphMarks(question->start, question->end);
+        ASSERT_FALSE(marks.empty());
+        const int last = marks.back();
+        EXPECT_EQ(model.text(model.paragraphStart(last), last, false).text, QStringLiteral("Z"));
+        EXPECT_FALSE(Props::get(model.atom(last).mark->pPr, u"w:framePr"));
+        const Atom& cap = model.atom(last - 1);
+        ASSERT_EQ(cap.kind, AtomKind::Char);
+        const XmlElement* size = Props::get(*cap.rp, u"w:sz");
+        const XmlElement* before = Props::get(*model.atom(model.paragraphStart(last) - 2).rp, u"w:sz");
+        EXPECT_EQ(size ? size->attribute(u"w:val") : QString(), before ? before->attribute(u"w:val") : QString());
+        const XmlElement* raised = Props::get(*cap.rp, u"w:position");
+        EXPECT_EQ(raised ? raised->attribute(u"w:val") : QStringLiteral("0"), QStringLiteral("0"));
+    }
+}
+
 // LibreOffice prints every question of the paper whole in every layout, whatever another question holds: a table of
 // contents or an index prints as the text it shows, drop caps in line, a question whose package holds stray entries
 // as any other, and of alternate content the Choice Word reads. Each stand-in's words print between its stem and the

@@ -133,6 +133,30 @@ struct StoodIn
 
 } // namespace
 
+// A table's header rows repeat on each page of a vertical paper of one column; in two columns they print once, at
+// the table's head: LibreOffice leaves the page after a table that repeats them and starts in a page's second
+// column empty, the rest of the table and the questions after it with it.
+TEST_F(VerticalTablesTest, HeaderRowsRepeatOnlyInOneColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("vertical-header-rows.docx") }));
+    for (const char* layout : { "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + m_standing.front());
+        ASSERT_TRUE(question);
+        const std::vector<TableLayout> tables = model.tables(question->start, question->end);
+        ASSERT_EQ(tables.size(), 1u);
+        const auto repeats = [&model](const TableLayout::Row& row) {
+            return Props::get(model.atom(row.rowEnd).row->trPr, u"w:tblHeader") != nullptr;
+        };
+        EXPECT_EQ(std::count_if(tables.front().rows.begin(), tables.front().rows.end(), repeats),
+            layout == std::string("4") ? 1 : 0);
+    }
+}
+
 // LibreOffice prints every word of a table of 60 rows, longer than the page, of a table whose row leaves out 2^31-1
 // grid columns before its cells (LibreOffice lays out every column it is told of), of tables whose rows are
 // longer across the page than it is (by their text, or by their written height: a row is held within the page), and

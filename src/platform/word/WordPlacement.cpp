@@ -1076,6 +1076,25 @@ void narrowVml(WordDocument& document, int pos, double width)
     document.markDirty();
 }
 
+/// Sets the drop cap whose paragraph ends at `mark` at the size of the text before it in `range` (where it has
+/// any), on the line: a paragraph of its own, no longer raised over three lines.
+void setDropCapAtTextSize(WordRange range, int mark)
+{
+    WordDocument& document = range.document();
+    const int start = std::max(range.Start(), document.Range(mark, mark).Paragraphs().Item(1).Range().Start());
+    WordFont cap = document.Range(start, mark).Font();
+    if (start > range.Start()) {
+        if (const double size = document.Range(start - 1, start).Font().Size(); size > 0)
+            cap.Size(size);
+        else
+            cap.apply([](XmlElement& rPr) {
+                Props::remove(rPr, u"w:sz");
+                Props::remove(rPr, u"w:szCs");
+            });
+    }
+    cap.Position(0);
+}
+
 void removeFrames(WordRange range)
 {
     DocModel& model = range.model();
@@ -1085,8 +1104,15 @@ void removeFrames(WordRange range)
         if (!frame)
             continue;
         const QString dropCap = frame->attribute(u"w:dropCap");
-        if (dropCap == u"drop" || dropCap == u"margin")
-            continue;
+        if (dropCap == u"drop" || dropCap == u"margin") {
+            // A drop cap opens the paragraph after it: one that opens none of the range would open what follows
+            // the range, another question's text or the answer's line.
+            const bool opens = pos + 1 < range.End() && !model.inTable(pos + 1)
+                && model.paragraphEnd(pos + 1) < range.End();
+            if (opens)
+                continue;
+            setDropCapAtTextSize(range, pos);
+        }
         auto mark = std::make_shared<MarkInfo>(*model.atom(pos).mark);
         Props::remove(mark->pPr, u"w:framePr");
         model.setMark(pos, std::move(mark));

@@ -82,7 +82,8 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 void narrowVml(WordDocument& document, int pos, double points);
 
 /// Takes away the frames of the paragraphs `range` touches, drop caps aside: their paragraphs stand in the text
-/// again.
+/// again. A drop cap that opens no paragraph of the range (its last paragraph's) loses its frame too, at the size of
+/// the text before it: nothing outside the range takes it.
 void removeFrames(WordRange range);
 
 /// The floating objects of [from, to) of `model` that cannot be set in line, one description per object

@@ -1392,6 +1392,16 @@ void WordRows::edit(const std::function<void(XmlElement& trPr)>& change)
     m_document->markDirty();
 }
 
+void WordRows::HeadingFormat(bool value)
+{
+    edit([value](XmlElement& trPr) {
+        if (value)
+            Props::set(trPr, XmlElement(QStringLiteral("w:tblHeader")));
+        else
+            Props::remove(trPr, u"w:tblHeader");
+    });
+}
+
 void WordRows::HeightRule(int value)
 {
     if (value < 0 || value > 2)

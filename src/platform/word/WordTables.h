@@ -112,6 +112,8 @@ public:
     void HeightRule(int value);
     /// Points; an automatic height becomes "at least".
     void Height(double points);
+    /// Whether the rows repeat at the head of each page the table runs on to (w:tblHeader).
+    void HeadingFormat(bool value);
 
 private:
     void edit(const std::function<void(XmlElement& trPr)>& change);

@@ -1,6 +1,7 @@
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PreviewFonts.h"
 #include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewSymbols.h"
 #include "platform/preview/PreviewCache.h"
@@ -1151,7 +1152,9 @@ TEST_F(PreviewTest, AFiguresShapesStayAtTheirPlacesOverTheirBackdrop)
         EXPECT_NEAR(first->rect.center().x(), backdrop.left() + 63 * pt, 4);
         EXPECT_NEAR(second->rect.center().x(), backdrop.left() + 297 * pt, 4);
         for (const PreviewTextLine* label : { first, second }) {
-            EXPECT_GT(label->rect.top(), backdrop.top() + 18 * pt);
+            // Within its rectangle (18 to 54 points down the backdrop), give or take the 2 points by which a face's
+            // line (Nimbus Sans's the tallest) stands past its letters.
+            EXPECT_GT(label->rect.top(), backdrop.top() + 16 * pt);
             EXPECT_LT(label->rect.bottom(), backdrop.top() + 56 * pt);
             // In the colour the rectangle's style gives its text, light 1 (white) on the fill: no dark ink in it.
             const QRect ink = label->rect.toRect();
@@ -1181,7 +1184,8 @@ TEST_F(PreviewTest, AFiguresShapesStayAtTheirPlacesOverTheirBackdrop)
 }
 
 // Latin letters show in the face the papers print them in: office software draws Times New Roman, which this
-// system lacks, in the face fontconfig gives for it (DejaVu Serif), not in the Ming face whose "l" is a "1".
+// system lacks, in the face fontconfig gives for it (Liberation Serif, Nimbus Roman or DejaVu Serif, by the fonts
+// installed), not in the Ming face whose "l" is a "1".
 TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
 {
     DocxFixture doc;
@@ -1192,9 +1196,12 @@ TEST_F(PreviewTest, LatinLettersShowInThePrintedFace)
     const std::vector<PreviewTextLine> lines = layout->textLines();
     const PreviewTextLine* line = findLine(lines, QStringLiteral("golf hotel"));
     ASSERT_TRUE(line);
-    QFont printed(QStringLiteral("DejaVu Serif"));
+    const QString face = PreviewFonts::printedLatinFamily(QStringLiteral("Times New Roman"));
+    ASSERT_FALSE(PreviewFonts::screenFamilies(QStringLiteral("新細明體")).contains(face)) << face.toStdString();
+    QFont printed(face);
     printed.setPointSizeF(12);
-    ASSERT_EQ(QFontInfo(printed).family(), QStringLiteral("DejaVu Serif"));
+    // Qt adds the foundry to a face two of them give (URW's faces come as OpenType and as Type 1).
+    ASSERT_EQ(QFontInfo(printed).family().section(QStringLiteral(" ["), 0, 0), face);
     EXPECT_NEAR(line->rect.width(), QFontMetricsF(printed, previewLayoutDevice()).horizontalAdvance(QStringLiteral("golf hotel")), 1);
 }
 
