@@ -3342,6 +3342,141 @@ def vertical_cases():
             "a question with a table naming as its style a paragraph style that hides text and floats")
     checked("character", "NotTableChar", "NOTCHAR",
             "a question with a table naming as its style a character style that hides text and floats")
+
+    # Content past what a page holds, turned with a vertical page: rows of heights no page has, a picture 2^40 EMU
+    # wide, cells longer than a page, text boxes holding a picture, a box set vertical and a line of 1,000 boxes,
+    # boxes placed and sized near 2^63 EMU, and a VML group wider than a page.
+    add("vertical-absurd-row-heights.docx",
+        paragraph(start + text("QUESTION VSTEMABSURD 看圖回答。"))
+        + "".join(shaped([2000, 2000], [('<w:trHeight w:val="%s" w:hRule="%s"/>' % (height, rule),
+                                         [text("AH%dR%d%s" % (n, r, c)) for c in "AB"]) for r in (1, 2)])
+                  + paragraph("")
+                  for n, (height, rule) in enumerate([("9223372036854775808", "exact"),
+                                                      ("9223372036854775807", "atLeast"), ("1e400", "exact"),
+                                                      ("1e400", "atLeast"), ("abc", "exact"), ("-1e400", "atLeast"),
+                                                      ("NaN", "exact")], 1))
+        + paragraph(text("(1)ABSURDCHOICE")),
+        "a question of seven small Table Grid tables whose rows are written 2^63, 2^63-1, 1e400, abc, -1e400 and NaN "
+        "twips high, exactly and at least")
+
+    def in_line_picture(ident, cx, cy):
+        """Word's picture in line, `cx` by `cy` EMU, of the package's image."""
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="%d" '
+                'name="圖片 %d"/><wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect="1"/></wp:cNvGraphicFramePr>'
+                '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>'
+                '<pic:nvPicPr><pic:cNvPr id="%d" name="image1.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>'
+                '<a:blip r:embed="rId5"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>'
+                '<a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+                '</a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>') % (
+            cx, cy, ident, ident, ident, cx, cy)
+
+    add("vertical-huge-picture.docx",
+        paragraph(start + text("QUESTION VSTEMHUGE 看圖回答。")) + paragraph(in_line_picture(1, 1 << 40, 457200))
+        + paragraph(text("HUGEAFTER")) + paragraph(text("(1)HUGECHOICE")),
+        "a question with a picture in line 2^40 EMU wide and half an inch high")
+
+    def sentences(mark, count):
+        """A paragraph of `count` sentences of 20 characters, each opening with `mark` and its number."""
+        return paragraph(text("".join("%sS%02d一二三四五六七八九十百千萬。" % (mark, s) for s in range(1, count + 1))))
+
+    add("vertical-long-text-cell.docx",
+        paragraph(start + text("QUESTION VSTEMTEXT 看圖回答。"))
+        + shaped([6000, 2000], [("", ["".join(sentences("P%03d" % p, 20) for p in range(1, 101)),
+                                      text("LONGSIDE")])])
+        + paragraph(text("(1)TEXTCHOICE")),
+        "a question with a Table Grid table whose first cell holds 100 paragraphs of 400 characters (20 sentences "
+        "each)")
+    first_column = '<w:tcW w:w="5000" w:type="dxa"/>'
+    add("vertical-merged-long-row.docx",
+        paragraph(start + text("QUESTION VSTEMMERGE 看圖回答。"))
+        + shaped([5000, 3000], [("", ["".join(sentences("M%03d" % p, 10) for p in range(1, 41)), text("MERGEB1")]),
+                                ("", ["", text("MERGEB2")]), ("", [text("MERGEA3"), text("MERGEB3")])])
+        .replace(first_column + "</w:tcPr>", first_column + '<w:vMerge w:val="restart"/></w:tcPr>', 1)
+        .replace(first_column + "</w:tcPr>", first_column + "<w:vMerge/></w:tcPr>", 1)
+        + paragraph(text("(1)MERGECHOICE")),
+        "a question with a Table Grid table whose first row's first cell starts a merge down the table and holds 40 "
+        "paragraphs of 200 characters")
+
+    text_box_type = ('<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                     'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                     'o:connecttype="rect"/></v:shapetype>')
+
+    def text_box(ident, cx, cy, content, at=None, vertical=False):
+        """Word's text box `cx` by `cy` EMU holding `content` (paragraphs), lined in black on the theme's light 1,
+        with its VML fallback: in line, or `at` (x, y) EMU from its column and paragraph with no text wrapping round
+        it; its text running down (eaVert) if `vertical`."""
+        if at is None:
+            placement = '<wp:inline distT="0" distB="0" distL="0" distR="0">'
+            vml_place, end = "", "</wp:inline>"
+        else:
+            placement = ('<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                         'relativeHeight="%d" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
+                         '<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>%d'
+                         '</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>%d'
+                         '</wp:posOffset></wp:positionV>') % (251659264 + ident, at[0], at[1])
+            vml_place = ("position:absolute;margin-left:0;margin-top:0;mso-position-horizontal-relative:text;"
+                         "mso-position-vertical-relative:text;")
+            end = "</wp:anchor>"
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>%s'
+                '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/>%s<wp:docPr id="%d" '
+                'name="文字方塊 %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr '
+                'txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm><a:prstGeom '
+                'prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="lt1"/></a:solidFill><a:ln '
+                'w="6350"><a:solidFill><a:prstClr val="black"/></a:solidFill></a:ln></wps:spPr><wps:txbx>'
+                '<w:txbxContent>%s</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="%s" wrap="square" '
+                'lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="t" anchorCtr="0"><a:noAutofit/>'
+                '</wps:bodyPr></wps:wsp></a:graphicData></a:graphic>%s</w:drawing></mc:Choice><mc:Fallback>'
+                '<w:pict>%s<v:shape id="文字方塊 %d" o:spid="_x0000_s%d" type="#_x0000_t202" style="%swidth:%gpt;'
+                'height:%gpt;mso-wrap-style:square;v-text-anchor:top" fillcolor="white [3201]" strokeweight=".5pt">'
+                '<v:textbox%s><w:txbxContent>%s</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>'
+                '</mc:AlternateContent></w:r>') % (
+            placement, cx, cy, "" if at is None else "<wp:wrapNone/>", ident, ident, cx, cy, content,
+            "eaVert" if vertical else "horz", end, text_box_type, ident, 1024 + ident, vml_place, cx / 12700,
+            cy / 12700, ' style="layout-flow:vertical-ideographic"' if vertical else "", content)
+
+    add("vertical-box-contents.docx",
+        paragraph(start + text("QUESTION VSTEMBOXES 看圖回答。"))
+        + paragraph(text_box(1, 2540000, 762000, paragraph(in_line_picture(2, 1905000, 381000))
+                             + paragraph(text("PICBOX"))))
+        + paragraph(text_box(3, 762000, 2540000, paragraph(text("EAVERTBOX"))
+                             + paragraph(text_box(4, 508000, 254000, paragraph(text("INNER")))), vertical=True))
+        + paragraph(text("(1)BOXESCHOICE")),
+        "a question with a text box in line holding a picture wider than high, and a text box set vertical (eaVert) "
+        "holding a text box set across, with their VML fallbacks")
+    add("vertical-box-line.docx",
+        paragraph(start + text("QUESTION VSTEMBOXLINE 看圖回答。"))
+        + paragraph("".join(text_box(10 + n, 228600, 228600, paragraph(text("LB%04d" % n))) for n in range(1, 1001)),
+                    '<w:rPr><w:lang w:val="fr-FR"/></w:rPr>')
+        + paragraph(text("(1)BOXLINECHOICE")),
+        "a question with a paragraph of 1,000 text boxes in line, each with its VML fallback, its mark's run French")
+    near = 9223372036854775000  # 2^63 less 808 EMU
+    add("placement-figure-extreme.docx",
+        paragraph(start + text("QUESTION STEMEXTREME 看圖回答。"))
+        + paragraph(text("FARTEXT") + text_box(1, 1270000, 508000, paragraph(text("FARBOXA")), at=(near, near))
+                    + text_box(2, 1270000, 508000, paragraph(text("FARBOXB")),
+                               at=(near - 635000, near - 254000)))
+        + paragraph(text_box(3, (1 << 63) - 1, 508000, paragraph(text("WIDEBOXA")), at=(0, 0))
+                    + text_box(4, 1270000, (1 << 63) - 1, paragraph(text("TALLBOXB")), at=(635000, 254000)))
+        + paragraph(text("(1)EXTREMECHOICE")),
+        "two text boxes over one another anchored about 2^63 EMU along and down their column and paragraph, and two "
+        "more 2^63-1 EMU wide and high over one another")
+
+    def group_box(ident, left, word):
+        """A text box of a VML group, 45,000 by 20,000 of the group's units, `left` along it."""
+        return ('<v:shape id="文字方塊 %d" o:spid="_x0000_s%d" type="#_x0000_t202" style="position:absolute;left:%d;'
+                'top:0;width:45000;height:20000" fillcolor="white" strokeweight=".5pt"><v:textbox><w:txbxContent>%s'
+                '</w:txbxContent></v:textbox></v:shape>') % (ident, 1029 + ident, left, paragraph(text(word)))
+
+    add("vertical-wide-vml-group.docx",
+        paragraph(start + text("QUESTION VSTEMWIDEGROUP 看圖回答。"))
+        + paragraph('<w:r><w:pict>' + text_box_type + '<v:group id="群組 1" o:spid="_x0000_s1030" '
+                    'style="width:1000pt;height:200pt" coordsize="100000,20000">'
+                    + group_box(2, 0, "WIDEGROUPA 左邊的盒子") + group_box(3, 55000, "WIDEGROUPB 右邊的盒子")
+                    + '</v:group></w:pict></w:r>')
+        + paragraph(text("(1)WIDEGROUPCHOICE")),
+        "a question with a VML group in line of two text boxes, 1,000 by 200 points")
     return files
 
 def break_cases():
