@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -581,11 +583,32 @@ void fitCellContents(WordDocument& document)
     }
 }
 
+/// `pPr` with its own tab stops past `edge` (points from where its room starts, as tab stops are measured) brought to
+/// it, or nullopt where none stands past it. A question written for a full page sets a table of contents' right tab
+/// at that page's margin: Word sets a tab stop past the right indent at the indent, where LibreOffice carries the text
+/// after it, and its leader dots, over the column rule into the next column's text.
+std::optional<XmlElement> tabsWithin(const XmlElement& pPr, double edge)
+{
+    const XmlElement* tabs = pPr.child(u"w:tabs");
+    const int last = WordUnits::pointsToTwips(edge);
+    if (!tabs || last <= 0)
+        return std::nullopt;
+    XmlElement fitted = pPr;
+    bool moved = false;
+    for (XmlElement& tab : fitted.child(u"w:tabs")->children)
+        if (tab.name == u"w:tab" && tab.attribute(u"w:val") != u"clear" && twipsOf(&tab, u"w:pos") > last) {
+            tab.setAttribute(QStringLiteral("w:pos"), QString::number(last));
+            moved = true;
+        }
+    return moved ? std::optional<XmlElement>(std::move(fitted)) : std::nullopt;
+}
+
 /// Brings every paragraph's indents within its room (its text column, or in a table its cell), none below zero, so
 /// that each of its lines keeps at least half that room for text: a deep indent in a narrow column would leave a
 /// letter a line. The
 /// right indent gives way first, then the first line's own indent, then the left indent, whose hanging first line
-/// keeps its place as far as it can: the question's indent before the paragraph's own stays where there is room.
+/// keeps its place as far as it can: the question's indent before the paragraph's own stays where there is room. Its
+/// own tab stops past its right indent come to it (tabsWithin).
 void fitIndents(WordDocument& document)
 {
     DocModel& model = document.model();
@@ -631,6 +654,12 @@ void fitIndents(WordDocument& document)
                 left -= excess;
                 firstLine = std::min(0.0, firstLine + excess);
             }
+        }
+        if (std::optional<XmlElement> tabs = room > 0 ? tabsWithin(atom.mark->pPr, room - right) : std::nullopt) {
+            auto mark = std::make_shared<MarkInfo>(*atom.mark);
+            mark->pPr = std::move(*tabs);
+            model.setMark(p, std::move(mark));
+            document.markDirty();
         }
         if (left == indents.left && firstLine == indents.firstLine && right == indents.right)
             continue;

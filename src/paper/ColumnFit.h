@@ -18,7 +18,7 @@ namespace ColumnFit {
 /// nested in a cell is narrowed with it, its rows let grow and what it holds fitted alike. Every paragraph's
 /// indents (its own, its style's and its list level's, with the question's indent the numbering adds) are brought
 /// to zero where they are below it, and cut where they leave its lines less than half its column, or in a table
-/// its cell. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
+/// its cell; its own tab stops past its right indent are brought to it. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
 /// a picture's width across the page is kept within the page's text too; a picture is never taller than the
 /// page's text, nor is a table row held to most of it (WordTable::limitRowHeights); a table's lines keep off the
 /// page's line grid, and its rows whose text takes more than half the page are broken (WordTable::breakLongRows);
