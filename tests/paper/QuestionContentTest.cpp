@@ -2,7 +2,10 @@
 #include "PaperReader.h"
 #include "PrintedWords.h"
 
+#include "paper/ColumnFit.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -130,6 +133,34 @@ TEST_F(QuestionContentTest, ADropCapEndingAQuestionStaysInItsQuestion)
         EXPECT_EQ(size ? size->attribute(u"w:val") : QString(), before ? before->attribute(u"w:val") : QString());
         const XmlElement* raised = Props::get(*cap.rp, u"w:position");
         EXPECT_EQ(raised ? raised->attribute(u"w:val") : QStringLiteral("0"), QStringLiteral("0"));
+    }
+}
+
+// A table of contents written for a full page sets its entries' right tab at that page's margin: in every layout the
+// paper brings it within the column, where the entries' leader dots and page numbers print beside them and not over
+// the next column.
+TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
+{
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + m_standing[0]);
+        ASSERT_TRUE(question);
+        const double column = ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout));
+        int stops = 0;
+        for (int mark : model.paragraphMarks(question->start, question->end)) {
+            const XmlElement* tabs = Props::get(model.atom(mark).mark->pPr, u"w:tabs");
+            if (!tabs)
+                continue;
+            for (const XmlElement& tab : tabs->children) {
+                ++stops;
+                EXPECT_LE(WordUnits::twipsToPoints(WordMeasures::twipsOf(&tab, u"w:pos")), column + 1);
+            }
+        }
+        EXPECT_EQ(stops, 3) << "one for each entry";
     }
 }
 
