@@ -14,7 +14,9 @@
 #include "paper/QuestionInsertion.h"
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
+#include "review/QuestionPreview.h"
 #include "support/FileTree.h"
+#include "support/HostileCharts.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -574,4 +576,32 @@ TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
     });
     click("Image24");
     EXPECT_EQ(page->selectionLines().size(), 2);
+}
+
+// A chart built to cost a reader far more than its size previews on the review page as far as the preview draws it,
+// the question's text around it; one the outputs refuse (a style or colour variation that each point would take
+// thousands of times over) says in its place which document and why, as the output run says it.
+TEST_F(TFormQUES3Test, HostileChartsPreviewOrSayWhyTheOutputsRefuseThem)
+{
+    const RangeBlock range = withOwnQuestionFolder();
+    const QString document = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    for (const HostileCharts::Chart& c : HostileCharts::charts()) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(HostileCharts::document(c.name, QStringLiteral("1MA0000002")));
+        file.close();
+        const auto shown = QuestionPreview::shown(range.QuesDocPath, QStringLiteral("03010201"), QStringLiteral("1MA0000002"));
+        ASSERT_TRUE(shown);
+        QString text;
+        for (const PreviewTextLine& line : shown->textLines())
+            text += line.text;
+        if (c.refused) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("題目檔案無法讀取:") + document)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("圖表樣式套用後 XML 元素超過"))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')))
+                << text.toStdString();
+        }
+    }
 }
