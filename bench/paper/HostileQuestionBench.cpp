@@ -25,9 +25,9 @@
 //                   relationships part of its own
 //   chart-NAME      the question documents of one chart each that the tests share (tests/support/HostileCharts): a
 //                   column of one point numbered 2,000,000,000 (index-2e9), a line of points 0 and 10,000,000
-//                   (index-1e7), a pie of 20,000 points (pie-20000), a pie whose style gives each of its 2,000 points
-//                   5,000 shadows (style-effects) and one whose colour part varies its 500 points' colours by 40,000
-//                   changes (variation-40000); --count does not change them
+//                   (index-1e7), a pie of 20,000 points (pie-20000), a pie whose style gives each of its 450 points
+//                   5,000 shadows (style-effects), one whose colour part varies its 500 points' colours by 40,000
+//                   changes (variation-40000) and a pie of 500 points (pie-500); --count does not change them
 // Each document is read under the caps of an inserted document, inserted into a paper as the builders insert a question
 // (whole, then by its question bookmark) and the paper saved; then it stands as 1MA0000002.docx in the sample
 // installation, and the output run of the students' paper and the question-and-answer paper runs once, unsaved. Each
@@ -541,7 +541,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
         QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
                        "numbering, notes, part-chain, part-relationships, chart-index-2e9, chart-index-1e7, "
-                       "chart-pie-20000, chart-style-effects, chart-variation-40000 (all by default)."),
+                       "chart-pie-20000, chart-style-effects, chart-variation-40000, chart-pie-500 (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("What a shape repeats, N times in place of as many as the caps admit."), QStringLiteral("n"));

@@ -1730,9 +1730,10 @@ TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOu
 }
 
 // Charts built to cost a paper far more than their size, each standing in for a question of a run of the students'
-// paper and the quiz CSV: points numbered into the billions and a pie of 20,000 points print; a style or a colour
-// variation that each point would take thousands of times over leaves its question out of both outputs alike, the
-// teacher told in Chinese which document and why. Neither output fails, and the run ends.
+// paper and the quiz CSV: points numbered into the millions or billions, a pie of 20,000 points, a style or a colour
+// variation that each point would take thousands of times over leave their questions out of both outputs alike, the
+// teacher told in Chinese which document and why; a pie of as many points as a paper prints is printed. Neither
+// output fails, and the run ends.
 TEST_F(OutputRunTest, HostileChartsPrintOrAreLeftOutOfEveryOutputWithTheirReason)
 {
     const std::vector<HostileCharts::Chart>& charts = HostileCharts::charts();
@@ -1749,7 +1750,7 @@ TEST_F(OutputRunTest, HostileChartsPrintOrAreLeftOutOfEveryOutputWithTheirReason
         ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
         document.write(HostileCharts::document(charts[i].name, no));
         document.close();
-        (charts[i].refused ? refused : printed) << no;
+        (charts[i].refusal.isEmpty() ? printed : refused) << no;
     }
     tick({ "CheckBoxQ1", "CheckBoxQ6" });
     messages.answerNext(IdNo);
@@ -1757,10 +1758,13 @@ TEST_F(OutputRunTest, HostileChartsPrintOrAreLeftOutOfEveryOutputWithTheirReason
     page->Image28Click();
 
     EXPECT_EQ(page->LeftOutQuestions, refused);
-    for (const QString& no : refused) {
-        const auto said = std::count_if(messages.shown.begin(), messages.shown.end(), [&no](const auto& box) {
+    for (size_t i = 0; i < charts.size(); ++i) {
+        if (charts[i].refusal.isEmpty())
+            continue;
+        const QString no = page->MemoQuestion[qsizetype(i)].section(u',', 1, 1);
+        const auto said = std::count_if(messages.shown.begin(), messages.shown.end(), [&](const auto& box) {
             return box.text.startsWith(QStringLiteral("題目檔案無法讀取:")) && box.text.contains(no)
-                && box.text.contains(QStringLiteral("圖表樣式套用後 XML 元素超過"));
+                && box.text.contains(charts[i].refusal);
         });
         EXPECT_GE(said, 1) << no.toStdString();
     }
@@ -1768,7 +1772,7 @@ TEST_F(OutputRunTest, HostileChartsPrintOrAreLeftOutOfEveryOutputWithTheirReason
         EXPECT_FALSE(box.text.contains(QStringLiteral("未完成"))) << box.text.toStdString();
     const QString paper = PaperReader(temp(QStringLiteral("1MA000001題目卷.docx"))).text();
     for (const HostileCharts::Chart& c : charts)
-        EXPECT_EQ(paper.contains(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')), !c.refused)
+        EXPECT_EQ(paper.contains(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')), c.refusal.isEmpty())
             << c.name.toStdString();
     const QList<QStringList> quiz
         = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));

@@ -578,9 +578,9 @@ TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
     EXPECT_EQ(page->selectionLines().size(), 2);
 }
 
-// A chart built to cost a reader far more than its size previews on the review page as far as the preview draws it,
-// the question's text around it; one the outputs refuse (a style or colour variation that each point would take
-// thousands of times over) says in its place which document and why, as the output run says it.
+// A chart built to cost a reader far more than its size says on the review page, in its question's place, which
+// document the outputs refuse and why, as the output run says it; a pie of as many points as a paper prints previews
+// with the question's text around it.
 TEST_F(TFormQUES3Test, HostileChartsPreviewOrSayWhyTheOutputsRefuseThem)
 {
     const RangeBlock range = withOwnQuestionFolder();
@@ -596,9 +596,9 @@ TEST_F(TFormQUES3Test, HostileChartsPreviewOrSayWhyTheOutputsRefuseThem)
         QString text;
         for (const PreviewTextLine& line : shown->textLines())
             text += line.text;
-        if (c.refused) {
+        if (!c.refusal.isEmpty()) {
             EXPECT_TRUE(text.startsWith(QStringLiteral("題目檔案無法讀取:") + document)) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("圖表樣式套用後 XML 元素超過"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.refusal)) << text.toStdString();
         } else {
             EXPECT_TRUE(text.startsWith(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')))
                 << text.toStdString();

@@ -115,6 +115,18 @@ QByteArray repeated(const QByteArray& item, int n)
     return out;
 }
 
+/// The colours of Word's Office theme.
+const QByteArray kTheme
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<a:theme "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office 佈景主題\"><a:themeElements>"
+      "<a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1><a:lt1><a:sysClr "
+      "val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"44546A\"/></a:dk2><a:lt2><a:srgbClr "
+      "val=\"E7E6E6\"/></a:lt2><a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1><a:accent2><a:srgbClr "
+      "val=\"ED7D31\"/></a:accent2><a:accent3><a:srgbClr val=\"A5A5A5\"/></a:accent3><a:accent4><a:srgbClr "
+      "val=\"FFC000\"/></a:accent4><a:accent5><a:srgbClr val=\"5B9BD5\"/></a:accent5><a:accent6><a:srgbClr "
+      "val=\"70AD47\"/></a:accent6><a:hlink><a:srgbClr val=\"0563C1\"/></a:hlink><a:folHlink><a:srgbClr "
+      "val=\"954F72\"/></a:folHlink></a:clrScheme></a:themeElements></a:theme>";
+
 struct Parts
 {
     QByteArray chart;
@@ -130,8 +142,10 @@ Parts partsOf(const QString& name)
         return { lines(10000001, { 0, 10000000 }), style({}), colours(kWordVariations) };
     if (name == u"pie-20000")
         return { pie(20000), style({}), colours(kWordVariations) };
+    if (name == u"pie-500")
+        return { pie(500), style({}), colours(kWordVariations) };
     if (name == u"style-effects")
-        return { pie(2000),
+        return { pie(450),
             style("<a:effectLst>" + repeated("<a:outerShdw blurRad=\"1\"><a:schemeClr val=\"phClr\"/></a:outerShdw>", 5000)
                 + "</a:effectLst>"),
             colours(kWordVariations) };
@@ -142,14 +156,17 @@ Parts partsOf(const QString& name)
 
 const std::vector<Chart>& charts()
 {
+    const QString tooManyPoints = QStringLiteral("圖表資料點超過");
+    const QString tooMuchStyle = QStringLiteral("圖表樣式套用後 XML 元素超過");
     static const std::vector<Chart> all {
-        { QStringLiteral("index-2e9"), QStringLiteral("a column chart of one point numbered 2,000,000,000"), false },
-        { QStringLiteral("index-1e7"), QStringLiteral("a line chart of points 0 and 10,000,000"), false },
-        { QStringLiteral("pie-20000"), QStringLiteral("a pie of 20,000 points in Word's style"), false },
-        { QStringLiteral("style-effects"),
-            QStringLiteral("a pie of 2,000 points whose style gives each point 5,000 shadows"), true },
+        { QStringLiteral("index-2e9"), QStringLiteral("a column chart of one point numbered 2,000,000,000"), tooManyPoints },
+        { QStringLiteral("index-1e7"), QStringLiteral("a line chart of points 0 and 10,000,000"), tooManyPoints },
+        { QStringLiteral("pie-20000"), QStringLiteral("a pie of 20,000 points in Word's style"), tooManyPoints },
+        { QStringLiteral("style-effects"), QStringLiteral("a pie of 450 points whose style gives each point 5,000 shadows"),
+            tooMuchStyle },
         { QStringLiteral("variation-40000"),
-            QStringLiteral("a pie of 500 points whose colour part varies each colour by 40,000 changes"), true },
+            QStringLiteral("a pie of 500 points whose colour part varies each colour by 40,000 changes"), tooMuchStyle },
+        { QStringLiteral("pie-500"), QStringLiteral("a pie of 500 points, as many as a paper prints"), {} },
     };
     return all;
 }
@@ -189,10 +206,15 @@ QByteArray document(const QString& name, const QString& quesNo)
         QStringLiteral("application/vnd.ms-office.chartstyle+xml"));
     package.setPart(QStringLiteral("word/charts/colors1.xml"), parts.colours,
         QStringLiteral("application/vnd.ms-office.chartcolorstyle+xml"));
+    package.setPart(QStringLiteral("word/theme/theme1.xml"), kTheme,
+        QStringLiteral("application/vnd.openxmlformats-officedocument.theme+xml"));
     OpcRelationships documentRels;
     documentRels.append({ QStringLiteral("rId1"),
         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart"),
         QStringLiteral("charts/chart1.xml"), false });
+    documentRels.append({ QStringLiteral("rId2"),
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"),
+        QStringLiteral("theme/theme1.xml"), false });
     package.setRelationships(QStringLiteral("word/document.xml"), documentRels);
     OpcRelationships chartRels;
     chartRels.append({ QStringLiteral("rId1"), QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartStyle"),

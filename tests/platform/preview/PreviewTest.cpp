@@ -964,8 +964,8 @@ TEST_F(PreviewTest, HostileChartsAreDrawnInPartAndSaySo)
                 drawn = std::max(drawn, qsizetype(pie->count()));
         EXPECT_LE(drawn, PreviewCharts::kMaxPoints);
         EXPECT_LE(chart->legend()->markers().size(), PreviewCharts::kMaxPoints);
-        // Only the pie of 500 points is drawn whole.
-        EXPECT_EQ(chart->title().contains(PreviewCharts::cutNotice()), c.name != u"variation-40000")
+        // What a paper refuses for its points is drawn in part; the rest whole.
+        EXPECT_EQ(chart->title().contains(PreviewCharts::cutNotice()), c.refusal.startsWith(QStringLiteral("圖表資料點")))
             << chart->title().toStdString();
 
         const auto layout = cache.layout(path, {}, &error);

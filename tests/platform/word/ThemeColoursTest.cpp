@@ -327,8 +327,8 @@ TEST_F(ThemeColoursTest, HostileChartsAreColouredWithinBoundsOrRefused)
         ASSERT_TRUE(model) << error.toStdString();
         const ThemeColours theme(*model);
         const QString fault = theme.chartFault(HostileCharts::chartPart());
-        if (c.refused) {
-            EXPECT_TRUE(fault.startsWith(QStringLiteral("圖表樣式套用後 XML 元素超過"))) << fault.toStdString();
+        if (c.refusal.startsWith(QStringLiteral("圖表樣式"))) {
+            EXPECT_TRUE(fault.startsWith(c.refusal)) << fault.toStdString();
             EXPECT_TRUE(fault.contains(HostileCharts::chartPart())) << fault.toStdString();
             EXPECT_THROW(theme.resolveChart(HostileCharts::chartPart()), WordError);
             continue;
@@ -339,11 +339,9 @@ TEST_F(ThemeColoursTest, HostileChartsAreColouredWithinBoundsOrRefused)
         EXPECT_LT(coloured.size(), part.size() + ChartStyleDefaults::kMaxWrittenElements * 64);
         pugi::xml_document doc;
         ASSERT_TRUE(OpcXml::load(doc, coloured));
-        // A pie's points each take their colour once; a column's or a line's series takes it.
-        const size_t points = doc.select_nodes("//c:dPt").size();
-        EXPECT_EQ(points, c.name == u"pie-20000" ? 20000u : 0u);
-        if (c.name == u"pie-20000") {
-            EXPECT_EQ(doc.select_nodes("//c:dPt/c:spPr/a:solidFill/*").size(), 20000u);
-        }
+        // A pie's points each take their colour once, in the theme's colours; a column's or a line's series takes it.
+        const size_t slices = c.name == u"pie-20000" ? 20000u : c.name == u"pie-500" ? 500u : 0u;
+        EXPECT_EQ(doc.select_nodes("//c:dPt").size(), slices);
+        EXPECT_EQ(doc.select_nodes("//c:dPt/c:spPr/a:solidFill/a:srgbClr").size(), slices);
     }
 }
