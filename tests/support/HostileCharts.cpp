@@ -32,7 +32,8 @@ QByteArray series(qint64 count, const std::vector<qint64>& indexes, bool named)
         + "</c:strCache></c:strRef></c:cat>";
     return "<c:ser><c:idx val=\"0\"/><c:order val=\"0\"/><c:tx><c:strRef><c:f>工作表1!$B$1</c:f><c:strCache>"
            "<c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>本數</c:v></c:pt></c:strCache></c:strRef></c:tx>"
-        + (named ? categories : QByteArray()) + "<c:val><c:numRef><c:f>工作表1!$B$2:$B$9</c:f><c:numCache>"
+        + (named ? categories : QByteArray())
+        + "<c:val><c:numRef><c:f>工作表1!$B$2:$B$9</c:f><c:numCache>"
           "<c:formatCode>General</c:formatCode>"
         + points(count, indexes, [](qint64 i) { return QByteArray::number(i % 9 + 1); })
         + "</c:numCache></c:numRef></c:val></c:ser>";
@@ -63,7 +64,8 @@ QByteArray chartOf(const QByteArray& group, bool axes)
 QByteArray bars(qint64 count, const std::vector<qint64>& indexes)
 {
     return chartOf("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>"
-            + series(count, indexes, true) + "<c:gapWidth val=\"219\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>",
+            + series(count, indexes, true)
+            + "<c:gapWidth val=\"219\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>",
         true);
 }
 
@@ -146,10 +148,12 @@ Parts partsOf(const QString& name)
         return { pie(500), style({}), colours(kWordVariations) };
     if (name == u"style-effects")
         return { pie(450),
-            style("<a:effectLst>" + repeated("<a:outerShdw blurRad=\"1\"><a:schemeClr val=\"phClr\"/></a:outerShdw>", 5000)
+            style("<a:effectLst>"
+                + repeated("<a:outerShdw blurRad=\"1\"><a:schemeClr val=\"phClr\"/></a:outerShdw>", 5000)
                 + "</a:effectLst>"),
             colours(kWordVariations) };
-    return { pie(500), style({}), colours("<cs:variation>" + repeated("<a:lumMod val=\"99000\"/>", 40000) + "</cs:variation>") };
+    return { pie(500), style({}),
+        colours("<cs:variation>" + repeated("<a:lumMod val=\"99000\"/>", 40000) + "</cs:variation>") };
 }
 
 } // namespace
@@ -159,13 +163,15 @@ const std::vector<Chart>& charts()
     const QString tooManyPoints = QStringLiteral("圖表資料點超過");
     const QString tooMuchStyle = QStringLiteral("圖表樣式套用後 XML 元素超過");
     static const std::vector<Chart> all {
-        { QStringLiteral("index-2e9"), QStringLiteral("a column chart of one point numbered 2,000,000,000"), tooManyPoints },
+        { QStringLiteral("index-2e9"), QStringLiteral("a column chart of one point numbered 2,000,000,000"),
+            tooManyPoints },
         { QStringLiteral("index-1e7"), QStringLiteral("a line chart of points 0 and 10,000,000"), tooManyPoints },
         { QStringLiteral("pie-20000"), QStringLiteral("a pie of 20,000 points in Word's style"), tooManyPoints },
-        { QStringLiteral("style-effects"), QStringLiteral("a pie of 450 points whose style gives each point 5,000 shadows"),
-            tooMuchStyle },
+        { QStringLiteral("style-effects"),
+            QStringLiteral("a pie of 450 points whose style gives each point 5,000 shadows"), tooMuchStyle },
         { QStringLiteral("variation-40000"),
-            QStringLiteral("a pie of 500 points whose colour part varies each colour by 40,000 changes"), tooMuchStyle },
+            QStringLiteral("a pie of 500 points whose colour part varies each colour by 40,000 changes"),
+            tooMuchStyle },
         { QStringLiteral("pie-500"), QStringLiteral("a pie of 500 points, as many as a paper prints"), {} },
     };
     return all;
@@ -192,16 +198,18 @@ QByteArray document(const QString& name, const QString& quesNo)
           "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId1\"/></a:graphicData>"
           "</a:graphic></wp:inline></w:drawing></w:r></w:p><w:p><w:r><w:t>(1)甲　(2)乙</w:t></w:r>"
           "<w:bookmarkEnd w:id=\"0\"/></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"A"
-        + no + "\"/><w:r><w:t>《答案》(1)</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:bookmarkStart "
-               "w:id=\"2\" w:name=\"R"
-        + no + "\"/><w:r><w:t>《解析》數一數。</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p><w:sectPr/></w:body>"
-               "</w:document>";
+        + no
+        + "\"/><w:r><w:t>《答案》(1)</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:bookmarkStart "
+          "w:id=\"2\" w:name=\"R"
+        + no
+        + "\"/><w:r><w:t>《解析》數一數。</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p><w:sectPr/></w:body>"
+          "</w:document>";
     const Parts parts = partsOf(name);
     OpcPackage package;
     package.addMainPart(QStringLiteral("word/document.xml"), main,
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
-    package.setPart(chartPart(), parts.chart,
-        QStringLiteral("application/vnd.openxmlformats-officedocument.drawingml.chart+xml"));
+    package.setPart(
+        chartPart(), parts.chart, QStringLiteral("application/vnd.openxmlformats-officedocument.drawingml.chart+xml"));
     package.setPart(QStringLiteral("word/charts/style1.xml"), parts.style,
         QStringLiteral("application/vnd.ms-office.chartstyle+xml"));
     package.setPart(QStringLiteral("word/charts/colors1.xml"), parts.colours,
@@ -217,8 +225,9 @@ QByteArray document(const QString& name, const QString& quesNo)
         QStringLiteral("theme/theme1.xml"), false });
     package.setRelationships(QStringLiteral("word/document.xml"), documentRels);
     OpcRelationships chartRels;
-    chartRels.append({ QStringLiteral("rId1"), QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartStyle"),
-        QStringLiteral("style1.xml"), false });
+    chartRels.append(
+        { QStringLiteral("rId1"), QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartStyle"),
+            QStringLiteral("style1.xml"), false });
     chartRels.append({ QStringLiteral("rId2"),
         QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle"),
         QStringLiteral("colors1.xml"), false });

@@ -50,8 +50,8 @@ Spelled percent(std::string_view value, double scale, int* transitional)
     // A number too large for a double ("1e400") reads as infinite, and not ok.
     if (std::isnan(number) || (!ok && !std::isinf(number)))
         return Spelled::NoNumber;
-    *transitional = int(std::lround(std::clamp(number * scale, double(std::numeric_limits<int>::min()),
-        double(std::numeric_limits<int>::max()))));
+    *transitional = int(std::lround(
+        std::clamp(number * scale, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()))));
     return Spelled::Percentage;
 }
 

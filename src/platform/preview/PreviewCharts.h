@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/word/ChartPoints.h"
+
 #include <QChart>
 #include <QImage>
 #include <QSizeF>
@@ -15,10 +17,10 @@ class DocModel;
 namespace PreviewCharts {
 
 /// What the preview draws of one chart type at most: its first categories (the points of each series, the slices of
-/// a pie) and its first series. A chart's points may be numbered up to 2^31 and come by the ten thousand, which no
-/// preview a few inches wide shows, and Qt Charts lays out a legend or a category axis in time that grows faster than
-/// their entries; the chart says it is drawn in part.
-constexpr int kMaxPoints = 500;
+/// a pie), as many as a paper prints (ChartPoints), and its first series. A chart's points may be numbered up to 2^31
+/// and come by the ten thousand, which no preview a few inches wide shows, and Qt Charts lays out a legend or a
+/// category axis in time that grows faster than their entries; the chart says it is drawn in part.
+constexpr int kMaxPoints = int(ChartPoints::kMaxPoints);
 constexpr int kMaxSeries = 20;
 
 /// The chart part `part` of `model`'s package drawn `size` points large, `pixelsPerPoint` pixels to a point; null

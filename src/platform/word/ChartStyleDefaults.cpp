@@ -332,8 +332,8 @@ bool colourGroup(pugi::xml_node group, const pugi::xml_node& style, const Palett
         const pugi::xml_node marker = childNamed(series[i], "marker");
         const std::string_view symbol = childNamed(marker, "symbol").attribute("val").value();
         if (lines && marker && symbol != "none")
-            changed = giveTo(
-                          marker, Names { "symbol", "size" }, styleOf(style, "dataPointMarker"), palette, index, budget)
+            changed
+                = giveTo(marker, Names { "symbol", "size" }, styleOf(style, "dataPointMarker"), palette, index, budget)
                 || changed;
     }
     return changed;
