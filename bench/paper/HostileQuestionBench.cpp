@@ -23,6 +23,11 @@
 //   part-relationships
 //                   as many parts as the cap on entries admits: pictures that the main part relates to, each with a
 //                   relationships part of its own
+//   chart-NAME      the question documents of one chart each that the tests share (tests/support/HostileCharts): a
+//                   column of one point numbered 2,000,000,000 (index-2e9), a line of points 0 and 10,000,000
+//                   (index-1e7), a pie of 20,000 points (pie-20000), a pie whose style gives each of its 450 points
+//                   5,000 shadows (style-effects), one whose colour part varies its 500 points' colours by 40,000
+//                   changes (variation-40000) and a pie of 500 points (pie-500); --count does not change them
 // Each document is read under the caps of an inserted document, inserted into a paper as the builders insert a question
 // (whole, then by its question bookmark) and the paper saved; then it stands as 1MA0000002.docx in the sample
 // installation, and the output run of the students' paper and the question-and-answer paper runs once, unsaved. Each
@@ -49,6 +54,7 @@
 
 #include "support/BenchBanks.h"
 #include "support/BenchPaper.h"
+#include "support/HostileCharts.h"
 #include "support/Memory.h"
 #include "support/Print.h"
 #include "support/Stopwatch.h"
@@ -534,7 +540,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
         QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
-                       "numbering, notes, part-chain, part-relationships (all by default)."),
+                       "numbering, notes, part-chain, part-relationships, chart-index-2e9, chart-index-1e7, "
+                       "chart-pie-20000, chart-style-effects, chart-variation-40000, chart-pie-500 (all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("What a shape repeats, N times in place of as many as the caps admit."), QStringLiteral("n"));
@@ -622,6 +629,22 @@ int main(int argc, char* argv[])
         if (parser.isSet(keepOption))
             QFile::copy(path, QDir(parser.value(keepOption)).filePath(shape.name + QStringLiteral(".docx")));
         measure(path, shape.name);
+    }
+    for (const HostileCharts::Chart& chart : HostileCharts::charts()) {
+        const QString name = QStringLiteral("chart-") + chart.name;
+        if (parser.isSet(fileOption) || (!chosen.isEmpty() && !chosen.contains(name)))
+            continue;
+        const QString path = scratch.filePath(name + QStringLiteral(".docx"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(HostileCharts::document(chart.name, kQuestion)) < 0) {
+            print(QStringLiteral("hostile_question_bench: %1 could not be written").arg(path));
+            return 1;
+        }
+        file.close();
+        print(QStringLiteral("-- %1: %2; file %3 bytes").arg(name, chart.what).arg(QFileInfo(path).size()));
+        if (parser.isSet(keepOption))
+            QFile::copy(path, QDir(parser.value(keepOption)).filePath(name + QStringLiteral(".docx")));
+        measure(path, name);
     }
     MessageService::setCurrent(nullptr);
     AppContext::setCurrent(nullptr);

@@ -1,7 +1,9 @@
 #include "common/QuestionDocument.h"
 
+#include "platform/word/ChartPoints.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/ThemeColours.h"
 #include "platform/word/XmlElement.h"
 
 #include <QStringList>
@@ -111,6 +113,17 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
                 return DocumentProblem { QStringLiteral("書籤 %1 與書籤 %2 重疊").arg(ranges[i].first, ranges[j].first),
                     true };
         }
+    }
+    // A chart of more points than a paper prints, or whose style would grow it past what a chart may take, is
+    // refused by every output that inserts it.
+    const ThemeColours theme(*source);
+    for (const QString& part : source->package().partNames()) {
+        if (!source->package().contentType(part).contains(QLatin1String("drawingml.chart+xml")))
+            continue;
+        if (const QString fault = ChartPoints::fault(source->package().part(part), part); !fault.isEmpty())
+            return DocumentProblem { fault };
+        if (const QString fault = theme.chartFault(part); !fault.isEmpty())
+            return DocumentProblem { fault };
     }
     return std::nullopt;
 }

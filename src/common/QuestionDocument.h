@@ -24,7 +24,9 @@ struct DocumentProblem
 /// is never ended, its question or answer bookmark is missing, the range of a part cannot be inserted as whole
 /// paragraphs (it ends inside a field or leaves text of its last paragraph outside), its question or answer
 /// holds nothing that prints (an answer of its label "《答案》" alone included), or two parts share a paragraph
-/// once taken whole (the answer inside the question).
+/// once taken whole (the answer inside the question), or a chart has more points than a paper prints
+/// (ChartPoints::fault) or its style and colour parts would write more into it than a chart may take
+/// (ThemeColours::chartFault).
 /// Parts are read as the word processor that saved the document shows them (DocModel::bookmarkFaultOnReading).
 /// Every output of a run asks the same, so a question one of them leaves out is left out of all. The document
 /// is read once: its insertion reuses the reading (DocInserter::cachedSource).

@@ -20,6 +20,7 @@
 #include "support/FileTree.h"
 #include "support/FindControl.h"
 #include "support/ForeignLocks.h"
+#include "support/HostileCharts.h"
 #include "support/LibreOffice.h"
 #include "support/LoopbackServer.h"
 #include "support/PythonDocx.h"
@@ -1725,6 +1726,57 @@ TEST_F(OutputRunTest, AQuestionWhosePartsAreNotWholeParagraphsIsLeftOutOfEveryOu
     ASSERT_EQ(remedial.size(), printed.size());
     for (int i = 0; i < remedial.size(); ++i)
         EXPECT_EQ(remedial[i].section(u'$', 1, 1), printed[i]) << i;
+    expectClosedCleanly();
+}
+
+// Charts built to cost a paper far more than their size, each standing in for a question of a run of the students'
+// paper and the quiz CSV: points numbered into the millions or billions, a pie of 20,000 points, a style or a colour
+// variation that each point would take thousands of times over leave their questions out of both outputs alike, the
+// teacher told in Chinese which document and why; a pie of as many points as a paper prints is printed. Neither
+// output fails, and the run ends.
+TEST_F(OutputRunTest, HostileChartsPrintOrAreLeftOutOfEveryOutputWithTheirReason)
+{
+    const std::vector<HostileCharts::Chart>& charts = HostileCharts::charts();
+    compose({ { QStringLiteral("38"), int(charts.size()), QStringLiteral("4") } });
+    ASSERT_EQ(page->MemoQuestion.size(), qsizetype(charts.size()));
+    QStringList refused;
+    QStringList printed;
+    for (size_t i = 0; i < charts.size(); ++i) {
+        const QString& line = page->MemoQuestion[qsizetype(i)];
+        const QString no = line.section(u',', 1, 1);
+        const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+            + QLatin1Char('/') + no + QStringLiteral(".docx");
+        QFile document(path);
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        document.write(HostileCharts::document(charts[i].name, no));
+        document.close();
+        (charts[i].refusal.isEmpty() ? printed : refused) << no;
+    }
+    tick({ "CheckBoxQ1", "CheckBoxQ6" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    EXPECT_EQ(page->LeftOutQuestions, refused);
+    for (size_t i = 0; i < charts.size(); ++i) {
+        if (charts[i].refusal.isEmpty())
+            continue;
+        const QString no = page->MemoQuestion[qsizetype(i)].section(u',', 1, 1);
+        const auto said = std::count_if(messages.shown.begin(), messages.shown.end(), [&](const auto& box) {
+            return box.text.startsWith(QStringLiteral("題目檔案無法讀取:")) && box.text.contains(no)
+                && box.text.contains(charts[i].refusal);
+        });
+        EXPECT_GE(said, 1) << no.toStdString();
+    }
+    for (const MessageRequest& box : messages.shown)
+        EXPECT_FALSE(box.text.contains(QStringLiteral("未完成"))) << box.text.toStdString();
+    const QString paper = PaperReader(temp(QStringLiteral("1MA000001題目卷.docx"))).text();
+    for (const HostileCharts::Chart& c : charts)
+        EXPECT_EQ(paper.contains(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')), c.refusal.isEmpty())
+            << c.name.toStdString();
+    const QList<QStringList> quiz
+        = LibreOffice::readCsv(temp(page->OutputTimestamp + QStringLiteral("/1MA000001.csv")));
+    EXPECT_EQ(quiz.size(), 1 + printed.size());
     expectClosedCleanly();
 }
 

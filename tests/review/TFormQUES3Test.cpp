@@ -14,7 +14,9 @@
 #include "paper/QuestionInsertion.h"
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
+#include "review/QuestionPreview.h"
 #include "support/FileTree.h"
+#include "support/HostileCharts.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -574,4 +576,32 @@ TEST_F(TFormQUES3Test, PaperPreviewDeletionsComeBackOnOk)
     });
     click("Image24");
     EXPECT_EQ(page->selectionLines().size(), 2);
+}
+
+// A chart built to cost a reader far more than its size says on the review page, in its question's place, which
+// document the outputs refuse and why, as the output run says it; a pie of as many points as a paper prints previews
+// with the question's text around it.
+TEST_F(TFormQUES3Test, HostileChartsPreviewOrSayWhyTheOutputsRefuseThem)
+{
+    const RangeBlock range = withOwnQuestionFolder();
+    const QString document = range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx");
+    for (const HostileCharts::Chart& c : HostileCharts::charts()) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(HostileCharts::document(c.name, QStringLiteral("1MA0000002")));
+        file.close();
+        const auto shown = QuestionPreview::shown(range.QuesDocPath, QStringLiteral("03010201"), QStringLiteral("1MA0000002"));
+        ASSERT_TRUE(shown);
+        QString text;
+        for (const PreviewTextLine& line : shown->textLines())
+            text += line.text;
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("題目檔案無法讀取:") + document)) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.refusal)) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("CHARTSTEM ") + c.name.toUpper().remove(u'-')))
+                << text.toStdString();
+        }
+    }
 }

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -28,14 +30,29 @@ bool isPercentage(std::string_view attribute)
     return false;
 }
 
-/// The number of percent that `value` spells with a percent sign ("-27.5%"), if it is one.
-std::optional<double> percent(std::string_view value)
+/// What an attribute's value spells: no percentage, a percentage ("-27.5%"), or a percent sign after what spells no
+/// number ("abc%", "NaN%").
+enum class Spelled
 {
-    if (value.size() < 2 || value.back() != '%')
-        return std::nullopt;
+    NoPercentage,
+    Percentage,
+    NoNumber,
+};
+
+/// Reads `value` as a Strict percentage; a percentage comes to `*transitional`, `scale` to a percent: a whole
+/// number within what an integer attribute holds, a number beyond it at its nearest end.
+Spelled percent(std::string_view value, double scale, int* transitional)
+{
+    if (value.empty() || value.back() != '%')
+        return Spelled::NoPercentage;
     bool ok = false;
     const double number = QString::fromLatin1(value.data(), qsizetype(value.size() - 1)).toDouble(&ok);
-    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    // A number too large for a double ("1e400") reads as infinite, and not ok.
+    if (std::isnan(number) || (!ok && !std::isinf(number)))
+        return Spelled::NoNumber;
+    *transitional = int(std::lround(
+        std::clamp(number * scale, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()))));
+    return Spelled::Percentage;
 }
 
 std::string_view prefixOf(std::string_view name)
@@ -57,6 +74,7 @@ QByteArray TransitionalForm::ofPart(const QByteArray& xml)
         if (node.type() != pugi::node_element)
             return;
         const std::string_view prefix = prefixOf(node.name());
+        std::vector<pugi::xml_attribute> unspelled;
         for (pugi::xml_attribute attribute : node.attributes()) {
             const std::string_view name = attribute.name();
             if (name == "xmlns"sv || name.substr(0, 6) == "xmlns:"sv) {
@@ -68,9 +86,16 @@ QByteArray TransitionalForm::ofPart(const QByteArray& xml)
             const bool chart = prefix == "c"sv && name == "val"sv;
             if (!chart && !(prefix == "a"sv && isPercentage(name)))
                 continue;
-            if (const std::optional<double> value = percent(attribute.value()))
-                attribute.set_value(std::llround(chart ? *value : *value * 1000.0));
+            int value = 0;
+            const Spelled spelled = percent(attribute.value(), chart ? 1.0 : 1000.0, &value);
+            if (spelled == Spelled::Percentage)
+                attribute.set_value(value);
+            else if (spelled == Spelled::NoNumber)
+                unspelled.push_back(attribute);
         }
+        // What spells no number has no transitional spelling: the reader takes the attribute's default.
+        for (const pugi::xml_attribute& attribute : unspelled)
+            node.remove_attribute(attribute);
     };
     convert(doc.document_element());
     OpcXml::walk(doc.document_element(), convert, [](const pugi::xml_node&) {});

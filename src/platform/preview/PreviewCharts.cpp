@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,17 +43,25 @@ const QString kColorStyleType
 
 QString val(const XmlElement* e, QStringView attribute = u"val") { return e ? e->attribute(attribute) : QString(); }
 
-/// The values of a cache (c:strCache, c:numCache) under `holder` (c:cat, c:val, c:tx), by point index.
-std::map<int, QString> cached(const XmlElement* holder)
+/// The values of a cache (c:strCache, c:numCache) under `holder` (c:cat, c:val, c:tx), by point index: those of the
+/// points the preview draws (below kMaxPoints); `*cut`, where given, is set where the cache holds others.
+std::map<int, QString> cached(const XmlElement* holder, bool* cut = nullptr)
 {
     std::map<int, QString> points;
     if (!holder)
         return points;
     holder->forEach([&](const XmlElement& e) {
-        if (e.name == u"c:pt") {
-            const XmlElement* v = e.child(u"c:v");
-            points[e.attribute(u"idx").toInt()] = v ? v->innerText() : QString();
+        if (e.name != u"c:pt")
+            return;
+        bool whole = false;
+        const int index = e.attribute(u"idx").toInt(&whole);
+        if (!whole || index < 0 || index >= kMaxPoints) {
+            if (cut)
+                *cut = true;
+            return;
         }
+        const XmlElement* v = e.child(u"c:v");
+        points[index] = v ? v->innerText() : QString();
     });
     return points;
 }
@@ -112,21 +121,30 @@ public:
     QColor at(int index) const
     {
         const size_t n = size_t(std::max(0, index));
-        XmlElement colour = m_colours[n % m_colours.size()];
+        const size_t colourIndex = n % m_colours.size();
+        const size_t variationIndex = m_variations.empty() ? 0 : (n / m_colours.size()) % m_variations.size();
+        // Each colour of each variation is resolved once, however many points take it.
+        const auto known = m_resolved.find({ colourIndex, variationIndex });
+        if (known != m_resolved.end())
+            return known->second;
+        XmlElement colour = m_colours[colourIndex];
         if (!m_variations.empty()) {
-            const XmlElement& variation = m_variations[(n / m_colours.size()) % m_variations.size()];
+            const XmlElement& variation = m_variations[variationIndex];
             colour.children.insert(colour.children.end(), variation.children.begin(), variation.children.end());
         }
         XmlElement fill(QStringLiteral("a:solidFill"));
         fill.children.push_back(std::move(colour));
         m_theme.resolve(fill);
-        return colourOf(fill.children.front()).value_or(QColor(Qt::gray));
+        const QColor resolved = colourOf(fill.children.front()).value_or(QColor(Qt::gray));
+        m_resolved.emplace(std::pair { colourIndex, variationIndex }, resolved);
+        return resolved;
     }
 
 private:
     const ThemeColours& m_theme;
     std::vector<XmlElement> m_colours;
     std::vector<XmlElement> m_variations;
+    mutable std::map<std::pair<size_t, size_t>, QColor> m_resolved;
 };
 
 struct Series
@@ -142,11 +160,13 @@ struct Series
     const XmlElement* labels = nullptr; ///< its own data labels (c:dLbls)
 };
 
-Series readSeries(const XmlElement& ser)
+/// The series `ser` as far as the preview draws it; `*cut`, where given, is set where it has points beyond.
+Series readSeries(const XmlElement& ser, bool* cut = nullptr)
 {
     Series s;
     s.index = val(ser.child(u"c:idx")).toInt();
-    const std::map<int, QString> name = cached(ser.child(u"c:tx"));
+    bool nameCut = false;
+    const std::map<int, QString> name = cached(ser.child(u"c:tx"), &nameCut);
     if (!name.empty())
         s.name = name.begin()->second;
     else if (const XmlElement* tx = ser.child(u"c:tx"))
@@ -156,9 +176,9 @@ Series readSeries(const XmlElement& ser)
     const XmlElement* ln = spPr ? spPr->child(u"a:ln") : nullptr;
     s.line = solidFill(ln);
     s.lineWidth = ln ? ln->attribute(u"w").toDouble() / kEmuPerPoint : 0;
-    s.categories = cached(ser.child(u"c:cat"));
+    s.categories = cached(ser.child(u"c:cat"), cut);
     s.labels = ser.child(u"c:dLbls");
-    for (const auto& [i, text] : cached(ser.child(u"c:val"))) {
+    for (const auto& [i, text] : cached(ser.child(u"c:val"), cut)) {
         bool ok = false;
         const double v = text.toDouble(&ok);
         if (ok)
@@ -167,8 +187,11 @@ Series readSeries(const XmlElement& ser)
     for (const XmlElement& c : ser.children) {
         if (c.name != u"c:dPt")
             continue;
+        const int point = val(c.child(u"c:idx")).toInt();
+        if (point < 0 || point >= kMaxPoints)
+            continue;
         if (const std::optional<QColor> fill = solidFill(c.child(u"c:spPr")))
-            s.pointFills[val(c.child(u"c:idx")).toInt()] = *fill;
+            s.pointFills[point] = *fill;
     }
     return s;
 }
@@ -264,8 +287,13 @@ public:
     {
         std::vector<Series> series;
         for (const XmlElement& c : type.children) {
-            if (c.name == u"c:ser")
-                series.push_back(readSeries(c));
+            if (c.name != u"c:ser")
+                continue;
+            if (series.size() == size_t(kMaxSeries)) {
+                m_cut = true;
+                break;
+            }
+            series.push_back(readSeries(c, &m_cut));
         }
         if (series.empty())
             return false;
@@ -330,6 +358,9 @@ public:
             s->attachAxis(values);
         }
     }
+
+    /// Whether a chart type added has more series or points than the preview draws.
+    bool cut() const { return m_cut; }
 
 private:
     QColor colour(const Series& s) const { return s.fill.value_or(m_colours.at(s.index)); }
@@ -475,6 +506,7 @@ private:
     bool m_horizontalBars = false;
     std::vector<QAbstractSeries*> m_axisSeries;
     std::vector<std::pair<double, double>> m_ranges;
+    bool m_cut = false;
 };
 
 /// The text of the chart's title: its own (written out, or the cell it names), else, for a title that gives no text
@@ -504,34 +536,32 @@ QString titleText(const XmlElement& chart, const XmlElement& plotArea)
 
 } // namespace
 
-QImage render(const DocModel& model, const QString& part, const QSizeF& size, double pixelsPerPoint)
+std::unique_ptr<QChart> chart(const DocModel& model, const QString& part)
 {
     const QByteArray bytes = model.package().part(part);
     const ThemeColours theme(model);
     const QByteArray resolved = theme.resolvePart(bytes);
     pugi::xml_document xml;
-    if (size.isEmpty() || !OpcXml::load(xml, resolved.isEmpty() ? bytes : resolved))
-        return {};
+    if (!OpcXml::load(xml, resolved.isEmpty() ? bytes : resolved))
+        return nullptr;
     const XmlElement space = XmlElement::fromNode(xml.document_element());
     const XmlElement* chartElement = space.child(u"c:chart");
     const XmlElement* plotArea = chartElement ? chartElement->child(u"c:plotArea") : nullptr;
     if (!plotArea)
-        return {};
+        return nullptr;
     const OpcRelationships relationships = model.package().relationships(part);
     const OpcRelationship* colorStyle = relationships.findByType(kColorStyleType);
     const ColourCycle colours(theme,
         colorStyle && !colorStyle->external ? model.package().part(OpcPackage::resolveTarget(part, colorStyle->target))
                                             : QByteArray());
 
-    QGraphicsScene scene;
-    auto* chart = new QChart;
-    scene.addItem(chart);
+    auto chart = std::make_unique<QChart>();
     Builder builder(*chart, colours);
     bool any = false;
     for (const XmlElement& c : plotArea->children)
         any = (c.name.endsWith(u"Chart") && builder.add(c)) || any;
     if (!any)
-        return {};
+        return nullptr;
     builder.addAxes(*plotArea);
 
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -540,7 +570,13 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
     chart->setBackgroundBrush(solidFill(space.child(u"c:spPr")).value_or(QColor(Qt::white)));
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setTitleFont(chartFont(14));
-    chart->setTitle(titleText(*chartElement, *plotArea));
+    // The title is drawn as rich text: the chart's own is escaped, the notice of a chart drawn in part follows it.
+    QStringList title;
+    if (const QString own = titleText(*chartElement, *plotArea); !own.isEmpty())
+        title << own.toHtmlEscaped();
+    if (builder.cut())
+        title << QStringLiteral("<small>%1</small>").arg(cutNotice());
+    chart->setTitle(title.join(QStringLiteral("<br>")));
     const XmlElement* legend = chartElement->child(u"c:legend");
     chart->legend()->setVisible(legend);
     if (legend) {
@@ -552,9 +588,27 @@ QImage render(const DocModel& model, const QString& part, const QSizeF& size, do
         chart->legend()->setFont(chartFont(9));
         chart->legend()->setLabelColor(QColor(0x59, 0x59, 0x59));
     }
+    return chart;
+}
+
+QString cutNotice()
+{
+    return QStringLiteral("圖表資料過多，預覽只畫出前 %1 個類別與前 %2 個數列").arg(kMaxPoints).arg(kMaxSeries);
+}
+
+QImage render(const DocModel& model, const QString& part, const QSizeF& size, double pixelsPerPoint)
+{
+    if (size.isEmpty())
+        return {};
+    std::unique_ptr<QChart> built = chart(model, part);
+    if (!built)
+        return {};
+    QGraphicsScene scene;
+    QChart* drawn = built.release(); // the scene's from here
+    scene.addItem(drawn);
     // Laid out in the pixels of the screen (96 to the inch), drawn at the picture's resolution.
     const QRectF frame(QPointF(), size * 4 / 3);
-    chart->setGeometry(frame);
+    drawn->setGeometry(frame);
     QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};

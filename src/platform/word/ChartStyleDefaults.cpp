@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,40 @@ const char* const kWordStyle
       "</a:solidFill><a:ln w=\"9525\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln></cs:spPr>"
       "</cs:dataPointMarker></cs:chartStyle>";
 
+/// The elements of `node`'s subtree, itself included.
+qint64 elementsOf(const pugi::xml_node& node)
+{
+    qint64 count = node.type() == pugi::node_element ? 1 : 0;
+    OpcXml::walk(
+        node,
+        [&](const pugi::xml_node& n) {
+            if (n.type() == pugi::node_element)
+                ++count;
+        },
+        [](const pugi::xml_node&) {});
+    return count;
+}
+
+/// What is left of the elements the style may write into one chart; thrown past by take().
+class Budget
+{
+public:
+    struct Spent
+    {
+    };
+
+    /// Takes `elements` of what is left; throws Spent where they are more.
+    void take(qint64 elements)
+    {
+        if (elements > m_left)
+            throw Spent();
+        m_left -= elements;
+    }
+
+private:
+    qint64 m_left = ChartStyleDefaults::kMaxWrittenElements;
+};
+
 /// The colours a chart's series or points take in turn, as its colour part lists them.
 class Palette
 {
@@ -72,9 +107,18 @@ public:
 
     bool empty() const { return m_colours.empty(); }
 
+    /// The elements placing the `index`th colour writes in place of one placeholder, the placeholder's own aside.
+    qint64 placedElements(size_t index) const
+    {
+        qint64 count = elementsOf(m_colours[index % m_colours.size()]);
+        if (!m_variations.empty())
+            count += elementsOf(m_variations[(index / m_colours.size()) % m_variations.size()]) - 1;
+        return count;
+    }
+
     /// Puts the `index`th colour in place of every placeholder colour under `node`, the placeholder's own changes
     /// after the colour's and its variation's.
-    void place(pugi::xml_node node, size_t index) const
+    void place(pugi::xml_node node, size_t index, Budget& budget) const
     {
         const auto isPlaceholder = [](const pugi::xml_node& n) {
             return localName(n) == "schemeClr" && std::string_view(n.attribute("val").value()) == "phClr";
@@ -89,6 +133,7 @@ public:
                     placeholders.push_back(n);
             },
             [](const pugi::xml_node&) {});
+        budget.take(qint64(placeholders.size()) * placedElements(index));
         const pugi::xml_node colour = m_colours[index % m_colours.size()];
         for (pugi::xml_node placeholder : placeholders) {
             pugi::xml_node parent = placeholder.parent();
@@ -134,7 +179,7 @@ int propertyRank(std::string_view name)
 
 /// Gives `spPr` each of the style's properties `from` (a style entry's cs:spPr) that it lacks (a fill, a line,
 /// effects), the placeholder colour as the `index`th of `palette`. True when it gave one.
-bool give(pugi::xml_node spPr, const pugi::xml_node& from, const Palette& palette, size_t index)
+bool give(pugi::xml_node spPr, const pugi::xml_node& from, const Palette& palette, size_t index, Budget& budget)
 {
     bool changed = false;
     std::set<int> held;
@@ -149,8 +194,9 @@ bool give(pugi::xml_node spPr, const pugi::xml_node& from, const Palette& palett
         for (pugi::xml_node c : spPr.children())
             if (c.type() == pugi::node_element && propertyRank(localName(c)) <= rank)
                 after = c;
+        budget.take(elementsOf(property));
         pugi::xml_node placed = after ? spPr.insert_copy_after(property, after) : spPr.prepend_copy(property);
-        palette.place(placed, index);
+        palette.place(placed, index, budget);
         changed = true;
     }
     return changed;
@@ -181,13 +227,14 @@ pugi::xml_node styleOf(const pugi::xml_node& style, std::string_view entry)
 
 /// Gives `element` the style's properties for it when it lacks them (a new c:spPr placed as `precede` says).
 template <typename Precede>
-bool giveTo(pugi::xml_node element, Precede&& precede, const pugi::xml_node& from, const Palette& palette, size_t index)
+bool giveTo(pugi::xml_node element, Precede&& precede, const pugi::xml_node& from, const Palette& palette, size_t index,
+    Budget& budget)
 {
     if (!element || !from || !from.first_child())
         return false;
     const bool had = bool(childNamed(element, "spPr"));
     pugi::xml_node spPr = propertiesOf(element, precede);
-    const bool gave = give(spPr, from, palette, index);
+    const bool gave = give(spPr, from, palette, index, budget);
     if (!had && !gave)
         element.remove_child(spPr);
     return gave;
@@ -225,24 +272,31 @@ std::vector<unsigned> pointIndexes(const pugi::xml_node& series)
     return indexes;
 }
 
-/// Gives each point of `series` without properties of its own the style's, in the colour of its index.
-bool colourPoints(pugi::xml_node series, const pugi::xml_node& from, const Palette& palette)
+/// Gives each point of `series` without properties of its own the style's, in the colour of its index. The points
+/// the series names are found once: a pie of many points is coloured in time linear in them.
+bool colourPoints(pugi::xml_node series, const pugi::xml_node& from, const Palette& palette, Budget& budget)
 {
+    std::map<unsigned, pugi::xml_node> named; // the last c:dPt of each index, as Word reads them
+    pugi::xml_node after; // where a new c:dPt goes: after the series' children that precede points
+    for (pugi::xml_node c : series.children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string_view name = localName(c);
+        if (name == "dPt")
+            named[childNamed(c, "idx").attribute("val").as_uint()] = c;
+        if (oneOf(name, kSeriesBeforePoints))
+            after = c;
+    }
     bool changed = false;
     for (const unsigned index : pointIndexes(series)) {
-        pugi::xml_node point;
-        for (pugi::xml_node p : series.children())
-            if (localName(p) == "dPt" && childNamed(p, "idx").attribute("val").as_uint() == index)
-                point = p;
+        pugi::xml_node point = named[index];
         if (!point) {
-            pugi::xml_node after;
-            for (pugi::xml_node c : series.children())
-                if (c.type() == pugi::node_element && oneOf(localName(c), kSeriesBeforePoints))
-                    after = c;
+            budget.take(2);
             point = after ? series.insert_child_after("c:dPt", after) : series.prepend_child("c:dPt");
             point.append_child("c:idx").append_attribute("val").set_value(index);
+            after = point;
         }
-        changed = giveTo(point, kPointBeforeProperties, from, palette, index) || changed;
+        changed = giveTo(point, kPointBeforeProperties, from, palette, index, budget) || changed;
     }
     return changed;
 }
@@ -250,7 +304,7 @@ bool colourPoints(pugi::xml_node series, const pugi::xml_node& from, const Palet
 bool isOn(const pugi::xml_node& flag) { return flag && flag.attribute("val").as_bool(true); }
 
 /// The series of one chart group (a c:barChart, c:pieChart, ...).
-bool colourGroup(pugi::xml_node group, const pugi::xml_node& style, const Palette& palette)
+bool colourGroup(pugi::xml_node group, const pugi::xml_node& style, const Palette& palette, Budget& budget)
 {
     const std::string_view kind = localName(group);
     const bool lines = oneOf(kind, kLineCharts);
@@ -272,15 +326,49 @@ bool colourGroup(pugi::xml_node group, const pugi::xml_node& style, const Palett
         const pugi::xml_node idx = childNamed(series[i], "idx");
         const size_t index = idx ? idx.attribute("val").as_uint() : i;
         if (byPoint)
-            changed = colourPoints(series[i], from, palette) || changed;
+            changed = colourPoints(series[i], from, palette, budget) || changed;
         else
-            changed = giveTo(series[i], kSeriesBeforeProperties, from, palette, index) || changed;
+            changed = giveTo(series[i], kSeriesBeforeProperties, from, palette, index, budget) || changed;
         const pugi::xml_node marker = childNamed(series[i], "marker");
         const std::string_view symbol = childNamed(marker, "symbol").attribute("val").value();
         if (lines && marker && symbol != "none")
-            changed = giveTo(marker, Names { "symbol", "size" }, styleOf(style, "dataPointMarker"), palette, index)
+            changed
+                = giveTo(marker, Names { "symbol", "size" }, styleOf(style, "dataPointMarker"), palette, index, budget)
                 || changed;
     }
+    return changed;
+}
+
+/// Gives the chart's groups, axes, gridlines and areas what `style` and `palette` give them.
+bool colourChart(pugi::xml_node chartSpace, const pugi::xml_node& styleRoot, const Palette& palette, Budget& budget)
+{
+    bool changed = false;
+    pugi::xml_node chart = childNamed(chartSpace, "chart");
+    pugi::xml_node plotArea = childNamed(chart, "plotArea");
+    for (pugi::xml_node part : plotArea.children()) {
+        const std::string_view name = localName(part);
+        if (name.size() > 5 && name.substr(name.size() - 5) == "Chart") {
+            changed = colourGroup(part, styleRoot, palette, budget) || changed;
+            continue;
+        }
+        const std::string_view entry = name == "valAx" ? "valueAxis" : name == "serAx" ? "seriesAxis"
+            : name == "catAx" || name == "dateAx"                                    ? "categoryAxis"
+                                                                                     : "";
+        if (entry.empty())
+            continue;
+        changed = giveTo(part, kAxisBeforeProperties, styleOf(styleRoot, entry), palette, 0, budget) || changed;
+        for (const auto& [lines, lineEntry] :
+            { std::pair { "majorGridlines", "gridlineMajor" }, std::pair { "minorGridlines", "gridlineMinor" } })
+            if (pugi::xml_node grid = childNamed(part, lines))
+                changed = giveTo(grid, Names {}, styleOf(styleRoot, lineEntry), palette, 0, budget) || changed;
+    }
+    changed = giveTo(
+                  plotArea, [](std::string_view name) { return name != "extLst"; }, styleOf(styleRoot, "plotArea"),
+                  palette, 0, budget)
+        || changed;
+    if (chart)
+        changed = giveTo(chartSpace, kChartSpaceBeforeProperties, styleOf(styleRoot, "chartArea"), palette, 0, budget)
+            || changed;
     return changed;
 }
 
@@ -288,7 +376,7 @@ bool colourGroup(pugi::xml_node group, const pugi::xml_node& style, const Palett
 
 namespace ChartStyleDefaults {
 
-bool apply(pugi::xml_node chartSpace, const pugi::xml_node& colours, const pugi::xml_node& style)
+Outcome apply(pugi::xml_node chartSpace, const pugi::xml_node& colours, const pugi::xml_node& style)
 {
     pugi::xml_document wordColours, wordStyle;
     Palette palette(colours);
@@ -305,34 +393,12 @@ bool apply(pugi::xml_node chartSpace, const pugi::xml_node& colours, const pugi:
         styleRoot = wordStyle.document_element();
     }
 
-    bool changed = false;
-    pugi::xml_node chart = childNamed(chartSpace, "chart");
-    pugi::xml_node plotArea = childNamed(chart, "plotArea");
-    for (pugi::xml_node part : plotArea.children()) {
-        const std::string_view name = localName(part);
-        if (name.size() > 5 && name.substr(name.size() - 5) == "Chart") {
-            changed = colourGroup(part, styleRoot, palette) || changed;
-            continue;
-        }
-        const std::string_view entry = name == "valAx" ? "valueAxis" : name == "serAx" ? "seriesAxis"
-            : name == "catAx" || name == "dateAx"                                    ? "categoryAxis"
-                                                                                     : "";
-        if (entry.empty())
-            continue;
-        changed = giveTo(part, kAxisBeforeProperties, styleOf(styleRoot, entry), palette, 0) || changed;
-        for (const auto& [lines, lineEntry] :
-            { std::pair { "majorGridlines", "gridlineMajor" }, std::pair { "minorGridlines", "gridlineMinor" } })
-            if (pugi::xml_node grid = childNamed(part, lines))
-                changed = giveTo(grid, Names {}, styleOf(styleRoot, lineEntry), palette, 0) || changed;
+    Budget budget;
+    try {
+        return colourChart(chartSpace, styleRoot, palette, budget) ? Outcome::Changed : Outcome::Unchanged;
+    } catch (const Budget::Spent&) {
+        return Outcome::TooLarge;
     }
-    changed = giveTo(
-                  plotArea, [](std::string_view name) { return name != "extLst"; }, styleOf(styleRoot, "plotArea"),
-                  palette, 0)
-        || changed;
-    if (chart)
-        changed = giveTo(chartSpace, kChartSpaceBeforeProperties, styleOf(styleRoot, "chartArea"), palette, 0)
-            || changed;
-    return changed;
 }
 
 } // namespace ChartStyleDefaults

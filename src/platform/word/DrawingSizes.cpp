@@ -17,18 +17,19 @@ bool isSize(const pugi::xml_node& node)
     return std::strcmp(name, "wp:extent") == 0 || std::strcmp(name, "a:ext") == 0 || std::strcmp(name, "a:chExt") == 0;
 }
 
-/// A size as Word reads it: a whole number of EMU, one past the largest read as the largest; nullopt for any other (a
-/// fraction, an exponent, a size below 0, no number), which Word refuses to open.
+/// A size as Word reads it: a whole number of EMU, one past the largest read as the largest, a zero with a minus sign
+/// ("-0") as 0; nullopt for any other (a fraction, an exponent, a size below 0, no number), which Word refuses to open.
 std::optional<qint64> wordSize(const QString& written)
 {
     const QString text = written.trimmed();
-    qsizetype i = text.startsWith(u'+') ? 1 : 0;
+    const bool negative = text.startsWith(u'-');
+    qsizetype i = negative || text.startsWith(u'+') ? 1 : 0;
     if (i == text.size())
         return std::nullopt;
     for (; i < text.size(); ++i)
-        if (text[i] < u'0' || text[i] > u'9')
+        if (text[i] < u'0' || text[i] > u'9' || (negative && text[i] != u'0'))
             return std::nullopt;
-    return WordMeasures::emu(text);
+    return negative ? 0 : WordMeasures::emu(text);
 }
 
 /// The child of the outermost run above `node` that holds it; null outside runs.

@@ -6,6 +6,7 @@
 #include "platform/word/ChartLabelSwitches.h"
 #include "platform/word/ChartStyleDefaults.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/WordError.h"
 #include "platform/word/XmlElement.h"
 
 #include <algorithm>
@@ -185,6 +186,14 @@ void dropForeignElements(XmlElement& e)
     for (XmlElement& c : e.children)
         if (!c.isText())
             dropForeignElements(c);
+}
+
+/// Why a chart is refused whose style and colour parts would write more into it than a chart may take.
+QString styleTooLarge(const QString& chartPart)
+{
+    return QStringLiteral("圖表樣式套用後 XML 元素超過 %1 個: %2")
+        .arg(ChartStyleDefaults::kMaxWrittenElements)
+        .arg(chartPart);
 }
 
 } // namespace
@@ -452,12 +461,11 @@ QByteArray ThemeColours::resolvePart(const QByteArray& bytes) const
     return OpcXml::partBytes(resolved);
 }
 
-QByteArray ThemeColours::resolveChart(const QString& chartPart) const
+ChartStyleDefaults::Outcome ThemeColours::styleChart(const QString& chartPart, pugi::xml_document& chart) const
 {
     const OpcPackage& package = m_model.package();
-    pugi::xml_document chart;
     if (!OpcXml::load(chart, package.part(chartPart)))
-        return {};
+        return ChartStyleDefaults::Outcome::Unchanged;
     pugi::xml_document colours, style;
     const OpcRelationships rels = package.relationships(chartPart);
     for (const OpcRelationship& rel : rels.items()) {
@@ -470,7 +478,24 @@ QByteArray ThemeColours::resolveChart(const QString& chartPart) const
     // The paper names no application: a chart of Office 2007 says what it leaves out.
     if (ChartLabelSwitches::writtenByOffice2007(package))
         ChartLabelSwitches::writeOutAsOffice2007(chart.document_element());
-    if (ChartStyleDefaults::apply(chart.document_element(), colours.document_element(), style.document_element()))
+    return ChartStyleDefaults::apply(chart.document_element(), colours.document_element(), style.document_element());
+}
+
+QString ThemeColours::chartFault(const QString& chartPart) const
+{
+    pugi::xml_document chart;
+    return styleChart(chartPart, chart) == ChartStyleDefaults::Outcome::TooLarge ? styleTooLarge(chartPart) : QString();
+}
+
+QByteArray ThemeColours::resolveChart(const QString& chartPart) const
+{
+    pugi::xml_document chart;
+    const ChartStyleDefaults::Outcome outcome = styleChart(chartPart, chart);
+    if (!chart.document_element())
+        return {};
+    if (outcome == ChartStyleDefaults::Outcome::TooLarge)
+        throw WordError(WordError::Reason::BadFormat, styleTooLarge(chartPart));
+    if (outcome == ChartStyleDefaults::Outcome::Changed)
         XmlNamespaces::declareUsed(chart.document_element());
     XmlElement root = XmlElement::fromNode(chart.document_element());
     resolve(root);

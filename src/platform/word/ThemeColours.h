@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/word/ChartStyleDefaults.h"
 #include "platform/word/XmlElement.h"
 
 #include <QByteArray>
@@ -53,10 +54,15 @@ public:
 
     /// The chart at `chartPart` of the document's package as the document shows it: what its series, points,
     /// gridlines, axes and areas take from its style and colour parts by default written into it
-    /// (ChartStyleDefaults), then resolve()d. Empty when the part is no XML.
+    /// (ChartStyleDefaults), then resolve()d. Empty when the part is no XML. Throws WordError (chartFault()'s
+    /// reason) where the style would write more into the chart than a chart may take.
     QByteArray resolveChart(const QString& chartPart) const;
+    /// Why resolveChart() refuses the chart at `chartPart`: what its style and colour parts give its points comes to
+    /// more than ChartStyleDefaults::kMaxWrittenElements. Empty when it does not.
+    QString chartFault(const QString& chartPart) const;
 
 private:
+    ChartStyleDefaults::Outcome styleChart(const QString& chartPart, pugi::xml_document& chart) const;
     void load() const;
     bool resolveDrawingColour(XmlElement& colour) const;
     bool applyStyle(XmlElement& shape) const;

@@ -84,3 +84,37 @@ TEST(TransitionalForm, OtherPartsStayAsTheyAre)
     for (const QByteArray& part : { transitional, broken })
         EXPECT_TRUE(TransitionalForm::ofPart(part).isSharedWith(part)) << part.toStdString();
 }
+
+// A Strict percentage beyond what an integer attribute holds comes out at the nearest end of it; one that spells no
+// number has no transitional spelling and goes, so no percent sign is left in the transitional part.
+TEST(TransitionalForm, PercentagesOutOfRangeOrNoNumbersLeaveNoPercentSign)
+{
+    struct Case
+    {
+        const char* written;
+        const char* lumMod; ///< a:lumMod's val after (empty: gone)
+        const char* gapWidth; ///< c:gapWidth's val after
+    };
+    const Case cases[] = {
+        { "9.3e18%", "2147483647", "2147483647" },
+        { "-9.3e18%", "-2147483648", "-2147483648" },
+        { "1e400%", "2147483647", "2147483647" },
+        { "abc%", "", "" },
+        { "NaN%", "", "" },
+        { "%", "", "" },
+        { "12.5%", "12500", "13" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        QByteArray chart = kStrictChart;
+        chart.replace("<c:gapWidth val=\"219%\"/>", QByteArray("<c:gapWidth val=\"") + c.written + "\"/>");
+        chart.replace("<a:lumMod val=\"15%\"/>", QByteArray("<a:lumMod val=\"") + c.written + "\"/>");
+        const QByteArray out = TransitionalForm::ofPart(chart);
+        pugi::xml_document doc;
+        ASSERT_TRUE(OpcXml::load(doc, out));
+        EXPECT_STREQ(doc.select_node("//a:lumMod").node().attribute("val").value(), c.lumMod);
+        EXPECT_STREQ(doc.select_node("//c:gapWidth").node().attribute("val").value(), c.gapWidth);
+        // The text "50%" and the number format "0%" are no percentages.
+        EXPECT_EQ(out.count("%"), 2) << out.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/PreviewCharts.h"
 #include "platform/preview/PreviewFonts.h"
 #include "platform/preview/PreviewNumbering.h"
 #include "platform/preview/PreviewSymbols.h"
@@ -12,15 +13,19 @@
 #include "platform/word/DocxReader.h"
 
 #include "../word/DocxFixture.h"
+#include "support/HostileCharts.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
+#include <QBarCategoryAxis>
 #include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLegend>
 #include <QPainter>
+#include <QPieSeries>
 #include <QRegularExpression>
 
 namespace {
@@ -929,6 +934,47 @@ TEST_F(PreviewTest, ChartsShowTheirSeriesInTheThemesColours)
             // The third slice in accent 3.
             EXPECT_GT(countPixels(image, frame, near(kAccent3, 6)), 300);
         }
+    }
+}
+
+// Charts built to cost a reader far more than their size (points numbered into the billions, tens of thousands of
+// points, styles and colour variations that each point takes thousands of times over): the review page draws at most
+// the first categories, slices and legend entries the preview holds of each, says where it draws a chart in part, and
+// shows the question around it.
+TEST_F(PreviewTest, HostileChartsAreDrawnInPartAndSaySo)
+{
+    for (const HostileCharts::Chart& c : HostileCharts::charts()) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = m_root.filePath(c.name + QStringLiteral(".docx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(HostileCharts::document(c.name, QStringLiteral("1")));
+        file.close();
+        QString error;
+        // Read as the review page reads a question's document.
+        const std::unique_ptr<DocModel> model = DocxReader::read(path, &error, DocxLimits::forInsertion());
+        ASSERT_TRUE(model) << error.toStdString();
+        const std::unique_ptr<QChart> chart = PreviewCharts::chart(*model, HostileCharts::chartPart());
+        ASSERT_TRUE(chart);
+        qsizetype drawn = 0; // categories, or slices
+        for (QAbstractAxis* axis : chart->axes())
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                drawn = std::max(drawn, qsizetype(categories->count()));
+        for (QAbstractSeries* series : chart->series())
+            if (auto* pie = qobject_cast<QPieSeries*>(series))
+                drawn = std::max(drawn, qsizetype(pie->count()));
+        EXPECT_LE(drawn, PreviewCharts::kMaxPoints);
+        EXPECT_LE(chart->legend()->markers().size(), PreviewCharts::kMaxPoints);
+        // What a paper refuses for its points is drawn in part; the rest whole.
+        EXPECT_EQ(chart->title().contains(PreviewCharts::cutNotice()), c.refusal.startsWith(QStringLiteral("圖表資料點")))
+            << chart->title().toStdString();
+
+        const auto layout = cache.layout(path, {}, &error);
+        ASSERT_TRUE(layout && error.isEmpty()) << error.toStdString();
+        const std::vector<PreviewTextLine> lines = layout->textLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+            [](const PreviewTextLine& line) { return line.text.startsWith(QStringLiteral("CHARTSTEM")); }));
+        EXPECT_FALSE(render(*layout).isNull()) << layout->size().width() << "x" << layout->size().height();
     }
 }
 

@@ -1,13 +1,18 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
+#include "platform/word/ChartStyleDefaults.h"
 #include "platform/word/DocModel.h"
+#include "platform/word/DocxReader.h"
 #include "platform/word/ThemeColours.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/WordError.h"
 
 #include "WordAppFixture.h"
+#include "support/HostileCharts.h"
 #include "support/QtPrinters.h"
 
 #include <QColor>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -304,3 +309,39 @@ TEST_P(HostileThemeQuestion, StylesItsBoxOnce)
 
 INSTANTIATE_TEST_SUITE_P(Themes, HostileThemeQuestion, testing::ValuesIn(kHostileThemes),
     [](const testing::TestParamInfo<HostileTheme>& info) { return std::string(info.param.box); });
+
+// Charts built to cost a paper far more than their size: each point of a pie of 20,000 takes the style's colour once,
+// in a part that grows by what the style gives each point; a style or a colour variation that each point would take
+// thousands of times over is refused, the reason naming the chart, before anything is written.
+TEST_F(ThemeColoursTest, HostileChartsAreColouredWithinBoundsOrRefused)
+{
+    for (const HostileCharts::Chart& c : HostileCharts::charts()) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = m_root.filePath(c.name + QStringLiteral(".docx"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(HostileCharts::document(c.name, QStringLiteral("1")));
+        file.close();
+        QString error;
+        const std::unique_ptr<DocModel> model = DocxReader::read(path, &error, DocxLimits::forInsertion());
+        ASSERT_TRUE(model) << error.toStdString();
+        const ThemeColours theme(*model);
+        const QString fault = theme.chartFault(HostileCharts::chartPart());
+        if (c.refusal.startsWith(QStringLiteral("圖表樣式"))) {
+            EXPECT_TRUE(fault.startsWith(c.refusal)) << fault.toStdString();
+            EXPECT_TRUE(fault.contains(HostileCharts::chartPart())) << fault.toStdString();
+            EXPECT_THROW(theme.resolveChart(HostileCharts::chartPart()), WordError);
+            continue;
+        }
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        const QByteArray part = model->package().part(HostileCharts::chartPart());
+        const QByteArray coloured = theme.resolveChart(HostileCharts::chartPart());
+        EXPECT_LT(coloured.size(), part.size() + ChartStyleDefaults::kMaxWrittenElements * 64);
+        pugi::xml_document doc;
+        ASSERT_TRUE(OpcXml::load(doc, coloured));
+        // A pie's points each take their colour once, in the theme's colours; a column's or a line's series takes it.
+        const size_t slices = c.name == u"pie-20000" ? 20000u : c.name == u"pie-500" ? 500u : 0u;
+        EXPECT_EQ(doc.select_nodes("//c:dPt").size(), slices);
+        EXPECT_EQ(doc.select_nodes("//c:dPt/c:spPr/a:solidFill/a:srgbClr").size(), slices);
+    }
+}
