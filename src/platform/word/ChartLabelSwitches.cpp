@@ -62,7 +62,9 @@ bool writeOut(pugi::xml_node labels)
 
 bool writtenByOffice2007(const OpcPackage& package)
 {
-    const OpcRelationship* rel = package.relationships(QString()).findByType(
+    // The list is held while the relationship found in it is read.
+    const OpcRelationships rels = package.relationships(QString());
+    const OpcRelationship* rel = rels.findByType(
         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties"));
     if (!rel || rel->external)
         return false;
