@@ -480,6 +480,7 @@ void QuestionPaperBuilder::finishBody()
         if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
             VerticalObjects::setOffTheLineGrid(*m_doc, m_inserted.values());
             VerticalObjects::splitLongParagraphs(*m_doc, m_inserted.values());
+            VerticalObjects::splitLongTables(*m_doc, m_inserted.values());
         }
     }
     ColumnFit::fitToColumns(*m_doc);

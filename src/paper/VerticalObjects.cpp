@@ -265,6 +265,57 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     return mark;
 }
 
+/// The paragraph that sets two pieces of a table apart: one point high, on no grid.
+Atom tableSeparator()
+{
+    auto mark = std::make_shared<MarkInfo>();
+    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
+    XmlElement spacing(QStringLiteral("w:spacing"));
+    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
+    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
+    Props::set(mark->pPr, std::move(spacing));
+    auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
+    return Atom::paragraphEnd(std::move(mark), std::move(rp));
+}
+
+/// Where the rows of [from, to] are cut into tables of at most kLongTableRows rows and kLongParagraph characters: the
+/// starts of the rows that open a new piece, in a table that does not float.
+std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
+{
+    std::vector<int> cuts;
+    int rowStart = from;
+    int rows = 0;
+    int chars = 0;
+    int rowChars = 0;
+    for (int pos = from; pos <= to && pos < model.size(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind == AtomKind::Char) {
+            ++rowChars;
+        } else if (atom.kind == AtomKind::RowEnd) {
+            const bool floats = atom.row && atom.row->table && Props::get(atom.row->table->tblPr, u"w:tblpPr");
+            if (rows > 0 && !floats && (rows + 1 > kLongTableRows || chars + rowChars > kLongParagraph)) {
+                cuts.push_back(rowStart);
+                rows = 0;
+                chars = 0;
+            }
+            ++rows;
+            chars += rowChars;
+            rowChars = 0;
+            rowStart = pos + 1;
+        } else if (atom.kind == AtomKind::ParagraphEnd && !atom.mark->inCell) {
+            rows = chars = rowChars = 0;
+            rowStart = pos + 1;
+        } else if (atom.kind == AtomKind::Block) {
+            rowStart = pos + 1;
+        }
+    }
+    return cuts;
+}
+
 } // namespace
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
@@ -414,6 +465,24 @@ void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)
             changed = true;
             mark = from;
         }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+void splitLongTables(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    // From the last part and cut, so that a split leaves the places of those before it as they are.
+    std::sort(parts.begin(), parts.end(), std::greater<>());
+    for (const auto& [start, end] : parts) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        const std::vector<int> cuts = tableCutsOf(model, whole.from, whole.to);
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+            WordSpans::replace(model, *cut, *cut, { tableSeparator() });
+        changed = changed || !cuts.empty();
     }
     if (changed)
         document.markDirty();

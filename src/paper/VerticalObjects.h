@@ -55,6 +55,14 @@ void setOffTheLineGrid(WordDocument& document, const QStringList& quesNos);
 /// first-line indent, no space between them.
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
 
+/// Splits each table of the question, answer and explanation of `quesNos` (not a floating one) into tables of at most
+/// kLongTableRows rows and kLongParagraph characters, set apart by a paragraph one point high: LibreOffice leaves the
+/// pages of two vertical columns that a table runs over whole blank, as it does for a long paragraph. A row longer
+/// than that is a table of its own.
+void splitLongTables(WordDocument& document, const QStringList& quesNos);
+
+constexpr int kLongTableRows = 20;
+
 /// Well within what a page of two vertical columns holds (some 1,300 characters at 12 points on A4, 400 at 22).
 constexpr int kLongParagraph = 400;
 

@@ -3101,9 +3101,11 @@ def vertical_cases():
     add("vertical-table-200.docx",
         paragraph(start + text("QUESTION VSTEMTALL 下表是兩百天的記錄，哪一天最多？"))
         + table([[text("TALLDAY"), text("TALLCOUNT"), text("TALLNOTE")]]
-                + [[text("TD%03d" % r), text("TC%03d" % r), text("TN%03d" % r)] for r in range(1, 200)], 2400)
+                + [[text("TD%03d 這一天天氣晴朗" % r), text("TC%03d 共有三十二人" % r), text("TN%03d 老師說再算一次" % r)]
+                   for r in range(1, 200)], 1200)
         + paragraph(text("(1)TALLCHOICE")),
-        "a question with a Table Grid table of 200 rows")
+        "a question with a Table Grid table of 200 rows, each cell a word and a few Chinese characters over two or "
+        "three lines")
 
     def display(number):
         """Word's display equation: a fraction, then a sum naming the equation."""
