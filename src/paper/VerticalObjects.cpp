@@ -242,7 +242,7 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     if (!last)
         mark->sectPr.reset();
     XmlElement spacing = Props::get(mark->pPr, u"w:spacing") ? *Props::get(mark->pPr, u"w:spacing")
-                                                               : XmlElement(QStringLiteral("w:spacing"));
+                                                             : XmlElement(QStringLiteral("w:spacing"));
     if (!first) {
         Props::remove(mark->pPr, u"w:numPr");
         Props::remove(mark->pPr, u"w:pageBreakBefore");
@@ -308,8 +308,6 @@ std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
             rowStart = pos + 1;
         } else if (atom.kind == AtomKind::ParagraphEnd && !atom.mark->inCell) {
             rows = chars = rowChars = 0;
-            rowStart = pos + 1;
-        } else if (atom.kind == AtomKind::Block) {
             rowStart = pos + 1;
         }
     }
@@ -460,8 +458,8 @@ void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)
             const PropsPtr rp = ending.rp;
             model.setMark(mark, pieceMark(paragraph, false, true));
             for (size_t i = cuts.size(); i-- > 0;)
-                WordSpans::replace(model, cuts[i], cuts[i],
-                    { Atom::paragraphEnd(pieceMark(paragraph, i == 0, false), rp) });
+                WordSpans::replace(
+                    model, cuts[i], cuts[i], { Atom::paragraphEnd(pieceMark(paragraph, i == 0, false), rp) });
             changed = true;
             mark = from;
         }
