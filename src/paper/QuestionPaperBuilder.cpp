@@ -478,7 +478,6 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
         if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
-            VerticalObjects::setOffTheLineGrid(*m_doc, m_inserted.values());
             VerticalObjects::splitLongParagraphs(*m_doc, m_inserted.values());
             VerticalObjects::splitLongTables(*m_doc, m_inserted.values());
         }

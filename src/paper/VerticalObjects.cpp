@@ -241,6 +241,7 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     auto mark = std::make_shared<MarkInfo>(paragraph);
     if (!last)
         mark->sectPr.reset();
+    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
     XmlElement spacing = Props::get(mark->pPr, u"w:spacing") ? *Props::get(mark->pPr, u"w:spacing")
                                                              : XmlElement(QStringLiteral("w:spacing"));
     if (!first) {
@@ -410,29 +411,6 @@ void writeTableStyles(WordDocument& document, const QStringList& quesNos)
         const ParagraphRange whole = model.paragraphRange(start, end);
         WordTableStyles::writeDirect(document, whole.from, whole.to + 1);
     }
-}
-
-void setOffTheLineGrid(WordDocument& document, const QStringList& quesNos)
-{
-    DocModel& model = document.model();
-    bool changed = false;
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
-        for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
-            const Atom& atom = model.atom(pos);
-            if (!atom.isMark())
-                continue;
-            const XmlElement* snap = Props::get(atom.mark->pPr, u"w:snapToGrid");
-            if (snap && snap->attribute(u"w:val") == u"0")
-                continue;
-            auto mark = std::make_shared<MarkInfo>(*atom.mark);
-            Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
-            model.setMark(pos, std::move(mark));
-            changed = true;
-        }
-    }
-    if (changed)
-        document.markDirty();
 }
 
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)

@@ -43,16 +43,12 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 /// in vertical text, where the same table with its style's borders, shading and margins written on it prints.
 void writeTableStyles(WordDocument& document, const QStringList& quesNos);
 
-/// Sets each paragraph of the question, answer and explanation of `quesNos` off the page's line grid (w:snapToGrid
-/// off), as the paper's own paragraphs are: LibreOffice leaves a page of two vertical columns blank, and its text
-/// unprinted, where a question's text set on the grid runs over it.
-void setOffTheLineGrid(WordDocument& document, const QStringList& quesNos);
-
 /// Splits each paragraph of the question, answer and explanation of `quesNos` outside a table that holds more than
-/// kLongParagraph characters into paragraphs of at most that many, at the end of a sentence where one comes after the
-/// first tenth of a piece: LibreOffice leaves a page of two vertical columns that a paragraph runs over whole blank,
+/// kLongParagraph characters into paragraphs of at most that many, after a piece's last end of a sentence where it
+/// has one: LibreOffice leaves a page of two vertical columns that a paragraph runs over whole blank,
 /// and that page's text unprinted. The pieces after the first carry on the paragraph's text: no numbering, no
-/// first-line indent, no space between them.
+/// first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own paragraphs
+/// do: set on it, they still leave a page blank.
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
 
 /// Splits each table of the question, answer and explanation of `quesNos` (not a floating one) into tables of at most
