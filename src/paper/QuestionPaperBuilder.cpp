@@ -477,6 +477,10 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
+        if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
+            VerticalObjects::splitLongParagraphs(*m_doc, m_inserted.values());
+            VerticalObjects::splitLongTables(*m_doc, m_inserted.values());
+        }
     }
     ColumnFit::fitToColumns(*m_doc);
     PaperFinishing::ShrinkEmptyEnd(*m_doc);

@@ -207,6 +207,125 @@ bool splitLinesOfBoxes(DocModel& model, int from, int to)
     return changed;
 }
 
+/// Whether `c` ends a sentence, or closes one (a quotation or bracket after its end).
+bool endsSentence(char16_t c) { return QStringView(u"。！？；!?;").contains(QChar(c)); }
+bool closesSentence(char16_t c) { return QStringView(u"」』）”’)\"'").contains(QChar(c)); }
+
+/// Where a paragraph of [from, mark) is cut into pieces of at most kLongParagraph characters: after the last end of a
+/// sentence in a piece, or, in a piece with none, after its last character; never inside a field or a character
+/// written in two units.
+std::vector<int> cutsOf(const DocModel& model, int from, int mark)
+{
+    std::vector<int> cuts;
+    int count = 0;
+    int depth = 0;
+    int sentenceEnd = -1;
+    int countAtSentenceEnd = 0;
+    for (int pos = from; pos < mark; ++pos) {
+        const Atom& atom = model.atom(pos);
+        depth += atom.kind == AtomKind::FieldBegin ? 1 : atom.kind == AtomKind::FieldEnd ? -1 : 0;
+        if (atom.kind != AtomKind::Char)
+            continue;
+        ++count;
+        if (depth == 0 && (endsSentence(atom.ch) || (closesSentence(atom.ch) && sentenceEnd == pos))) {
+            sentenceEnd = pos + 1;
+            countAtSentenceEnd = count;
+        }
+        if (count < kLongParagraph || pos + 1 >= mark)
+            continue;
+        if (sentenceEnd > (cuts.empty() ? from : cuts.back()) && sentenceEnd < mark) {
+            cuts.push_back(sentenceEnd);
+            count -= countAtSentenceEnd;
+        } else if (depth == 0 && !QChar::isHighSurrogate(atom.ch)) {
+            cuts.push_back(pos + 1);
+            count = 0;
+        }
+        sentenceEnd = -1;
+    }
+    return cuts;
+}
+
+/// The properties of a piece of a split paragraph: after the first, its text carries on the paragraph's (no
+/// numbering, no first-line indent, no space before); before the last, no space after.
+std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool last)
+{
+    auto mark = std::make_shared<MarkInfo>(paragraph);
+    if (!last)
+        mark->sectPr.reset();
+    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
+    XmlElement spacing = Props::get(mark->pPr, u"w:spacing") ? *Props::get(mark->pPr, u"w:spacing")
+                                                             : XmlElement(QStringLiteral("w:spacing"));
+    if (!first) {
+        Props::remove(mark->pPr, u"w:numPr");
+        Props::remove(mark->pPr, u"w:pageBreakBefore");
+        if (const XmlElement* indent = Props::get(mark->pPr, u"w:ind")) {
+            XmlElement carried = *indent;
+            for (const char16_t* name : { u"w:firstLine", u"w:firstLineChars", u"w:hanging", u"w:hangingChars" })
+                carried.removeAttribute(name);
+            Props::set(mark->pPr, std::move(carried));
+        }
+        spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+        spacing.removeAttribute(u"w:beforeLines");
+        spacing.removeAttribute(u"w:beforeAutospacing");
+    }
+    if (!last) {
+        spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+        spacing.removeAttribute(u"w:afterLines");
+        spacing.removeAttribute(u"w:afterAutospacing");
+    }
+    Props::set(mark->pPr, std::move(spacing));
+    return mark;
+}
+
+/// The paragraph that sets two pieces of a table apart: one point high, on no grid.
+Atom tableSeparator()
+{
+    auto mark = std::make_shared<MarkInfo>();
+    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
+    XmlElement spacing(QStringLiteral("w:spacing"));
+    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
+    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
+    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
+    Props::set(mark->pPr, std::move(spacing));
+    auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
+    return Atom::paragraphEnd(std::move(mark), std::move(rp));
+}
+
+/// Where the rows of [from, to] are cut into tables of at most kLongTableRows rows and kLongParagraph characters: the
+/// starts of the rows that open a new piece, in a table that does not float.
+std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
+{
+    std::vector<int> cuts;
+    int rowStart = from;
+    int rows = 0;
+    int chars = 0;
+    int rowChars = 0;
+    for (int pos = from; pos <= to && pos < model.size(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind == AtomKind::Char) {
+            ++rowChars;
+        } else if (atom.kind == AtomKind::RowEnd) {
+            const bool floats = atom.row && atom.row->table && Props::get(atom.row->table->tblPr, u"w:tblpPr");
+            if (rows > 0 && !floats && (rows + 1 > kLongTableRows || chars + rowChars > kLongParagraph)) {
+                cuts.push_back(rowStart);
+                rows = 0;
+                chars = 0;
+            }
+            ++rows;
+            chars += rowChars;
+            rowChars = 0;
+            rowStart = pos + 1;
+        } else if (atom.kind == AtomKind::ParagraphEnd && !atom.mark->inCell) {
+            rows = chars = rowChars = 0;
+            rowStart = pos + 1;
+        }
+    }
+    return cuts;
+}
+
 } // namespace
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
@@ -303,6 +422,57 @@ void writeTableStyles(WordDocument& document, const QStringList& quesNos)
         const ParagraphRange whole = model.paragraphRange(start, end);
         WordTableStyles::writeDirect(document, whole.from, whole.to + 1);
     }
+}
+
+void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    // From the last part and paragraph, so that a split leaves the places of those before it as they are.
+    std::sort(parts.begin(), parts.end(), std::greater<>());
+    for (const auto& [start, end] : parts) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        for (int mark = std::min(whole.to, model.size() - 1); mark >= whole.from; --mark) {
+            const Atom& ending = model.atom(mark);
+            if (ending.kind != AtomKind::ParagraphEnd || ending.mark->inCell)
+                continue;
+            int from = mark;
+            while (from > whole.from && !model.atom(from - 1).endsParagraph())
+                --from;
+            const std::vector<int> cuts = cutsOf(model, from, mark);
+            if (cuts.empty())
+                continue;
+            const MarkInfo paragraph = *ending.mark;
+            const PropsPtr rp = ending.rp;
+            model.setMark(mark, pieceMark(paragraph, false, true));
+            for (size_t i = cuts.size(); i-- > 0;)
+                WordSpans::replace(
+                    model, cuts[i], cuts[i], { Atom::paragraphEnd(pieceMark(paragraph, i == 0, false), rp) });
+            changed = true;
+            mark = from;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+void splitLongTables(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    // From the last part and cut, so that a split leaves the places of those before it as they are.
+    std::sort(parts.begin(), parts.end(), std::greater<>());
+    for (const auto& [start, end] : parts) {
+        const ParagraphRange whole = model.paragraphRange(start, end);
+        const std::vector<int> cuts = tableCutsOf(model, whole.from, whole.to);
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+            WordSpans::replace(model, *cut, *cut, { tableSeparator() });
+        changed = changed || !cuts.empty();
+    }
+    if (changed)
+        document.markDirty();
 }
 
 } // namespace VerticalObjects

@@ -43,4 +43,23 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 /// in vertical text, where the same table with its style's borders, shading and margins written on it prints.
 void writeTableStyles(WordDocument& document, const QStringList& quesNos);
 
+/// Splits each paragraph of the question, answer and explanation of `quesNos` outside a table that holds more than
+/// kLongParagraph characters into paragraphs of at most that many, after a piece's last end of a sentence where it
+/// has one: LibreOffice leaves a page of two vertical columns that a paragraph runs over whole blank,
+/// and that page's text unprinted. The pieces after the first carry on the paragraph's text: no numbering, no
+/// first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own paragraphs
+/// do: set on it, they still leave a page blank.
+void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
+
+/// Splits each table of the question, answer and explanation of `quesNos` (not a floating one) into tables of at most
+/// kLongTableRows rows and kLongParagraph characters, set apart by a paragraph one point high: LibreOffice leaves the
+/// pages of two vertical columns that a table runs over whole blank, as it does for a long paragraph. A row longer
+/// than that is a table of its own.
+void splitLongTables(WordDocument& document, const QStringList& quesNos);
+
+constexpr int kLongTableRows = 20;
+
+/// Well within what a page of two vertical columns holds (some 1,300 characters at 12 points on A4, 400 at 22).
+constexpr int kLongParagraph = 400;
+
 } // namespace VerticalObjects

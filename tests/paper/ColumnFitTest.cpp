@@ -128,21 +128,26 @@ TEST_F(ColumnFitTest, NarrowedTableRowsGrowWithTheirText)
         const DocModel& model = paper.document().model();
         const Column column = columnOf(paper);
         const auto [start, end] = question(paper, "fit-exact-rows.docx");
+        // Two vertical columns take the table in pieces of a few rows.
         const std::vector<TableLayout> tables = model.tables(start, end);
-        ASSERT_EQ(tables.size(), 1u);
-        const TableInfo& info = *model.atom(tables.front().rows.front().rowEnd).row->table;
-        double width = 0;
-        for (const XmlElement& col : info.tblGrid.children)
-            width += col.attribute(u"w:w").toInt() / 20.0;
-        ASSERT_LT(width, 10700 / 20.0 - 1) << "narrowed";
-        EXPECT_LE(width, column.width + 1);
-        ASSERT_EQ(tables.front().rows.size(), 11u);
-        for (const TableLayout::Row& row : tables.front().rows) {
-            const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
-            ASSERT_TRUE(height);
-            EXPECT_EQ(height->attribute(u"w:hRule"), QStringLiteral("atLeast"));
-            EXPECT_EQ(height->attribute(u"w:val"), QStringLiteral("454"));
+        ASSERT_EQ(tables.size(), layout.code == std::string("5") ? 3u : 1u);
+        size_t rows = 0;
+        for (const TableLayout& table : tables) {
+            const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
+            double width = 0;
+            for (const XmlElement& col : info.tblGrid.children)
+                width += col.attribute(u"w:w").toInt() / 20.0;
+            ASSERT_LT(width, 10700 / 20.0 - 1) << "narrowed";
+            EXPECT_LE(width, column.width + 1);
+            rows += table.rows.size();
+            for (const TableLayout::Row& row : table.rows) {
+                const XmlElement* height = Props::get(model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+                ASSERT_TRUE(height);
+                EXPECT_EQ(height->attribute(u"w:hRule"), QStringLiteral("atLeast"));
+                EXPECT_EQ(height->attribute(u"w:val"), QStringLiteral("454"));
+            }
         }
+        EXPECT_EQ(rows, 11u);
     }
 }
 

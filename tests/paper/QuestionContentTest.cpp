@@ -93,11 +93,12 @@ TEST_F(QuestionContentTest, DropCapsAreSetInLineInTheirOwnQuestion)
         const QString manyText = model.text(model.bookmark(many)->start, model.bookmark(many)->end, false).text;
         EXPECT_EQ(manyText.count(u'M'), 500 + 3) << "the drop caps and the M of the stem's and the end's words";
         EXPECT_TRUE(manyText.contains(QStringLiteral("M DCAPMANYEND"))) << manyText.right(60).toStdString();
-        // The caps stand at the size of the words they open, none left raised to the height of three lines.
+        // The caps stand at the size of the words they open, none left raised to the height of three lines. Their
+        // paragraph, longer than a two-column paper takes whole, is split into pieces there.
         const std::vector<int> marks = model.paragraphMarks(model.bookmark(many)->start, model.bookmark(many)->end);
-        ASSERT_EQ(marks.size(), 2u);
+        ASSERT_EQ(marks.size(), layout == std::string("5") ? 3u : 2u);
         QSet<QString> sizes;
-        for (int pos = marks[0] + 1; pos < marks[1]; ++pos) {
+        for (int pos = marks[0] + 1; pos < marks.back(); ++pos) {
             const Atom& atom = model.atom(pos);
             if (atom.kind == AtomKind::Char && QChar(atom.ch).isLetter()) {
                 const XmlElement* size = Props::get(*atom.rp, u"w:sz");

@@ -3477,6 +3477,41 @@ def vertical_cases():
                     + '</v:group></w:pict></w:r>')
         + paragraph(text("(1)WIDEGROUPCHOICE")),
         "a question with a VML group in line of two text boxes, 1,000 by 200 points")
+    # Long content: one paragraph of 5,000 Chinese characters (250 sentences of 20, each opened by a word of its
+    # own), a Table Grid table of 200 rows and 40 equations each a paragraph of its own.
+    common = ("的一是在不了有和人這中大為上個國我以要他時來用們生到作地於出就分對成會可主發年動同工也能下過子說產種面而方後"
+              "多定行學法所民得經十三之進著等部度家電力裡如水化高自二理起小物現實加量都兩體制機當使點從業本去把性好應開它"
+              "合還因由其些然前外天政四日那社義事平形相全表間樣與關各重新線內數正心反你明看原又麼利比或但質氣第向道命此變條"
+              "只沒結解問意建月公無系軍很情者最立代想已通並提直題黨程展五果料象員革位入常文總次品式活設及管特件長求老頭基資"
+              "邊流路級少圖山統接知較將組見計別她手角期根論運農指幾九區強放決西被幹做必戰先回則任取據處")
+    sentences = random.Random(69)
+    long_text = "".join("LP%03d" % s + "".join(sentences.choice(common) for _ in range(19)) + "。"
+                        for s in range(1, 251))
+    add("vertical-long-paragraph.docx",
+        paragraph(start + text("QUESTION VSTEMPARA 讀一讀下面的短文，再回答問題。"))
+        + paragraph(text(long_text))
+        + paragraph(text("(1)PARACHOICE 甲　(2)乙")),
+        "a question with one paragraph of 5,000 Chinese characters, 250 sentences each opened by a word of its own")
+    add("vertical-table-200.docx",
+        paragraph(start + text("QUESTION VSTEMTALL 下表是兩百天的記錄，哪一天最多？"))
+        + table([[text("TALLDAY"), text("TALLCOUNT"), text("TALLNOTE")]]
+                + [[text("TD%03d 這一天天氣晴朗" % r), text("TC%03d 共有三十二人" % r), text("TN%03d 老師說再算一次" % r)]
+                   for r in range(1, 200)], 1200)
+        + paragraph(text("(1)TALLCHOICE")),
+        "a question with a Table Grid table of 200 rows, each cell a word and a few Chinese characters over two or "
+        "three lines")
+
+    def display(number):
+        """Word's display equation: a fraction, then a sum naming the equation."""
+        return ('<m:oMathPara><m:oMath><m:f><m:num><m:r><m:t>%d</m:t></m:r></m:num><m:den><m:r><m:t>4</m:t></m:r>'
+                '</m:den></m:f><m:r><m:t>+</m:t></m:r><m:r><m:t>%d</m:t></m:r><m:r><m:t>=</m:t></m:r>'
+                '<m:r><m:t>?</m:t></m:r></m:oMath></m:oMathPara>' % (4 * number, 100 + number))
+    add("vertical-equations-40.docx",
+        paragraph(start + text("QUESTION VSTEMEQS 算算看，下面四十題："))
+        + "".join(paragraph(display(n)) for n in range(1, 41))
+        + paragraph(text("(1)EQSCHOICE")),
+        "a question with 40 display equations, each a paragraph of its own, a fraction and a sum, as Word's equation "
+        "editor writes them")
     return files
 
 def break_cases():

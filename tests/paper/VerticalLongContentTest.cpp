@@ -1,0 +1,141 @@
+#include "PaperFixture.h"
+#include "PrintedWords.h"
+
+#include "support/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+/// Papers of the sample installation in the vertical layouts whose first choice question is stood in for by a
+/// corpus question longer than a column: 24 questions follow it.
+class VerticalLongContentTest : public StandInPapers
+{
+};
+
+/// A corpus question stood in first, and the words of it that are printed.
+struct LongQuestion
+{
+    const char* name;
+    const char* file;
+    QStringList words;
+};
+
+QStringList numbered(const char* stem, const char* prefix, int from, int to, const char* last)
+{
+    QStringList words { QString::fromLatin1(stem) };
+    for (int n = from; n <= to; ++n)
+        words << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n, 3, 10, QLatin1Char('0'));
+    return words << QString::fromLatin1(last);
+}
+
+QStringList tableWords()
+{
+    QStringList words { QStringLiteral("VSTEMTALL"), QStringLiteral("TALLDAY"), QStringLiteral("TALLCOUNT"),
+        QStringLiteral("TALLNOTE") };
+    for (int row = 1; row < 200; ++row)
+        for (const char* column : { "TD", "TC", "TN" })
+            words << QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row, 3, 10, QLatin1Char('0'));
+    return words << QStringLiteral("(1)TALLCHOICE");
+}
+
+/// The sums of the 40 equations, as their lines run across the page: "+101=?" to "+140=?".
+QStringList equationWords()
+{
+    QStringList words { QStringLiteral("VSTEMEQS") };
+    for (int n = 1; n <= 40; ++n)
+        words << QStringLiteral("+%1=?").arg(100 + n);
+    return words << QStringLiteral("(1)EQSCHOICE");
+}
+
+/// The words of the other questions as a print shows them: those of two characters or more in no Latin letter (the
+/// sample's numbers and sums; the stand-ins' words are in Latin letters, a vertical line's characters each a word),
+/// with how often each is printed.
+QHash<QString, int> otherQuestionsWords(const QList<PrintedWords::Page>& pages)
+{
+    QHash<QString, int> words;
+    for (const PrintedWords::Page& page : pages)
+        for (const PrintedWords::Word& w : page.words)
+            if (w.text.size() > 1 && std::none_of(w.text.begin(), w.text.end(), [](QChar c) {
+                    return c.isLetter() && c.unicode() < 0x80;
+                }))
+                ++words[w.text];
+    return words;
+}
+
+} // namespace
+
+// LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
+// Grid table of 200 rows or 40 display equations, in the vertical papers of one and two columns, and every question
+// after it as the paper prints it with a short question in its place, on no blank page.
+TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuestionAfterIt)
+{
+    const QList<LongQuestion> cases {
+        { "paragraph", "vertical-long-paragraph.docx", numbered("VSTEMPARA", "LP", 1, 250, "(1)PARACHOICE") },
+        { "table", "vertical-table-200.docx", tableWords() },
+        { "equations", "vertical-equations-40.docx", equationWords() },
+    };
+    const char* const layouts[] = { "4", "5" };
+    const QString folder = m_root.filePath(QStringLiteral("papers"));
+    // The papers with a short question in the long one's place first: what the other questions print.
+    QStringList files;
+    const auto copies = [&](const QString& name) {
+        const QString own = folder + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(own));
+        for (const char* layout : layouts) {
+            const QString copy = paperCopy(layout, own, true);
+            files << folder + QStringLiteral("/%1-layout%2.docx").arg(name, QLatin1String(layout));
+            ASSERT_TRUE(QFile::rename(copy, files.last()));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("vertical-grid-style.docx") }));
+    ASSERT_NO_FATAL_FAILURE(copies(QStringLiteral("short")));
+    for (const LongQuestion& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(standInCorpus({ QString::fromLatin1(c.file) }));
+        ASSERT_NO_FATAL_FAILURE(copies(QString::fromLatin1(c.name)));
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    QList<QHash<QString, int>> others;
+    for (qsizetype l = 0; l < 2; ++l) {
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[l], out));
+        ASSERT_FALSE(pages.isEmpty());
+        others << otherQuestionsWords(pages);
+    }
+    for (qsizetype f = 2; f < files.size(); ++f) {
+        const LongQuestion& c = cases[f / 2 - 1];
+        SCOPED_TRACE(std::string(c.name) + " layout " + layouts[f % 2]);
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        QStringList printed;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            EXPECT_FALSE(pages[p].words.isEmpty()) << "page " << p + 1 << " is blank";
+            for (const QString& misprint : PrintedWords::misprints(pages[p]))
+                ADD_FAILURE() << misprint.toStdString();
+            for (const PrintedWords::Word& w : pages[p].words)
+                printed << w.text;
+        }
+        for (const QString& word : c.words)
+            EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << word.toStdString() << " is printed";
+        const QHash<QString, int> words = otherQuestionsWords(pages);
+        int lost = 0;
+        QStringList missing;
+        for (auto w = others[f % 2].cbegin(); w != others[f % 2].cend(); ++w)
+            if (const int fewer = w.value() - words.value(w.key()); fewer > 0) {
+                lost += fewer;
+                missing << w.key();
+            }
+        EXPECT_EQ(lost, 0) << "the other questions' words printed fewer times: "
+                           << missing.join(QLatin1Char(' ')).toStdString();
+    }
+}
