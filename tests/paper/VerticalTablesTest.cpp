@@ -147,13 +147,16 @@ TEST_F(VerticalTablesTest, HeaderRowsRepeatOnlyInOneColumn)
         const DocModel& model = paper.document().model();
         const auto question = model.bookmark(QStringLiteral("Q") + m_standing.front());
         ASSERT_TRUE(question);
+        // In two columns the long table is set as tables of a few rows; none of them repeats a row.
         const std::vector<TableLayout> tables = model.tables(question->start, question->end);
-        ASSERT_EQ(tables.size(), 1u);
+        ASSERT_FALSE(tables.empty());
         const auto repeats = [&model](const TableLayout::Row& row) {
             return Props::get(model.atom(row.rowEnd).row->trPr, u"w:tblHeader") != nullptr;
         };
-        EXPECT_EQ(std::count_if(tables.front().rows.begin(), tables.front().rows.end(), repeats),
-            layout == std::string("4") ? 1 : 0);
+        qsizetype repeated = 0;
+        for (const TableLayout& table : tables)
+            repeated += std::count_if(table.rows.begin(), table.rows.end(), repeats);
+        EXPECT_EQ(repeated, layout == std::string("4") ? 1 : 0);
     }
 }
 
