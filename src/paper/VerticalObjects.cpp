@@ -277,17 +277,11 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     return mark;
 }
 
-/// The paragraph that sets two pieces of a table apart: one point high, on no grid.
+/// The paragraph that sets two pieces of a table apart: one point high, in a font of a point, on no grid.
 Atom tableSeparator()
 {
-    auto mark = std::make_shared<MarkInfo>();
+    auto mark = std::make_shared<MarkInfo>(*tableSeparatorMark());
     Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
-    XmlElement spacing(QStringLiteral("w:spacing"));
-    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
-    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
-    Props::set(mark->pPr, std::move(spacing));
     auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
     Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
     Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
