@@ -7,6 +7,7 @@
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
 
@@ -52,13 +53,7 @@ void setDropCapsInLine(WordApplication& word, const WordRange& question)
         // The cap takes the size of the character it stands beside: that character's own, or, where it has none
         // of its own, the one both inherit from the paragraph. A cap left at its raised size runs down a vertical
         // column as a word of letters three lines tall, which LibreOffice does not print whole.
-        if (const double size = document.Range(*mark + 1, *mark + 2).Font().Size(); size > 0)
-            cap.Size(size);
-        else
-            cap.apply([](XmlElement& rPr) {
-                Props::remove(rPr, u"w:sz");
-                Props::remove(rPr, u"w:szCs");
-            });
+        WordPlacement::sizeLike(cap, document.Range(*mark + 1, *mark + 2));
         cap.Position(0);
         // The joined paragraph is the one the drop cap opens, with its own properties.
         auto inLine = std::make_shared<MarkInfo>(info);

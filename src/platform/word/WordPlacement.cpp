@@ -1076,6 +1076,17 @@ void narrowVml(WordDocument& document, int pos, double width)
     document.markDirty();
 }
 
+void sizeLike(WordFont& font, WordRange beside)
+{
+    if (const double size = beside.Font().Size(); size > 0)
+        font.Size(size);
+    else
+        font.apply([](XmlElement& rPr) {
+            Props::remove(rPr, u"w:sz");
+            Props::remove(rPr, u"w:szCs");
+        });
+}
+
 /// Sets the drop cap whose paragraph ends at `mark` at the size of the text before it in `range` (where it has
 /// any), on the line: a paragraph of its own, no longer raised over three lines.
 void setDropCapAtTextSize(WordRange range, int mark)
@@ -1083,15 +1094,8 @@ void setDropCapAtTextSize(WordRange range, int mark)
     WordDocument& document = range.document();
     const int start = std::max(range.Start(), document.Range(mark, mark).Paragraphs().Item(1).Range().Start());
     WordFont cap = document.Range(start, mark).Font();
-    if (start > range.Start()) {
-        if (const double size = document.Range(start - 1, start).Font().Size(); size > 0)
-            cap.Size(size);
-        else
-            cap.apply([](XmlElement& rPr) {
-                Props::remove(rPr, u"w:sz");
-                Props::remove(rPr, u"w:szCs");
-            });
-    }
+    if (start > range.Start())
+        sizeLike(cap, document.Range(start - 1, start));
     cap.Position(0);
 }
 

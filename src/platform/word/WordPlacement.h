@@ -9,6 +9,7 @@
 
 class DocModel;
 class WordDocument;
+class WordFont;
 class WordRange;
 struct XmlElement;
 
@@ -80,6 +81,10 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 /// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads). A
 /// drawing canvas narrows its Fallback so, and its Choice (its frame, its shapes' frames and text) with it.
 void narrowVml(WordDocument& document, int pos, double points);
+
+/// Gives `font` (a drop cap's letters) the size of the text `beside`: its own, or, where it has none of its own, the
+/// size both inherit from their paragraph.
+void sizeLike(WordFont& font, WordRange beside);
 
 /// Takes away the frames of the paragraphs `range` touches, drop caps aside: their paragraphs stand in the text
 /// again. A drop cap that opens no paragraph of the range (its last paragraph's) loses its frame too, at the size of
