@@ -112,12 +112,13 @@ struct BoxText
         const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
         return std::max(1.0, std::ceil(lengthOf(text) / std::max(size, width))) * (chinese ? line() : size * 1.2);
     }
+    /// How many lines the box's text takes on lines `room` points long, one at least.
+    double linesIn(double room) const { return std::max(1.0, std::ceil(length / std::max(size, room))); }
     /// How high the box's text stands in a box `width` points wide, its insets with it.
-    double heightIn(double width) const
-    {
-        const double lines = std::max(1.0, std::ceil(length / std::max(size, width - insetsAlong)));
-        return lines * line() + insetsAcross;
-    }
+    double heightIn(double width) const { return linesIn(width - insetsAlong) * line() + insetsAcross; }
+    /// How wide a box whose text runs down it (eaVert) stands `height` points high: its insets above and below stand
+    /// at the ends of its lines, those either side beside them.
+    double widthDown(double height) const { return linesIn(height - insetsAcross) * line() + insetsAlong; }
 };
 
 /// The content of the text box `box` (wps:wsp), or null.
@@ -216,9 +217,11 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
     if (holdsTable(*box) && acrossThePage != vertical && across > 0)
         grow = std::max(1.0, depthOfTables(*box, text, (vertical ? height : width) * factor) / across);
     if (depth > 0 && across > 0 && across * grow > depth) {
-        const double needs = !acrossThePage ? depth
-            : vertical                      ? text.length + text.insetsAlong
-                                            : text.heightIn(width * factor);
+        // One whose text runs down a vertical page takes the lines its text takes along its new length: as wide as
+        // the page's text, LibreOffice prints it off the page in two columns, and drops what follows it.
+        const double needs = acrossThePage ? (vertical ? text.length + text.insetsAlong : text.heightIn(width * factor))
+            : vertical                     ? text.widthDown(height * factor)
+                                           : depth;
         // A box within the page keeps at least the room it had.
         grow = std::min(depth, std::max(needs, across <= depth ? across : 0.0)) / across;
     }

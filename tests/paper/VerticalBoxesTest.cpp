@@ -185,9 +185,8 @@ TEST_F(VerticalBoxesTest, APictureBesideATextBoxKeepsItsLineAndShape)
 
 // A text box of Chinese text written far wider than its table cell is narrowed to it and takes the lines its text
 // takes there, each Chinese character as wide as it is high: LibreOffice prints every character and both Latin words
-// around them, where a box its text overflows prints empty.
-// TODO(paper): the vertical paper of two columns sets such a box as wide as the page's text across its lines, where
-// LibreOffice prints it off the page and drops the question after it; layout 5 joins the table once it holds.
+// around them, where a box its text overflows prints empty, and one as wide as the page's text across its lines prints
+// off the page in two vertical columns and drops the question after it.
 TEST_F(VerticalBoxesTest, LibreOfficePrintsTheChineseTextOfANarrowedBoxWhole)
 {
     ASSERT_GT(m_standing.size(), qsizetype(standIns().size()));
@@ -195,7 +194,7 @@ TEST_F(VerticalBoxesTest, LibreOfficePrintsTheChineseTextOfANarrowedBoxWhole)
         QStringLiteral("docx-corpus/measure-box-chinese-cell.docx")));
     const QString folder = m_root.filePath(QStringLiteral("chinese"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const char* const layouts[] = { "1", "2", "4" };
+    const char* const layouts[] = { "1", "2", "4", "5" };
     QStringList files;
     for (const char* layout : layouts)
         files << paperCopy(layout, folder, true);
