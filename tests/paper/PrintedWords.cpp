@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace PrintedWords {
 
@@ -154,16 +155,38 @@ std::optional<PlacedWord> findPrinted(
     return std::nullopt;
 }
 
+namespace {
+
+/// Whether the last `rest` characters of `word` are printed as pieces among `printed[from, end)`, one after another.
+/// A piece that matches may belong to a word broken beside it (the "A" of one cell before the "AR" of the next), so
+/// each match is tried in turn; `failed` holds the (position, characters left) already found not to finish the word.
+bool restInPieces(const QStringList& printed, const QString& word, qsizetype rest, qsizetype from, qsizetype end,
+    std::vector<bool>& failed, qsizetype start)
+{
+    if (rest == 0)
+        return true;
+    const qsizetype key = (from - start) * (word.size() + 1) + rest;
+    if (failed[size_t(key)])
+        return false;
+    const QStringView left = QStringView(word).right(rest);
+    for (qsizetype j = from; j < end; ++j)
+        if (!printed[j].isEmpty() && left.startsWith(printed[j])
+            && restInPieces(printed, word, rest - printed[j].size(), j + 1, end, failed, start))
+            return true;
+    failed[size_t(key)] = true;
+    return false;
+}
+
+} // namespace
+
 bool printedInPieces(const QStringList& printed, const QString& word)
 {
     for (qsizetype i = 0; i < printed.size(); ++i) {
         if (printed[i].isEmpty() || !word.startsWith(printed[i]))
             continue;
-        QString rest = word.mid(printed[i].size());
-        for (qsizetype j = i + 1; j < std::min(printed.size(), i + 60) && !rest.isEmpty(); ++j)
-            if (!printed[j].isEmpty() && rest.startsWith(printed[j]))
-                rest = rest.mid(printed[j].size());
-        if (rest.isEmpty())
+        const qsizetype end = std::min(printed.size(), i + 60);
+        std::vector<bool> failed(size_t((end - i + 1) * (word.size() + 1)), false);
+        if (restInPieces(printed, word, word.size() - printed[i].size(), i + 1, end, failed, i))
             return true;
     }
     return false;

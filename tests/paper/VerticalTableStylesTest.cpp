@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -272,14 +273,23 @@ TEST_F(TableStyleChecksTest, LibreOfficePrintsEveryWordAndNumber)
                         << QStringLiteral("%1%2%3").arg(word, QLatin1String(column)).arg(row, 2, 10, QLatin1Char('0'));
             for (const QString& w : words)
                 EXPECT_TRUE(PrintedWords::printedInPieces(printed, w)) << w.toStdString();
-            // The number prints on the stem's line, before it.
+            // The number prints on the line the stem opens on, before it: the stem reads "QUESTION VSTEM<word>", and
+            // where fonts wider than Word's break it after its first word, that word's line is the one.
             const auto stem = PrintedWords::findPrinted(placed, order, QStringLiteral("VSTEM") + word);
             ASSERT_TRUE(stem);
+            std::optional<PrintedWords::PlacedWord> opening;
+            for (const PrintedWords::PlacedWord& w : placed)
+                if (w.second.text == u"QUESTION" && order.before(w.first, w.second, stem->first, stem->second)
+                    && (!opening || order.before(opening->first, opening->second, w.first, w.second)))
+                    opening = w;
             const QString& number = numbers[size_t(p)][q];
-            EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](const PrintedWords::PlacedWord& w) {
-                return w.second.text.endsWith(number) && order.sameLine(w.second, stem->second)
-                    && order.before(w.first, w.second, stem->first, stem->second);
-            })) << number.toStdString();
+            const auto numberBefore = [&](const PrintedWords::PlacedWord& first) {
+                return std::any_of(placed.begin(), placed.end(), [&](const PrintedWords::PlacedWord& w) {
+                    return w.second.text.endsWith(number) && order.sameLine(w.second, first.second)
+                        && order.before(w.first, w.second, first.first, first.second);
+                });
+            };
+            EXPECT_TRUE(numberBefore(*stem) || (opening && numberBefore(*opening))) << number.toStdString();
         }
     }
 }
