@@ -320,23 +320,28 @@ std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
     return cuts;
 }
 
+/// Runs `split` over the whole paragraphs of each part of `quesNos`, from the last part, so that what it inserts
+/// leaves the places of the parts before it as they are; `split` says whether it changed the model.
+template <class Split> void splitParts(WordDocument& document, const QStringList& quesNos, Split split)
+{
+    DocModel& model = document.model();
+    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    std::sort(parts.begin(), parts.end(), std::greater<>());
+    bool changed = false;
+    for (const auto& [start, end] : parts)
+        changed = split(model, model.paragraphRange(start, end)) || changed;
+    if (changed)
+        document.markDirty();
+}
+
 } // namespace
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
 
 void splitSharedTextBoxes(WordDocument& document, const QStringList& quesNos)
 {
-    DocModel& model = document.model();
-    bool changed = false;
-    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
-    // From the last part, so that a split leaves the places of the parts before it as they are.
-    std::sort(parts.begin(), parts.end(), std::greater<>());
-    for (const auto& [start, end] : parts) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
-        changed = splitLinesOfBoxes(model, whole.from, whole.to) || changed;
-    }
-    if (changed)
-        document.markDirty();
+    splitParts(document, quesNos,
+        [](DocModel& model, const ParagraphRange& whole) { return splitLinesOfBoxes(model, whole.from, whole.to); });
 }
 
 void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
@@ -420,13 +425,9 @@ void writeTableStyles(WordDocument& document, const QStringList& quesNos)
 
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)
 {
-    DocModel& model = document.model();
-    bool changed = false;
-    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
-    // From the last part and paragraph, so that a split leaves the places of those before it as they are.
-    std::sort(parts.begin(), parts.end(), std::greater<>());
-    for (const auto& [start, end] : parts) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
+    splitParts(document, quesNos, [](DocModel& model, const ParagraphRange& whole) {
+        bool changed = false;
+        // From the last paragraph, so that a split leaves the places of those before it as they are.
         for (int mark = std::min(whole.to, model.size() - 1); mark >= whole.from; --mark) {
             const Atom& ending = model.atom(mark);
             if (ending.kind != AtomKind::ParagraphEnd || ending.mark->inCell)
@@ -446,27 +447,19 @@ void splitLongParagraphs(WordDocument& document, const QStringList& quesNos)
             changed = true;
             mark = from;
         }
-    }
-    if (changed)
-        document.markDirty();
+        return changed;
+    });
 }
 
 void splitLongTables(WordDocument& document, const QStringList& quesNos)
 {
-    DocModel& model = document.model();
-    bool changed = false;
-    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
-    // From the last part and cut, so that a split leaves the places of those before it as they are.
-    std::sort(parts.begin(), parts.end(), std::greater<>());
-    for (const auto& [start, end] : parts) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
+    splitParts(document, quesNos, [](DocModel& model, const ParagraphRange& whole) {
         const std::vector<int> cuts = tableCutsOf(model, whole.from, whole.to);
+        // From the last cut, so that a separator leaves the places of those before it as they are.
         for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
             WordSpans::replace(model, *cut, *cut, { tableSeparator() });
-        changed = changed || !cuts.empty();
-    }
-    if (changed)
-        document.markDirty();
+        return !cuts.empty();
+    });
 }
 
 } // namespace VerticalObjects
