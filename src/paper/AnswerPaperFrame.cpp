@@ -7,6 +7,7 @@
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
 #include "paper/SectionHeading.h"
+#include "paper/VerticalPages.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
@@ -155,6 +156,7 @@ void AnswerPaperFrame::writeBody()
     if (hasClosingSteps()) {
         QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
+        VerticalPages::endSectionsAtPages(m_word.ActiveDocument());
     }
 }
 

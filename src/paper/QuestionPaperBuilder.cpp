@@ -15,6 +15,7 @@
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
 #include "paper/VerticalObjects.h"
+#include "paper/VerticalPages.h"
 #include "paper/WorkingCopy.h"
 #include "platform/os/AppContext.h"
 #include "platform/os/FileWriting.h"
@@ -484,6 +485,8 @@ void QuestionPaperBuilder::finishBody()
     }
     ColumnFit::fitToColumns(*m_doc);
     PaperFinishing::ShrinkEmptyEnd(*m_doc);
+    if (vertical)
+        VerticalPages::endSectionsAtPages(*m_doc);
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

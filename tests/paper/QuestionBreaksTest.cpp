@@ -66,8 +66,8 @@ QHash<QChar, int> letters(const QString& text)
 
 // A question's page and column breaks print in the flow of the paper in every layout: a break at the edge of its
 // paragraph goes and one between text becomes a line break, no paragraph starts a page (nor a section), and in the
-// vertical paper of two columns no paragraph of the question is kept together or kept with the next. Every paragraph
-// stays, in its order.
+// vertical paper of two columns no paragraph of the question is kept together or kept with the next (a section there
+// is one of the paper's pages). Every paragraph stays, in its order.
 TEST_F(QuestionBreaksTest, BreaksPrintInTheFlowOfThePaper)
 {
     for (const QString& fixture : kBreakFixtures) {
@@ -85,7 +85,17 @@ TEST_F(QuestionBreaksTest, BreaksPrintInTheFlowOfThePaper)
                 EXPECT_FALSE(a.kind == AtomKind::Break && a.ch != 0x0B) << "a page or column break at " << pos;
                 if (!a.isMark())
                     continue;
-                EXPECT_FALSE(a.mark->sectPr) << "a section break at " << pos;
+                // The vertical paper of two columns ends each of its pages in a section, inside a question too:
+                // one that goes on under the title as the body does or starts a page as the body's does.
+                if (a.mark->sectPr && layout == std::string("5")) {
+                    const XmlElement* kind = Props::get(*a.mark->sectPr, u"w:type");
+                    const XmlElement* columns = Props::get(*a.mark->sectPr, u"w:cols");
+                    const XmlElement* body = Props::get(*model.atom(model.storyEnd()).mark->sectPr, u"w:cols");
+                    EXPECT_TRUE(!kind || kind->attribute(u"w:val") == u"continuous") << "a section break at " << pos;
+                    EXPECT_TRUE(columns && body && *columns == *body) << "a section of other columns at " << pos;
+                } else {
+                    EXPECT_FALSE(a.mark->sectPr) << "a section break at " << pos;
+                }
                 WordParagraphFormat format = document.Range(pos, pos).ParagraphFormat();
                 EXPECT_FALSE(format.PageBreakBefore()) << "a paragraph starting a page at " << pos;
                 if (layout == std::string("5")) {

@@ -1,6 +1,7 @@
 #include "PaperFixture.h"
 #include "PrintedWords.h"
 
+#include "platform/opc/OpcPackage.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -137,5 +138,59 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuest
             }
         EXPECT_EQ(lost, 0) << "the other questions' words printed fewer times: "
                            << missing.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Wherever the columns of the vertical paper of two columns end, LibreOffice prints every page: the long paragraph
+// cut to 2, 9, 16 ... 79 of its sentences, which moves the ends of the columns after it through a whole page, leaves
+// no page blank and every other question printed as often as the paper with a short question prints it.
+TEST_F(VerticalLongContentTest, LibreOfficePrintsEveryPageWhereverTheColumnsEnd)
+{
+    const QString folder = m_root.filePath(QStringLiteral("papers"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("vertical-grid-style.docx") }));
+    QStringList files { folder + QStringLiteral("/short.docx") };
+    ASSERT_TRUE(QFile::rename(paperCopy("5", folder, true), files.front()));
+    ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("vertical-long-paragraph.docx") }));
+    const QString document = documentOf(m_chosen, m_standing.front());
+    const auto whole = OpcPackage::open(document);
+    ASSERT_TRUE(whole);
+    const QByteArray xml = whole->part(whole->mainPartName());
+    QList<int> kept;
+    for (int sentences = 2; sentences < 80; sentences += 7) {
+        // The paragraph's text runs from LP001 to the end of its one run.
+        const qsizetype cut = xml.indexOf(QStringLiteral("LP%1").arg(sentences + 1, 3, 10, QLatin1Char('0')).toUtf8());
+        const qsizetype runEnd = xml.indexOf("</w:t>", cut);
+        ASSERT_GT(cut, 0);
+        auto package = OpcPackage::open(document);
+        package->setPart(package->mainPartName(), xml.first(cut) + xml.sliced(runEnd));
+        ASSERT_TRUE(package->save(document));
+        const QString copy = paperCopy("5", folder, true);
+        files << folder + QStringLiteral("/cut%1.docx").arg(sentences);
+        ASSERT_TRUE(QFile::rename(copy, files.last()));
+        kept << sentences;
+    }
+    if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
+    const QString out = m_root.filePath(QStringLiteral("pdf"));
+    QString error;
+    ASSERT_TRUE(LibreOffice::convert(files, QStringLiteral("pdf"), out, &error)) << error.toStdString();
+
+    const QHash<QString, int> others
+        = otherQuestionsWords(PrintedWords::read(LibreOffice::convertedPath(files[0], out)));
+    ASSERT_FALSE(others.isEmpty());
+    for (qsizetype f = 1; f < files.size(); ++f) {
+        SCOPED_TRACE(QStringLiteral("%1 sentences").arg(kept[f - 1]).toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
+        ASSERT_FALSE(pages.isEmpty());
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            EXPECT_FALSE(pages[p].words.isEmpty()) << "page " << p + 1 << " is blank";
+        const QHash<QString, int> words = otherQuestionsWords(pages);
+        QStringList missing;
+        for (auto w = others.cbegin(); w != others.cend(); ++w)
+            if (words.value(w.key()) < w.value())
+                missing << w.key();
+        EXPECT_TRUE(missing.isEmpty()) << "the other questions' words printed fewer times: "
+                                       << missing.join(QLatin1Char(' ')).toStdString();
     }
 }
