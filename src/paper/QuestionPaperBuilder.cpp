@@ -485,8 +485,7 @@ void QuestionPaperBuilder::finishBody()
     }
     ColumnFit::fitToColumns(*m_doc);
     PaperFinishing::ShrinkEmptyEnd(*m_doc);
-    if (vertical)
-        VerticalPages::endSectionsAtPages(*m_doc);
+    VerticalPages::endSectionsAtPages(*m_doc);
 }
 
 void QuestionPaperBuilder::finishPaper(WorkingCopy& paper)

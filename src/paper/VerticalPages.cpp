@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -19,8 +20,10 @@ namespace {
 
 /// A line of text is this many times its font's size high: the CJK faces the papers print in are the tallest.
 constexpr double kLineHeight = 1.45;
-/// A Latin letter, a digit or a sign runs down the line about this share of a CJK character.
+/// A Latin letter, a digit or a sign runs down the line about this share of a CJK character (in the widest of the
+/// faces the papers may print in), a space this share.
 constexpr double kNarrowShare = 0.6;
+constexpr double kSpaceShare = 0.35;
 /// What a cell's margins and borders take of its width and a row's borders across the page, points.
 constexpr double kCellMargins = 11;
 constexpr double kRowBorders = 2;
@@ -96,28 +99,26 @@ double objectAcross(const XmlElement& object)
     return across;
 }
 
-bool isTallMath(const XmlElement& math)
-{
-    bool tall = false;
-    math.forEach([&](const XmlElement& element) {
-        static const QStringList stacked = { QStringLiteral("m:f"), QStringLiteral("m:nary"), QStringLiteral("m:rad"),
-            QStringLiteral("m:limLow"), QStringLiteral("m:limUpp"), QStringLiteral("m:m"), QStringLiteral("m:eqArr"),
-            QStringLiteral("m:sSubSup"), QStringLiteral("m:groupChr"), QStringLiteral("m:box") };
-        tall = tall || stacked.contains(element.name);
-    });
-    return tall;
-}
-
 double ems(QStringView text)
 {
     double length = 0;
     for (const QChar c : text)
-        length += c.unicode() >= 0x2E80 ? 1.0 : kNarrowShare;
+        length += c.unicode() >= 0x2E80 ? 1.0 : c == QLatin1Char(' ') ? kSpaceShare : kNarrowShare;
     return length;
 }
 
-/// How far paragraphs and tables run across a vertical page, points, measured long: every character as wide as
-/// its size (a narrow one a share of it), every line as high as the tallest face, a picture as wide as it stands.
+/// The text of the WordprocessingML element `node` and all it holds.
+QString textOf(const pugi::xml_node& node)
+{
+    QString text;
+    for (const pugi::xml_node child : node.children())
+        text += std::strcmp(child.name(), "w:t") == 0 ? QString::fromUtf8(child.text().get()) : textOf(child);
+    return text;
+}
+
+/// How far paragraphs and tables run across a vertical page, points, measured long: every character as wide as its
+/// size (a narrow one a share of it), every line as high as the tallest face, a picture or an equation as wide as it
+/// stands, a paragraph with a footnote with the footnote's lines.
 class AcrossMeasure
 {
 public:
@@ -141,7 +142,6 @@ public:
         const double base = styleSize(info.pPr);
         double size = base;
         double objects = 0;
-        bool tall = false;
         std::vector<double> lines { 0 };
         std::vector<bool> inCode;
         for (int pos = from; pos < mark; ++pos) {
@@ -175,24 +175,47 @@ public:
                 lines.push_back(0);
                 break;
             case AtomKind::Object:
-                objects += objectAcross(*atom.xml);
+                objects += atom.xml->name == u"w:footnoteReference" ? footnote(atom.xml->attribute(u"w:id"), lineLength)
+                                                                    : objectAcross(*atom.xml);
                 break;
             case AtomKind::ParagraphObject:
             case AtomKind::Block:
+                // An equation stands upright in vertical lines, as a picture does: its width runs across the page.
                 if (atom.xml->name.startsWith(u"m:oMath"))
-                    tall = tall || isTallMath(*atom.xml);
-                lines.back() += ems(atom.xml->innerText()) * size;
+                    objects += ems(atom.xml->innerText()) * size;
+                else
+                    lines.back() += ems(atom.xml->innerText()) * size;
                 objects += objectAcross(*atom.xml);
                 break;
             default:
                 break;
             }
         }
-        const double room = std::max(lineLength, size);
+        const double room = std::max(lineLength - indents(info.pPr), size);
         double count = 0;
         for (const double length : lines)
             count += std::max(1.0, std::ceil(length / room));
-        return count * lineHeight(info.pPr, size) * (tall ? 2 : 1) + spacing(info.pPr) + objects;
+        return count * lineHeight(info.pPr, size) + spacing(info.pPr) + objects;
+    }
+
+    /// The lines of footnote `id`, at the document's size.
+    double footnote(const QString& id, double lineLength)
+    {
+        auto known = m_footnotes.constFind(id);
+        if (known != m_footnotes.constEnd())
+            return *known;
+        double across = 0;
+        if (NotesPart* notes = m_model.notes(NoteKind::Footnote)) {
+            for (const pugi::xml_node note : notes->xml.document_element().children("w:footnote")) {
+                if (QString::fromUtf8(note.attribute("w:id").value()) != id)
+                    continue;
+                for (const pugi::xml_node paragraph : note.children("w:p")) {
+                    const double size = noteSize(paragraph);
+                    across += std::max(1.0, std::ceil(ems(textOf(paragraph)) * size / lineLength)) * size * kLineHeight;
+                }
+            }
+        }
+        return *m_footnotes.insert(id, across);
     }
 
     /// The table `table` in a column of lines `lineLength` points long: its rows one after another across the page,
@@ -231,6 +254,21 @@ private:
         return size ? size->attribute(u"w:val").toDouble() / 2 : base;
     }
 
+    /// The size of a note's paragraph: the largest its runs set, else its style's.
+    double noteSize(const pugi::xml_node& paragraph)
+    {
+        double largest = 0;
+        for (const pugi::xml_node run : paragraph.children("w:r"))
+            largest = std::max(largest, run.child("w:rPr").child("w:sz").attribute("w:val").as_double() / 2);
+        if (largest > 0)
+            return largest;
+        XmlElement pPr(QStringLiteral("w:pPr"));
+        if (const pugi::xml_node style = paragraph.child("w:pPr").child("w:pStyle"))
+            Props::set(pPr,
+                Props::valElement(QStringLiteral("w:pStyle"), QString::fromUtf8(style.attribute("w:val").value())));
+        return styleSize(pPr);
+    }
+
     double styleSize(const XmlElement& pPr)
     {
         const XmlElement* style = Props::get(pPr, u"w:pStyle");
@@ -263,6 +301,18 @@ private:
         return onGrid ? std::max(1.0, std::ceil(height / m_pitch - 0.05)) * m_pitch : height;
     }
 
+    /// What the paragraph's own indents take off its lines (the question's indent the paper sets among them).
+    static double indents(const XmlElement& pPr)
+    {
+        const XmlElement* indent = Props::get(pPr, u"w:ind");
+        if (!indent)
+            return 0;
+        const auto side = [&](QStringView name, QStringView alias) {
+            return std::max(0.0, points(indent, indent->hasAttribute(name) ? name : alias));
+        };
+        return side(u"w:left", u"w:start") + side(u"w:right", u"w:end");
+    }
+
     double spacing(const XmlElement& pPr) const
     {
         const XmlElement* spacing = Props::get(pPr, u"w:spacing");
@@ -278,6 +328,7 @@ private:
     double m_pitch;
     double m_defaultSize = 10;
     QHash<QString, double> m_styleSizes;
+    QHash<QString, double> m_footnotes;
 };
 
 /// A paragraph or a table of the body, as the pages take it whole.
@@ -359,15 +410,19 @@ std::vector<size_t> pageEnds(const std::vector<Unit>& units, double firstRoom, d
     double share = firstRoom * kPageShare;
     size_t pageStart = 0;
     for (size_t i = 0; i < units.size(); ++i) {
-        if (used > 0 && used + units[i].across > share) {
+        // Under the title LibreOffice lays a table across both columns of the section that ends on that page.
+        const double across = ends.empty() && units[i].table ? 2 * units[i].across : units[i].across;
+        if (used > 0 && used + across > share) {
             share = room * kPageShare;
             pageStart = nextPageStart(units, pageStart, i, share);
             ends.push_back(pageStart - 1);
             used = 0;
             for (size_t k = pageStart; k < i; ++k)
                 used += units[k].across;
+            used += units[i].across;
+            continue;
         }
-        used += units[i].across;
+        used += across;
     }
     return ends;
 }

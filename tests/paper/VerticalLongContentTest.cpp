@@ -70,11 +70,19 @@ QHash<QString, int> otherQuestionsWords(const QList<PrintedWords::Page>& pages)
     return words;
 }
 
+/// The sections of the paper `docx` after its title: in the vertical paper of two columns each is one of its pages.
+qsizetype pageSections(const QString& docx)
+{
+    const auto package = OpcPackage::open(docx);
+    return package ? package->part(package->mainPartName()).count("<w:sectPr") - 1 : -1;
+}
+
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
 // Grid table of 200 rows or 40 display equations, in the vertical papers of one and two columns, and every question
-// after it as the paper prints it with a short question in its place, on no blank page.
+// after it as the paper prints it with a short question in its place, on no blank page; in two columns each of the
+// paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -118,6 +126,9 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuest
         SCOPED_TRACE(std::string(c.name) + " layout " + layouts[f % 2]);
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
         ASSERT_FALSE(pages.isEmpty());
+        if (layouts[f % 2] == std::string("5")) {
+            EXPECT_EQ(pages.size(), pageSections(files[f])) << "a page's section runs over onto the next page";
+        }
         QStringList printed;
         for (qsizetype p = 0; p < pages.size(); ++p) {
             EXPECT_FALSE(pages[p].words.isEmpty()) << "page " << p + 1 << " is blank";
@@ -143,7 +154,8 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuest
 
 // Wherever the columns of the vertical paper of two columns end, LibreOffice prints every page: the long paragraph
 // cut to 2, 9, 16 ... 79 of its sentences, which moves the ends of the columns after it through a whole page, leaves
-// no page blank and every other question printed as often as the paper with a short question prints it.
+// no page blank, each of the paper's page sections on a page of its own and every other question printed as often as
+// the paper with a short question prints it.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsEveryPageWhereverTheColumnsEnd)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -183,6 +195,7 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsEveryPageWhereverTheColumnsEnd)
         SCOPED_TRACE(QStringLiteral("%1 sentences").arg(kept[f - 1]).toStdString());
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(files[f], out));
         ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(pages.size(), pageSections(files[f])) << "a page's section runs over onto the next page";
         for (qsizetype p = 0; p < pages.size(); ++p)
             EXPECT_FALSE(pages[p].words.isEmpty()) << "page " << p + 1 << " is blank";
         const QHash<QString, int> words = otherQuestionsWords(pages);
