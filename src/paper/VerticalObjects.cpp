@@ -277,17 +277,6 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     return mark;
 }
 
-/// The paragraph that sets two pieces of a table apart: one point high, in a font of a point, on no grid.
-Atom tableSeparator()
-{
-    auto mark = std::make_shared<MarkInfo>(*tableSeparatorMark());
-    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
-    auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
-    Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
-    Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
-    return Atom::paragraphEnd(std::move(mark), std::move(rp));
-}
-
 /// Where the rows of [from, to] are cut into tables of at most kLongTableRows rows and kLongParagraph characters: the
 /// starts of the rows that open a new piece, in a table that does not float.
 std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
@@ -335,6 +324,16 @@ template <class Split> void splitParts(WordDocument& document, const QStringList
 }
 
 } // namespace
+
+Atom tableSeparator()
+{
+    auto mark = std::make_shared<MarkInfo>(*tableSeparatorMark());
+    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
+    auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
+    Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
+    return Atom::paragraphEnd(std::move(mark), std::move(rp));
+}
 
 void turnVmlBoxes(WordDocument& document, const QStringList& quesNos) { changeObjects(document, quesNos, turned); }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class WordDocument;
+struct Atom;
 
 /// What a question holds set as a vertical paper prints it. LibreOffice runs a VML text box's text down the page
 /// with the paper's, across a box shaped for lines along the page: a box wide and low leaves a word a few letters a
@@ -56,6 +57,9 @@ void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
 /// pages of two vertical columns that a table runs over whole blank, as it does for a long paragraph. A row longer
 /// than that is a table of its own.
 void splitLongTables(WordDocument& document, const QStringList& quesNos);
+
+/// The paragraph that sets two pieces of a table apart: one point high, in a font of a point, on no grid.
+Atom tableSeparator();
 
 constexpr int kLongTableRows = 20;
 

@@ -1,8 +1,10 @@
 #include "paper/VerticalPages.h"
 
+#include "paper/VerticalObjects.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 
 #include <pugixml.hpp>
 
@@ -28,11 +30,11 @@ constexpr double kSpaceShare = 0.35;
 constexpr double kCellMargins = 11;
 constexpr double kRowBorders = 2;
 
+/// The measure `attribute` of `element` (twips, as a file writes it, bounded) in points; `fallback` without one.
 double points(const XmlElement* element, QStringView attribute, double fallback = 0)
 {
-    bool ok = false;
-    const double twips = element ? element->attribute(attribute).toDouble(&ok) : 0;
-    return ok ? twips / 20 : fallback;
+    return element && element->hasAttribute(attribute) ? WordMeasures::twips(element->attribute(attribute)) / 20.0
+                                                       : fallback;
 }
 
 /// The room of a page of the two-column vertical section `sectPr`, points: along a column's lines, across the page
@@ -67,19 +69,12 @@ std::optional<PageRoom> twoColumnVertical(const XmlElement& sectPr)
     return room;
 }
 
-double cssPoints(const QString& style, const QString& property)
+/// The width a VML style gives, points; 0 for none or one that cannot be read.
+double styleWidth(const QString& style)
 {
-    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (item.section(QLatin1Char(':'), 0, 0).trimmed() != property)
-            continue;
-        QString value = item.section(QLatin1Char(':'), 1).trimmed();
-        static const std::pair<const char*, double> units[]
-            = { { "pt", 1.0 }, { "in", 72.0 }, { "cm", 72 / 2.54 }, { "mm", 72 / 25.4 }, { "px", 0.75 } };
-        for (const auto& [unit, factor] : units)
-            if (value.endsWith(QLatin1String(unit)))
-                return value.chopped(2).toDouble() * factor;
-        return value.toDouble() * 0.75;
-    }
+    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == u"width")
+            return std::max(0.0, WordMeasures::vmlPoints(item.section(QLatin1Char(':'), 1), 0.75).value_or(0));
     return 0;
 }
 
@@ -92,11 +87,19 @@ double objectAcross(const XmlElement& object)
         if (across > 0)
             return;
         if (element.name == u"wp:extent")
-            across = element.attribute(u"cx").toDouble() / 12700;
+            across = double(WordMeasures::emu(element.attribute(u"cx")).value_or(0)) / 12700;
         else if (element.hasAttribute(u"style"))
-            across = cssPoints(element.attribute(u"style"), QStringLiteral("width"));
+            across = styleWidth(element.attribute(u"style"));
     });
     return across;
+}
+
+/// A font size written in half points (w:sz), in points; `fallback` for none or one past what Word sets (1 to 1,638
+/// points).
+double fontSize(QStringView halfPoints, double fallback)
+{
+    const double size = WordMeasures::decimal(halfPoints).value_or(0) / 2;
+    return size >= 1 && size <= 1638 ? size : fallback;
 }
 
 double ems(QStringView text)
@@ -132,7 +135,7 @@ public:
                                         .child("w:rPrDefault")
                                         .child("w:rPr")
                                         .child("w:sz");
-        m_defaultSize = size ? size.attribute("w:val").as_double() / 2 : 10;
+        m_defaultSize = fontSize(QString::fromUtf8(size.attribute("w:val").value()), 10);
     }
 
     /// The paragraph [from, mark] with lines `lineLength` points long.
@@ -251,7 +254,7 @@ private:
     double runSize(const XmlElement& rPr, double base) const
     {
         const XmlElement* size = Props::get(rPr, u"w:sz");
-        return size ? size->attribute(u"w:val").toDouble() / 2 : base;
+        return size ? fontSize(size->attribute(u"w:val"), base) : base;
     }
 
     /// The size of a note's paragraph: the largest its runs set, else its style's.
@@ -259,7 +262,8 @@ private:
     {
         double largest = 0;
         for (const pugi::xml_node run : paragraph.children("w:r"))
-            largest = std::max(largest, run.child("w:rPr").child("w:sz").attribute("w:val").as_double() / 2);
+            largest = std::max(
+                largest, fontSize(QString::fromUtf8(run.child("w:rPr").child("w:sz").attribute("w:val").value()), 0));
         if (largest > 0)
             return largest;
         XmlElement pPr(QStringLiteral("w:pPr"));
@@ -318,8 +322,11 @@ private:
         const XmlElement* spacing = Props::get(pPr, u"w:spacing");
         if (!spacing)
             return 0;
-        const double lines
-            = (spacing->attribute(u"w:beforeLines").toDouble() + spacing->attribute(u"w:afterLines").toDouble()) / 100
+        // Hundredths of a line, within what a page holds.
+        const auto hundredths = [&](QStringView name) {
+            return std::clamp(WordMeasures::decimal(spacing->attribute(name)).value_or(0), 0.0, 10000.0);
+        };
+        const double lines = (hundredths(u"w:beforeLines") + hundredths(u"w:afterLines")) / 100
             * std::max(m_pitch, m_defaultSize * kLineHeight);
         return std::max(points(spacing, u"w:before") + points(spacing, u"w:after"), lines);
     }
@@ -427,22 +434,14 @@ std::vector<size_t> pageEnds(const std::vector<Unit>& units, double firstRoom, d
     return ends;
 }
 
-/// A paragraph one point high, on no grid, that ends a section after a table.
+/// The paragraph one point high that sets two pieces of a table apart, ending a section after a table.
 Atom sectionHolder(PropsPtr sectPr)
 {
-    auto mark = std::make_shared<MarkInfo>();
-    Props::set(mark->pPr, Props::valElement(QStringLiteral("w:snapToGrid"), QStringLiteral("0")));
-    XmlElement spacing(QStringLiteral("w:spacing"));
-    spacing.setAttribute(QStringLiteral("w:before"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:after"), QStringLiteral("0"));
-    spacing.setAttribute(QStringLiteral("w:line"), QStringLiteral("20"));
-    spacing.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("exact"));
-    Props::set(mark->pPr, std::move(spacing));
+    Atom holder = VerticalObjects::tableSeparator();
+    auto mark = std::make_shared<MarkInfo>(*holder.mark);
     mark->sectPr = std::move(sectPr);
-    auto rp = std::make_shared<XmlElement>(QStringLiteral("w:rPr"));
-    Props::set(*rp, Props::valElement(QStringLiteral("w:sz"), QStringLiteral("2")));
-    Props::set(*rp, Props::valElement(QStringLiteral("w:szCs"), QStringLiteral("2")));
-    return Atom::paragraphEnd(std::move(mark), std::move(rp));
+    holder.mark = std::move(mark);
+    return holder;
 }
 
 } // namespace
