@@ -389,8 +389,8 @@ std::vector<Unit> unitsOf(DocModel& model, AcrossMeasure& measure, int from, int
 }
 
 /// The first unit of the page after the one that starts at `pageStart` and cannot take unit `next`: a question
-/// that fits a page goes to the next page whole rather than run over onto it, and the paper's own lines before it
-/// (a section's heading) go with it; the page keeps at least its first unit.
+/// that fits a page goes to the next page whole rather than run over onto it, and the paper's own lines before a
+/// question that starts the next page (its section's heading) go with it; the page keeps at least its first unit.
 size_t nextPageStart(const std::vector<Unit>& units, size_t pageStart, size_t next, double share)
 {
     if (const int question = units[next].question; question >= 0) {
@@ -403,8 +403,10 @@ size_t nextPageStart(const std::vector<Unit>& units, size_t pageStart, size_t ne
         if (first > pageStart && whole <= share)
             next = first;
     }
-    while (next > pageStart + 1 && units[next - 1].question < 0)
-        --next;
+    if (units[next].question >= 0) {
+        while (next > pageStart + 1 && units[next - 1].question < 0)
+            --next;
+    }
     return next;
 }
 

@@ -319,6 +319,21 @@ TEST_F(AnswerPapersTest, EveryLayoutAndSizeReadsBackInThePapersOrder)
 // A question whose document is missing in the middle of a section is left out of the question paper and of
 // every answer output alike: each says so once, the next question has the same number everywhere, and the
 // headings total the printed questions, whether an output is told of the question paper's or finds it alone.
+// The vertical answer papers of two columns end their pages in sections as the text fills them: a paper of a page's
+// answers is one section, and the detailed answers of ten questions of each type take the two pages they fill.
+TEST_F(AnswerPapersTest, VerticalAnswerPapersEndTheirPagesWhenFull)
+{
+    const auto bodySections = [](const AnswerPaperResult& result) {
+        const auto package = OpcPackage::open(result.PaperFile);
+        return package ? package->part(package->mainPartName()).count("<w:sectPr") - 1 : -1;
+    };
+    const AnswerPaperRequest few = answerRequest(selection(QStringLiteral("MA"), 2), QStringLiteral("MA"), "5");
+    EXPECT_EQ(bodySections(buildAnswers<BriefAnswerPaper>(few)), 1);
+    EXPECT_EQ(bodySections(buildAnswers<DetailedAnswerPaper>(few)), 1);
+    const AnswerPaperRequest more = answerRequest(selection(QStringLiteral("MA"), 10), QStringLiteral("MA"), "5");
+    EXPECT_EQ(bodySections(buildAnswers<DetailedAnswerPaper>(more)), 2);
+}
+
 TEST_F(AnswerPapersTest, AMissingDocumentIsLeftOutOfEveryOutputWithTheSameNumbers)
 {
     const Selection chosen = selection(QStringLiteral("MA"), 3);
