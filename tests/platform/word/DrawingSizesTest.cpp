@@ -4,6 +4,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 // A drawing's size as Word reads it: a whole number of EMU, signed or not, a zero with a minus sign included; a size
