@@ -3,9 +3,13 @@
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
+#include "platform/word/WordMeasures.h"
 #include "platform/word/WordTables.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -309,6 +313,74 @@ std::vector<int> tableCutsOf(const DocModel& model, int from, int to)
     return cuts;
 }
 
+/// A horizontal rule's look as a paragraph border: its thickness in eighths of a point and its colour.
+struct Rule
+{
+    int eighths = 12;
+    QString color = QStringLiteral("A0A0A0");
+};
+
+/// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr), else nullopt. Word draws a rule
+/// without a fill colour in its grey, 1.5 points thick unless the style says otherwise.
+std::optional<Rule> horizontalRule(const XmlElement& object)
+{
+    if (object.name != u"w:pict")
+        return std::nullopt;
+    for (const XmlElement& shape : object.children) {
+        const QString marked = shape.attribute(u"o:hr");
+        if (shape.isText() || (marked != u"t" && marked != u"true"))
+            continue;
+        Rule rule;
+        if (const std::optional<double> height
+            = WordMeasures::vmlPoints(property(shape.attribute(u"style"), QStringLiteral("height")), 0.75))
+            rule.eighths = std::clamp(int(std::lround(*height * 8)), 2, 96);
+        static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
+        if (const QRegularExpressionMatch colour = hex.match(shape.attribute(u"fillcolor").trimmed()); colour.hasMatch())
+            rule.color = colour.captured(1).toUpper();
+        return rule;
+    }
+    return std::nullopt;
+}
+
+/// Draws the rules of the paragraphs [whole.from, whole.to] as their left borders, from the last paragraph so that
+/// a rule taken out leaves the places before it as they are.
+bool rulesToBorders(DocModel& model, const ParagraphRange& whole)
+{
+    bool changed = false;
+    std::optional<Rule> rule;
+    for (int pos = std::min(whole.to, model.size() - 1); pos >= whole.from; --pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.isMark()) {
+            rule.reset();
+            for (int k = pos - 1; k >= whole.from && !model.atom(k).endsParagraph(); --k) {
+                const Atom& inner = model.atom(k);
+                if (inner.kind != AtomKind::Object || !inner.xml)
+                    continue;
+                if (std::optional<Rule> found = horizontalRule(*inner.xml)) {
+                    rule = found;
+                    WordSpans::replace(model, k, k + 1, {});
+                    --pos;
+                }
+            }
+            if (!rule)
+                continue;
+            auto mark = std::make_shared<MarkInfo>(*model.atom(pos).mark);
+            const XmlElement* existing = Props::get(mark->pPr, u"w:pBdr");
+            XmlElement borders = existing ? *existing : XmlElement(QStringLiteral("w:pBdr"));
+            XmlElement left(QStringLiteral("w:left"));
+            left.setAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+            left.setAttribute(QStringLiteral("w:sz"), QString::number(rule->eighths));
+            left.setAttribute(QStringLiteral("w:space"), QStringLiteral("1"));
+            left.setAttribute(QStringLiteral("w:color"), rule->color);
+            Props::set(borders, std::move(left));
+            Props::set(mark->pPr, std::move(borders));
+            model.setMark(pos, std::move(mark));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 /// Runs `split` over the whole paragraphs of each part of `quesNos`, from the last part, so that what it inserts
 /// leaves the places of the parts before it as they are; `split` says whether it changed the model.
 template <class Split> void splitParts(WordDocument& document, const QStringList& quesNos, Split split)
@@ -411,6 +483,11 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
     }
     if (changed)
         document.markDirty();
+}
+
+void drawRulesAsBorders(WordDocument& document, const QStringList& quesNos)
+{
+    splitParts(document, quesNos, rulesToBorders);
 }
 
 void writeTableStyles(WordDocument& document, const QStringList& quesNos)

@@ -80,15 +80,19 @@ qsizetype pageSections(const QString& docx)
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
-// Grid table of 200 rows or 40 display equations, in the vertical papers of one and two columns, and every question
-// after it as the paper prints it with a short question in its place, on no blank page; in two columns each of the
-// paper's page sections on a page of its own.
-TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuestionAfterIt)
+// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines (which stood across
+// the vertical lines as wide as the page and left it blank), in the vertical papers of one and two columns, and every
+// question after it as the paper prints it with a short question in its place, on no blank page; in two columns each
+// of the paper's page sections on a page of its own.
+TEST_F(VerticalLongContentTest, LibreOfficePrintsALongOrRuledQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
         { "paragraph", "vertical-long-paragraph.docx", numbered("VSTEMPARA", "LP", 1, 250, "(1)PARACHOICE") },
         { "table", "vertical-table-200.docx", tableWords() },
         { "equations", "vertical-equations-40.docx", equationWords() },
+        { "rules", "vertical-horizontal-rules.docx",
+            { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
+                QStringLiteral("(1)RULECHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -128,6 +132,15 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsALongQuestionWholeAndEveryQuest
         ASSERT_FALSE(pages.isEmpty());
         if (layouts[f % 2] == std::string("5")) {
             EXPECT_EQ(pages.size(), pageSections(files[f])) << "a page's section runs over onto the next page";
+        }
+        if (c.name == std::string("rules")) {
+            // Each rule runs down the column as its paragraph's border, in its colour and thickness.
+            const auto package = OpcPackage::open(files[f]);
+            ASSERT_TRUE(package);
+            const QByteArray xml = package->part(package->mainPartName());
+            EXPECT_FALSE(xml.contains("o:hr=")) << "a rule is left standing across the lines";
+            EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="12" w:space="1" w:color="A0A0A0"/>)"), 3);
+            EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="24" w:space="1" w:color="4472C4"/>)"), 1);
         }
         QStringList printed;
         for (qsizetype p = 0; p < pages.size(); ++p) {

@@ -3512,6 +3512,22 @@ def vertical_cases():
         + paragraph(text("(1)EQSCHOICE")),
         "a question with 40 display equations, each a paragraph of its own, a fraction and a sum, as Word's equation "
         "editor writes them")
+
+    def rule(colour="#a0a0a0", height="1.5pt"):
+        """Word's horizontal line (Format, Borders, Horizontal Line): a VML rectangle marked o:hr, as wide as the
+        column."""
+        return ('<w:r><w:pict><v:rect id="_x0000_i1025" style="width:0;height:%s" o:hralign="center" o:hrstd="t" '
+                'o:hr="t" fillcolor="%s" stroked="f"/></w:pict></w:r>' % (height, colour))
+    add("vertical-horizontal-rules.docx",
+        paragraph(start + text("QUESTION VSTEMRULES 讀一讀，再回答問題。"))
+        + paragraph(rule())
+        + paragraph(text("RULEA 春天來了，花開了。"))
+        + paragraph(rule("#4472c4", "3pt"))
+        + paragraph(text("RULEB 夏天到了，天氣很熱。") + rule())
+        + table([[text("RULEC 秋天"), rule()]], 2000)
+        + paragraph(text("(1)RULECHOICE 甲　(2)乙")),
+        "a question with Word's horizontal lines (VML rectangles marked o:hr): in paragraphs of their own, after a "
+        "paragraph's text and in a table cell")
     return files
 
 def break_cases():
