@@ -129,13 +129,30 @@ std::vector<std::pair<int, int>> partsOf(const DocModel& model, const QStringLis
     return parts;
 }
 
-/// `object` with each DrawingML text box that grows with its text keeping its size instead, or nullopt when it
-/// holds none.
+/// A VML style without its property `name`; the other properties keep their order.
+QString withoutProperty(const QString& style, const QString& name)
+{
+    QStringList items = style.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    items.removeIf([&](const QString& item) { return item.section(QLatin1Char(':'), 0, 0).trimmed() == name; });
+    return items.join(QLatin1Char(';'));
+}
+
+/// `object` with each text box that grows with its text (DrawingML's a:spAutoFit, VML's mso-fit-shape-to-text)
+/// keeping its size instead, or nullopt when it holds none.
 std::optional<XmlElement> keepingSizes(const XmlElement& object)
 {
     XmlElement result = object;
     bool changed = false;
     result.forEach([&](XmlElement& e) {
+        if (e.name == u"v:textbox") {
+            const QString style = e.attribute(u"style");
+            const QString fitting = QStringLiteral("mso-fit-shape-to-text");
+            if (!property(style, fitting).isEmpty()) {
+                e.setAttribute(QStringLiteral("style"), withoutProperty(style, fitting));
+                changed = true;
+            }
+            return;
+        }
         if (e.name != u"wps:bodyPr")
             return;
         for (XmlElement& fit : e.children)

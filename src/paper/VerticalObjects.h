@@ -30,9 +30,10 @@ void splitSharedTextBoxes(WordDocument& document, const QStringList& quesNos);
 /// box, so boxes sharing a line keep their shape (splitSharedTextBoxes sets a line of boxes alone apart first).
 void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 
-/// Keeps each DrawingML text box of the question, answer and explanation of `quesNos` that grows with its text at the
-/// size it has (a:noAutofit): LibreOffice draws the text of such a box in vertical text at the page's top, away from
-/// the box, and the box as Word sized it holds its text.
+/// Keeps each text box of the question, answer and explanation of `quesNos` that grows with its text at the size it
+/// has (DrawingML's a:noAutofit; VML's mso-fit-shape-to-text taken off): LibreOffice draws the text of such a box in
+/// vertical text at the page's top, away from the box, and a VML box's picture takes the questions after it off the
+/// page; the box as Word sized it holds its text.
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 
 /// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its

@@ -81,10 +81,11 @@ qsizetype pageSections(const QString& docx)
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
 // Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines (which stood across
-// the vertical lines as wide as the page and left it blank), in the vertical papers of one and two columns, and every
+// the vertical lines as wide as the page and left it blank) or a text box fitting its size to the picture it holds
+// (which took the questions after it off the page), in the vertical papers of one and two columns, and every
 // question after it as the paper prints it with a short question in its place, on no blank page; in two columns each
 // of the paper's page sections on a page of its own.
-TEST_F(VerticalLongContentTest, LibreOfficePrintsALongOrRuledQuestionWholeAndEveryQuestionAfterIt)
+TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
         { "paragraph", "vertical-long-paragraph.docx", numbered("VSTEMPARA", "LP", 1, 250, "(1)PARACHOICE") },
@@ -93,6 +94,9 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsALongOrRuledQuestionWholeAndEve
         { "rules", "vertical-horizontal-rules.docx",
             { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
                 QStringLiteral("(1)RULECHOICE") } },
+        { "picture box", "vertical-vml-box-picture.docx",
+            { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
+                QStringLiteral("(1)PICBOXCHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));

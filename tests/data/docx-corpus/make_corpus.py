@@ -3513,6 +3513,22 @@ def vertical_cases():
         "a question with 40 display equations, each a paragraph of its own, a fraction and a sum, as Word's equation "
         "editor writes them")
 
+    add("vertical-vml-box-picture.docx",
+        paragraph(start + text("QUESTION VSTEMPICBOX 看圖回答。"))
+        + paragraph(text("PICBOXBEFORE 圖在下面。"))
+        + paragraph('<w:r><w:pict><v:shape id="_x0000_s2050" style="width:451.5pt;height:210pt;'
+                    'mso-position-horizontal:absolute;mso-position-horizontal-relative:char;'
+                    'mso-position-vertical:absolute;mso-position-vertical-relative:line;mso-width-relative:margin;'
+                    'mso-height-relative:margin" coordsize="21600,21600" o:spt="100" adj="0,,0" path="" filled="f" '
+                    'stroked="f"><v:stroke joinstyle="round"/><v:formulas/><v:path o:connecttype="segments"/>'
+                    '<v:textbox style="mso-fit-shape-to-text:t" inset="0,0,0,0">'
+                    '<w:txbxContent>' + paragraph(in_line_picture(2, 4154154, 2667000), '<w:jc w:val="center"/>')
+                    + '</w:txbxContent></v:textbox></v:shape></w:pict></w:r>')
+        + paragraph(text("PICBOXAFTER 圖在上面。"))
+        + paragraph(text("(1)PICBOXCHOICE")),
+        "a question with a VML text box in line that fits its size to its text (mso-fit-shape-to-text), holding a "
+        "picture, as Word writes a text box it converts from an older document")
+
     def rule(colour="#a0a0a0", height="1.5pt"):
         """Word's horizontal line (Format, Borders, Horizontal Line): a VML rectangle marked o:hr, as wide as the
         column."""
