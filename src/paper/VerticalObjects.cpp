@@ -337,24 +337,48 @@ struct Rule
     QString color = QStringLiteral("A0A0A0");
 };
 
-/// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr), else nullopt. Word draws a rule
-/// without a fill colour in its grey, 1.5 points thick unless the style says otherwise.
+/// The colour #RRGGBB at the head of a VML colour ("#205867 [1608]" names a theme colour after it) as a border's
+/// colour, or `fallback`.
+QString borderColour(const QString& colour, const QString& fallback)
+{
+    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})\\b"));
+    const QRegularExpressionMatch match = hex.match(colour.trimmed());
+    return match.hasMatch() ? match.captured(1).toUpper() : fallback;
+}
+
+int eighths(double points) { return std::clamp(int(std::lround(points * 8)), 2, 96); }
+
+/// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr) or a straight line across set in
+/// line (a VML connector no higher than 0, as a floating line set in line is), else nullopt. Word draws a rule
+/// without a fill colour in its grey, 1.5 points thick unless the style says otherwise; a line in black, 0.75 points
+/// thick unless it says otherwise.
 std::optional<Rule> horizontalRule(const XmlElement& object)
 {
     if (object.name != u"w:pict")
         return std::nullopt;
     for (const XmlElement& shape : object.children) {
-        const QString marked = shape.attribute(u"o:hr");
-        if (shape.isText() || (marked != u"t" && marked != u"true"))
+        if (shape.isText())
             continue;
-        Rule rule;
-        if (const std::optional<double> height
-            = WordMeasures::vmlPoints(property(shape.attribute(u"style"), QStringLiteral("height")), 0.75))
-            rule.eighths = std::clamp(int(std::lround(*height * 8)), 2, 96);
-        static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-        if (const QRegularExpressionMatch colour = hex.match(shape.attribute(u"fillcolor").trimmed()); colour.hasMatch())
-            rule.color = colour.captured(1).toUpper();
-        return rule;
+        const QString style = shape.attribute(u"style");
+        const QString marked = shape.attribute(u"o:hr");
+        if (marked == u"t" || marked == u"true") {
+            Rule rule;
+            if (const std::optional<double> height
+                = WordMeasures::vmlPoints(property(style, QStringLiteral("height")), 0.75))
+                rule.eighths = eighths(*height);
+            rule.color = borderColour(shape.attribute(u"fillcolor"), rule.color);
+            return rule;
+        }
+        const bool connector
+            = shape.attribute(u"type") == u"#_x0000_t32" || shape.attribute(u"o:connectortype") == u"straight";
+        const std::optional<double> width = WordMeasures::vmlPoints(property(style, QStringLiteral("width")), 0.75);
+        const std::optional<double> height = WordMeasures::vmlPoints(property(style, QStringLiteral("height")), 0.75);
+        if (connector && property(style, QStringLiteral("position")) != u"absolute" && width && *width > 0 && height
+            && *height == 0) {
+            const std::optional<double> weight = WordMeasures::vmlPoints(shape.attribute(u"strokeweight"), 0.75);
+            return Rule { eighths(weight.value_or(0.75)), borderColour(shape.attribute(u"strokecolor"),
+                                                              QStringLiteral("000000")) };
+        }
     }
     return std::nullopt;
 }

@@ -40,10 +40,11 @@ void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 
-/// Draws each horizontal rule (a VML shape marked o:hr, Word's 水平線) of the question, answer and explanation of
-/// `quesNos` as a border along its paragraph's left, the side a vertical line ends on, in the rule's colour and
-/// thickness: LibreOffice stands the rule across vertical lines as wide as the page, and the page it runs over
-/// prints blank. Drawn as a border, the rule runs down the column as a rule between vertical lines does.
+/// Draws each horizontal rule (a VML shape marked o:hr, Word's 水平線) and each straight VML line across set in line
+/// (as a floating one is placed) of the question, answer and explanation of `quesNos` as a border along its
+/// paragraph's left, the side a vertical line ends on, in the rule's colour and thickness: LibreOffice stands the
+/// rule across vertical lines as wide as the page, and the page it runs over prints blank or loses the questions
+/// after it. Drawn as a border, the rule runs down the column as a rule between vertical lines does.
 void drawRulesAsBorders(WordDocument& document, const QStringList& quesNos);
 
 /// Writes on each table of the question, answer and explanation of `quesNos` what its table style gives it, as

@@ -80,7 +80,7 @@ qsizetype pageSections(const QString& docx)
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
-// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines (which stood across
+// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across (which stood across
 // the vertical lines as wide as the page and left it blank) or a text box fitting its size to the picture it holds
 // (which took the questions after it off the page), in the vertical papers of one and two columns, and every
 // question after it as the paper prints it with a short question in its place, on no blank page; in two columns each
@@ -93,7 +93,7 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         { "equations", "vertical-equations-40.docx", equationWords() },
         { "rules", "vertical-horizontal-rules.docx",
             { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
-                QStringLiteral("(1)RULECHOICE") } },
+                QStringLiteral("RULED"), QStringLiteral("(1)RULECHOICE") } },
         { "picture box", "vertical-vml-box-picture.docx",
             { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
                 QStringLiteral("(1)PICBOXCHOICE") } },
@@ -145,6 +145,8 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
             EXPECT_FALSE(xml.contains("o:hr=")) << "a rule is left standing across the lines";
             EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="12" w:space="1" w:color="A0A0A0"/>)"), 3);
             EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="24" w:space="1" w:color="4472C4"/>)"), 1);
+            EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="48" w:space="1" w:color="1D4F5D"/>)"), 1);
+            EXPECT_FALSE(xml.contains("_x0000_t32\"")) << "a line across is left standing across the lines";
         }
         QStringList printed;
         for (qsizetype p = 0; p < pages.size(); ++p) {

@@ -3541,9 +3541,16 @@ def vertical_cases():
         + paragraph(rule("#4472c4", "3pt"))
         + paragraph(text("RULEB 夏天到了，天氣很熱。") + rule())
         + table([[text("RULEC 秋天"), rule()]], 2000)
+        + paragraph('<w:r><w:pict><v:shapetype id="_x0000_t32" coordsize="21600,21600" o:spt="32" o:oned="t" '
+                    'path="m,l21600,21600e" filled="f"><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
+                    '<o:lock v:ext="edit" shapetype="t"/></v:shapetype><v:shape id="_x0000_s1026" type="#_x0000_t32" '
+                    'style="position:absolute;margin-left:83.25pt;margin-top:6pt;width:442.8pt;height:0;'
+                    'z-index:251658240" o:connectortype="straight" strokecolor="#1d4f5d" strokeweight="6pt"/>'
+                    '</w:pict></w:r>' + text("RULED 冬天下雪了。"))
         + paragraph(text("(1)RULECHOICE 甲　(2)乙")),
         "a question with Word's horizontal lines (VML rectangles marked o:hr): in paragraphs of their own, after a "
-        "paragraph's text and in a table cell")
+        "paragraph's text and in a table cell; and a floating straight line across (a VML connector), as Word 2007 "
+        "writes them")
     return files
 
 def break_cases():
