@@ -29,6 +29,9 @@ constexpr double kSpaceShare = 0.35;
 /// What a cell's margins and borders take of its width and a row's borders across the page, points.
 constexpr double kCellMargins = 11;
 constexpr double kRowBorders = 2;
+/// A page that runs no further across than this holds nothing yet but the one-point paragraphs that set the pieces
+/// of a table apart: it takes the next unit, however long, rather than end as a page of its own.
+constexpr double kNothing = 2;
 
 /// The measure `attribute` of `element` (twips, as a file writes it, bounded) in points; `fallback` without one.
 double points(const XmlElement* element, QStringView attribute, double fallback = 0)
@@ -221,33 +224,29 @@ public:
         return *m_footnotes.insert(id, across);
     }
 
-    /// The table `table` in a column of lines `lineLength` points long: its rows one after another across the page,
-    /// each as far as its fullest cell.
-    double table(const TableLayout& table, double lineLength)
+    /// The row `row` of a table in a column of lines `lineLength` points long: as far across the page as its fullest
+    /// cell.
+    double row(const TableLayout::Row& row, double lineLength)
     {
-        double total = 0;
-        for (const TableLayout::Row& row : table.rows) {
-            double fullest = 0;
-            int cellStart = row.start;
-            for (const int cellEnd : row.cellEnds) {
-                const XmlElement* width = Props::get(m_model.atom(cellEnd).mark->tcPr, u"w:tcW");
-                double cellLength = lineLength / double(row.cellEnds.size());
-                if (width && width->attribute(u"w:type", QStringLiteral("dxa")) == u"dxa" && points(width, u"w:w") > 0)
-                    cellLength = std::min(lineLength, points(width, u"w:w"));
-                cellLength = std::max(cellLength - kCellMargins, 6.0);
-                double cell = 0;
-                for (int pos = cellStart; pos <= cellEnd;) {
-                    const int mark = m_model.paragraphEnd(pos);
-                    cell += paragraph(pos, mark, cellLength);
-                    pos = mark + 1;
-                }
-                fullest = std::max(fullest, cell);
-                cellStart = cellEnd + 1;
+        double fullest = 0;
+        int cellStart = row.start;
+        for (const int cellEnd : row.cellEnds) {
+            const XmlElement* width = Props::get(m_model.atom(cellEnd).mark->tcPr, u"w:tcW");
+            double cellLength = lineLength / double(row.cellEnds.size());
+            if (width && width->attribute(u"w:type", QStringLiteral("dxa")) == u"dxa" && points(width, u"w:w") > 0)
+                cellLength = std::min(lineLength, points(width, u"w:w"));
+            cellLength = std::max(cellLength - kCellMargins, 6.0);
+            double cell = 0;
+            for (int pos = cellStart; pos <= cellEnd;) {
+                const int mark = m_model.paragraphEnd(pos);
+                cell += paragraph(pos, mark, cellLength);
+                pos = mark + 1;
             }
-            const XmlElement* height = Props::get(m_model.atom(row.rowEnd).row->trPr, u"w:trHeight");
-            total += std::max(fullest, points(height, u"w:val")) + kRowBorders;
+            fullest = std::max(fullest, cell);
+            cellStart = cellEnd + 1;
         }
-        return total;
+        const XmlElement* height = Props::get(m_model.atom(row.rowEnd).row->trPr, u"w:trHeight");
+        return std::max(fullest, points(height, u"w:val")) + kRowBorders;
     }
 
 private:
@@ -338,12 +337,13 @@ private:
     QHash<QString, double> m_footnotes;
 };
 
-/// A paragraph or a table of the body, as the pages take it whole.
+/// A paragraph or a table's row of the body, as the pages take it whole: a page may end between two rows of a table,
+/// which its section's end then sets apart.
 struct Unit
 {
     int end = 0; ///< one past its last atom
     double across = 0;
-    bool table = false;
+    bool table = false; ///< a table's row
     int question = -1; ///< the question it is part of, by its place in the paper; -1 for the paper's own lines
 };
 
@@ -373,17 +373,17 @@ std::vector<Unit> unitsOf(DocModel& model, AcrossMeasure& measure, int from, int
     const std::vector<std::pair<int, int>> spans = questionSpans(model);
     std::vector<Unit> units;
     for (int pos = from; pos < to;) {
-        Unit unit;
         if (model.inTable(pos)) {
             const TableLayout table = model.tables(pos, pos).front();
-            unit = { table.end, measure.table(table, lineLength), true };
+            for (const TableLayout::Row& row : table.rows)
+                units.push_back({ row.rowEnd + 1, measure.row(row, lineLength), true,
+                    questionAt(spans, row.start, row.rowEnd + 1) });
+            pos = table.end;
         } else {
             const int mark = model.paragraphEnd(pos);
-            unit = { mark + 1, measure.paragraph(pos, mark, lineLength), false };
+            units.push_back({ mark + 1, measure.paragraph(pos, mark, lineLength), false, questionAt(spans, pos, mark + 1) });
+            pos = mark + 1;
         }
-        unit.question = questionAt(spans, pos, unit.end);
-        pos = unit.end;
-        units.push_back(unit);
     }
     return units;
 }
@@ -421,7 +421,7 @@ std::vector<size_t> pageEnds(const std::vector<Unit>& units, double firstRoom, d
     for (size_t i = 0; i < units.size(); ++i) {
         // Under the title LibreOffice lays a table across both columns of the section that ends on that page.
         const double across = ends.empty() && units[i].table ? 2 * units[i].across : units[i].across;
-        if (used > 0 && used + across > share) {
+        if (used > kNothing && used + across > share) {
             share = room * kPageShare;
             pageStart = nextPageStart(units, pageStart, i, share);
             ends.push_back(pageStart - 1);

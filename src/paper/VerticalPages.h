@@ -11,8 +11,9 @@ namespace VerticalPages {
 /// Ends a section, starting the next on a new page, wherever the two-column vertical section that closes `document`
 /// (its body after the title) has filled most of a page by the measure of its text; the page under the title has
 /// the room the title leaves. A question that fits a page is not cut by a page's end but starts the next page, and
-/// the paper's own lines before it (its section's heading) go with it. A section ends at the mark of the paragraph
-/// before the page's end, or in a paragraph one point high after a table. A document whose last section is not
+/// the paper's own lines before it (its section's heading) go with it. A page may end between two rows of a table
+/// longer than a page. A section ends at the mark of the paragraph before the page's end, or in a paragraph one point
+/// high after a table's row. A document whose last section is not
 /// vertical in two columns is left as it is.
 void endSectionsAtPages(WordDocument& document);
 

@@ -82,7 +82,8 @@ qsizetype pageSections(const QString& docx)
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
 // Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across (which stood across
 // the vertical lines as wide as the page and left it blank) or a text box fitting its size to the picture it holds
-// (which took the questions after it off the page), in the vertical papers of one and two columns, and every
+// (which took the questions after it off the page), or a table of pictures some four pages across (its pages end
+// between its rows), in the vertical papers of one and two columns, and every
 // question after it as the paper prints it with a short question in its place, on no blank page; in two columns each
 // of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
@@ -94,6 +95,7 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         { "rules", "vertical-horizontal-rules.docx",
             { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
                 QStringLiteral("RULED"), QStringLiteral("(1)RULECHOICE") } },
+        { "picture table", "vertical-table-pictures.docx", numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
         { "picture box", "vertical-vml-box-picture.docx",
             { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
                 QStringLiteral("(1)PICBOXCHOICE") } },
@@ -136,6 +138,20 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         ASSERT_FALSE(pages.isEmpty());
         if (layouts[f % 2] == std::string("5")) {
             EXPECT_EQ(pages.size(), pageSections(files[f])) << "a page's section runs over onto the next page";
+        }
+        if (c.name == std::string("picture table") && layouts[f % 2] == std::string("5")) {
+            // The table runs some four pages across: its pages end between its rows, each on a page of its own.
+            const auto package = OpcPackage::open(files[f]);
+            ASSERT_TRUE(package);
+            qsizetype fullest = 0;
+            const QByteArray xml = package->part(package->mainPartName());
+            qsizetype from = 0;
+            for (qsizetype end = xml.indexOf("<w:sectPr"); end >= 0; end = xml.indexOf("<w:sectPr", end + 1)) {
+                const QByteArray section = xml.sliced(from, end - from);
+                fullest = std::max(fullest, section.count("<w:tr>") + section.count("<w:tr "));
+                from = end;
+            }
+            EXPECT_LE(fullest, 5) << "a page's section holds more rows of the table than a page does";
         }
         if (c.name == std::string("rules")) {
             // Each rule runs down the column as its paragraph's border, in its colour and thickness.

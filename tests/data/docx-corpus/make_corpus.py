@@ -3529,6 +3529,14 @@ def vertical_cases():
         "a question with a VML text box in line that fits its size to its text (mso-fit-shape-to-text), holding a "
         "picture, as Word writes a text box it converts from an older document")
 
+    add("vertical-table-pictures.docx",
+        paragraph(start + text("QUESTION VSTEMPICTABLE 看圖回答，哪一張圖最大？"))
+        + table([[text("PR%03d 第%d組圖" % (r, r)),
+                  "".join(in_line_picture(100 + 3 * r + k, 1143000, 254000) for k in range(3))] for r in range(1, 21)],
+                2400)
+        + paragraph(text("(1)PICTABLECHOICE")),
+        "a question with a Table Grid table of 20 rows, each a word and three pictures in line 90 points wide")
+
     def rule(colour="#a0a0a0", height="1.5pt"):
         """Word's horizontal line (Format, Borders, Horizontal Line): a VML rectangle marked o:hr, as wide as the
         column."""
