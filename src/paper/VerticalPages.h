@@ -13,8 +13,7 @@ namespace VerticalPages {
 /// the room the title leaves. A question that fits a page is not cut by a page's end but starts the next page, and
 /// the paper's own lines before it (its section's heading) go with it. A page may end between two rows of a table
 /// longer than a page. A section ends at the mark of the paragraph before the page's end, or in a paragraph one point
-/// high after a table's row. A document whose last section is not
-/// vertical in two columns is left as it is.
+/// high after a table's row. A document whose last section is not vertical in two columns is left as it is.
 void endSectionsAtPages(WordDocument& document);
 
 /// Of a page's room, the share a section fills before the next starts: the measure errs on the long side, and a
