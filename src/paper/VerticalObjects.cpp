@@ -388,11 +388,9 @@ std::optional<Rule> horizontalRule(const XmlElement& object)
 bool rulesToBorders(DocModel& model, const ParagraphRange& whole)
 {
     bool changed = false;
-    std::optional<Rule> rule;
     for (int pos = std::min(whole.to, model.size() - 1); pos >= whole.from; --pos) {
-        const Atom& atom = model.atom(pos);
-        if (atom.isMark()) {
-            rule.reset();
+        if (model.atom(pos).isMark()) {
+            std::optional<Rule> rule;
             for (int k = pos - 1; k >= whole.from && !model.atom(k).endsParagraph(); --k) {
                 const Atom& inner = model.atom(k);
                 if (inner.kind != AtomKind::Object || !inner.xml)
