@@ -33,14 +33,6 @@ QString withProperty(const QString& style, const QString& name, const QString& v
     return items.join(QLatin1Char(';'));
 }
 
-QString property(const QString& style, const QString& name)
-{
-    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == name)
-            return item.section(QLatin1Char(':'), 1).trimmed();
-    return {};
-}
-
 /// The text box of `pict` turned, or nullopt when it holds no text box set in line with a width and a height.
 std::optional<XmlElement> turned(const XmlElement& pict)
 {
@@ -53,10 +45,10 @@ std::optional<XmlElement> turned(const XmlElement& pict)
         if (!box)
             continue;
         const QString style = shape.attribute(u"style");
-        const QString width = property(style, QStringLiteral("width"));
-        const QString height = property(style, QStringLiteral("height"));
+        const QString width = WordMeasures::vmlProperty(style, u"width");
+        const QString height = WordMeasures::vmlProperty(style, u"height");
         // A box placed apart from the text floats where its anchor puts it: only a box in line turns with it.
-        if (width.isEmpty() || height.isEmpty() || property(style, QStringLiteral("position")) == u"absolute")
+        if (width.isEmpty() || height.isEmpty() || WordMeasures::vmlProperty(style, u"position") == u"absolute")
             continue;
         shape.setAttribute(QStringLiteral("style"),
             withProperty(withProperty(style, QStringLiteral("width"), height), QStringLiteral("height"), width));
@@ -147,7 +139,7 @@ std::optional<XmlElement> keepingSizes(const XmlElement& object)
         if (e.name == u"v:textbox") {
             const QString style = e.attribute(u"style");
             const QString fitting = QStringLiteral("mso-fit-shape-to-text");
-            if (!property(style, fitting).isEmpty()) {
+            if (!WordMeasures::vmlProperty(style, fitting).isEmpty()) {
                 e.setAttribute(QStringLiteral("style"), withoutProperty(style, fitting));
                 changed = true;
             }
@@ -364,20 +356,20 @@ std::optional<Rule> horizontalRule(const XmlElement& object)
         if (marked == u"t" || marked == u"true") {
             Rule rule;
             if (const std::optional<double> height
-                = WordMeasures::vmlPoints(property(style, QStringLiteral("height")), 0.75))
+                = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75))
                 rule.eighths = eighths(*height);
             rule.color = borderColour(shape.attribute(u"fillcolor"), rule.color);
             return rule;
         }
         const bool connector
             = shape.attribute(u"type") == u"#_x0000_t32" || shape.attribute(u"o:connectortype") == u"straight";
-        const std::optional<double> width = WordMeasures::vmlPoints(property(style, QStringLiteral("width")), 0.75);
-        const std::optional<double> height = WordMeasures::vmlPoints(property(style, QStringLiteral("height")), 0.75);
-        if (connector && property(style, QStringLiteral("position")) != u"absolute" && width && *width > 0 && height
+        const std::optional<double> width = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75);
+        const std::optional<double> height = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75);
+        if (connector && WordMeasures::vmlProperty(style, u"position") != u"absolute" && width && *width > 0 && height
             && *height == 0) {
             const std::optional<double> weight = WordMeasures::vmlPoints(shape.attribute(u"strokeweight"), 0.75);
-            return Rule { eighths(weight.value_or(0.75)), borderColour(shape.attribute(u"strokecolor"),
-                                                              QStringLiteral("000000")) };
+            return Rule { eighths(weight.value_or(0.75)),
+                borderColour(shape.attribute(u"strokecolor"), QStringLiteral("000000")) };
         }
     }
     return std::nullopt;

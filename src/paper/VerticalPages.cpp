@@ -1,5 +1,6 @@
 #include "paper/VerticalPages.h"
 
+#include "paper/TextRoom.h"
 #include "paper/VerticalObjects.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
@@ -20,12 +21,10 @@ namespace VerticalPages {
 
 namespace {
 
-/// A line of text is this many times its font's size high: the CJK faces the papers print in are the tallest.
-constexpr double kLineHeight = 1.45;
-/// A Latin letter, a digit or a sign runs down the line about this share of a CJK character (in the widest of the
-/// faces the papers may print in), a space this share.
-constexpr double kNarrowShare = 0.6;
-constexpr double kSpaceShare = 0.35;
+using TextRoom::ems;
+using TextRoom::fontSize;
+using TextRoom::kLineHeight;
+
 /// What a cell's margins and borders take of its width and a row's borders across the page, points.
 constexpr double kCellMargins = 11;
 constexpr double kRowBorders = 2;
@@ -75,10 +74,7 @@ std::optional<PageRoom> twoColumnVertical(const XmlElement& sectPr)
 /// The width a VML style gives, points; 0 for none or one that cannot be read.
 double styleWidth(const QString& style)
 {
-    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == u"width")
-            return std::max(0.0, WordMeasures::vmlPoints(item.section(QLatin1Char(':'), 1), 0.75).value_or(0));
-    return 0;
+    return std::max(0.0, WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75).value_or(0));
 }
 
 /// How far a picture, drawing or object set in a line runs across the page: its width, as vertical lines stand
@@ -95,22 +91,6 @@ double objectAcross(const XmlElement& object)
             across = styleWidth(element.attribute(u"style"));
     });
     return across;
-}
-
-/// A font size written in half points (w:sz), in points; `fallback` for none or one past what Word sets (1 to 1,638
-/// points).
-double fontSize(QStringView halfPoints, double fallback)
-{
-    const double size = WordMeasures::decimal(halfPoints).value_or(0) / 2;
-    return size >= 1 && size <= 1638 ? size : fallback;
-}
-
-double ems(QStringView text)
-{
-    double length = 0;
-    for (const QChar c : text)
-        length += c.unicode() >= 0x2E80 ? 1.0 : c == QLatin1Char(' ') ? kSpaceShare : kNarrowShare;
-    return length;
 }
 
 /// The text of the WordprocessingML element `node` and all it holds.
@@ -217,7 +197,7 @@ public:
                     continue;
                 for (const pugi::xml_node paragraph : note.children("w:p")) {
                     const double size = noteSize(paragraph);
-                    across += std::max(1.0, std::ceil(ems(textOf(paragraph)) * size / lineLength)) * size * kLineHeight;
+                    across += TextRoom::paragraphRoom(ems(textOf(paragraph)), size, lineLength);
                 }
             }
         }
@@ -381,7 +361,8 @@ std::vector<Unit> unitsOf(DocModel& model, AcrossMeasure& measure, int from, int
             pos = table.end;
         } else {
             const int mark = model.paragraphEnd(pos);
-            units.push_back({ mark + 1, measure.paragraph(pos, mark, lineLength), false, questionAt(spans, pos, mark + 1) });
+            units.push_back(
+                { mark + 1, measure.paragraph(pos, mark, lineLength), false, questionAt(spans, pos, mark + 1) });
             pos = mark + 1;
         }
     }

@@ -82,4 +82,12 @@ std::optional<double> vmlPoints(const QString& value, double bare)
     return m.captured(1).toDouble() * perUnit;
 }
 
+QString vmlProperty(const QString& style, QStringView name)
+{
+    for (const QString& item : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == name)
+            return item.section(QLatin1Char(':'), 1).trimmed();
+    return {};
+}
+
 } // namespace WordMeasures

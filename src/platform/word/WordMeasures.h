@@ -56,4 +56,7 @@ inline size_t gridColumns(const XmlElement* element, int fallback)
 /// unreadable length.
 std::optional<double> vmlPoints(const QString& value, double bare);
 
+/// The value of the property `name` of a VML style ("position:absolute;width:36pt"), trimmed; empty without one.
+QString vmlProperty(const QString& style, QStringView name);
+
 } // namespace WordMeasures
