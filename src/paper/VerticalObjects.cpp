@@ -1,5 +1,6 @@
 #include "paper/VerticalObjects.h"
 
+#include "paper/TextRoom.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
@@ -16,6 +17,9 @@
 namespace VerticalObjects {
 
 namespace {
+
+/// The size of a text box's text that sets none, points: the largest a question's text is set in, to err long.
+constexpr double kBoxTextSize = 12;
 
 /// A VML style with `value` set for its property `name` (added first when it has none); the other properties keep
 /// their order.
@@ -60,22 +64,38 @@ std::optional<XmlElement> turned(const XmlElement& pict)
     return changed ? std::optional<XmlElement>(std::move(result)) : std::nullopt;
 }
 
-/// The DrawingML text box (its wps:wsp) that `object` (a drawing, or alternate content Word chose one of) draws in
-/// line, not a group, when its own text runs across the box; null for anything else. What the box holds (pictures,
-/// boxes nested in its text) is its text's, not the box's.
-template <typename Element> Element* boxAcross(Element& object)
+/// The drawing set in line (its wp:inline) of `object`, a drawing or alternate content Word chose one of; null for
+/// anything else.
+template <typename Element> Element* inlineShape(Element& object)
 {
     Element* choice = object.name == u"mc:AlternateContent" ? object.child(u"mc:Choice") : nullptr;
     Element* drawing = choice ? choice->child(u"w:drawing") : object.name == u"w:drawing" ? &object : nullptr;
-    Element* shape = drawing ? drawing->child(u"wp:inline") : nullptr;
+    return drawing ? drawing->child(u"wp:inline") : nullptr;
+}
+
+/// The DrawingML text box (its wps:wsp) that `object` draws in line, not a group; null for anything else. What the
+/// box holds (pictures, boxes nested in its text) is its text's, not the box's.
+template <typename Element> Element* inlineBox(Element& object)
+{
+    Element* shape = inlineShape(object);
     Element* graphic = shape ? shape->child(u"a:graphic") : nullptr;
     Element* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
     Element* box = data ? data->child(u"wps:wsp") : nullptr;
-    Element* body = box && box->child(u"wps:txbx") ? box->child(u"wps:bodyPr") : nullptr;
-    if (!body)
-        return nullptr;
-    const QString vert = body->attribute(u"vert");
-    return vert.isEmpty() || vert == u"horz" ? box : nullptr;
+    return box && box->child(u"wps:txbx") && box->child(u"wps:bodyPr") ? box : nullptr;
+}
+
+/// Whether the text of the DrawingML text box `box` runs across it, along its width.
+bool runsAcross(const XmlElement& box)
+{
+    const QString vert = box.child(u"wps:bodyPr")->attribute(u"vert");
+    return vert.isEmpty() || vert == u"horz";
+}
+
+/// The text box of `object` drawn in line whose own text runs across it (inlineBox); null for anything else.
+template <typename Element> Element* boxAcross(Element& object)
+{
+    Element* box = inlineBox(object);
+    return box && runsAcross(*box) ? box : nullptr;
 }
 
 /// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its
@@ -87,8 +107,7 @@ std::optional<XmlElement> turnedDrawing(const XmlElement& object)
         return std::nullopt;
     XmlElement result = object;
     XmlElement* box = boxAcross(result);
-    XmlElement* choice = result.name == u"mc:AlternateContent" ? result.child(u"mc:Choice") : nullptr;
-    XmlElement* shape = (choice ? choice->child(u"w:drawing") : &result)->child(u"wp:inline");
+    XmlElement* shape = inlineShape(result);
     const auto swap = [](XmlElement* e, const QString& a, const QString& b) {
         if (!e)
             return;
@@ -129,12 +148,74 @@ QString withoutProperty(const QString& style, const QString& name)
     return items.join(QLatin1Char(';'));
 }
 
+/// An inset of the DrawingML text box body `body`, EMU: its attribute `name`, else Word's `fallback`.
+qint64 inset(const XmlElement& body, QStringView name, qint64 fallback)
+{
+    return body.hasAttribute(name) ? WordMeasures::emu(body.attribute(name)).value_or(0) : fallback;
+}
+
+/// Grows the DrawingML text box `box` drawn in line as `shape` (its wp:inline) across its lines to the room its text
+/// takes (TextRoom, measured long) where it is written lower than a line of its text. Word writes a box that grows
+/// with its text at the size it last laid it out at, which holds its text, but the caption Word puts under a floating
+/// picture at 635 EMU high. A box of a readable size keeps it: the measure errs long, most of all for a table in it.
+void holdText(XmlElement& shape, XmlElement& box)
+{
+    const XmlElement& body = *box.child(u"wps:bodyPr");
+    const bool across = runsAcross(box);
+    const qint64 alongInsets = across ? inset(body, u"lIns", 91440) + inset(body, u"rIns", 91440)
+                                      : inset(body, u"tIns", 45720) + inset(body, u"bIns", 45720);
+    const qint64 acrossInsets = across ? inset(body, u"tIns", 45720) + inset(body, u"bIns", 45720)
+                                       : inset(body, u"lIns", 91440) + inset(body, u"rIns", 91440);
+    XmlElement* extent = shape.child(u"wp:extent");
+    const QString alongSide = across ? QStringLiteral("cx") : QStringLiteral("cy");
+    const QString acrossSide = across ? QStringLiteral("cy") : QStringLiteral("cx");
+    const std::optional<qint64> along = extent ? WordMeasures::emu(extent->attribute(alongSide)) : std::nullopt;
+    const std::optional<qint64> held = extent ? WordMeasures::emu(extent->attribute(acrossSide)) : std::nullopt;
+    if (!along || !held || *along <= alongInsets)
+        return;
+    const double lineLength = double(*along - alongInsets) / 12700;
+    double room = 0;
+    double smallest = kBoxTextSize;
+    box.child(u"wps:txbx")->forEach([&](const XmlElement& paragraph) {
+        if (paragraph.name != u"w:p")
+            return;
+        double size = 0;
+        QString text;
+        paragraph.forEach([&](const XmlElement& e) {
+            if (e.name == u"w:sz")
+                size = std::max(size, TextRoom::fontSize(e.attribute(u"w:val"), 0));
+            else if (e.name == u"w:t")
+                text += e.innerText();
+        });
+        size = size > 0 ? size : kBoxTextSize;
+        smallest = std::min(smallest, size);
+        room += TextRoom::paragraphRoom(TextRoom::ems(text), size, lineLength);
+    });
+    if (double(*held - acrossInsets) / 12700 >= smallest)
+        return;
+    const qint64 needed = WordMeasures::boundedEmu(room * 12700 + double(acrossInsets));
+    if (needed <= *held)
+        return;
+    extent->setAttribute(acrossSide, QString::number(needed));
+    XmlElement* properties = box.child(u"wps:spPr");
+    XmlElement* frame = properties ? properties->child(u"a:xfrm") : nullptr;
+    if (XmlElement* ext = frame ? frame->child(u"a:ext") : nullptr)
+        ext->setAttribute(acrossSide, QString::number(needed));
+}
+
 /// `object` with each text box that grows with its text (DrawingML's a:spAutoFit, VML's mso-fit-shape-to-text)
-/// keeping its size instead, or nullopt when it holds none.
+/// keeping its size instead, a DrawingML box in line grown to hold its text first (holdText), or nullopt when it
+/// holds none.
 std::optional<XmlElement> keepingSizes(const XmlElement& object)
 {
     XmlElement result = object;
     bool changed = false;
+    if (XmlElement* box = inlineBox(result)) {
+        const XmlElement* body = box->child(u"wps:bodyPr");
+        if (std::any_of(body->children.begin(), body->children.end(),
+                [](const XmlElement& c) { return c.name == u"a:spAutoFit"; }))
+            holdText(*inlineShape(result), *box);
+    }
     result.forEach([&](XmlElement& e) {
         if (e.name == u"v:textbox") {
             const QString style = e.attribute(u"style");

@@ -33,7 +33,8 @@ void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 /// Keeps each text box of the question, answer and explanation of `quesNos` that grows with its text at the size it
 /// has (DrawingML's a:noAutofit; VML's mso-fit-shape-to-text taken off): LibreOffice draws the text of such a box in
 /// vertical text at the page's top, away from the box, and a VML box's picture takes the questions after it off the
-/// page; the box as Word sized it holds its text.
+/// page; the box as Word sized it holds its text. A DrawingML box in line that Word sized smaller than its text (a
+/// picture's caption is written 635 EMU high) grows to hold it first, measured long.
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 
 /// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its

@@ -80,12 +80,12 @@ qsizetype pageSections(const QString& docx)
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
-// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across (which stood across
-// the vertical lines as wide as the page and left it blank) or a text box fitting its size to the picture it holds
-// (which took the questions after it off the page), or a table of pictures some four pages across (its pages end
-// between its rows), in the vertical papers of one and two columns, and every
-// question after it as the paper prints it with a short question in its place, on no blank page; in two columns each
-// of the paper's page sections on a page of its own.
+// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across
+// (which stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the
+// picture it holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high
+// (which printed a few letters of it) or a table of pictures some four pages across (its pages end between its rows),
+// in the vertical papers of one and two columns, and every question after it as the paper prints it with a short
+// question in its place, on no blank page; in two columns each of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -95,10 +95,14 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         { "rules", "vertical-horizontal-rules.docx",
             { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
                 QStringLiteral("RULED"), QStringLiteral("(1)RULECHOICE") } },
-        { "picture table", "vertical-table-pictures.docx", numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
+        { "picture table", "vertical-table-pictures.docx",
+            numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
         { "picture box", "vertical-vml-box-picture.docx",
             { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
                 QStringLiteral("(1)PICBOXCHOICE") } },
+        { "picture caption", "vertical-picture-caption.docx",
+            { QStringLiteral("VSTEMCAPTION"), QStringLiteral("CAPTIONA"), QStringLiteral("CAPTIONAFTER"),
+                QStringLiteral("(1)CAPTIONCHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));

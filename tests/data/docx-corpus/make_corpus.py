@@ -3559,6 +3559,49 @@ def vertical_cases():
         "a question with Word's horizontal lines (VML rectangles marked o:hr): in paragraphs of their own, after a "
         "paragraph's text and in a table cell; and a floating straight line across (a VML connector), as Word 2007 "
         "writes them")
+
+    def floating(ident, cx, cy, y, graphic):
+        """A drawing floating in its paragraph, centred in the column `y` EMU below the paragraph's top, with the
+        text above and below it."""
+        return ('<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="%d" '
+                'behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
+                '<wp:positionH relativeFrom="column"><wp:align>center</wp:align></wp:positionH><wp:positionV '
+                'relativeFrom="paragraph"><wp:posOffset>%d</wp:posOffset></wp:positionV><wp:extent cx="%d" cy="%d"/>'
+                '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapTopAndBottom/><wp:docPr id="%d" name="圖片 %d"/>'
+                '<wp:cNvGraphicFramePr/><a:graphic>%s</a:graphic></wp:anchor>') % (
+            251659264 + ident, y, cx, cy, ident, ident, graphic)
+
+    caption = (text("CAPTIONA 圖")
+               + '<w:fldSimple w:instr=" SEQ 圖 \\* ARABIC "><w:r><w:t>1</w:t></w:r></w:fldSimple>'
+               + text(" 小明從家裡出發，先經過公園，再經過圖書館，最後到達學校，全程一共走了一千二百公尺。"))
+    picture = ('<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr>'
+               '<pic:cNvPr id="0" name="Picture 1"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rId5"/>'
+               '<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext '
+               'cx="2165350" cy="854075"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>'
+               '</pic:pic></a:graphicData>')
+    caption_box = ('<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp>'
+                   '<wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2518410" cy="635"/>'
+                   '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:prstClr val="white"/>'
+                   '</a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr>'
+                   '<w:pStyle w:val="Caption"/></w:pPr>' + caption + '</w:p></w:txbxContent></wps:txbx><wps:bodyPr '
+                   'rot="0" vert="horz" wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="t" anchorCtr="0">'
+                   '<a:spAutoFit/></wps:bodyPr></wps:wsp></a:graphicData>')
+    caption_fallback = ('<v:shape id="文字方塊 3" o:spid="_x0000_s1027" type="#_x0000_t202" style="position:absolute;'
+                        'margin-left:0;margin-top:71.75pt;width:198.3pt;height:.05pt;z-index:251659267;'
+                        'mso-position-horizontal:center;mso-position-horizontal-relative:text;'
+                        'mso-position-vertical-relative:text" stroked="f"><v:textbox style="mso-fit-shape-to-text:t" '
+                        'inset="0,0,0,0"><w:txbxContent><w:p><w:pPr><w:pStyle w:val="Caption"/></w:pPr>' + caption
+                        + '</w:p></w:txbxContent></v:textbox><w10:wrap type="topAndBottom"/></v:shape>')
+    add("vertical-picture-caption.docx",
+        paragraph(start + text("QUESTION VSTEMCAPTION 看圖回答。"))
+        + paragraph('<w:r><w:rPr><w:noProof/></w:rPr><w:drawing>' + floating(2, 2165350, 854075, 0, picture)
+                    + '</w:drawing></w:r><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                    + floating(3, 2518410, 635, 911225, caption_box) + '</w:drawing></mc:Choice><mc:Fallback><w:pict>'
+                    + caption_fallback + '</w:pict></mc:Fallback></mc:AlternateContent></w:r>')
+        + paragraph(text("CAPTIONAFTER 圖在上面。"))
+        + paragraph(text("(1)CAPTIONCHOICE")),
+        "a question with a floating picture and the caption Word inserts under it (References, Insert Caption): a "
+        "floating text box that grows with its text, written 635 EMU high, with its VML fallback")
     return files
 
 def break_cases():
