@@ -3602,6 +3602,25 @@ def vertical_cases():
         + paragraph(text("(1)CAPTIONCHOICE")),
         "a question with a floating picture and the caption Word inserts under it (References, Insert Caption): a "
         "floating text box that grows with its text, written 635 EMU high, with its VML fallback")
+
+    def percent_row(words, header=""):
+        """A row of three cells 16%, 21% and 63% of the table wide (Word's preferred widths in percent)."""
+        return ("<w:tr>" + ('<w:trPr><w:tblHeader/></w:trPr>' if header else "")
+                + "".join('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="pct"/>%s</w:tcPr>%s</w:tc>' % (width, header,
+                                                                                               paragraph(text(word)))
+                          for width, word in zip((821, 1035, 3145), words)) + "</w:tr>")
+    add("vertical-percent-table.docx",
+        paragraph(start + text("QUESTION VSTEMPERCENT 看表回答。"))
+        + '<w:tbl><w:tblPr><w:tblW w:w="3659" w:type="pct"/><w:tblBorders>' + grid_borders + '</w:tblBorders>'
+        '<w:tblLook w:val="0000" w:firstRow="0" w:lastRow="0" w:firstColumn="0" w:lastColumn="0" w:noHBand="0" '
+        'w:noVBand="0"/></w:tblPr><w:tblGrid><w:gridCol w:w="1510"/><w:gridCol w:w="1510"/><w:gridCol w:w="3822"/>'
+        '</w:tblGrid>'
+        + percent_row(("PCTHEADA", "PCTHEADB", "PCTHEADC"), '<w:shd w:val="clear" w:color="auto" w:fill="606060"/>')
+        + percent_row(("PCTA1 甲", "PCTB1 乙", "PCTC1 小明的家到學校有多遠？"))
+        + percent_row(("PCTA2 丙", "PCTB2 丁", "PCTC2 小華的家到學校有多遠？")) + "</w:tbl>"
+        + paragraph(text("(1)PERCENTCHOICE")),
+        "a question with a table 73% of its column wide, its cells 16%, 21% and 63% of it (preferred widths in "
+        "percent), its first row a shaded header")
     return files
 
 def break_cases():
