@@ -155,7 +155,7 @@ qint64 inset(const XmlElement& body, QStringView name, qint64 fallback)
 }
 
 /// Grows the DrawingML text box `box` drawn in line as `shape` (its wp:inline) across its lines to the room its text
-/// takes (TextRoom, measured long) where it is written lower than a line of its text. Word writes a box that grows
+/// takes (TextRoom, measured long) where it is written lower than half a line of its text. Word writes a box that grows
 /// with its text at the size it last laid it out at, which holds its text, but the caption Word puts under a floating
 /// picture at 635 EMU high. A box of a readable size keeps it: the measure errs long, most of all for a table in it.
 void holdText(XmlElement& shape, XmlElement& box)
@@ -191,7 +191,8 @@ void holdText(XmlElement& shape, XmlElement& box)
         smallest = std::min(smallest, size);
         room += TextRoom::paragraphRoom(TextRoom::ems(text), size, lineLength);
     });
-    if (double(*held - acrossInsets) / 12700 >= smallest)
+    // Word sets a line's text in a box as low as the text: a box half a line high holds no line Word laid out.
+    if (double(*held - acrossInsets) / 12700 >= smallest / 2)
         return;
     const qint64 needed = WordMeasures::boundedEmu(room * 12700 + double(acrossInsets));
     if (needed <= *held)
