@@ -1,6 +1,7 @@
 #include "paper/ColumnFit.h"
 
 #include "common/NarrowTables.h"
+#include "paper/BoxText.h"
 #include "paper/PaperPreamble.h"
 #include "platform/word/ChartText.h"
 #include "platform/word/DocModel.h"
@@ -60,66 +61,6 @@ const XmlElement* textBoxOf(const XmlElement& object)
 }
 
 bool drawsTextBox(const XmlElement& object) { return textBoxOf(object) != nullptr; }
-
-/// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
-/// line (a Chinese character a square of that size, a capital letter eight tenths of one, another character six
-/// tenths), and the box's insets (3.6 points above and below, 7.2 points either side, where it gives none), points.
-/// The widths hold for whichever faces a machine prints Word's Latin fonts in: DejaVu, the widest, takes 0.74 of the
-/// size for a capital and 0.59 for a small letter or digit on average, Liberation's and URW's faces (Times New Roman's
-/// and Arial's metrics) 0.68 and 0.51 at most. Its lines, half as high again as the size, hold the tallest of them
-/// too (Nimbus Sans's 1.37).
-struct BoxText
-{
-    double size = 12;
-    double length = 0;
-    double insetsAcross = 7.2; ///< above and below its lines
-    double insetsAlong = 14.4; ///< before and after its lines
-
-    explicit BoxText(const XmlElement& box)
-    {
-        int halfPoints = 0;
-        if (const XmlElement* text = box.child(u"wps:txbx"))
-            text->forEach([&](const XmlElement& e) {
-                if (e.name == u"w:sz")
-                    halfPoints = std::max(halfPoints, WordMeasures::twips(e.attribute(u"w:val")));
-            });
-        if (halfPoints > 0)
-            size = halfPoints / 2.0;
-        if (const XmlElement* text = box.child(u"wps:txbx"))
-            length = lengthOf(text->innerText());
-        const XmlElement* body = box.child(u"wps:bodyPr");
-        const auto inset = [body](QStringView side, double fallback) {
-            return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
-                                                    : fallback;
-        };
-        insetsAcross = inset(u"tIns", 3.6) + inset(u"bIns", 3.6);
-        insetsAlong = inset(u"lIns", 7.2) + inset(u"rIns", 7.2);
-    }
-    /// One line, as LibreOffice sets Chinese text: half as high again as its size.
-    double line() const { return size * 1.5; }
-    /// How long `text` stands on one line, points.
-    double lengthOf(const QString& text) const
-    {
-        double points = 0;
-        for (const QChar c : text)
-            points += (c.unicode() >= 0x2E80 ? 1.0 : c.isUpper() ? 0.8 : 0.6) * size;
-        return points;
-    }
-    /// How deep `text` stands on lines `width` points long, one at least: a line of Chinese text as line() says, one
-    /// of Latin letters and digits only a fifth higher than its size, as LibreOffice sets the serif fonts.
-    double depthIn(const QString& text, double width) const
-    {
-        const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-        return std::max(1.0, std::ceil(lengthOf(text) / std::max(size, width))) * (chinese ? line() : size * 1.2);
-    }
-    /// How many lines the box's text takes on lines `room` points long, one at least.
-    double linesIn(double room) const { return std::max(1.0, std::ceil(length / std::max(size, room))); }
-    /// How high the box's text stands in a box `width` points wide, its insets with it.
-    double heightIn(double width) const { return linesIn(width - insetsAlong) * line() + insetsAcross; }
-    /// How wide a box whose text runs down it (eaVert) stands `height` points high: its insets above and below stand
-    /// at the ends of its lines, those either side beside them.
-    double widthDown(double height) const { return linesIn(height - insetsAcross) * line() + insetsAlong; }
-};
 
 /// The content of the text box `box` (wps:wsp), or null.
 const XmlElement* boxContent(const XmlElement& box)

@@ -1,6 +1,6 @@
 #include "paper/VerticalObjects.h"
 
-#include "paper/TextRoom.h"
+#include "paper/BoxText.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
@@ -17,9 +17,6 @@
 namespace VerticalObjects {
 
 namespace {
-
-/// The size of a text box's text that sets none, points: the largest a question's text is set in, to err long.
-constexpr double kBoxTextSize = 12;
 
 /// A VML style with `value` set for its property `name` (added first when it has none); the other properties keep
 /// their order.
@@ -148,65 +145,35 @@ QString withoutProperty(const QString& style, const QString& name)
     return items.join(QLatin1Char(';'));
 }
 
-/// An inset of the DrawingML text box body `body`, EMU: its attribute `name`, else Word's `fallback`.
-qint64 inset(const XmlElement& body, QStringView name, qint64 fallback)
-{
-    return body.hasAttribute(name) ? WordMeasures::emu(body.attribute(name)).value_or(0) : fallback;
-}
-
 /// Grows the DrawingML text box `box` drawn in line as `shape` (its wp:inline) across its lines to the room its text
-/// takes (TextRoom, measured long) where it is written lower than half a line of its text. Word writes a box that grows
-/// with its text at the size it last laid it out at, which holds its text, but the caption Word puts under a floating
-/// picture at 635 EMU high. A box of a readable size keeps it: the measure errs long, most of all for a table in it.
+/// takes (BoxText) where it is written lower than half a line of its text. Word writes a box that grows with its text
+/// at the size it last laid it out at, which holds its text, but the caption Word puts under a floating picture at 635
+/// EMU high: no line Word laid out is that low. A box of a readable size keeps it.
 void holdText(XmlElement& shape, XmlElement& box)
 {
-    const XmlElement& body = *box.child(u"wps:bodyPr");
-    const bool across = runsAcross(box);
-    const qint64 alongInsets = across ? inset(body, u"lIns", 91440) + inset(body, u"rIns", 91440)
-                                      : inset(body, u"tIns", 45720) + inset(body, u"bIns", 45720);
-    const qint64 acrossInsets = across ? inset(body, u"tIns", 45720) + inset(body, u"bIns", 45720)
-                                       : inset(body, u"lIns", 91440) + inset(body, u"rIns", 91440);
     XmlElement* extent = shape.child(u"wp:extent");
-    const QString alongSide = across ? QStringLiteral("cx") : QStringLiteral("cy");
-    const QString acrossSide = across ? QStringLiteral("cy") : QStringLiteral("cx");
-    const std::optional<qint64> along = extent ? WordMeasures::emu(extent->attribute(alongSide)) : std::nullopt;
-    const std::optional<qint64> held = extent ? WordMeasures::emu(extent->attribute(acrossSide)) : std::nullopt;
-    if (!along || !held || *along <= alongInsets)
+    if (!extent)
         return;
-    const double lineLength = double(*along - alongInsets) / 12700;
-    double room = 0;
-    double smallest = kBoxTextSize;
-    box.child(u"wps:txbx")->forEach([&](const XmlElement& paragraph) {
-        if (paragraph.name != u"w:p")
-            return;
-        double size = 0;
-        QString text;
-        paragraph.forEach([&](const XmlElement& e) {
-            if (e.name == u"w:sz")
-                size = std::max(size, TextRoom::fontSize(e.attribute(u"w:val"), 0));
-            else if (e.name == u"w:t")
-                text += e.innerText();
-        });
-        size = size > 0 ? size : kBoxTextSize;
-        smallest = std::min(smallest, size);
-        room += TextRoom::paragraphRoom(TextRoom::ems(text), size, lineLength);
-    });
-    // Word sets a line's text in a box as low as the text: a box half a line high holds no line Word laid out.
-    if (double(*held - acrossInsets) / 12700 >= smallest / 2)
+    const auto side
+        = [extent](QStringView name) { return double(WordMeasures::emu(extent->attribute(name)).value_or(0)) / 12700; };
+    const BoxText text(box);
+    const bool across = runsAcross(box);
+    const double held = across ? side(u"cy") : side(u"cx");
+    if (held >= text.line() / 2 + (across ? text.insetsAcross : text.insetsAlong))
         return;
-    const qint64 needed = WordMeasures::boundedEmu(room * 12700 + double(acrossInsets));
-    if (needed <= *held)
-        return;
-    extent->setAttribute(acrossSide, QString::number(needed));
+    const QString heldSide = across ? QStringLiteral("cy") : QStringLiteral("cx");
+    const QString needed = QString::number(
+        WordMeasures::boundedEmu((across ? text.heightIn(side(u"cx")) : text.widthDown(side(u"cy"))) * 12700));
+    extent->setAttribute(heldSide, needed);
     XmlElement* properties = box.child(u"wps:spPr");
     XmlElement* frame = properties ? properties->child(u"a:xfrm") : nullptr;
     if (XmlElement* ext = frame ? frame->child(u"a:ext") : nullptr)
-        ext->setAttribute(acrossSide, QString::number(needed));
+        ext->setAttribute(heldSide, needed);
 }
 
 /// `object` with each text box that grows with its text (DrawingML's a:spAutoFit, VML's mso-fit-shape-to-text)
-/// keeping its size instead, a DrawingML box in line grown to hold its text first (holdText), or nullopt when it
-/// holds none.
+/// keeping its size instead, a DrawingML box in line Word wrote lower than a line grown to hold its text first
+/// (holdText), or nullopt when it holds none.
 std::optional<XmlElement> keepingSizes(const XmlElement& object)
 {
     XmlElement result = object;

@@ -1,0 +1,43 @@
+#include "paper/BoxText.h"
+
+#include "platform/word/WordMeasures.h"
+
+#include <algorithm>
+#include <cmath>
+
+BoxText::BoxText(const XmlElement& box)
+{
+    int halfPoints = 0;
+    if (const XmlElement* text = box.child(u"wps:txbx"))
+        text->forEach([&](const XmlElement& e) {
+            if (e.name == u"w:sz")
+                halfPoints = std::max(halfPoints, WordMeasures::twips(e.attribute(u"w:val")));
+        });
+    if (halfPoints > 0)
+        size = halfPoints / 2.0;
+    if (const XmlElement* text = box.child(u"wps:txbx"))
+        length = lengthOf(text->innerText());
+    const XmlElement* body = box.child(u"wps:bodyPr");
+    const auto inset = [body](QStringView side, double fallback) {
+        return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
+                                                : fallback;
+    };
+    insetsAcross = inset(u"tIns", 3.6) + inset(u"bIns", 3.6);
+    insetsAlong = inset(u"lIns", 7.2) + inset(u"rIns", 7.2);
+}
+
+double BoxText::lengthOf(const QString& text) const
+{
+    double points = 0;
+    for (const QChar c : text)
+        points += (c.unicode() >= 0x2E80 ? 1.0 : c.isUpper() ? 0.8 : 0.6) * size;
+    return points;
+}
+
+double BoxText::depthIn(const QString& text, double width) const
+{
+    const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+    return std::max(1.0, std::ceil(lengthOf(text) / std::max(size, width))) * (chinese ? line() : size * 1.2);
+}
+
+double BoxText::linesIn(double room) const { return std::max(1.0, std::ceil(length / std::max(size, room))); }
