@@ -50,13 +50,13 @@ double scaledSide(double side, double factor) { return std::max(std::min(side, k
 
 /// The text box `object` draws in line, or null: narrowed around text that keeps its size, a box needs the room its
 /// text took, as much longer across the lines as it is shorter along them, or the text runs out of it.
-const XmlElement* textBoxOf(const XmlElement& object)
+template <typename Element> Element* textBoxOf(Element& object)
 {
-    const XmlElement* data = nullptr;
-    if (const XmlElement* shape = object.child(u"wp:inline"))
-        if (const XmlElement* graphic = shape->child(u"a:graphic"))
+    Element* data = nullptr;
+    if (Element* shape = object.child(u"wp:inline"))
+        if (Element* graphic = shape->child(u"a:graphic"))
             data = graphic->child(u"a:graphicData");
-    const XmlElement* box = data ? data->child(u"wps:wsp") : nullptr;
+    Element* box = data ? data->child(u"wps:wsp") : nullptr;
     return box && box->child(u"wps:txbx") ? box : nullptr;
 }
 
@@ -67,6 +67,32 @@ const XmlElement* boxContent(const XmlElement& box)
 {
     const XmlElement* text = box.child(u"wps:txbx");
     return text ? text->child(u"w:txbxContent") : nullptr;
+}
+
+/// The least inset a text box's narrowing leaves at either end of its lines, EMU: DrawingML's 0.1 inch either side.
+constexpr qint64 kLeastLineEndInset = 91440;
+
+/// Narrows the insets at the ends of the text box `box`'s lines by `factor` where its lines shorten by it, in a page
+/// whose lines run down it where `vertical`: lIns and rIns where the box's text runs across it, tIns and bIns where it
+/// runs down. None narrows below kLeastLineEndInset. A title bar keeps its text well in from its ends, by a room that
+/// narrowed with the bar, or its text has none left. Whether it narrowed any.
+bool narrowLineEnds(XmlElement& box, double factor, bool vertical)
+{
+    XmlElement* body = box.child(u"wps:bodyPr");
+    const bool across = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
+    if (!body || factor >= 1 || across == vertical)
+        return false;
+    bool narrowed = false;
+    for (const QString& side : across ? QStringList { QStringLiteral("lIns"), QStringLiteral("rIns") }
+                                      : QStringList { QStringLiteral("tIns"), QStringLiteral("bIns") }) {
+        const qint64 written = WordMeasures::emu(body->attribute(side)).value_or(0);
+        const qint64 inset = std::max(std::min(written, kLeastLineEndInset), qint64(std::llround(written * factor)));
+        if (inset < written) {
+            body->setAttribute(side, QString::number(inset));
+            narrowed = true;
+        }
+    }
+    return narrowed;
 }
 
 bool holdsTable(const XmlElement& box)
@@ -150,7 +176,9 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
     const double height = size(u"cy");
     const XmlElement* body = box->child(u"wps:bodyPr");
     const bool acrossThePage = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
-    const BoxText text(*box);
+    XmlElement narrowed = *box;
+    narrowLineEnds(narrowed, factor, vertical);
+    const BoxText text(narrowed);
     const double across = vertical ? width : height;
     double grow = 1 / factor;
     // A box holding a table whose lines run along the page's grows by what its narrowed content needs: its table's
@@ -201,14 +229,15 @@ void scale(WordInlineShape& shape, double factor, bool vertical)
         shape.Width(scaledSide(width, across));
     if (height > 0)
         shape.Height(scaledSide(height, down));
-    // A text box's tables narrow with it.
+    // A text box's insets at the ends of its lines and its tables narrow with it.
     const WordRange drawn = shape.Range();
     DocModel& model = drawn.model();
     const Atom& box = model.atom(drawn.Start());
     if (!box.xml || !drawsTextBox(*box.xml))
         return;
     XmlElement xml = *box.xml;
-    if (!fitBoxTables(xml, textDepth(drawn)))
+    const bool narrowed = narrowLineEnds(*textBoxOf(xml), factor, vertical);
+    if (!fitBoxTables(xml, textDepth(drawn)) && !narrowed)
         return;
     Atom fitted = box;
     fitted.xml = std::make_shared<const XmlElement>(std::move(xml));

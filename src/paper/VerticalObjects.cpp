@@ -96,8 +96,10 @@ template <typename Element> Element* boxAcross(Element& object)
 }
 
 /// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its
-/// extents (and the room its effects take) change sides and its text runs down the box (eaVert); nullopt for anything
-/// else. Only the box turns: a picture or a box in its text keeps its shape.
+/// extents (and the room its effects take) change sides, its text runs down the box (eaVert) and its insets turn with
+/// it, each written out, as LibreOffice keeps them on the box's sides whichever way its text runs: the room before its
+/// lines stands above them, the room above its first line on the right, where that line now stands. nullopt for
+/// anything else. Only the box turns: a picture or a box in its text keeps its shape.
 std::optional<XmlElement> turnedDrawing(const XmlElement& object)
 {
     if (!boxAcross(object))
@@ -122,7 +124,21 @@ std::optional<XmlElement> turnedDrawing(const XmlElement& object)
     XmlElement* properties = box->child(u"wps:spPr");
     XmlElement* frame = properties ? properties->child(u"a:xfrm") : nullptr;
     swap(frame ? frame->child(u"a:ext") : nullptr, QStringLiteral("cx"), QStringLiteral("cy"));
-    box->child(u"wps:bodyPr")->setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
+    XmlElement* body = box->child(u"wps:bodyPr");
+    body->setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
+    // DrawingML's insets where a box gives none: 0.1 inch either side, 0.05 inch above and below.
+    const auto inset = [body](const QString& side, const char* fallback) {
+        const QString written = body->attribute(side);
+        return written.isEmpty() ? QString::fromLatin1(fallback) : written;
+    };
+    const QString left = inset(QStringLiteral("lIns"), "91440");
+    const QString top = inset(QStringLiteral("tIns"), "45720");
+    const QString right = inset(QStringLiteral("rIns"), "91440");
+    const QString bottom = inset(QStringLiteral("bIns"), "45720");
+    body->setAttribute(QStringLiteral("tIns"), left);
+    body->setAttribute(QStringLiteral("rIns"), top);
+    body->setAttribute(QStringLiteral("bIns"), right);
+    body->setAttribute(QStringLiteral("lIns"), bottom);
     return result;
 }
 

@@ -83,10 +83,11 @@ qsizetype pageSections(const QString& docx)
 // Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across
 // (which stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the
 // picture it holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high
-// (which printed a few letters of it), a table of pictures some four pages across (its pages end between its rows) or
-// a table whose width is written in percent (whose last column ran past its column in two columns), in the vertical
-// papers of one and two columns, and every question after it as the paper prints it with a short question in its
-// place, on no blank page; in two columns each of the paper's page sections on a page of its own.
+// (which printed a few letters of it), a table of pictures some four pages across (its pages end between its rows), a
+// table whose width is written in percent (whose last column ran past its column in two columns) or a title bar whose
+// text stands far in from its ends (which, turned and narrowed, left its text no room), in the vertical papers of one
+// and two columns, and every question after it as the paper prints it with a short question in its place, on no blank
+// page; in two columns each of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -109,6 +110,9 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
                 QStringLiteral("PCTHEADC"), QStringLiteral("PCTA1"), QStringLiteral("PCTB1"), QStringLiteral("PCTC1"),
                 QStringLiteral("PCTA2"), QStringLiteral("PCTB2"), QStringLiteral("PCTC2"),
                 QStringLiteral("(1)PERCENTCHOICE") } },
+        { "title bar", "vertical-title-bar.docx",
+            { QStringLiteral("VSTEMTITLEBAR"), QStringLiteral("TITLEBAR"), QStringLiteral("Binder"),
+                QStringLiteral("issue"), QStringLiteral("TITLEBARAFTER"), QStringLiteral("(1)TITLEBARCHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -184,6 +188,11 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         }
         for (const QString& word : c.words)
             EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << word.toStdString() << " is printed";
+        if (c.name == std::string("title bar")) {
+            // The bar's words stand whole on its lines, none broken letter by letter.
+            EXPECT_TRUE(printed.contains(QStringLiteral("TITLEBAR")) && printed.contains(QStringLiteral("Binder")))
+                << printed.join(QLatin1Char(' ')).toStdString();
+        }
         const QHash<QString, int> words = otherQuestionsWords(pages);
         int lost = 0;
         QStringList missing;

@@ -3621,6 +3621,39 @@ def vertical_cases():
         + paragraph(text("(1)PERCENTCHOICE")),
         "a question with a table 73% of its column wide, its cells 16%, 21% and 63% of it (preferred widths in "
         "percent), its first row a shaded header")
+
+    # A title bar as Word's cover pages draw one: a dark box across the page, its text well in from its left and far
+    # from its right (insets of 18 and 108 points), set at the box's foot.
+    bar_text = ('<w:p><w:pPr><w:snapToGrid w:val="0"/><w:spacing w:after="240"/></w:pPr><w:r><w:rPr><w:rFonts '
+                'w:ascii="Calibri" w:hAnsi="Calibri"/><w:color w:val="ADBDE4"/><w:sz w:val="56"/><w:szCs w:val="56"/>'
+                '</w:rPr><w:t>TITLEBAR Binder issue</w:t></w:r></w:p>')
+    add("vertical-title-bar.docx",
+        paragraph(start + text("QUESTION VSTEMTITLEBAR 讀一讀，再回答問題。"))
+        + paragraph('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                    '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" '
+                    'relativeHeight="251658240" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
+                    '<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="page"><wp:posOffset>741680'
+                    '</wp:posOffset></wp:positionH><wp:positionV relativeFrom="page"><wp:posOffset>4523105'
+                    '</wp:posOffset></wp:positionV><wp:extent cx="6026150" cy="639445"/><wp:effectExtent l="0" '
+                    't="0" r="0" b="0"/><wp:wrapNone/><wp:docPr id="3" name="Rectangle 3"/><wp:cNvGraphicFramePr/>'
+                    '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+                    '<wps:wsp><wps:cNvSpPr><a:spLocks noChangeArrowheads="1"/></wps:cNvSpPr><wps:spPr bwMode="auto">'
+                    '<a:xfrm><a:off x="0" y="0"/><a:ext cx="6026150" cy="639445"/></a:xfrm><a:prstGeom prst="rect">'
+                    '<a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="000000"><a:alpha val="70000"/></a:srgbClr>'
+                    '</a:solidFill><a:ln><a:noFill/></a:ln></wps:spPr><wps:txbx><w:txbxContent>' + bar_text
+                    + '</w:txbxContent></wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" lIns="228600" '
+                    'tIns="45720" rIns="1371600" bIns="0" anchor="b" anchorCtr="0" upright="1"><a:noAutofit/>'
+                    '</wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>'
+                    '<mc:Fallback><w:pict><v:rect id="Rectangle 3" o:spid="_x0000_s1026" style="position:absolute;'
+                    'margin-left:58.4pt;margin-top:356.15pt;width:474.5pt;height:50.35pt;z-index:251658240;'
+                    'mso-position-horizontal-relative:page;mso-position-vertical-relative:page;v-text-anchor:bottom" '
+                    'fillcolor="black" stroked="f"><v:fill opacity="45875f"/><v:textbox inset="18pt,3.6pt,108pt,0">'
+                    '<w:txbxContent>' + bar_text + '</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback>'
+                    '</mc:AlternateContent></w:r>')
+        + paragraph(text("TITLEBARAFTER 標題在上面。"))
+        + paragraph(text("(1)TITLEBARCHOICE")),
+        "a question with a title bar as Word's cover pages draw one: a dark floating box across the page, its text "
+        "18 points in from its left and 108 from its right, set at its foot, with its VML fallback")
     return files
 
 def break_cases():
