@@ -6,6 +6,7 @@
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordTables.h"
+#include "platform/preview/PreviewFonts.h"
 
 #include <QRegularExpression>
 
@@ -491,6 +492,16 @@ template <class Split> void splitParts(WordDocument& document, const QStringList
         document.markDirty();
 }
 
+/// Whether Word sets `c` in a run's complex-script font as a letter of a right-to-left script: Hebrew, Arabic,
+/// Syriac, Thaana, N'Ko and their presentation forms.
+bool rightToLeftLetter(char16_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+/// The complex-script font of the paper's text where a run names none.
+const QString kPaperComplexFont = QStringLiteral("Times New Roman");
+
 } // namespace
 
 Atom tableSeparator()
@@ -548,6 +559,46 @@ void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos)
 {
     changeObjects(document, quesNos, keepingSizes);
+}
+
+void setRightToLeftFaces(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& [start, end] : partsOf(model, quesNos)) {
+        for (int from = start; from < end;) {
+            // One run: the atoms that share its properties.
+            const PropsPtr rp = model.atom(from).rp;
+            int to = from;
+            std::vector<char16_t> letters;
+            for (; to < end && model.atom(to).rp == rp; ++to)
+                if (model.atom(to).kind == AtomKind::Char && rightToLeftLetter(model.atom(to).ch))
+                    letters.push_back(model.atom(to).ch);
+            if (!letters.empty()) {
+                std::sort(letters.begin(), letters.end());
+                letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+                const XmlElement* fonts = Props::get(*rp, u"w:rFonts");
+                const QString named = fonts && fonts->hasAttribute(u"w:cs") ? fonts->attribute(u"w:cs") : kPaperComplexFont;
+                const QString face = PreviewFonts::faceWithLetters(
+                    named, QString(reinterpret_cast<const QChar*>(letters.data()), qsizetype(letters.size())));
+                if (!face.isEmpty()) {
+                    model.transformRunProps(from, to, [&face](const XmlElement& old) {
+                        XmlElement rPr = old;
+                        XmlElement written = Props::get(rPr, u"w:rFonts") ? *Props::get(rPr, u"w:rFonts")
+                                                                           : XmlElement(QStringLiteral("w:rFonts"));
+                        written.removeAttribute(u"w:cstheme");
+                        written.setAttribute(QStringLiteral("w:cs"), face);
+                        Props::set(rPr, std::move(written));
+                        return rPr;
+                    });
+                    changed = true;
+                }
+            }
+            from = to;
+        }
+    }
+    if (changed)
+        document.markDirty();
 }
 
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos)

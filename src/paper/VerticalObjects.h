@@ -41,6 +41,12 @@ void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 
+/// Names on each run of right-to-left letters (Hebrew, Arabic) of the question, answer and explanation of `quesNos` a
+/// face that has them (PreviewFonts::faceWithLetters) where the face its complex-script font prints in has not:
+/// LibreOffice prints nothing of letters it looks for in another face in vertical text (an Arabic run in Times New
+/// Roman, printed in Liberation Serif), where it prints them in a face of their own.
+void setRightToLeftFaces(WordDocument& document, const QStringList& quesNos);
+
 /// Draws each horizontal rule (a VML shape marked o:hr, Word's 水平線) and each straight VML line across set in line
 /// (as a floating one is placed) of the question, answer and explanation of `quesNos` as a border along its
 /// paragraph's left, the side a vertical line ends on, in the rule's colour and thickness: LibreOffice stands the

@@ -70,6 +70,14 @@ QHash<QString, int> otherQuestionsWords(const QList<PrintedWords::Page>& pages)
     return words;
 }
 
+/// A word of a right-to-left script as pdftotext's word boxes give it: its letters in the order they stand on the page.
+QString leftToRight(QStringView word)
+{
+    QString letters = word.toString();
+    std::reverse(letters.begin(), letters.end());
+    return letters;
+}
+
 /// The sections of the paper `docx` after its title: in the vertical paper of two columns each is one of its pages.
 qsizetype pageSections(const QString& docx)
 {
@@ -84,9 +92,10 @@ qsizetype pageSections(const QString& docx)
 // (which stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the
 // picture it holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high
 // (which printed a few letters of it), a table of pictures some four pages across (its pages end between its rows), a
-// table whose width is written in percent (whose last column ran past its column in two columns) or a title bar whose
-// text stands far in from its ends (which, turned and narrowed, left its text no room), in the vertical papers of one
-// and two columns, and every question after it as the paper prints it with a short question in its place, on no blank
+// table whose width is written in percent (whose last column ran past its column in two columns), a title bar whose
+// text stands far in from its ends (which, turned and narrowed, left its text no room) or paragraphs of Arabic in
+// Times New Roman (which printed nothing where that font's face has no Arabic), in the vertical papers of one and two
+// columns, and every question after it as the paper prints it with a short question in its place, on no blank
 // page; in two columns each of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
@@ -113,6 +122,10 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         { "title bar", "vertical-title-bar.docx",
             { QStringLiteral("VSTEMTITLEBAR"), QStringLiteral("TITLEBAR"), QStringLiteral("Binder"),
                 QStringLiteral("issue"), QStringLiteral("TITLEBARAFTER"), QStringLiteral("(1)TITLEBARCHOICE") } },
+        { "arabic", "vertical-arabic.docx",
+            { QStringLiteral("VSTEMARABIC"), leftToRight(u"ذهب"), leftToRight(u"الولد"), leftToRight(u"المدرسة"),
+                leftToRight(u"صباحا"), leftToRight(u"قرأت"), leftToRight(u"البنت"), leftToRight(u"كتابا"),
+                leftToRight(u"المكتبة"), QStringLiteral("ARABICAFTER"), QStringLiteral("(1)ARABICCHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));

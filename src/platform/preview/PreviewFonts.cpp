@@ -3,9 +3,12 @@
 #include "platform/preview/PreviewContent.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 
 #include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 
 namespace PreviewFonts {
 
@@ -64,6 +67,42 @@ QString printedLatinFamily(const QString& documentFamily)
     FcPatternDestroy(pattern);
     matched.insert(documentFamily, family);
     return family;
+}
+
+QString faceWithLetters(const QString& documentFamily, const QString& letters)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> found;
+    const QString key = documentFamily + QChar(0) + letters;
+    const QMutexLocker lock(&mutex);
+    if (const auto known = found.constFind(key); known != found.constEnd())
+        return *known;
+    const QList<uint> needed = letters.toUcs4();
+    const auto hasAll = [&needed](FcPattern* face) {
+        FcCharSet* charset = nullptr;
+        return FcPatternGetCharSet(face, FC_CHARSET, 0, &charset) == FcResultMatch && charset
+            && std::all_of(needed.begin(), needed.end(), [charset](uint c) { return FcCharSetHasChar(charset, c); });
+    };
+    QString face;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(documentFamily.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* faces = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+        for (int i = 0; i < faces->nfont; ++i) {
+            if (!hasAll(faces->fonts[i]))
+                continue;
+            FcChar8* name = nullptr;
+            if (i > 0 && FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch && name)
+                face = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            break;
+        }
+        FcFontSetDestroy(faces);
+    }
+    FcPatternDestroy(pattern);
+    found.insert(key, face);
+    return face;
 }
 
 QFont font(const RunStyle& style, bool eastAsian)

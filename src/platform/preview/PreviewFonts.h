@@ -22,6 +22,11 @@ bool isEastAsian(char32_t c);
 /// like "1".
 QString printedLatinFamily(const QString& documentFamily);
 
+/// The face to name for `letters` set in `documentFamily` where the face fontconfig matches for that name has not
+/// every one of them (Times New Roman printed in Liberation Serif, which has no Arabic): the nearest face fontconfig
+/// sorts after it that has them all. Empty where the matched face has them, or where no face has them all.
+QString faceWithLetters(const QString& documentFamily, const QString& letters);
+
 /// The screen font of a run's Latin or East Asian text, in points: Latin text in the face the papers print it in.
 QFont font(const RunStyle& style, bool eastAsian);
 

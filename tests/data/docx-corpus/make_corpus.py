@@ -3654,6 +3654,21 @@ def vertical_cases():
         + paragraph(text("(1)TITLEBARCHOICE")),
         "a question with a title bar as Word's cover pages draw one: a dark floating box across the page, its text "
         "18 points in from its left and 108 from its right, set at its foot, with its VML fallback")
+
+    def arabic(words):
+        """A right-to-left paragraph of Arabic as Word writes one: its runs marked right-to-left in the complex-script
+        font Times New Roman, the language Arabic."""
+        props = ('<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:cs="Times New Roman"/>'
+                 '<w:rtl/><w:lang w:bidi="ar-SA"/></w:rPr>')
+        return paragraph('<w:r>%s<w:t>%s</w:t></w:r>' % (props, words), '<w:bidi/><w:jc w:val="left"/>')
+    add("vertical-arabic.docx",
+        paragraph(start + text("QUESTION VSTEMARABIC 讀一讀下面的句子。"))
+        + arabic("ذهب الولد إلى المدرسة صباحا")
+        + arabic("قرأت البنت كتابا جميلا في المكتبة")
+        + paragraph(text("ARABICAFTER 這是哪一種文字？"))
+        + paragraph(text("(1)ARABICCHOICE 阿拉伯文　(2)英文")),
+        "a question with two right-to-left paragraphs of Arabic, their runs in Times New Roman as their complex-script "
+        "font")
     return files
 
 def break_cases():
