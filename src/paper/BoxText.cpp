@@ -18,12 +18,13 @@ BoxText::BoxText(const XmlElement& box)
     if (const XmlElement* text = box.child(u"wps:txbx"))
         length = lengthOf(text->innerText());
     const XmlElement* body = box.child(u"wps:bodyPr");
-    const auto inset = [body](QStringView side, double fallback) {
-        return body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0) / 12700.0
-                                                : fallback;
+    const auto inset = [body](QStringView side, qint64 fallback) {
+        return double(body && body->hasAttribute(side) ? WordMeasures::emu(body->attribute(side)).value_or(0)
+                                                       : fallback)
+            / 12700;
     };
-    insetsAcross = inset(u"tIns", 3.6) + inset(u"bIns", 3.6);
-    insetsAlong = inset(u"lIns", 7.2) + inset(u"rIns", 7.2);
+    insetsAcross = inset(u"tIns", kTopInset) + inset(u"bIns", kTopInset);
+    insetsAlong = inset(u"lIns", kSideInset) + inset(u"rIns", kSideInset);
 }
 
 double BoxText::lengthOf(const QString& text) const

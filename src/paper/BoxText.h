@@ -3,6 +3,7 @@
 #include "platform/word/XmlElement.h"
 
 #include <QString>
+#include <QtGlobal>
 
 /// A text box's text as LibreOffice sets it: its largest size (12 points where it gives none), its length along one
 /// line (a Chinese character a square of that size, a capital letter eight tenths of one, another character six
@@ -13,6 +14,10 @@
 /// too (Nimbus Sans's 1.37).
 struct BoxText
 {
+    /// DrawingML's insets where a text box gives none, EMU: 0.1 inch either side of it, 0.05 inch above and below.
+    static constexpr qint64 kSideInset = 91440;
+    static constexpr qint64 kTopInset = 45720;
+
     double size = 12;
     double length = 0;
     double insetsAcross = 7.2; ///< above and below its lines

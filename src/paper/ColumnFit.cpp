@@ -69,13 +69,10 @@ const XmlElement* boxContent(const XmlElement& box)
     return text ? text->child(u"w:txbxContent") : nullptr;
 }
 
-/// The least inset a text box's narrowing leaves at either end of its lines, EMU: DrawingML's 0.1 inch either side.
-constexpr qint64 kLeastLineEndInset = 91440;
-
 /// Narrows the insets at the ends of the text box `box`'s lines by `factor` where its lines shorten by it, in a page
 /// whose lines run down it where `vertical`: lIns and rIns where the box's text runs across it, tIns and bIns where it
-/// runs down. None narrows below kLeastLineEndInset. A title bar keeps its text well in from its ends, by a room that
-/// narrowed with the bar, or its text has none left. Whether it narrowed any.
+/// runs down. None narrows below the inset a box has either side where it gives none. A title bar keeps its text well
+/// in from its ends, by a room that narrowed with the bar, or its text has none left. Whether it narrowed any.
 bool narrowLineEnds(XmlElement& box, double factor, bool vertical)
 {
     XmlElement* body = box.child(u"wps:bodyPr");
@@ -86,7 +83,7 @@ bool narrowLineEnds(XmlElement& box, double factor, bool vertical)
     for (const QString& side : across ? QStringList { QStringLiteral("lIns"), QStringLiteral("rIns") }
                                       : QStringList { QStringLiteral("tIns"), QStringLiteral("bIns") }) {
         const qint64 written = WordMeasures::emu(body->attribute(side)).value_or(0);
-        const qint64 inset = std::max(std::min(written, kLeastLineEndInset), qint64(std::llround(written * factor)));
+        const qint64 inset = std::max(std::min(written, BoxText::kSideInset), qint64(std::llround(written * factor)));
         if (inset < written) {
             body->setAttribute(side, QString::number(inset));
             narrowed = true;

@@ -127,15 +127,14 @@ std::optional<XmlElement> turnedDrawing(const XmlElement& object)
     swap(frame ? frame->child(u"a:ext") : nullptr, QStringLiteral("cx"), QStringLiteral("cy"));
     XmlElement* body = box->child(u"wps:bodyPr");
     body->setAttribute(QStringLiteral("vert"), QStringLiteral("eaVert"));
-    // DrawingML's insets where a box gives none: 0.1 inch either side, 0.05 inch above and below.
-    const auto inset = [body](const QString& side, const char* fallback) {
+    const auto inset = [body](const QString& side, qint64 fallback) {
         const QString written = body->attribute(side);
-        return written.isEmpty() ? QString::fromLatin1(fallback) : written;
+        return written.isEmpty() ? QString::number(fallback) : written;
     };
-    const QString left = inset(QStringLiteral("lIns"), "91440");
-    const QString top = inset(QStringLiteral("tIns"), "45720");
-    const QString right = inset(QStringLiteral("rIns"), "91440");
-    const QString bottom = inset(QStringLiteral("bIns"), "45720");
+    const QString left = inset(QStringLiteral("lIns"), BoxText::kSideInset);
+    const QString top = inset(QStringLiteral("tIns"), BoxText::kTopInset);
+    const QString right = inset(QStringLiteral("rIns"), BoxText::kSideInset);
+    const QString bottom = inset(QStringLiteral("bIns"), BoxText::kTopInset);
     body->setAttribute(QStringLiteral("tIns"), left);
     body->setAttribute(QStringLiteral("rIns"), top);
     body->setAttribute(QStringLiteral("bIns"), right);
