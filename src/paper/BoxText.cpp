@@ -27,6 +27,13 @@ BoxText::BoxText(const XmlElement& box)
     insetsAlong = inset(u"lIns", kSideInset) + inset(u"rIns", kSideInset);
 }
 
+bool BoxText::runsAcross(const XmlElement& box)
+{
+    const XmlElement* body = box.child(u"wps:bodyPr");
+    const QString vert = body ? body->attribute(u"vert") : QString();
+    return vert.isEmpty() || vert == u"horz";
+}
+
 double BoxText::lengthOf(const QString& text) const
 {
     double points = 0;

@@ -26,6 +26,10 @@ struct BoxText
     /// The text of the DrawingML text box `box` (its wps:wsp).
     explicit BoxText(const XmlElement& box);
 
+    /// Whether the text of the DrawingML text box `box` (its wps:wsp) runs across it, along its width: its bodyPr
+    /// gives no direction or "horz".
+    static bool runsAcross(const XmlElement& box);
+
     /// One line, as LibreOffice sets Chinese text: half as high again as its size.
     double line() const { return size * 1.5; }
     /// How long `text` stands on one line, points.

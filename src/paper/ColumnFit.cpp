@@ -76,7 +76,7 @@ const XmlElement* boxContent(const XmlElement& box)
 bool narrowLineEnds(XmlElement& box, double factor, bool vertical)
 {
     XmlElement* body = box.child(u"wps:bodyPr");
-    const bool across = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
+    const bool across = BoxText::runsAcross(box);
     if (!body || factor >= 1 || across == vertical)
         return false;
     bool narrowed = false;
@@ -171,8 +171,7 @@ std::pair<double, double> scaleFactors(const XmlElement& drawing, double factor,
     };
     const double width = size(u"cx");
     const double height = size(u"cy");
-    const XmlElement* body = box->child(u"wps:bodyPr");
-    const bool acrossThePage = !body || body->attribute(u"vert", QStringLiteral("horz")) == u"horz";
+    const bool acrossThePage = BoxText::runsAcross(*box);
     XmlElement narrowed = *box;
     narrowLineEnds(narrowed, factor, vertical);
     const BoxText text(narrowed);
@@ -499,8 +498,7 @@ bool fitBoxTables(XmlElement& drawing, double depth)
     const XmlElement* box = textBoxOf(drawing);
     if (!box || !holdsTable(*box))
         return false;
-    const XmlElement* body = box->child(u"wps:bodyPr");
-    const bool verticalText = body && body->attribute(u"vert", QStringLiteral("horz")) != u"horz";
+    const bool verticalText = !BoxText::runsAcross(*box);
     const XmlElement* extent = drawing.child(u"wp:inline")->child(u"wp:extent");
     const double along
         = extent ? WordMeasures::emu(extent->attribute(verticalText ? u"cy" : u"cx")).value_or(0) / 12700.0 : 0;

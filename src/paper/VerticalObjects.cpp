@@ -82,18 +82,11 @@ template <typename Element> Element* inlineBox(Element& object)
     return box && box->child(u"wps:txbx") && box->child(u"wps:bodyPr") ? box : nullptr;
 }
 
-/// Whether the text of the DrawingML text box `box` runs across it, along its width.
-bool runsAcross(const XmlElement& box)
-{
-    const QString vert = box.child(u"wps:bodyPr")->attribute(u"vert");
-    return vert.isEmpty() || vert == u"horz";
-}
-
 /// The text box of `object` drawn in line whose own text runs across it (inlineBox); null for anything else.
 template <typename Element> Element* boxAcross(Element& object)
 {
     Element* box = inlineBox(object);
-    return box && runsAcross(*box) ? box : nullptr;
+    return box && BoxText::runsAcross(*box) ? box : nullptr;
 }
 
 /// `object` turned when it is a DrawingML text box set in line (not a group) whose text runs across the box: its
@@ -173,7 +166,7 @@ void holdText(XmlElement& shape, XmlElement& box)
     const auto side
         = [extent](QStringView name) { return double(WordMeasures::emu(extent->attribute(name)).value_or(0)) / 12700; };
     const BoxText text(box);
-    const bool across = runsAcross(box);
+    const bool across = BoxText::runsAcross(box);
     const double held = across ? side(u"cy") : side(u"cx");
     if (held >= text.line() / 2 + (across ? text.insetsAcross : text.insetsAlong))
         return;
@@ -577,7 +570,8 @@ void setRightToLeftFaces(WordDocument& document, const QStringList& quesNos)
                 std::sort(letters.begin(), letters.end());
                 letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
                 const XmlElement* fonts = Props::get(*rp, u"w:rFonts");
-                const QString named = fonts && fonts->hasAttribute(u"w:cs") ? fonts->attribute(u"w:cs") : kPaperComplexFont;
+                const QString named
+                    = fonts && fonts->hasAttribute(u"w:cs") ? fonts->attribute(u"w:cs") : kPaperComplexFont;
                 const QString face = PreviewFonts::faceWithLetters(
                     named, QString(reinterpret_cast<const QChar*>(letters.data()), qsizetype(letters.size())));
                 if (!face.isEmpty()) {
