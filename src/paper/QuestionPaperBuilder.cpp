@@ -14,6 +14,7 @@
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
+#include "paper/VerticalNotes.h"
 #include "paper/VerticalObjects.h"
 #include "paper/VerticalPages.h"
 #include "paper/WorkingCopy.h"
@@ -473,6 +474,7 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::splitSharedTextBoxes(*m_doc, m_inserted.values());
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     if (vertical) {
+        VerticalNotes::setNotesInText(*m_doc, m_inserted.values());
         VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
         VerticalObjects::turnLoneTextBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());

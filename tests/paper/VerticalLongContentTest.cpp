@@ -88,15 +88,16 @@ qsizetype pageSections(const QString& docx)
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
-// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across
-// (which stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the
-// picture it holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high
-// (which printed a few letters of it), a table of pictures some four pages across (its pages end between its rows), a
-// table whose width is written in percent (whose last column ran past its column in two columns), a title bar whose
-// text stands far in from its ends (which, turned and narrowed, left its text no room) or paragraphs of Arabic in
-// Times New Roman (which printed nothing where that font's face has no Arabic), in the vertical papers of one and two
-// columns, and every question after it as the paper prints it with a short question in its place, on no blank
-// page; in two columns each of the paper's page sections on a page of its own.
+// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across (which
+// stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the picture it
+// holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high (which printed a
+// few letters of it), a table of pictures some four pages across (its pages end between its rows), a table whose width
+// is written in percent (whose last column ran past its column in two columns), a title bar whose text stands far in
+// from its ends (which, turned and narrowed, left its text no room), paragraphs of Arabic in Times New Roman (which
+// printed nothing where that font's face has no Arabic) or footnotes in a table's cells after a page of text (which in
+// two columns left the table and what follows it unprinted), in the vertical papers of one and two columns, and every
+// question after it as the paper prints it with a short question in its place, on no blank page; in two columns each of
+// the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -126,6 +127,11 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
             { QStringLiteral("VSTEMARABIC"), leftToRight(u"ذهب"), leftToRight(u"الولد"), leftToRight(u"المدرسة"),
                 leftToRight(u"صباحا"), leftToRight(u"قرأت"), leftToRight(u"البنت"), leftToRight(u"كتابا"),
                 leftToRight(u"المكتبة"), QStringLiteral("ARABICAFTER"), QStringLiteral("(1)ARABICCHOICE") } },
+        { "footnotes", "vertical-footnotes.docx",
+            { QStringLiteral("VSTEMNOTES"), QStringLiteral("NOTEPARA1"), QStringLiteral("NOTEPARA8"),
+                QStringLiteral("NOTETABLE"), QStringLiteral("NOTEDA"), QStringLiteral("NOTEDB"),
+                QStringLiteral("NOTECELLC"), QStringLiteral("NOTECELLD"), QStringLiteral("NOTEONE"),
+                QStringLiteral("NOTETWO"), QStringLiteral("NOTEAFTER"), QStringLiteral("(1)NOTESCHOICE") } },
     };
     const char* const layouts[] = { "4", "5" };
     const QString folder = m_root.filePath(QStringLiteral("papers"));

@@ -3669,6 +3669,51 @@ def vertical_cases():
         + paragraph(text("(1)ARABICCHOICE 阿拉伯文　(2)英文")),
         "a question with two right-to-left paragraphs of Arabic, their runs in Times New Roman as their complex-script "
         "font")
+
+    # Footnotes as Word writes them: the reference in a run of the style Footnote Reference, the note's paragraph in
+    # Footnote Text opening with the note's own mark. Two stand in the cells of a table's header, merged across and
+    # down, after a few paragraphs of the question's text.
+    def footnote(ident, words):
+        return ('<w:footnote w:id="%d"><w:p><w:pPr><w:pStyle w:val="FootnoteText"/></w:pPr><w:r><w:rPr><w:rStyle '
+                'w:val="FootnoteReference"/></w:rPr><w:footnoteRef/></w:r><w:r><w:t xml:space="preserve"> %s</w:t>'
+                '</w:r></w:p></w:footnote>') % (ident, words)
+
+    def noted(word, ident):
+        return text(word) + ('<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteReference w:id="%d"/>'
+                             '</w:r>') % ident
+
+    def cell(width, content, more=""):
+        return ('<w:tc><w:tcPr><w:tcW w:w="%d" w:type="dxa"/>%s<w:vAlign w:val="center"/></w:tcPr><w:p><w:pPr><w:jc '
+                'w:val="center"/></w:pPr>%s</w:p></w:tc>') % (width, more, content)
+    note_styles = table_styles.replace("</w:styles>", (
+        '<w:style w:type="paragraph" w:styleId="FootnoteText"><w:name w:val="footnote text"/><w:basedOn w:val="a"/>'
+        '<w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr><w:rPr><w:sz w:val="20"/></w:rPr>'
+        '</w:style><w:style w:type="character" w:styleId="FootnoteReference"><w:name w:val="footnote reference"/>'
+        '<w:rPr><w:vertAlign w:val="superscript"/></w:rPr></w:style></w:styles>'))
+    reading = "Each NOTEPARA%d line of this reading tells how the class measured the garden and drew its plan."
+    add("vertical-footnotes.docx",
+        paragraph(start + text("QUESTION VSTEMNOTES 讀一讀，再看表回答。"))
+        + "".join(paragraph(text(reading % n)) for n in range(1, 9))
+        + paragraph(text("NOTETABLE The table gives the beds."))
+        + '<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblBorders>' + grid_borders + '</w:tblBorders>'
+        '<w:tblLook w:val="04A0"/></w:tblPr><w:tblGrid><w:gridCol w:w="3095"/><w:gridCol w:w="3095"/>'
+        '<w:gridCol w:w="3096"/></w:tblGrid>'
+        '<w:tr>' + cell(3095, noted("NOTEDA", 1), '<w:vMerge w:val="restart"/>')
+        + cell(6191, noted("NOTEDB", 2), '<w:gridSpan w:val="2"/>') + '</w:tr>'
+        '<w:tr>' + cell(3095, "", "<w:vMerge/>") + cell(3095, text("NOTECELLC")) + cell(3096, text("NOTECELLD"))
+        + '</w:tr></w:tbl>'
+        + paragraph(text("NOTEAFTER 表在上面。"))
+        + paragraph(text("(1)NOTESCHOICE")),
+        "a question of eight paragraphs and a table whose merged header cells hold a footnote each, as Word writes "
+        "footnotes",
+        CT=content_types().replace("</Types>", '<Override PartName="/word/footnotes.xml" ContentType="application/'
+                                   'vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"/></Types>'),
+        **{"word/_rels/document.xml.rels": main_rels(extra=[("rId9", "footnotes", "footnotes.xml", False)]),
+           "word/styles.xml": note_styles,
+           "word/footnotes.xml": DECLARATION + "<w:footnotes " + NAMESPACES + '><w:footnote w:type="separator" '
+           'w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" '
+           'w:id="0"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>'
+           + footnote(1, "NOTEONE Rowspan 跨列。") + footnote(2, "NOTETWO Colspan 跨欄。") + "</w:footnotes>"})
     return files
 
 def break_cases():

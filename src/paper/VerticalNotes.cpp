@@ -1,0 +1,222 @@
+#include "paper/VerticalNotes.h"
+
+#include "platform/word/DocModel.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordFormat.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace VerticalNotes {
+
+namespace {
+
+/// A note's paragraph as atoms: its text and its paragraph properties.
+struct NoteParagraph
+{
+    std::vector<Atom> atoms;
+    XmlElement pPr { QStringLiteral("w:pPr") };
+    PropsPtr markProps = DocModel::emptyRunProps();
+};
+
+bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+
+/// Run properties `rPr` (null for none) with the mark of a note written above the line.
+PropsPtr superscript(const XmlElement* rPr)
+{
+    XmlElement props = rPr ? *rPr : XmlElement(QStringLiteral("w:rPr"));
+    Props::set(props, Props::valElement(QStringLiteral("w:vertAlign"), QStringLiteral("superscript")));
+    return std::make_shared<const XmlElement>(std::move(props));
+}
+
+void appendText(std::vector<Atom>& atoms, const QString& text, const PropsPtr& rp)
+{
+    for (const QChar c : text)
+        atoms.push_back(Atom::character(c.unicode(), rp));
+}
+
+/// Reads the runs of a note's paragraph content `node` into `atoms`, the note's own mark (w:footnoteRef) as `mark`.
+/// False where it holds what this reading leaves out.
+bool readContent(const pugi::xml_node& node, const QString& mark, std::vector<Atom>& atoms)
+{
+    for (const pugi::xml_node child : node.children()) {
+        if (is(child, "w:pPr") || is(child, "w:proofErr") || is(child, "w:bookmarkStart") || is(child, "w:bookmarkEnd")
+            || is(child, "w:permStart") || is(child, "w:permEnd"))
+            continue;
+        if (is(child, "w:hyperlink") || is(child, "w:smartTag") || is(child, "w:ins") || is(child, "w:fldSimple")
+            || is(child, "w:customXml") || is(child, "w:dir") || is(child, "w:bdo")) {
+            if (!readContent(child, mark, atoms))
+                return false;
+            continue;
+        }
+        if (is(child, "w:sdt")) {
+            if (!readContent(child.child("w:sdtContent"), mark, atoms))
+                return false;
+            continue;
+        }
+        if (is(child, "m:oMath") || is(child, "m:oMathPara")) {
+            Atom equation;
+            equation.kind = AtomKind::ParagraphObject;
+            equation.ch = 0x01;
+            equation.xml = std::make_shared<const XmlElement>(XmlElement::fromNode(child));
+            equation.rp = DocModel::emptyRunProps();
+            atoms.push_back(std::move(equation));
+            continue;
+        }
+        if (!is(child, "w:r"))
+            return false;
+        const pugi::xml_node rPr = child.child("w:rPr");
+        const std::optional<XmlElement> props = rPr ? std::optional(XmlElement::fromNode(rPr)) : std::nullopt;
+        const PropsPtr rp = props ? std::make_shared<const XmlElement>(*props) : DocModel::emptyRunProps();
+        for (const pugi::xml_node content : child.children()) {
+            if (is(content, "w:rPr") || is(content, "w:lastRenderedPageBreak") || is(content, "w:softHyphen"))
+                continue;
+            if (is(content, "w:t"))
+                appendText(atoms, QString::fromUtf8(content.text().get()), rp);
+            else if (is(content, "w:tab"))
+                atoms.push_back(Atom::tab(rp));
+            else if (is(content, "w:br") || is(content, "w:cr"))
+                atoms.push_back(Atom::lineBreak(0x0B, rp));
+            else if (is(content, "w:noBreakHyphen"))
+                atoms.push_back(Atom::character(0x2011, rp));
+            else if (is(content, "w:footnoteRef"))
+                appendText(atoms, mark, superscript(props ? &*props : nullptr));
+            else if (is(content, "w:sym"))
+                atoms.push_back(Atom::object(XmlElement::fromNode(content), rp));
+            else
+                return false;
+        }
+    }
+    return true;
+}
+
+/// Footnote `note` (its w:footnote) as paragraphs opening with `mark`, or nullopt where it holds what these cannot.
+std::optional<std::vector<NoteParagraph>> readNote(const pugi::xml_node& note, const QString& mark)
+{
+    std::vector<NoteParagraph> paragraphs;
+    for (const pugi::xml_node block : note.children()) {
+        if (!is(block, "w:p"))
+            return std::nullopt;
+        NoteParagraph paragraph;
+        if (const pugi::xml_node pPr = block.child("w:pPr")) {
+            paragraph.pPr = XmlElement::fromNode(pPr);
+            if (const XmlElement* markProps = Props::get(paragraph.pPr, u"w:rPr"))
+                paragraph.markProps = std::make_shared<const XmlElement>(*markProps);
+            Props::remove(paragraph.pPr, u"w:rPr");
+            Props::remove(paragraph.pPr, u"w:sectPr");
+        }
+        if (!readContent(block, mark, paragraph.atoms))
+            return std::nullopt;
+        paragraphs.push_back(std::move(paragraph));
+    }
+    if (paragraphs.empty())
+        return std::nullopt;
+    return paragraphs;
+}
+
+pugi::xml_node footnote(NotesPart& notes, const QString& id)
+{
+    for (const pugi::xml_node note : notes.xml.document_element().children("w:footnote"))
+        if (QString::fromUtf8(note.attribute("w:id").value()) == id)
+            return note;
+    return {};
+}
+
+/// Where the notes referred to from `pos` print: after the table holding it (at its last row end), else after its
+/// paragraph (at its mark). In a cell, they would widen its column and lengthen its row.
+int notesPlace(const DocModel& model, int pos)
+{
+    if (model.inTable(pos)) {
+        const std::vector<TableLayout> tables = model.tables(pos, pos);
+        if (!tables.empty())
+            return tables.front().end - 1;
+    }
+    return model.paragraphEnd(pos);
+}
+
+/// Puts `notes` after the table whose last row ends at `place`, or after the paragraph whose mark stands there: that
+/// paragraph ends at a copy of its mark, the notes' paragraphs follow, and the paragraph's own mark (its section's
+/// and cell's end with it) ends the last of them.
+void insertNotes(DocModel& model, int place, std::vector<NoteParagraph> notes)
+{
+    const Atom& original = model.atom(place);
+    const bool afterTable = original.kind == AtomKind::RowEnd;
+    std::vector<Atom> atoms { afterTable ? original : model.splitMarkFor(place) };
+    const bool inCell = original.kind == AtomKind::CellEnd || (original.mark && original.mark->inCell);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        atoms.insert(atoms.end(), notes[i].atoms.begin(), notes[i].atoms.end());
+        if (afterTable || i + 1 < notes.size()) {
+            auto mark = std::make_shared<MarkInfo>();
+            mark->pPr = notes[i].pPr;
+            mark->inCell = inCell;
+            atoms.push_back(Atom::paragraphEnd(mark, notes[i].markProps));
+        }
+    }
+    if (!afterTable) {
+        Atom last = original;
+        auto mark = std::make_shared<MarkInfo>(original.mark ? *original.mark : MarkInfo());
+        mark->pPr = notes.back().pPr;
+        last.mark = mark;
+        last.rp = notes.back().markProps;
+        atoms.push_back(std::move(last));
+    }
+    WordSpans::replace(model, place, place + 1, std::move(atoms));
+}
+
+} // namespace
+
+void setNotesInText(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    NotesPart* notes = model.notes(NoteKind::Footnote);
+    if (!notes)
+        return;
+    bool changed = false;
+    for (const QString& quesNo : quesNos) {
+        for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
+            const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo);
+            if (!range)
+                continue;
+            // The references of the part, numbered as they come, by the place their notes print.
+            std::map<int, std::vector<std::pair<int, QString>>> byPlace;
+            int number = 0;
+            for (int pos = range->start; pos < range->end; ++pos) {
+                const Atom& atom = model.atom(pos);
+                if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:footnoteReference") {
+                    const bool customMark = atom.xml->attribute(u"w:customMarkFollows") == u"1"
+                        || atom.xml->attribute(u"w:customMarkFollows") == u"true";
+                    byPlace[notesPlace(model, pos)].emplace_back(
+                        pos, customMark ? QString() : QString::number(++number));
+                }
+            }
+            // From the last place back, so that the positions before each edit hold.
+            for (auto place = byPlace.rbegin(); place != byPlace.rend(); ++place) {
+                std::vector<NoteParagraph> text;
+                std::vector<std::pair<int, QString>> printed;
+                for (const auto& [pos, mark] : place->second) {
+                    const pugi::xml_node note = footnote(*notes, model.atom(pos).xml->attribute(u"w:id"));
+                    std::optional<std::vector<NoteParagraph>> read = note ? readNote(note, mark) : std::nullopt;
+                    if (!read)
+                        continue;
+                    text.insert(text.end(), read->begin(), read->end());
+                    printed.emplace_back(pos, mark);
+                    notes->xml.document_element().remove_child(note);
+                }
+                if (printed.empty())
+                    continue;
+                insertNotes(model, place->first, std::move(text));
+                for (auto reference = printed.rbegin(); reference != printed.rend(); ++reference) {
+                    std::vector<Atom> mark;
+                    appendText(mark, reference->second, superscript(model.atom(reference->first).rp.get()));
+                    WordSpans::replace(model, reference->first, reference->first + 1, std::move(mark));
+                }
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+} // namespace VerticalNotes
