@@ -309,11 +309,15 @@ void QuestionPaperBuilder::numberQuestion(const QString& quesNo, const PaperQuer
     s.EndKey(wdStory);
     s.Font().ColorIndex(wdAuto);
     s.Font().Size(m_paperFontSize);
+    const bool vertical = m_request.LayoutCode == u"4" || m_request.LayoutCode == u"5";
+    // A note printed in the text is a paragraph of the question's, coloured and indented with the rest of it.
+    if (vertical)
+        VerticalNotes::setNotesInText(*m_doc, { quesNo });
     s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + quesNo);
     ++m_questionCounter;
     if (horizontal()) {
         numberHorizontally(quesNo, record);
-    } else if (m_request.LayoutCode == u"4" || m_request.LayoutCode == u"5") {
+    } else if (vertical) {
         VerticalLayout::Question question;
         question.quesNo = quesNo;
         question.quesType = record.quesType;
@@ -474,7 +478,6 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::splitSharedTextBoxes(*m_doc, m_inserted.values());
     QuestionPlacement::placeQuestions(*m_doc, m_inserted.values());
     if (vertical) {
-        VerticalNotes::setNotesInText(*m_doc, m_inserted.values());
         VerticalObjects::turnVmlBoxes(*m_doc, m_inserted.values());
         VerticalObjects::turnLoneTextBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());

@@ -124,7 +124,8 @@ pugi::xml_node footnote(NotesPart& notes, const QString& id)
 }
 
 /// Where the notes referred to from `pos` print: after the table holding it (at its last row end), else after its
-/// paragraph (at its mark). In a cell, they would widen its column and lengthen its row.
+/// paragraph (at its mark). In a cell, they would widen its column and lengthen its row; and a cell's end stays
+/// where it is.
 int notesPlace(const DocModel& model, int pos)
 {
     if (model.inTable(pos)) {
@@ -135,33 +136,40 @@ int notesPlace(const DocModel& model, int pos)
     return model.paragraphEnd(pos);
 }
 
-/// Puts `notes` after the table whose last row ends at `place`, or after the paragraph whose mark stands there: that
-/// paragraph ends at a copy of its mark, the notes' paragraphs follow, and the paragraph's own mark (its section's
-/// and cell's end with it) ends the last of them.
-void insertNotes(DocModel& model, int place, std::vector<NoteParagraph> notes)
+/// Puts `notes` after the table whose last row ends at `place`, within every range that ends with the table; or
+/// after the paragraph whose mark stands there: that paragraph ends at a copy of its mark, the notes' paragraphs
+/// follow, and the paragraph's own mark (its section's end with it) ends the last of them.
+void insertNotes(DocModel& model, int place, const std::vector<NoteParagraph>& notes)
 {
-    const Atom& original = model.atom(place);
-    const bool afterTable = original.kind == AtomKind::RowEnd;
-    std::vector<Atom> atoms { afterTable ? original : model.splitMarkFor(place) };
-    const bool inCell = original.kind == AtomKind::CellEnd || (original.mark && original.mark->inCell);
+    const bool afterTable = model.atom(place).kind == AtomKind::RowEnd;
+    std::vector<Atom> atoms;
+    if (!afterTable)
+        atoms.push_back(model.splitMarkFor(place));
     for (size_t i = 0; i < notes.size(); ++i) {
         atoms.insert(atoms.end(), notes[i].atoms.begin(), notes[i].atoms.end());
         if (afterTable || i + 1 < notes.size()) {
             auto mark = std::make_shared<MarkInfo>();
             mark->pPr = notes[i].pPr;
-            mark->inCell = inCell;
             atoms.push_back(Atom::paragraphEnd(mark, notes[i].markProps));
         }
     }
-    if (!afterTable) {
-        Atom last = original;
-        auto mark = std::make_shared<MarkInfo>(original.mark ? *original.mark : MarkInfo());
-        mark->pPr = notes.back().pPr;
-        last.mark = mark;
-        last.rp = notes.back().markProps;
-        atoms.push_back(std::move(last));
+    const int count = int(atoms.size());
+    if (afterTable) {
+        std::vector<std::shared_ptr<LiveRange>> endingHere;
+        for (const Bookmark& bookmark : model.bookmarks())
+            if (bookmark.range->end == place + 1 && bookmark.range->start < place + 1)
+                endingHere.push_back(bookmark.range);
+        model.insert(place + 1, std::move(atoms));
+        for (const auto& range : endingHere)
+            range->end = place + 1 + count;
+        return;
     }
-    WordSpans::replace(model, place, place + 1, std::move(atoms));
+    model.insert(place, std::move(atoms));
+    const int end = place + count;
+    auto mark = std::make_shared<MarkInfo>(*model.atom(end).mark);
+    mark->pPr = notes.back().pPr;
+    model.setMark(end, std::move(mark));
+    model.setRunProps(end, notes.back().markProps);
 }
 
 } // namespace
@@ -205,7 +213,7 @@ void setNotesInText(WordDocument& document, const QStringList& quesNos)
                 }
                 if (printed.empty())
                     continue;
-                insertNotes(model, place->first, std::move(text));
+                insertNotes(model, place->first, text);
                 for (auto reference = printed.rbegin(); reference != printed.rend(); ++reference) {
                     std::vector<Atom> mark;
                     appendText(mark, reference->second, superscript(model.atom(reference->first).rp.get()));
