@@ -192,8 +192,8 @@ void setNotesInText(WordDocument& document, const QStringList& quesNos)
             for (int pos = range->start; pos < range->end; ++pos) {
                 const Atom& atom = model.atom(pos);
                 if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:footnoteReference") {
-                    const bool customMark = atom.xml->attribute(u"w:customMarkFollows") == u"1"
-                        || atom.xml->attribute(u"w:customMarkFollows") == u"true";
+                    const QString follows = atom.xml->attribute(u"w:customMarkFollows");
+                    const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
                     byPlace[notesPlace(model, pos)].emplace_back(
                         pos, customMark ? QString() : QString::number(++number));
                 }

@@ -130,6 +130,58 @@ TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
     }
 }
 
+// A footnote in a table cell prints in the vertical layouts after the table, as a paragraph of its question opening
+// with the note's mark, the reference in the cell that mark in superscript, and leaves the paper's footnotes: LibreOffice
+// leaves the text around a footnote of vertical text unprinted. The horizontal layouts keep the footnote.
+TEST_F(VerticalContentTest, FootnotePrintsAfterTheTableThatRefersToIt)
+{
+    const QString no = m_standing[2];
+    for (const auto& [layout, vertical] :
+        { std::pair { "1", false }, std::pair { "4", true }, std::pair { "5", true } }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + no);
+        ASSERT_TRUE(question);
+        int references = 0;
+        for (int pos = question->start; pos < question->end; ++pos) {
+            const Atom& a = model.atom(pos);
+            references += a.kind == AtomKind::Object && a.xml && a.xml->name == u"w:footnoteReference" ? 1 : 0;
+        }
+        bool noteInPart = false;
+        if (NotesPart* notes = model.notes(NoteKind::Footnote))
+            for (const pugi::xpath_node t : notes->xml.select_nodes("//w:footnote//w:t"))
+                noteInPart = noteInPart || QString::fromUtf8(t.node().text().get()).contains(u"CELLNOTE");
+        EXPECT_EQ(references, vertical ? 0 : 1);
+        EXPECT_EQ(noteInPart, !vertical);
+        if (!vertical)
+            continue;
+        const std::vector<TableLayout> tables = model.tables(question->start, question->end);
+        ASSERT_EQ(tables.size(), 1u) << "the note made a table of its own";
+        // The cell's reference, then the paragraph after the table.
+        const auto textOf = [&](int from, int to) {
+            QString text;
+            for (int pos = from; pos < to; ++pos)
+                if (model.atom(pos).kind == AtomKind::Char)
+                    text += QChar(model.atom(pos).ch);
+            return text;
+        };
+        const auto superscript = [&](int pos) {
+            const XmlElement* align = Props::get(*model.atom(pos).rp, u"w:vertAlign");
+            return align && align->attribute(u"w:val") == u"superscript";
+        };
+        const int cellEnd = tables.front().rows[1].cellEnds[0];
+        EXPECT_EQ(textOf(model.cellStart(cellEnd), cellEnd), QStringLiteral("LEN121"));
+        EXPECT_TRUE(superscript(cellEnd - 1));
+        const int after = tables.front().end;
+        ASSERT_LT(after, question->end) << "the note stands outside its question";
+        EXPECT_EQ(textOf(after, model.paragraphEnd(after)), QStringLiteral("1 CELLNOTE 單位是公分。"));
+        EXPECT_TRUE(superscript(after));
+    }
+}
+
 // A table whose grid gives its columns no width (as Word writes a table pasted from a web page) gets the room its
 // column leaves it shared evenly among its columns in the vertical layouts: LibreOffice lays such a table out
 // across vertical lines with its first column only.
