@@ -136,9 +136,9 @@ int notesPlace(const DocModel& model, int pos)
     return model.paragraphEnd(pos);
 }
 
-/// Puts `notes` after the table whose last row ends at `place`, within every range that ends with the table; or
-/// after the paragraph whose mark stands there: that paragraph ends at a copy of its mark, the notes' paragraphs
-/// follow, and the paragraph's own mark (its section's end with it) ends the last of them.
+/// Puts `notes` after the table whose last row ends at `place`, or after the paragraph whose mark stands there: that
+/// paragraph ends at a copy of its mark, the notes' paragraphs follow, and the paragraph's own mark (its section's end
+/// with it) ends the last of them. Every range that ended with the table or the paragraph's text holds them.
 void insertNotes(DocModel& model, int place, const std::vector<NoteParagraph>& notes)
 {
     const bool afterTable = model.atom(place).kind == AtomKind::RowEnd;
@@ -153,18 +153,18 @@ void insertNotes(DocModel& model, int place, const std::vector<NoteParagraph>& n
             atoms.push_back(Atom::paragraphEnd(mark, notes[i].markProps));
         }
     }
+    // A question's part ends after its table, or before its paragraph's mark: the notes stay within it.
+    const int at = afterTable ? place + 1 : place;
+    std::vector<std::shared_ptr<LiveRange>> endingHere;
+    for (const Bookmark& bookmark : model.bookmarks())
+        if (bookmark.range->end == at && bookmark.range->start < at)
+            endingHere.push_back(bookmark.range);
     const int count = int(atoms.size());
-    if (afterTable) {
-        std::vector<std::shared_ptr<LiveRange>> endingHere;
-        for (const Bookmark& bookmark : model.bookmarks())
-            if (bookmark.range->end == place + 1 && bookmark.range->start < place + 1)
-                endingHere.push_back(bookmark.range);
-        model.insert(place + 1, std::move(atoms));
-        for (const auto& range : endingHere)
-            range->end = place + 1 + count;
+    model.insert(at, std::move(atoms));
+    for (const auto& range : endingHere)
+        range->end = at + count;
+    if (afterTable)
         return;
-    }
-    model.insert(place, std::move(atoms));
     const int end = place + count;
     auto mark = std::make_shared<MarkInfo>(*model.atom(end).mark);
     mark->pPr = notes.back().pPr;
