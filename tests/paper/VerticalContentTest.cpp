@@ -26,7 +26,7 @@ const std::vector<const char*>& standIns()
 }
 
 /// The layouts a paper's content differs in, each with whether it is vertical: one horizontal, both vertical.
-const std::pair<const char*, bool> kLayouts[] = { { "1", false }, { "4", true }, { "5", true } };
+const std::pair<const char*, bool> kLayoutKinds[] = { { "1", false }, { "4", true }, { "5", true } };
 
 /// The stand-ins whose tables name Word's style Table Grid, by their place in standIns().
 const std::vector<size_t> kStyledTables = { 0, 1, 2, 7, 8 };
@@ -139,7 +139,7 @@ TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
 TEST_F(VerticalContentTest, FootnotePrintsAfterTheTableThatRefersToIt)
 {
     const QString no = m_standing[2];
-    for (const auto& [layout, vertical] : kLayouts) {
+    for (const auto& [layout, vertical] : kLayoutKinds) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper(layout);
         ASSERT_TRUE(result.complete);
@@ -220,7 +220,7 @@ TEST_F(VerticalContentTest, TableWithoutGridWidthsSharesItsRoom)
 // horizontal layouts keep the style.
 TEST_F(VerticalContentTest, TableStylesAreWrittenOnTheTables)
 {
-    for (const auto& [layout, vertical] : kLayouts) {
+    for (const auto& [layout, vertical] : kLayoutKinds) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper(layout);
         ASSERT_TRUE(result.complete);
