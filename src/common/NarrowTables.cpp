@@ -1,5 +1,6 @@
 #include "common/NarrowTables.h"
 
+#include "common/QuestionParts.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordMeasures.h"
@@ -134,8 +135,7 @@ std::optional<QString> notice(const QString& path, const QString& quesNo, const 
         return std::nullopt;
     QStringList reasons;
     const std::vector<std::pair<int, double>> cells = cellWidths(*source);
-    for (const char16_t* part : { u"Q", u"A", u"R" }) {
-        const QString name = QString::fromUtf16(part) + quesNo;
+    for (const QString& name : QuestionParts::names(quesNo)) {
         const std::shared_ptr<LiveRange> range = source->bookmark(name);
         if (!range)
             continue;

@@ -1,5 +1,6 @@
 #include "common/QuestionDocument.h"
 
+#include "common/QuestionParts.h"
 #include "platform/word/ChartPoints.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
@@ -72,8 +73,9 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
     const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path, &error);
     if (!source)
         return DocumentProblem { error };
-    const QStringList parts { QStringLiteral("Q") + quesNo, QStringLiteral("A") + quesNo };
-    const QStringList allParts = parts + QStringList { QStringLiteral("R") + quesNo };
+    const QStringList allParts = QuestionParts::names(quesNo);
+    // The question and its answer must be there; an explanation may not be.
+    const QStringList parts = allParts.first(2);
     // A part never ended has no range that stands for it.
     for (const QString& name : allParts) {
         if (source->bookmarkFaultOnReading(name) == BookmarkFault::NotEnded)

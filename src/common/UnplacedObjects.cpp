@@ -1,5 +1,6 @@
 #include "common/UnplacedObjects.h"
 
+#include "common/QuestionParts.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordPlacement.h"
@@ -14,8 +15,7 @@ std::optional<QString> notice(const QString& path, const QString& quesNo, const 
     if (!source)
         return std::nullopt;
     QStringList reasons;
-    for (const char16_t* part : { u"Q", u"A", u"R" }) {
-        const QString name = QString::fromUtf16(part) + quesNo;
+    for (const QString& name : QuestionParts::names(quesNo)) {
         const std::shared_ptr<LiveRange> range = source->bookmark(name);
         if (!range)
             continue;

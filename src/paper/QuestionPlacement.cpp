@@ -1,5 +1,6 @@
 #include "paper/QuestionPlacement.h"
 
+#include "common/QuestionParts.h"
 #include "paper/QuestionBreaks.h"
 #include "paper/ShapeGroups.h"
 
@@ -75,11 +76,9 @@ void fitVmlShapes(WordRange part)
 void forEachPart(WordDocument& document, const QStringList& quesNos, void (*place)(WordRange))
 {
     for (const QString& quesNo : quesNos) {
-        for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
-            const QString name = QString::fromUtf16(prefix) + quesNo;
+        for (const QString& name : QuestionParts::names(quesNo))
             if (const std::shared_ptr<LiveRange> range = document.model().bookmark(name))
                 place(document.Range(range->start, range->end));
-        }
     }
 }
 

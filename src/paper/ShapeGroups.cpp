@@ -1,6 +1,7 @@
 #include "paper/ShapeGroups.h"
 
 #include "common/NarrowTables.h"
+#include "common/QuestionParts.h"
 
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
@@ -334,12 +335,8 @@ void splitGroups(WordDocument& document, const QStringList& quesNos)
     DocModel& model = document.model();
     // Drawing ids of their own, past those a question's document gives its shapes.
     int docPrId = 60000;
-    for (const QString& quesNo : quesNos) {
-        for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
-            if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                splitIn(document, *range, docPrId);
-        }
-    }
+    for (const std::shared_ptr<LiveRange>& range : QuestionParts::ranges(model, quesNos))
+        splitIn(document, *range, docPrId);
     document.markDirty();
 }
 

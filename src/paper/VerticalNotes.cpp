@@ -1,5 +1,6 @@
 #include "paper/VerticalNotes.h"
 
+#include "common/QuestionParts.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
@@ -115,14 +116,6 @@ std::optional<std::vector<NoteParagraph>> readNote(const pugi::xml_node& note, c
     return paragraphs;
 }
 
-pugi::xml_node footnote(NotesPart& notes, const QString& id)
-{
-    for (const pugi::xml_node note : notes.xml.document_element().children("w:footnote"))
-        if (QString::fromUtf8(note.attribute("w:id").value()) == id)
-            return note;
-    return {};
-}
-
 /// Where the notes referred to from `pos` print: after the table holding it (at its last row end), else after its
 /// paragraph (at its mark). In a cell, they would widen its column and lengthen its row; and a cell's end stays
 /// where it is.
@@ -181,46 +174,42 @@ void setNotesInText(WordDocument& document, const QStringList& quesNos)
     if (!notes)
         return;
     bool changed = false;
-    for (const QString& quesNo : quesNos) {
-        for (const char16_t* prefix : { u"Q", u"A", u"R" }) {
-            const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo);
-            if (!range)
-                continue;
-            // The references of the part, numbered as they come, by the place their notes print.
-            std::map<int, std::vector<std::pair<int, QString>>> byPlace;
-            int number = 0;
-            for (int pos = range->start; pos < range->end; ++pos) {
-                const Atom& atom = model.atom(pos);
-                if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:footnoteReference") {
-                    const QString follows = atom.xml->attribute(u"w:customMarkFollows");
-                    const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
-                    byPlace[notesPlace(model, pos)].emplace_back(
-                        pos, customMark ? QString() : QString::number(++number));
-                }
+    for (const std::shared_ptr<LiveRange>& range : QuestionParts::ranges(model, quesNos)) {
+        // The references of the part, numbered as they come, by the place their notes print.
+        std::map<int, std::vector<std::pair<int, QString>>> byPlace;
+        int number = 0;
+        for (int pos = range->start; pos < range->end; ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (atom.kind == AtomKind::Object && atom.xml && atom.xml->name == u"w:footnoteReference") {
+                const QString follows = atom.xml->attribute(u"w:customMarkFollows");
+                const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
+                byPlace[notesPlace(model, pos)].emplace_back(
+                    pos, customMark ? QString() : QString::number(++number));
             }
-            // From the last place back, so that the positions before each edit hold.
-            for (auto place = byPlace.rbegin(); place != byPlace.rend(); ++place) {
-                std::vector<NoteParagraph> text;
-                std::vector<std::pair<int, QString>> printed;
-                for (const auto& [pos, mark] : place->second) {
-                    const pugi::xml_node note = footnote(*notes, model.atom(pos).xml->attribute(u"w:id"));
-                    std::optional<std::vector<NoteParagraph>> read = note ? readNote(note, mark) : std::nullopt;
-                    if (!read)
-                        continue;
-                    text.insert(text.end(), read->begin(), read->end());
-                    printed.emplace_back(pos, mark);
-                    notes->xml.document_element().remove_child(note);
-                }
-                if (printed.empty())
+        }
+        // From the last place back, so that the positions before each edit hold.
+        for (auto place = byPlace.rbegin(); place != byPlace.rend(); ++place) {
+            std::vector<NoteParagraph> text;
+            std::vector<std::pair<int, QString>> printed;
+            for (const auto& [pos, mark] : place->second) {
+                const pugi::xml_node note = notes->xml.document_element().find_child_by_attribute(
+                    "w:footnote", "w:id", model.atom(pos).xml->attribute(u"w:id").toUtf8().constData());
+                std::optional<std::vector<NoteParagraph>> read = note ? readNote(note, mark) : std::nullopt;
+                if (!read)
                     continue;
-                insertNotes(model, place->first, text);
-                for (auto reference = printed.rbegin(); reference != printed.rend(); ++reference) {
-                    std::vector<Atom> mark;
-                    appendText(mark, reference->second, superscript(model.atom(reference->first).rp.get()));
-                    WordSpans::replace(model, reference->first, reference->first + 1, std::move(mark));
-                }
-                changed = true;
+                text.insert(text.end(), read->begin(), read->end());
+                printed.emplace_back(pos, mark);
+                notes->xml.document_element().remove_child(note);
             }
+            if (printed.empty())
+                continue;
+            insertNotes(model, place->first, text);
+            for (auto reference = printed.rbegin(); reference != printed.rend(); ++reference) {
+                std::vector<Atom> mark;
+                appendText(mark, reference->second, superscript(model.atom(reference->first).rp.get()));
+                WordSpans::replace(model, reference->first, reference->first + 1, std::move(mark));
+            }
+            changed = true;
         }
     }
     if (changed)

@@ -1,5 +1,6 @@
 #include "paper/VerticalObjects.h"
 
+#include "common/QuestionParts.h"
 #include "paper/BoxText.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
@@ -135,17 +136,6 @@ std::optional<XmlElement> turnedDrawing(const XmlElement& object)
     return result;
 }
 
-/// The spans of the question, answer and explanation of `quesNos`.
-std::vector<std::pair<int, int>> partsOf(const DocModel& model, const QStringList& quesNos)
-{
-    std::vector<std::pair<int, int>> parts;
-    for (const QString& quesNo : quesNos)
-        for (const char16_t* prefix : { u"Q", u"A", u"R" })
-            if (const std::shared_ptr<LiveRange> range = model.bookmark(QString::fromUtf16(prefix) + quesNo))
-                parts.emplace_back(range->start, range->end);
-    return parts;
-}
-
 /// A VML style without its property `name`; the other properties keep their order.
 QString withoutProperty(const QString& style, const QString& name)
 {
@@ -220,8 +210,8 @@ void changeObjects(
 {
     DocModel& model = document.model();
     bool changed = false;
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        for (int pos = start; pos < end; ++pos) {
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        for (int pos = part->start; pos < part->end; ++pos) {
             const Atom& atom = model.atom(pos);
             if (atom.kind != AtomKind::Object || !atom.xml)
                 continue;
@@ -475,7 +465,9 @@ bool rulesToBorders(DocModel& model, const ParagraphRange& whole)
 template <class Split> void splitParts(WordDocument& document, const QStringList& quesNos, Split split)
 {
     DocModel& model = document.model();
-    std::vector<std::pair<int, int>> parts = partsOf(model, quesNos);
+    std::vector<std::pair<int, int>> parts;
+    for (const auto& part : QuestionParts::ranges(model, quesNos))
+        parts.emplace_back(part->start, part->end);
     std::sort(parts.begin(), parts.end(), std::greater<>());
     bool changed = false;
     for (const auto& [start, end] : parts)
@@ -518,8 +510,8 @@ void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
     bool changed = false;
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(part->start, part->end);
         int lone = -1;
         bool other = false;
         for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
@@ -557,8 +549,9 @@ void setRightToLeftFaces(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
     bool changed = false;
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        for (int from = start; from < end;) {
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const int end = part->end;
+        for (int from = part->start; from < end;) {
             // One run: the atoms that share its properties.
             const PropsPtr rp = model.atom(from).rp;
             int to = from;
@@ -598,8 +591,8 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
     bool changed = false;
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(part->start, part->end);
         bool equation = false;
         bool text = false;
         for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
@@ -633,8 +626,8 @@ void drawRulesAsBorders(WordDocument& document, const QStringList& quesNos)
 void writeTableStyles(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
-    for (const auto& [start, end] : partsOf(model, quesNos)) {
-        const ParagraphRange whole = model.paragraphRange(start, end);
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(part->start, part->end);
         WordTableStyles::writeDirect(document, whole.from, whole.to + 1);
     }
 }

@@ -192,13 +192,11 @@ public:
             return *known;
         double across = 0;
         if (NotesPart* notes = m_model.notes(NoteKind::Footnote)) {
-            for (const pugi::xml_node note : notes->xml.document_element().children("w:footnote")) {
-                if (QString::fromUtf8(note.attribute("w:id").value()) != id)
-                    continue;
-                for (const pugi::xml_node paragraph : note.children("w:p")) {
-                    const double size = noteSize(paragraph);
-                    across += TextRoom::paragraphRoom(ems(textOf(paragraph)), size, lineLength);
-                }
+            const pugi::xml_node note = notes->xml.document_element().find_child_by_attribute(
+                "w:footnote", "w:id", id.toUtf8().constData());
+            for (const pugi::xml_node paragraph : note.children("w:p")) {
+                const double size = noteSize(paragraph);
+                across += TextRoom::paragraphRoom(ems(textOf(paragraph)), size, lineLength);
             }
         }
         return *m_footnotes.insert(id, across);
