@@ -5,6 +5,7 @@
 #include "paper/ShapeGroups.h"
 
 #include "platform/word/DocModel.h"
+#include "platform/word/SymbolFontText.h"
 #include "platform/word/TextBoxHolder.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
@@ -88,6 +89,8 @@ void placePart(WordRange part)
     WordPlacement::removeFrames(part);
     WordPlacement::setTablesInLine(part);
     WordTableStyles::keepCharacterStyles(part.document(), part.Start(), part.End());
+    if (SymbolFontText::spellOut(part.document().model(), part.Start(), part.End()))
+        part.document().markDirty();
     WordPlacement::gatherFigures(part);
     WordPlacement::setInLine(part);
     WordPlacement::chooseTextBoxes(part);

@@ -20,7 +20,8 @@ namespace QuestionPlacement {
 /// (UnplacedObjects tells the teacher so). Groups of text boxes that would not print whole are split into their boxes
 /// (ShapeGroups), and a text box alone in an indented paragraph is held at that indent (TextBoxHolder). A run of a
 /// character style in a table of a table style keeps what its character style gives over the table's
-/// (WordTableStyles::keepCharacterStyles).
+/// (WordTableStyles::keepCharacterStyles), and text typed in the Symbol font is written as the characters it draws
+/// (SymbolFontText).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
 
 } // namespace QuestionPlacement

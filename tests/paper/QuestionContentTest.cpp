@@ -29,7 +29,8 @@ struct StandIn
 };
 
 /// Questions whose content belongs to their own document: a table of contents, an index, drop caps ending the
-/// question and 500 in a row, stray entries of their packages, and alternate content, in paper order.
+/// question and 500 in a row, stray entries of their packages, alternate content, and text in the Symbol font, in
+/// paper order.
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
@@ -41,6 +42,7 @@ const std::vector<StandIn>& standIns()
         { "part-unreached-owner-file.docx", { "PKGOWNER" } },
         { "alternate-block-wps-box-box-fallbackfirst.docx", { "ALTSTEM", "ALTCHOICEBOX", "ALTAFTER" },
             { "ALTFALLBACKBOX" } },
+        { "symbol-font-text.docx", { "SYMSTEM", QStringLiteral("SYMAαβπSYMB") } },
     };
     return kStandIns;
 }
@@ -162,6 +164,26 @@ TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
             }
         }
         EXPECT_EQ(stops, 3) << "one for each entry";
+    }
+}
+
+// Text typed in the Symbol font is written as the characters it draws, in the run's other fonts: a face named Symbol
+// that a machine has (the printing system's) draws nothing at the private-use codes Word keeps it at.
+TEST_F(QuestionContentTest, TextInTheSymbolFontIsWrittenAsTheCharactersItDraws)
+{
+    for (const char* layout : { "1", "4" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper(layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const auto question = model.bookmark(QStringLiteral("Q") + m_standing[7]);
+        ASSERT_TRUE(question);
+        EXPECT_TRUE(model.text(question->start, question->end, false).text.contains(QStringLiteral("SYMAαβπSYMB")));
+        for (int pos = question->start; pos < question->end; ++pos) {
+            const XmlElement* fonts = Props::get(*model.atom(pos).rp, u"w:rFonts");
+            EXPECT_FALSE(fonts && fonts->attribute(u"w:ascii") == u"Symbol") << "at " << pos;
+        }
     }
 }
 

@@ -3940,6 +3940,14 @@ def question_content_cases():
                 '<v:textbox><w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>'
                 '</w:pict>') % word
 
+    # Text typed in the Symbol font, as Word keeps it: each character at the font's private-use code (U+F061 an
+    # alpha, U+F062 a beta, U+F070 a pi).
+    add("symbol-font-text.docx",
+        paragraph(start + text("QUESTION SYMSTEM 算一算。"))
+        + paragraph(text("SYMA") + text("\uf061\uf062\uf070", '<w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/>')
+                    + text("SYMB")),
+        "text in the Symbol font at its private-use codes")
+
     for level in ("run", "block"):
         for requires in ("wps", "zz"):
             for choice in ("empty", "text", "box") if requires == "wps" else ("box",):
