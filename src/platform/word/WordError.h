@@ -23,6 +23,8 @@ public:
     };
 
     WordError(Reason reason, const QString& message);
+    /// A BadValue error: `value` given for `member`.
+    static WordError badValue(const char* member, double value);
 
     Reason reason() const { return m_reason; }
     QString message() const { return m_message; }

@@ -21,12 +21,6 @@ namespace {
 
 QString number(int value) { return QString::number(value); }
 
-WordError badValue(const char* member, double value)
-{
-    return WordError(WordError::Reason::BadValue,
-        QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
-}
-
 /// The child `name` of `props`, or a new element of that name.
 XmlElement childOrNew(const XmlElement& props, const QString& name)
 {
@@ -268,7 +262,7 @@ void WordBorder::LineStyle(int value)
 {
     const QString style = WordUnits::borderStyle(value);
     if (style.isEmpty())
-        throw badValue("LineStyle", value);
+        throw WordError::badValue("LineStyle", value);
     m_apply([=](XmlElement& border) {
         border.setAttribute(QStringLiteral("w:val"), style);
         if (value == 0) {
@@ -289,7 +283,7 @@ void WordBorder::ColorIndex(int value)
 {
     const QString color = WordUnits::colorForIndex(value);
     if (color.isEmpty())
-        throw badValue("ColorIndex", value);
+        throw WordError::badValue("ColorIndex", value);
     m_apply([=](XmlElement& border) {
         if (!border.hasAttribute(u"w:val"))
             border.setAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
@@ -358,7 +352,7 @@ bool WordFont::Italic() const { return flagOn(m_read(), QStringLiteral("w:i")); 
 void WordFont::Size(double points)
 {
     if (points < 1 || points > 1638)
-        throw badValue("Size", points);
+        throw WordError::badValue("Size", points);
     const QString halfPoints = number(qRound(points * 2));
     m_apply([=](XmlElement& rPr) {
         Props::set(rPr, Props::valElement(QStringLiteral("w:sz"), halfPoints));
@@ -389,7 +383,7 @@ void WordFont::Underline(int value)
 {
     static const std::array<const char*, 7> kinds = { "none", "single", "words", "double", "dotted", nullptr, "thick" };
     if (value < 0 || value >= int(kinds.size()) || !kinds[size_t(value)])
-        throw badValue("Underline", value);
+        throw WordError::badValue("Underline", value);
     const QString kind = QString::fromLatin1(kinds[size_t(value)]);
     m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:u"), kind)); });
 }
@@ -398,7 +392,7 @@ void WordFont::ColorIndex(int value)
 {
     const QString color = WordUnits::colorForIndex(value);
     if (color.isEmpty())
-        throw badValue("ColorIndex", value);
+        throw WordError::badValue("ColorIndex", value);
     m_apply([=](XmlElement& rPr) { Props::set(rPr, Props::valElement(QStringLiteral("w:color"), color)); });
 }
 
@@ -452,7 +446,7 @@ void WordFont::Animation(int value)
     static const std::array<const char*, 7> effects
         = { "none", "lights", "blinkBackground", "sparkle", "antsBlack", "antsRed", "shimmer" };
     if (value < 0 || value >= int(effects.size()))
-        throw badValue("Animation", value);
+        throw WordError::badValue("Animation", value);
     const QString effect = QString::fromLatin1(effects[size_t(value)]);
     m_apply([=](XmlElement& rPr) {
         if (value == 0)
@@ -519,7 +513,7 @@ WordFont WordRange::Font()
 void WordRange::HorizontalInVertical(int value)
 {
     if (value < 0 || value > 2)
-        throw badValue("HorizontalInVertical", value);
+        throw WordError::badValue("HorizontalInVertical", value);
     if (m_range->start == m_range->end)
         return;
     // Characters set horizontal together share one layout id; ids only need to differ between groups.
@@ -545,7 +539,7 @@ void WordRange::HorizontalInVertical(int value)
 void WordRange::Orientation(int value)
 {
     if (value != 0 && value != 1)
-        throw badValue("Orientation", value);
+        throw WordError::badValue("Orientation", value);
     for (int mark : model().sectionMarks(m_range->start, m_range->end)) {
         WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
             if (value == 0)
@@ -595,7 +589,7 @@ void WordParagraphFormat::Alignment(int value)
 {
     static const std::array<const char*, 5> kinds = { "left", "center", "right", "both", "distribute" };
     if (value < 0 || value >= int(kinds.size()))
-        throw badValue("Alignment", value);
+        throw WordError::badValue("Alignment", value);
     const QString kind = QString::fromLatin1(kinds[size_t(value)]);
     edit([&](XmlElement& pPr) { Props::set(pPr, Props::valElement(QStringLiteral("w:jc"), kind)); });
 }
@@ -619,7 +613,7 @@ int WordParagraphFormat::Alignment() const
 void WordParagraphFormat::LineSpacingRule(int value)
 {
     if (value < 0 || value > 5)
-        throw badValue("LineSpacingRule", value);
+        throw WordError::badValue("LineSpacingRule", value);
     edit([&](XmlElement& pPr) {
         editChild(pPr, QStringLiteral("w:spacing"), [&](XmlElement& spacing) {
             const QString line = spacing.attribute(u"w:line", QStringLiteral("240"));
@@ -665,7 +659,7 @@ int WordParagraphFormat::LineSpacingRule() const
 void WordParagraphFormat::LineSpacing(double points)
 {
     if (points <= 0 || points > 1584)
-        throw badValue("LineSpacing", points);
+        throw WordError::badValue("LineSpacing", points);
     // The multiple rules count 240ths of a 12-point line, the others twips: both are points times 20.
     const QString line = number(WordUnits::pointsToTwips(points));
     edit([&](XmlElement& pPr) {
@@ -1125,7 +1119,7 @@ void WordTextColumns::edit(const std::function<void(XmlElement& cols)>& change)
 void WordTextColumns::SetCount(int count)
 {
     if (count < 1 || count > 45)
-        throw badValue("TextColumns.SetCount", count);
+        throw WordError::badValue("TextColumns.SetCount", count);
     edit([&](XmlElement& cols) {
         cols.setAttribute(QStringLiteral("w:num"), number(count));
         // Evenly spaced columns carry no per-column widths.
@@ -1262,7 +1256,7 @@ int WordPageSetup::attribute(const QString& element, const QString& attribute, i
 void WordPageSetup::Orientation(int value)
 {
     if (value != 0 && value != 1)
-        throw badValue("Orientation", value);
+        throw WordError::badValue("Orientation", value);
     for (int mark : m_sections) {
         WordSections::edit(*m_document, mark, [&](XmlElement& sectPr) {
             XmlElement size = withDefaults(sectPr, QStringLiteral("w:pgSz"));

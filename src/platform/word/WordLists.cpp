@@ -10,12 +10,6 @@
 
 namespace {
 
-WordError badValue(const char* member, int value)
-{
-    return WordError(WordError::Reason::BadValue,
-        QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
-}
-
 XmlElement valElement(const char* name, const QString& value)
 {
     return Props::valElement(QString::fromLatin1(name), value);
@@ -67,21 +61,21 @@ WordListLevel::WordListLevel(int level)
 void WordListLevel::NumberStyle(int value)
 {
     if (value < 0 || value > 23 || (value > 5 && value != 14 && value != 22 && value != 23))
-        throw badValue("NumberStyle", value);
+        throw WordError::badValue("NumberStyle", value);
     m_numberStyle = value;
 }
 
 void WordListLevel::TrailingCharacter(int value)
 {
     if (value < 0 || value > 2)
-        throw badValue("TrailingCharacter", value);
+        throw WordError::badValue("TrailingCharacter", value);
     m_trailingCharacter = value;
 }
 
 void WordListLevel::Alignment(int value)
 {
     if (value < 0 || value > 2)
-        throw badValue("Alignment", value);
+        throw WordError::badValue("Alignment", value);
     m_alignment = value;
 }
 
@@ -208,7 +202,7 @@ void WordListFormat::ApplyListTemplate(
 {
     Q_UNUSED(defaultListBehavior);
     if (applyTo != 0 && applyTo != 1)
-        throw badValue("ApplyTo", applyTo);
+        throw WordError::badValue("ApplyTo", applyTo);
     DocModel& model = m_document->model();
     const std::vector<int> touched = model.paragraphMarks(m_span->start, m_span->end);
     if (touched.empty())

@@ -18,12 +18,6 @@
 
 namespace {
 
-WordError badValue(const char* member, double value)
-{
-    return WordError(WordError::Reason::BadValue,
-        QStringLiteral("數值超出範圍: %1 = %2").arg(QString::fromLatin1(member)).arg(value));
-}
-
 const char* const kBorderNames[] = { "w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV" };
 
 XmlElement singleBorder(const char* name)
@@ -266,7 +260,7 @@ void WordTable::Width(double points)
 {
     const double width = Width();
     if (points <= 0 || points > 31680)
-        throw badValue("Width", points);
+        throw WordError::badValue("Width", points);
     if (width <= 0)
         throw WordError(WordError::Reason::BadValue, QStringLiteral("表格沒有欄寬"));
     const double factor = points / width;
@@ -432,7 +426,7 @@ double WordTable::PreferredWidth() const
 void WordTable::PreferredWidthType(int value)
 {
     if (value < 1 || value > 3)
-        throw badValue("PreferredWidthType", value);
+        throw WordError::badValue("PreferredWidthType", value);
     setPreferredWidth(*m_document, layout(), value, PreferredWidthType() == value ? PreferredWidth() : 0);
 }
 
@@ -440,7 +434,7 @@ void WordTable::PreferredWidth(double value)
 {
     const int type = PreferredWidthType();
     if (value < 0 || value > (type == 2 ? 100 : 31680))
-        throw badValue("PreferredWidth", value);
+        throw WordError::badValue("PreferredWidth", value);
     setPreferredWidth(*m_document, layout(), type, value);
 }
 
@@ -462,7 +456,7 @@ double WordTable::LeftIndent() const
 void WordTable::LeftIndent(double points)
 {
     if (std::abs(points) > 31680)
-        throw badValue("LeftIndent", points);
+        throw WordError::badValue("LeftIndent", points);
     editTable(*m_document, layout(), [points](TableInfo& info) {
         XmlElement indent(QStringLiteral("w:tblInd"));
         indent.setAttribute(QStringLiteral("w:w"), QString::number(WordUnits::pointsToTwips(points)));
@@ -1405,7 +1399,7 @@ void WordRows::HeadingFormat(bool value)
 void WordRows::HeightRule(int value)
 {
     if (value < 0 || value > 2)
-        throw badValue("HeightRule", value);
+        throw WordError::badValue("HeightRule", value);
     edit([&](XmlElement& trPr) {
         if (value == 0) {
             Props::remove(trPr, u"w:trHeight");
@@ -1424,7 +1418,7 @@ void WordRows::HeightRule(int value)
 void WordRows::Height(double points)
 {
     if (points < 0 || points > 1584)
-        throw badValue("Height", points);
+        throw WordError::badValue("Height", points);
     edit([&](XmlElement& trPr) {
         XmlElement height = Props::get(trPr, u"w:trHeight") ? *Props::get(trPr, u"w:trHeight")
                                                             : XmlElement(QStringLiteral("w:trHeight"));
@@ -1468,7 +1462,7 @@ void editColumns(WordDocument& document, int start, int end, const std::function
 void WordColumns::PreferredWidthType(int value)
 {
     if (value < 1 || value > 3)
-        throw badValue("PreferredWidthType", value);
+        throw WordError::badValue("PreferredWidthType", value);
     const QString type = value == 1 ? QStringLiteral("auto")
         : value == 2                ? QStringLiteral("pct")
                                     : QStringLiteral("dxa");
@@ -1481,7 +1475,7 @@ void WordColumns::PreferredWidthType(int value)
 void WordColumns::PreferredWidth(double value)
 {
     if (value < 0)
-        throw badValue("PreferredWidth", value);
+        throw WordError::badValue("PreferredWidth", value);
     std::optional<int> gridTwips;
     editColumns(
         *m_document, m_start, m_end,
@@ -1511,9 +1505,9 @@ WordCells::WordCells(WordDocument& document, int start, int end)
 void WordCells::SetWidth(double points, int rulerStyle)
 {
     if (points <= 0 || points > 1584)
-        throw badValue("SetWidth", points);
+        throw WordError::badValue("SetWidth", points);
     if (rulerStyle != 0)
-        throw badValue("RulerStyle", rulerStyle);
+        throw WordError::badValue("RulerStyle", rulerStyle);
     DocModel& model = m_document->model();
     const int twips = WordUnits::pointsToTwips(points);
     const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model, m_start, m_end);
@@ -1582,7 +1576,7 @@ WordCells WordSelection::Cells() { return WordCells(document(), start(), end());
 void WordSelection::Orientation(int value)
 {
     if (value != 0 && value != 1)
-        throw badValue("Orientation", value);
+        throw WordError::badValue("Orientation", value);
     const std::vector<WordTableCells::Cell> cells = WordTableCells::selected(model(), start(), end());
     if (cells.empty())
         throw WordError(WordError::Reason::BadValue, QStringLiteral("選取範圍不在表格中"));
