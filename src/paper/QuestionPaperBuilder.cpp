@@ -6,6 +6,7 @@
 #include "paper/AnswerMarking.h"
 #include "paper/BuildError.h"
 #include "paper/ColumnFit.h"
+#include "paper/NotesInText.h"
 #include "paper/OutputNaming.h"
 #include "paper/PaperFinishing.h"
 #include "paper/PaperPreamble.h"
@@ -14,7 +15,6 @@
 #include "paper/QuestionPlacement.h"
 #include "paper/SectionHeading.h"
 #include "paper/VerticalLayout.h"
-#include "paper/VerticalNotes.h"
 #include "paper/VerticalObjects.h"
 #include "paper/VerticalPages.h"
 #include "paper/WorkingCopy.h"
@@ -312,7 +312,7 @@ void QuestionPaperBuilder::numberQuestion(const QString& quesNo, const PaperQuer
     const bool vertical = m_request.LayoutCode == u"4" || m_request.LayoutCode == u"5";
     // A note printed in the text is a paragraph of the question's, coloured and indented with the rest of it.
     if (vertical)
-        VerticalNotes::setNotesInText(*m_doc, { quesNo });
+        NotesInText::place(*m_doc, { quesNo });
     s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + quesNo);
     ++m_questionCounter;
     if (horizontal()) {

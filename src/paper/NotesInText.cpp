@@ -1,4 +1,4 @@
-#include "paper/VerticalNotes.h"
+#include "paper/NotesInText.h"
 
 #include "common/QuestionParts.h"
 #include "platform/word/DocModel.h"
@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-namespace VerticalNotes {
+namespace NotesInText {
 
 namespace {
 
@@ -167,7 +167,7 @@ void insertNotes(DocModel& model, int place, const std::vector<NoteParagraph>& n
 
 } // namespace
 
-void setNotesInText(WordDocument& document, const QStringList& quesNos)
+void place(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();
     NotesPart* notes = model.notes(NoteKind::Footnote);
@@ -216,4 +216,4 @@ void setNotesInText(WordDocument& document, const QStringList& quesNos)
         document.markDirty();
 }
 
-} // namespace VerticalNotes
+} // namespace NotesInText

@@ -8,7 +8,7 @@ class WordDocument;
 /// columns it leaves the text around a footnote's reference unprinted (the list and table a note stands in, the
 /// questions after it), and a paper of many notes it does not finish laying out at all. A paper is no book: a note
 /// printed right after what refers to it reads as well.
-namespace VerticalNotes {
+namespace NotesInText {
 
 /// Prints each footnote referred to from the question, answer and explanation of `quesNos` (their bookmarks "Q", "A"
 /// and "R") as text after the paragraph that refers to it (after the table, for one in a table cell), each of its
@@ -16,6 +16,6 @@ namespace VerticalNotes {
 /// numbered from 1 in each of them (a custom mark stays as written); the note opens with the same mark. A note
 /// holding more than text, tabs, breaks, symbols and equations (a picture, which refers to the notes' own part) stays
 /// a footnote.
-void setNotesInText(WordDocument& document, const QStringList& quesNos);
+void place(WordDocument& document, const QStringList& quesNos);
 
-} // namespace VerticalNotes
+} // namespace NotesInText
