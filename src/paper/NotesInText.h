@@ -4,9 +4,10 @@
 
 class WordDocument;
 
-/// A question's footnotes in a vertical paper. LibreOffice lays out footnotes of vertical text badly: in two vertical
-/// columns it leaves the text around a footnote's reference unprinted (the list and table a note stands in, the
-/// questions after it), and a paper of many notes it does not finish laying out at all. A paper is no book: a note
+/// A question's footnotes in the papers where LibreOffice cannot lay them out at a page's foot. In vertical text, in
+/// two columns, it leaves the text around a footnote's reference unprinted (the list and table a note stands in, the
+/// questions after it), and a paper of many notes it does not finish laying out at all; in horizontal text of two
+/// columns, a paper of many notes can keep it moving them between the columns for ever. A paper is no book: a note
 /// printed right after what refers to it reads as well.
 namespace NotesInText {
 

@@ -133,13 +133,15 @@ TEST_F(VerticalContentTest, GroupStandsAsItsTextBoxes)
     }
 }
 
-// A footnote in a table cell prints in the vertical layouts after the table, as a paragraph of its question opening
-// with the note's mark, the reference in the cell that mark in superscript, and leaves the paper's footnotes: LibreOffice
-// leaves the text around a footnote of vertical text unprinted. The horizontal layouts keep the footnote.
+// A footnote in a table cell prints in the vertical layouts and in two horizontal columns after the table, as a
+// paragraph of its question opening with the note's mark, the reference in the cell that mark in superscript, and
+// leaves the paper's footnotes: LibreOffice leaves the text around a footnote of vertical text unprinted, and may never
+// finish laying out footnotes in two horizontal columns. The one-column horizontal layout keeps the footnote.
 TEST_F(VerticalContentTest, FootnotePrintsAfterTheTableThatRefersToIt)
 {
     const QString no = m_standing[2];
-    for (const auto& [layout, vertical] : kLayoutKinds) {
+    const std::pair<const char*, bool> layouts[] = { { "1", false }, { "2", true }, { "4", true }, { "5", true } };
+    for (const auto& [layout, inText] : layouts) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper(layout);
         ASSERT_TRUE(result.complete);
@@ -156,9 +158,9 @@ TEST_F(VerticalContentTest, FootnotePrintsAfterTheTableThatRefersToIt)
         if (NotesPart* notes = model.notes(NoteKind::Footnote))
             for (const pugi::xpath_node t : notes->xml.select_nodes("//w:footnote//w:t"))
                 noteInPart = noteInPart || QString::fromUtf8(t.node().text().get()).contains(u"CELLNOTE");
-        EXPECT_EQ(references, vertical ? 0 : 1);
-        EXPECT_EQ(noteInPart, !vertical);
-        if (!vertical)
+        EXPECT_EQ(references, inText ? 0 : 1);
+        EXPECT_EQ(noteInPart, !inText);
+        if (!inText)
             continue;
         const std::vector<TableLayout> tables = model.tables(question->start, question->end);
         ASSERT_EQ(tables.size(), 1u) << "the note made a table of its own";
