@@ -389,9 +389,9 @@ QString borderColour(const QString& colour, const QString& fallback)
 int eighths(double points) { return std::clamp(int(std::lround(points * 8)), 2, 96); }
 
 /// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr) or a straight line across set in
-/// line (a VML connector no higher than 0, as a floating line set in line is), else nullopt. Word draws a rule
-/// without a fill colour in its grey, 1.5 points thick unless the style says otherwise; a line in black, 0.75 points
-/// thick unless it says otherwise.
+/// line (a VML connector no higher than 0, as a floating line set in line is, or a VML line whose ends stand less
+/// than a point apart up the page), else nullopt. Word draws a rule without a fill colour in its grey, 1.5 points
+/// thick unless the style says otherwise; a line in black, 0.75 points thick unless it says otherwise.
 std::optional<Rule> horizontalRule(const XmlElement& object)
 {
     if (object.name != u"w:pict")
@@ -409,11 +409,21 @@ std::optional<Rule> horizontalRule(const XmlElement& object)
             rule.color = borderColour(shape.attribute(u"fillcolor"), rule.color);
             return rule;
         }
-        const bool connector
-            = shape.attribute(u"type") == u"#_x0000_t32" || shape.attribute(u"o:connectortype") == u"straight";
-        const std::optional<double> width = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75);
-        const std::optional<double> height = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75);
-        if (connector && WordMeasures::vmlProperty(style, u"position") != u"absolute" && width && *width > 0 && height
+        // A line across: a straight connector no higher than 0, or a VML line drawn between its two ends.
+        std::optional<double> width;
+        std::optional<double> height;
+        if (shape.name == u"v:line") {
+            const std::optional<QPointF> from = WordMeasures::vmlPoint(shape.attribute(u"from", QStringLiteral("0,0")));
+            const std::optional<QPointF> to = WordMeasures::vmlPoint(shape.attribute(u"to", QStringLiteral("10,10")));
+            if (from && to) {
+                width = std::abs(to->x() - from->x());
+                height = std::abs(to->y() - from->y()) < 1 ? 0 : std::abs(to->y() - from->y());
+            }
+        } else if (shape.attribute(u"type") == u"#_x0000_t32" || shape.attribute(u"o:connectortype") == u"straight") {
+            width = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75);
+            height = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75);
+        }
+        if (WordMeasures::vmlProperty(style, u"position") != u"absolute" && width && *width > 0 && height
             && *height == 0) {
             const std::optional<double> weight = WordMeasures::vmlPoints(shape.attribute(u"strokeweight"), 0.75);
             return Rule { eighths(weight.value_or(0.75)),

@@ -88,16 +88,16 @@ qsizetype pageSections(const QString& docx)
 } // namespace
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
-// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across (which
-// stood across the vertical lines as wide as the page and left it blank), a text box fitting its size to the picture it
-// holds (which took the questions after it off the page), a picture's caption Word wrote 635 EMU high (which printed a
-// few letters of it), a table of pictures some four pages across (its pages end between its rows), a table whose width
-// is written in percent (whose last column ran past its column in two columns), a title bar whose text stands far in
-// from its ends (which, turned and narrowed, left its text no room), paragraphs of Arabic in Times New Roman (which
-// printed nothing where that font's face has no Arabic) or footnotes in a table's cells after a page of text (which in
-// two columns left the table and what follows it unprinted), in the vertical papers of one and two columns, and every
-// question after it as the paper prints it with a short question in its place, on no blank page; in two columns each of
-// the paper's page sections on a page of its own.
+// Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across, a
+// connector or a VML line (which stood across the vertical lines as wide as the page and left it blank), a text box
+// fitting its size to the picture it holds (which took the questions after it off the page), a picture's caption Word
+// wrote 635 EMU high (which printed a few letters of it), a table of pictures some four pages across (its pages end
+// between its rows), a table whose width is written in percent (whose last column ran past its column in two columns),
+// a title bar whose text stands far in from its ends (which, turned and narrowed, left its text no room), paragraphs of
+// Arabic in Times New Roman (which printed nothing where that font's face has no Arabic) or footnotes in a table's
+// cells after a page of text (which in two columns left the table and what follows it unprinted), in the vertical
+// papers of one and two columns, and every question after it as the paper prints it with a short question in its place,
+// on no blank page; in two columns each of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -106,7 +106,7 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
         { "equations", "vertical-equations-40.docx", equationWords() },
         { "rules", "vertical-horizontal-rules.docx",
             { QStringLiteral("VSTEMRULES"), QStringLiteral("RULEA"), QStringLiteral("RULEB"), QStringLiteral("RULEC"),
-                QStringLiteral("RULED"), QStringLiteral("(1)RULECHOICE") } },
+                QStringLiteral("RULED"), QStringLiteral("RULEE"), QStringLiteral("(1)RULECHOICE") } },
         { "picture table", "vertical-table-pictures.docx",
             numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
         { "picture box", "vertical-vml-box-picture.docx",
@@ -196,6 +196,8 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
             EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="24" w:space="1" w:color="4472C4"/>)"), 1);
             EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="48" w:space="1" w:color="1D4F5D"/>)"), 1);
             EXPECT_FALSE(xml.contains("_x0000_t32\"")) << "a line across is left standing across the lines";
+            EXPECT_EQ(xml.count(R"(<w:left w:val="single" w:sz="6" w:space="1" w:color="000000"/>)"), 1);
+            EXPECT_FALSE(xml.contains("<v:line")) << "a VML line across is left standing across the lines";
         }
         QStringList printed;
         for (qsizetype p = 0; p < pages.size(); ++p) {

@@ -90,4 +90,12 @@ QString vmlProperty(const QString& style, QStringView name)
     return {};
 }
 
+std::optional<QPointF> vmlPoint(const QString& value)
+{
+    const QStringList xy = value.split(QLatin1Char(','));
+    const std::optional<double> x = xy.size() == 2 ? vmlPoints(xy[0], 0.75) : std::nullopt;
+    const std::optional<double> y = xy.size() == 2 ? vmlPoints(xy[1], 0.75) : std::nullopt;
+    return x && y ? std::optional(QPointF(*x, *y)) : std::nullopt;
+}
+
 } // namespace WordMeasures

@@ -2,6 +2,7 @@
 
 #include "platform/word/XmlElement.h"
 
+#include <QPointF>
 #include <QString>
 #include <QtGlobal>
 
@@ -55,6 +56,9 @@ inline size_t gridColumns(const XmlElement* element, int fallback)
 /// bare number counts `bare` points (a pixel, or a unit of a group's coordinates). Nullopt for a relative or
 /// unreadable length.
 std::optional<double> vmlPoints(const QString& value, double bare);
+
+/// A VML point "x,y" (a line's ends) in points, a bare number counting a pixel; nullopt for an unreadable one.
+std::optional<QPointF> vmlPoint(const QString& value);
 
 /// The value of the property `name` of a VML style ("position:absolute;width:36pt"), trimmed; empty without one.
 QString vmlProperty(const QString& style, QStringView name);

@@ -197,21 +197,12 @@ std::optional<XmlElement> drawingInLine(const XmlElement& drawing)
     return placed;
 }
 
-/// A VML point "x,y" in points; nullopt for an unreadable one.
-std::optional<QPointF> vmlPoint(const QString& value)
-{
-    const QStringList xy = value.split(QLatin1Char(','));
-    const std::optional<double> x = xy.size() == 2 ? WordMeasures::vmlPoints(xy[0], 0.75) : std::nullopt;
-    const std::optional<double> y = xy.size() == 2 ? WordMeasures::vmlPoints(xy[1], 0.75) : std::nullopt;
-    return x && y ? std::optional(QPointF(*x, *y)) : std::nullopt;
-}
-
 /// Sets a VML line in line: drawn between its points as it stood, from the corner of the two that stands in the line.
 /// False when its points cannot be read (VML's own are the defaults).
 bool lineInLine(XmlElement& line)
 {
-    const std::optional<QPointF> from = vmlPoint(line.attribute(u"from", QStringLiteral("0,0")));
-    const std::optional<QPointF> to = vmlPoint(line.attribute(u"to", QStringLiteral("10,10")));
+    const std::optional<QPointF> from = WordMeasures::vmlPoint(line.attribute(u"from", QStringLiteral("0,0")));
+    const std::optional<QPointF> to = WordMeasures::vmlPoint(line.attribute(u"to", QStringLiteral("10,10")));
     if (!from || !to)
         return false;
     const QPointF corner(std::min(from->x(), to->x()), std::min(from->y(), to->y()));

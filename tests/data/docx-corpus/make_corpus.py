@@ -3548,7 +3548,10 @@ def vertical_cases():
         + paragraph(text("RULEA 春天來了，花開了。"))
         + paragraph(rule("#4472c4", "3pt"))
         + paragraph(text("RULEB 夏天到了，天氣很熱。") + rule())
-        + table([[text("RULEC 秋天"), rule()]], 2000)
+        + table([[text("RULEC 秋天"), rule()],
+                 [text("RULEE 四季"),
+                  '<w:r><w:pict><v:line id="_x0000_s1048" style="position:absolute;left:0;text-align:left;flip:y;'
+                  'z-index:251659264" from="0,0" to="455.4pt,.1pt"/></w:pict></w:r>']], 2000)
         + paragraph('<w:r><w:pict><v:shapetype id="_x0000_t32" coordsize="21600,21600" o:spt="32" o:oned="t" '
                     'path="m,l21600,21600e" filled="f"><v:path arrowok="t" fillok="f" o:connecttype="none"/>'
                     '<o:lock v:ext="edit" shapetype="t"/></v:shapetype><v:shape id="_x0000_s1026" type="#_x0000_t32" '
@@ -3557,8 +3560,9 @@ def vertical_cases():
                     '</w:pict></w:r>' + text("RULED 冬天下雪了。"))
         + paragraph(text("(1)RULECHOICE 甲　(2)乙")),
         "a question with Word's horizontal lines (VML rectangles marked o:hr): in paragraphs of their own, after a "
-        "paragraph's text and in a table cell; and a floating straight line across (a VML connector), as Word 2007 "
-        "writes them")
+        "paragraph's text and in a table cell; a floating straight line across (a VML connector), as Word 2007 "
+        "writes them; and a floating VML line drawn from end to end a tenth of a point off level in a table cell, as "
+        "Word 2003 writes one")
 
     def floating(ident, cx, cy, y, graphic):
         """A drawing floating in its paragraph, centred in the column `y` EMU below the paragraph's top, with the
