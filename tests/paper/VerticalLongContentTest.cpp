@@ -92,12 +92,13 @@ qsizetype pageSections(const QString& docx)
 // connector or a VML line (which stood across the vertical lines as wide as the page and left it blank), a text box
 // fitting its size to the picture it holds (which took the questions after it off the page), a picture's caption Word
 // wrote 635 EMU high (which printed a few letters of it), a table of pictures some four pages across (its pages end
-// between its rows), a table whose width is written in percent (whose last column ran past its column in two columns),
-// a title bar whose text stands far in from its ends (which, turned and narrowed, left its text no room), paragraphs of
-// Arabic in Times New Roman (which printed nothing where that font's face has no Arabic) or footnotes in a table's
-// cells after a page of text (which in two columns left the table and what follows it unprinted), in the vertical
-// papers of one and two columns, and every question after it as the paper prints it with a short question in its place,
-// on no blank page; in two columns each of the paper's page sections on a page of its own.
+// between its rows), a table cell of twelve pictures in line 150 points wide (which, measured as lines of text, ran
+// past their page and were lost), a table whose width is written in percent (whose last column ran past its column in
+// two columns), a title bar whose text stands far in from its ends (which, turned and narrowed, left its text no room),
+// paragraphs of Arabic in Times New Roman (which printed nothing where that font's face has no Arabic) or footnotes in
+// a table's cells after a page of text (which in two columns left the table and what follows it unprinted), in the
+// vertical papers of one and two columns, and every question after it as the paper prints it with a short question in
+// its place, on no blank page; in two columns each of the paper's page sections on a page of its own.
 TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionAfterIt)
 {
     const QList<LongQuestion> cases {
@@ -109,6 +110,8 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
                 QStringLiteral("RULED"), QStringLiteral("RULEE"), QStringLiteral("(1)RULECHOICE") } },
         { "picture table", "vertical-table-pictures.docx",
             numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
+        { "pictures cell", "vertical-pictures-cell.docx",
+            numbered("VSTEMPICCELL", "PC", 1, 12, "(1)PICCELLCHOICE") << QStringLiteral("PICCELLSIDE") },
         { "picture box", "vertical-vml-box-picture.docx",
             { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
                 QStringLiteral("(1)PICBOXCHOICE") } },

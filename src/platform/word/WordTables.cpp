@@ -6,6 +6,8 @@
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordSelection.h"
 
+#include <QSizeF>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -528,16 +530,6 @@ std::shared_ptr<const MarkInfo> tableSeparatorMark()
 
 namespace {
 
-/// Whether a cell's text may be cut before the character at `pos`: not inside a word of letters or digits.
-bool mayCutBefore(const DocModel& model, int pos)
-{
-    const auto wordCharacter = [&model](int p) {
-        const Atom& atom = model.atom(p);
-        return atom.kind == AtomKind::Char && atom.ch < 0x2E80 && QChar(atom.ch).isLetterOrNumber();
-    };
-    return model.atom(pos).kind == AtomKind::Char && !(wordCharacter(pos) && wordCharacter(pos - 1));
-}
-
 /// The least room a character takes along a cell's line, points, at `size` points: a Chinese character a square,
 /// another half of one, as the serif fonts that stand in for Word's print them.
 double advance(char16_t c, double size) { return c >= 0x2E80 ? size : size / 2; }
@@ -550,10 +542,55 @@ double sizeOf(const Atom& atom)
     return halfPoints > 0 ? halfPoints / 2.0 : 12.0;
 }
 
+/// How large a picture or object set in a line stands in vertical text, points: as it was drawn, upright, its width
+/// across the lines and its height along them. Empty for another atom, and for a floating one, which takes no room in
+/// the line.
+QSizeF uprightSize(const Atom& atom)
+{
+    if (atom.kind != AtomKind::Object || !atom.xml)
+        return {};
+    const XmlElement& object = *atom.xml;
+    if (object.name == u"w:drawing") {
+        const XmlElement* inLine = object.child(u"wp:inline");
+        const XmlElement* extent = inLine ? inLine->child(u"wp:extent") : nullptr;
+        if (!extent)
+            return {};
+        return QSizeF(WordMeasures::emu(extent->attribute(u"cx")).value_or(0) / 12700.0,
+            WordMeasures::emu(extent->attribute(u"cy")).value_or(0) / 12700.0);
+    }
+    if (object.name != u"w:object" && object.name != u"w:pict")
+        return {};
+    for (const XmlElement& shape : object.children) {
+        const QString style = shape.attribute(u"style");
+        if (shape.isText() || WordMeasures::vmlProperty(style, u"position") == u"absolute")
+            continue;
+        const std::optional<double> width = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75);
+        const std::optional<double> height
+            = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75);
+        if (width && height)
+            return QSizeF(std::max(0.0, *width), std::max(0.0, *height));
+    }
+    return {};
+}
+
+/// Whether a cell's text may be cut before the atom at `pos`: a character not inside a word of letters or digits, or
+/// a picture set in the line.
+bool mayCutBefore(const DocModel& model, int pos)
+{
+    const auto wordCharacter = [&model](int p) {
+        const Atom& atom = model.atom(p);
+        return atom.kind == AtomKind::Char && atom.ch < 0x2E80 && QChar(atom.ch).isLetterOrNumber();
+    };
+    if (!uprightSize(model.atom(pos)).isEmpty())
+        return true;
+    return model.atom(pos).kind == AtomKind::Char && !(wordCharacter(pos) && wordCharacter(pos - 1));
+}
+
 /// Where the text of a cell [start, end] (its cell end at `end`) is cut into pieces that each take at most `most`
 /// points across its lines, lines of `line` points at least, in a cell `width` points long along them: the first
-/// position of each piece after the first. A cut falls between paragraphs, or between two characters of a paragraph
-/// longer than `most` outside any field; a piece holds one line at least.
+/// position of each piece after the first. A cut falls between paragraphs, or inside a paragraph longer than `most`
+/// outside any field where mayCutBefore allows it; a piece holds one line at least. A picture in a line stands
+/// upright (uprightSize).
 std::vector<int> cellCuts(const DocModel& model, int start, int end, double width, double most, double line)
 {
     std::vector<int> cuts;
@@ -574,7 +611,8 @@ std::vector<int> cellCuts(const DocModel& model, int start, int end, double widt
     for (int p = start; p <= end; ++p) {
         const Atom& atom = model.atom(p);
         const double size = sizeOf(atom);
-        const double height = std::max(line, size * 1.5);
+        const QSizeF object = uprightSize(atom);
+        const double height = std::max({ line, size * 1.5, object.width() });
         if (paragraphStart) {
             newLine(p, height, fields == 0);
             paragraphStart = false;
@@ -586,7 +624,7 @@ std::vector<int> cellCuts(const DocModel& model, int start, int end, double widt
         fields += atom.kind == AtomKind::FieldBegin ? 1 : atom.kind == AtomKind::FieldEnd ? -1 : 0;
         const double along = atom.kind == AtomKind::Char ? advance(atom.ch, size)
             : atom.kind == AtomKind::Tab                 ? size
-                                                         : 0;
+                                                         : object.height();
         if (fill > 0 && fill + along > width)
             newLine(p, height, fields == 0 && mayCutBefore(model, p));
         fill += along;

@@ -56,9 +56,10 @@ public:
     /// Breaks each row whose cells' text takes more than `most` points across its lines into rows that each take at
     /// most that, each kept whole on its page (w:cantSplit), the cells' properties and the row's kept (but its height):
     /// LibreOffice leaves what a row longer than the page carries on to the next page off it, where that page is a
-    /// column of text running down. A cell's text is measured by its characters in lines of `line` points at least
-    /// along the cell (the table narrowed to `room` points first, as the column fitting narrows it), and cut between
-    /// paragraphs, or inside a paragraph longer than `most` (not inside a word). The pieces stand as tables of their
+    /// column of text running down. A cell's text is measured by its characters and its pictures in line (standing
+    /// upright, their widths across the lines) in lines of `line` points at least along the cell (the table narrowed
+    /// to `room` points first, as the column fitting narrows it), and cut between paragraphs, or inside a paragraph
+    /// longer than `most` (not inside a word). The pieces stand as tables of their
     /// own, a paragraph of a point between them: LibreOffice leaves whole pages of a table that runs on over many pages
     /// of two vertical columns blank. A cell that starts a merge down the table starts it in its last piece, the rows
     /// merged into it following. Returns whether any changed.

@@ -3387,6 +3387,21 @@ def vertical_cases():
         + paragraph(text("(1)TEXTCHOICE")),
         "a question with a Table Grid table whose first cell holds 100 paragraphs of 400 characters (20 sentences "
         "each)")
+    def vml_picture(ident, width, height):
+        """Word's picture in line `width` by `height` points as Word 2003 writes it: a VML shape of its image."""
+        return ('<w:r><w:pict><v:shape id="_x0000_i%d" type="#_x0000_t75" style="width:%spt;height:%spt">'
+                '<v:imagedata r:id="rId5" o:title=""/></v:shape></w:pict></w:r>') % (1024 + ident, width, height)
+
+    add("vertical-pictures-cell.docx",
+        paragraph(start + text("QUESTION VSTEMPICCELL 看圖回答。"))
+        + shaped([5000, 3000], [("", ["".join(
+            paragraph(text("PC%03d 算式如下：" % p))
+            + paragraph(in_line_picture(200 + p, 1905000, 381000) if p % 2 else vml_picture(p, 150, 30))
+            for p in range(1, 13)), text("PICCELLSIDE")])])
+        + paragraph(text("(1)PICCELLCHOICE")),
+        "a question with a Table Grid table whose first cell holds 12 pictures in line 150 by 30 points (of equations, "
+        "say), each in a paragraph after a line of text: every other one in DrawingML, the others in VML as Word 2003 "
+        "writes them")
     first_column = '<w:tcW w:w="5000" w:type="dxa"/>'
     add("vertical-merged-long-row.docx",
         paragraph(start + text("QUESTION VSTEMMERGE 看圖回答。"))
