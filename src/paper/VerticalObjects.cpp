@@ -386,12 +386,17 @@ QString borderColour(const QString& colour, const QString& fallback)
     return match.hasMatch() ? match.captured(1).toUpper() : fallback;
 }
 
+/// The shortest VML line that separates text rather than belongs to a drawing, points: four inches, most of the
+/// text's width on a page of Word's margins, as a form's line across its table runs. A shorter one (a line 5 cm long
+/// to measure, say) stays as drawn.
+constexpr double kSeparatorLength = 288;
+
 int eighths(double points) { return std::clamp(int(std::lround(points * 8)), 2, 96); }
 
-/// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr) or a straight line across set in
-/// line (a VML connector no higher than 0, as a floating line set in line is, or a VML line whose ends stand less
-/// than a point apart up the page), else nullopt. Word draws a rule without a fill colour in its grey, 1.5 points
-/// thick unless the style says otherwise; a line in black, 0.75 points thick unless it says otherwise.
+/// The rule `object` draws when it is a horizontal rule (a VML shape marked o:hr) or a straight line across set in line
+/// (a VML connector no higher than 0, as a floating line set in line is, or a VML line at least kSeparatorLength long
+/// whose ends stand less than a point apart up the page), else nullopt. Word draws a rule without a fill colour in its
+/// grey, 1.5 points thick unless the style says otherwise; a line in black, 0.75 points thick unless it says otherwise.
 std::optional<Rule> horizontalRule(const XmlElement& object)
 {
     if (object.name != u"w:pict")
@@ -415,7 +420,7 @@ std::optional<Rule> horizontalRule(const XmlElement& object)
         if (shape.name == u"v:line") {
             const std::optional<QPointF> from = WordMeasures::vmlPoint(shape.attribute(u"from", QStringLiteral("0,0")));
             const std::optional<QPointF> to = WordMeasures::vmlPoint(shape.attribute(u"to", QStringLiteral("10,10")));
-            if (from && to) {
+            if (from && to && std::abs(to->x() - from->x()) >= kSeparatorLength) {
                 width = std::abs(to->x() - from->x());
                 height = std::abs(to->y() - from->y()) < 1 ? 0 : std::abs(to->y() - from->y());
             }
