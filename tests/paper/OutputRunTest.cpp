@@ -857,9 +857,10 @@ TEST_F(OutputRunTest, MobileMarkingPaperReadsRightInLibreOffice)
 }
 
 // A question whose question, answer and analysis parts each hold a footnote, an endnote and a comment, as LibreOffice
-// writes them, in both variants of a saved run: every paper that inserts a part opens in LibreOffice with that part's
-// notes, numbered in paper order, each footnote at the foot of its page below every question on it, each endnote
-// below the paper's last question; no comment reaches any paper, and the students' paper holds no answer.
+// writes them, in both variants of a saved run of one horizontal column (papers in columns print footnotes in the
+// text): every paper that inserts a part opens in LibreOffice with that part's notes, numbered in paper order, each
+// footnote at the foot of its page below every question on it, each endnote below the paper's last question; no
+// comment reaches any paper, and the students' paper holds no answer.
 TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibreOffice)
 {
     compose({ { QStringLiteral("38"), 3, QStringLiteral("5") } });
@@ -870,6 +871,7 @@ TEST_F(OutputRunTest, NotesOfAQuestionReachEveryPaperThatInsertsTheirPartInLibre
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/word-processor-docs/notes-each-part.docx"), document));
     setName(QStringLiteral("期中考"));
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ3", "CheckBoxQ4" });
+    findControl<QRadioButton>(*page, "RadioButton8")->setChecked(true);
     sameQuestionVariants(2);
 
     page->Image28Click();
