@@ -33,8 +33,77 @@ double characterWidth(const DocModel& model, int from, int to, int halfPoints)
     return 0;
 }
 
+/// The width of the first character that the paragraphs of `cell` (a w:tc of a table kept whole as XML) hold
+/// themselves, points, 0 when they hold none: as characterWidth, its run's size else `halfPoints`.
+double characterWidth(const XmlElement& cell, int halfPoints)
+{
+    for (const XmlElement& paragraph : cell.children) {
+        if (paragraph.name != u"w:p")
+            continue;
+        double width = 0;
+        paragraph.forEach([&](const XmlElement& run) {
+            if (width > 0 || run.name != u"w:r")
+                return;
+            const QString text = run.innerText().simplified().remove(QLatin1Char(' '));
+            if (text.isEmpty())
+                return;
+            const XmlElement* properties = run.child(u"w:rPr");
+            const XmlElement* size = properties ? properties->child(u"w:sz") : nullptr;
+            const int own = size ? size->attribute(u"w:val").toInt() : 0;
+            const double points = std::clamp(own > 0 ? own : halfPoints, 2, 3276) / 2.0;
+            width = text.front().unicode() >= 0x2E80 ? points : points / 2;
+        });
+        if (width > 0)
+            return width;
+    }
+    return 0;
+}
+
+/// Whether `tbl`, a table kept whole in a cell (a nested table), narrowed to the `room` its cell leaves it as the
+/// papers narrow it, leaves one of its cells, or of the tables nested in them, less room than one character of its
+/// text.
+bool narrowNested(const XmlElement& tbl, double room, int halfPoints)
+{
+    const XmlElement* grid = tbl.child(u"w:tblGrid");
+    if (!grid)
+        return false;
+    std::vector<int> columns;
+    qint64 total = 0;
+    for (const XmlElement& col : grid->children)
+        if (col.name == u"w:gridCol") {
+            columns.push_back(twipsOf(&col));
+            total += columns.back();
+        }
+    const double width = total / 20.0;
+    const double factor = room > 0 && width > room ? room / width : 1;
+    for (const XmlElement& tr : tbl.children) {
+        if (tr.name != u"w:tr")
+            continue;
+        const XmlElement* trPr = tr.child(u"w:trPr");
+        size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
+        for (const XmlElement& tc : tr.children) {
+            if (tc.name != u"w:tc")
+                continue;
+            const XmlElement* tcPr = tc.child(u"w:tcPr");
+            const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
+            int twips = 0;
+            for (size_t c = column; c < column + span && c < columns.size(); ++c)
+                twips += columns[c];
+            column += span;
+            const double cellRoom = twips / 20.0 * factor - kCellMargins;
+            const double character = characterWidth(tc, halfPoints);
+            if (character > 0 && cellRoom < character)
+                return true;
+            for (const XmlElement& content : tc.children)
+                if (content.name == u"w:tbl" && narrowNested(content, cellRoom, halfPoints))
+                    return true;
+        }
+    }
+    return false;
+}
+
 /// The tables of [from, to) that a column of `column` points leaves a cell too narrow for its text, by their
-/// number in that span, with their columns.
+/// number in that span, with their columns. A table nested in a cell counts for the table that holds it.
 QStringList narrowTables(
     DocModel& model, const std::vector<std::pair<int, double>>& cells, int from, int to, double column)
 {
@@ -83,6 +152,11 @@ QStringList narrowTables(
                 const double character = characterWidth(model, cellStart, cellEnd, defaultSize);
                 if (cell != cells.end() && character > 0 && cellWidth - kCellMargins < character)
                     narrow = true;
+                for (int p = cellStart; p < cellEnd && cell != cells.end() && !narrow; ++p) {
+                    const Atom& atom = model.atom(p);
+                    if (atom.kind == AtomKind::Block && atom.xml && atom.xml->name == u"w:tbl")
+                        narrow = narrowNested(*atom.xml, cellWidth - kCellMargins, defaultSize);
+                }
                 cellStart = cellEnd + 1;
             }
         }

@@ -268,11 +268,13 @@ TEST_F(VerticalContentTest, TableStylesAreWrittenOnTheTables)
 
 // A table whose cells no width measures (no grid, an empty grid, cells in percent or auto) is measured by the room
 // the paper gives it: no column of the papers is said too narrow for tables whose every cell has room for its words,
-// while a table of fifteen columns is, in the narrowest column.
+// while a table of fifteen columns is, in the narrowest column, and so is a table that holds one in a cell.
 TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
 {
     for (const auto& [file, narrow] : { std::pair { "vertical-gridless.docx", false },
-             std::pair { "vertical-table-nogrid.docx", false }, std::pair { "fit-fifteen-columns.docx", true } }) {
+             std::pair { "vertical-table-nogrid.docx", false }, std::pair { "vertical-nested.docx", false },
+             std::pair { "fit-nested-tables.docx", false }, std::pair { "fit-fifteen-columns.docx", true },
+             std::pair { "fit-nested-fifteen-columns.docx", true } }) {
         SCOPED_TRACE(file);
         const QString path = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(file);
         for (const QString& layout : { QStringLiteral("4"), QStringLiteral("5") }) {

@@ -2061,6 +2061,14 @@ def fitting_cases():
                               [paragraph("%d度" % (20 + c)) for c in range(1, 16)]])
         + paragraph("(1)第三天　(2)第九天"),
         "a table of fifteen columns as wide as the text of Word's A4 page, a column's text a few characters wide")
+    add("fit-nested-fifteen-columns.docx",
+        paragraph("QUESTION 下表的右欄列出十五天的氣溫。", content=start)
+        + table((4600, 4600), [[paragraph("氣溫"),
+                                table((553,) * 15, [[paragraph("%d度" % (20 + c)) for c in range(1, 16)]])
+                                + paragraph("")]])
+        + paragraph("(1)第三天　(2)第九天"),
+        "a table of two columns whose second cell holds a table of fifteen columns as wide as the text of Word's A4 "
+        "page")
     return files
 
 
