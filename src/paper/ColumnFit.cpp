@@ -1,7 +1,7 @@
 #include "paper/ColumnFit.h"
 
 #include "common/NarrowTables.h"
-#include "paper/BoxText.h"
+#include "common/BoxText.h"
 #include "paper/PaperPreamble.h"
 #include "platform/word/ChartText.h"
 #include "platform/word/DocModel.h"

@@ -1,7 +1,7 @@
 #include "paper/VerticalObjects.h"
 
 #include "common/QuestionParts.h"
-#include "paper/BoxText.h"
+#include "common/BoxText.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFormat.h"
