@@ -25,6 +25,8 @@ struct BoxText
 
     /// The text of the DrawingML text box `box` (its wps:wsp).
     explicit BoxText(const XmlElement& box);
+    /// The text of the VML text box `textbox` (a v:textbox), its insets as its inset attribute gives them.
+    static BoxText ofVml(const XmlElement& textbox);
 
     /// Whether the text of the DrawingML text box `box` (its wps:wsp) runs across it, along its width: its bodyPr
     /// gives no direction or "horz".
@@ -44,4 +46,9 @@ struct BoxText
     /// How wide a box whose text runs down it (eaVert) stands `height` points high: its insets above and below stand
     /// at the ends of its lines, those either side beside them.
     double widthDown(double height) const { return linesIn(height - insetsAcross) * line() + insetsAlong; }
+
+private:
+    BoxText() = default;
+    /// The largest size and the length of the text of `content` (a wps:txbx or a w:txbxContent).
+    void measure(const XmlElement& content);
 };

@@ -6,12 +6,14 @@
 
 #include "common/Database.h"
 #include "common/NarrowTables.h"
+#include "common/OverflowingBoxes.h"
 #include "common/OfficeHelpers.h"
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
 #include "paper/ColumnFit.h"
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
+#include "paper/PaperPreamble.h"
 #include "paper/PaperRecord.h"
 #include "paper/QuestionCheck.h"
 #include "paper/QuizCsvExport.h"
@@ -271,6 +273,10 @@ void TFormQUES4::Image28Click()
                     if (const auto narrow = NarrowTables::notice(
                             *question.path, no, question.shownPath, ColumnFit::columnWidth(PaperSize, LayoutCode)))
                         unplaced << *narrow;
+                    // And a text box holding more than it shows, which a vertical paper prints at its size.
+                    if (PaperPreamble::isVerticalText(LayoutCode))
+                        if (const auto boxes = OverflowingBoxes::notice(*question.path, no, question.shownPath))
+                            unplaced << *boxes;
                 }
             }
             if (!unplaced.isEmpty())

@@ -2935,6 +2935,37 @@ TEST_F(OutputRunTest, ATableNarrowedPastReadingIsSaidOnceARunAsTheCheckSaysIt)
     expectClosedCleanly();
 }
 
+// A text box holding more text than its size shows is said by a vertical paper's run, which prints the box at its
+// size, in the words the installation check says it.
+TEST_F(OutputRunTest, AnOverflowingTextBoxIsSaidByAVerticalRunAsTheCheckSaysIt)
+{
+    compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
+    const QString line = page->MemoQuestion.first();
+    const QString no = line.section(u',', 1, 1);
+    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+        + QLatin1Char('/') + no + QStringLiteral(".docx");
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-box-overflowing.docx"));
+    ASSERT_TRUE(package);
+    QByteArray xml = package->part(package->mainPartName());
+    for (const char* part : { "Q", "A", "R" })
+        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
+    package->setPart(package->mainPartName(), xml);
+    ASSERT_TRUE(package->save(path));
+    const QStringList checked = SampleInstallation::check(app);
+    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
+    tick({ "CheckBoxQ1" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_GE(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        checked.first());
+    expectClosedCleanly();
+}
+
 // A floating object no paper can set in its question's place is said once a run, however many variants and papers
 // print the question, in the words the installation check says it.
 TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)

@@ -3,6 +3,7 @@
 #include "PrintedWords.h"
 
 #include "common/NarrowTables.h"
+#include "common/OverflowingBoxes.h"
 #include "paper/ColumnFit.h"
 #include "platform/word/DocModel.h"
 #include "support/LibreOffice.h"
@@ -289,6 +290,29 @@ TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
         if (narrowest) {
             EXPECT_FALSE(narrowest->contains(QStringLiteral("(0 欄)"))) << narrowest->toStdString();
         }
+    }
+}
+
+// A text box holding ten times the text its size shows is named, DrawingML (counted once with its VML fallback) or
+// VML; a box whose text fits, and the boxes of other questions, are not.
+TEST_F(VerticalContentTest, OverflowingBoxNoticeNamesTheBoxesThatCannotHoldTheirText)
+{
+    for (const auto& [file, named] : { std::pair { "placement-box-overflowing.docx", QStringList { "1", "2" } },
+             std::pair { "placement-box-margin.docx", QStringList {} },
+             std::pair { "placement-vml-page.docx", QStringList {} } }) {
+        SCOPED_TRACE(file);
+        const QString path = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(file);
+        const std::optional<QString> notice = OverflowingBoxes::notice(path, QStringLiteral("1"), path);
+        ASSERT_EQ(notice.has_value(), !named.isEmpty()) << notice.value_or(QString()).toStdString();
+        if (!notice)
+            continue;
+        EXPECT_TRUE(notice->startsWith(QStringLiteral("題目檔案中的文字方塊容不下其中的文字"))) << notice->toStdString();
+        QStringList reasons = notice->split(QLatin1Char('\n'));
+        reasons.removeFirst();
+        QStringList expected;
+        for (const QString& number : named)
+            expected << QStringLiteral("書籤 Q1 第 %1 個文字方塊").arg(number);
+        EXPECT_EQ(reasons, expected);
     }
 }
 

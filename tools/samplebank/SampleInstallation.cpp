@@ -9,6 +9,7 @@
 
 #include "common/Database.h"
 #include "common/NarrowTables.h"
+#include "common/OverflowingBoxes.h"
 #include "common/QuestionDocument.h"
 #include "common/UnplacedObjects.h"
 #include "platform/db/Connection.h"
@@ -108,6 +109,8 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
                 // Tables are checked against the narrowest column a paper prints.
                 if (auto narrow = NarrowTables::notice(document, no, document, NarrowTables::kNarrowestColumn))
                     problems << no + QLatin1Char(' ') + narrow->replace(QLatin1Char('\n'), QLatin1Char(' '));
+                if (auto boxes = OverflowingBoxes::notice(document, no, document))
+                    problems << no + QLatin1Char(' ') + boxes->replace(QLatin1Char('\n'), QLatin1Char(' '));
             }
         }
         const QString track = questions.fieldString(QStringLiteral("CD_NUM"));

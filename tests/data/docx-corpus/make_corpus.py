@@ -2182,6 +2182,25 @@ def placement_cases():
                     'from="90pt,600pt" to="232pt,600pt" strokeweight="1pt"><w10:wrap anchorx="page" anchory="page"/>'
                     "</v:line></w:pict></w:r>" + text("LINEEND")),
         "a question with a VML line placed against the page, which gives its ends rather than a size")
+    # A box Word sized once for a line or two, its text grown since: Word shows what the box holds and hides the rest.
+    hint = "提示：先算個位，再算十位。"
+    long_hint = "提示：" + "先算個位，再算十位，最後把兩個數的和寫在括號裡。" * 10
+    vml_overflowing = ('<w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+                       'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+                       'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1029" type="#_x0000_t202" '
+                       'style="position:absolute;margin-left:0;margin-top:6pt;width:150pt;height:40pt;'
+                       'z-index:251662336;mso-position-horizontal-relative:margin;mso-position-vertical-relative:text">'
+                       '<v:textbox>' + box_content("OVERVML").replace(hint, long_hint) + '</v:textbox>'
+                       '<w10:wrap type="square" anchorx="margin"/></v:shape></w:pict></w:r>')
+    add("placement-box-overflowing.docx",
+        paragraph("2B7C1G01", start + text("QUESTION STEMOVER 38 加 45 等於多少？"))
+        + paragraph("2B7C1G02", text_box("OVERDML", "margin", 0, 0, 2360930, 720000, "margin", 0, 0)
+                    .replace(hint, long_hint))
+        + paragraph("2B7C1G03", vml_overflowing)
+        + paragraph("2B7C1G04", text_box("OVERFITS", "margin", 0, 0, 2360930, 720000, "margin", 0, 0))
+        + paragraph("2B7C1G05", text("(1)83　(2)73　(3)713")),
+        "a question with three text boxes anchored to the margin: a DrawingML one (with its VML fallback) and a VML "
+        "one, each holding ten times the text its size shows, and one whose text fits")
 
     def cell_table(widths, words, table_properties=""):
         """Word's bordered table of one row, a word to a cell."""
