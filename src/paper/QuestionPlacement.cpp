@@ -25,24 +25,26 @@ namespace {
 /// What a shape may stand out of its room, points, as ColumnFit allows a picture.
 constexpr double kTolerance = 1.0;
 
-/// The height of the VML group standing in line at `pos` of `model`, points; nullopt for another shape, or a height
-/// that cannot be read.
-std::optional<double> groupHeight(const DocModel& model, int pos)
+/// The height of the VML shape standing in line at `pos` of `model` where it keeps its shape in vertical text, points:
+/// a group, or a shape that holds no text box (a frame drawn around a form, a picture). Nullopt for a text box, which
+/// turns with the page, or a height that cannot be read.
+std::optional<double> uprightHeight(const DocModel& model, int pos)
 {
-    const XmlElement* group = model.atom(pos).xml->child(u"v:group");
-    if (!group)
-        return std::nullopt;
-    for (const QString& item : group->attribute(u"style").split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (item.section(QLatin1Char(':'), 0, 0).trimmed() == u"height")
-            return WordMeasures::vmlPoints(item.section(QLatin1Char(':'), 1).trimmed(), 0.75);
+    for (const XmlElement& shape : model.atom(pos).xml->children) {
+        if (shape.isText() || !shape.name.startsWith(u"v:") || shape.name == u"v:shapetype")
+            continue;
+        if (shape.name != u"v:group" && shape.child(u"v:textbox"))
+            return std::nullopt;
+        return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
+    }
     return std::nullopt;
 }
 
 /// Narrows the VML shapes standing in line in `part` to the room their text column leaves them, as ColumnFit
 /// fits the pictures Word's InlineShapes know. In tables they stay as they are: there the table decides the room. In
-/// vertical text the lines decide the room of a shape but a group, which keeps its shape there: a group wider than the
-/// page's text across the lines, or longer than its column along them, runs off the page with its boxes' text and is
-/// narrowed, keeping its proportions, to fit.
+/// vertical text the lines decide the room of a text box, which turns with the page; any other shape keeps its shape
+/// there (uprightHeight): one wider than the page's text across the lines, or longer than its column along them, runs
+/// off the page or leaves its column empty, and is narrowed, keeping its proportions, to fit.
 void fitVmlShapes(WordRange part)
 {
     WordDocument& document = part.document();
@@ -54,7 +56,7 @@ void fitVmlShapes(WordRange part)
         if (at.Information(wdWithInTable))
             continue;
         if (at.Orientation() == wdTextOrientationVerticalFarEast) {
-            const std::optional<double> height = groupHeight(document.model(), pos);
+            const std::optional<double> height = uprightHeight(document.model(), pos);
             WordPageSetup page = at.PageSetup();
             const double depth = page.PageWidth() - page.LeftMargin() - page.RightMargin();
             const double length = page.TextColumns().Width();

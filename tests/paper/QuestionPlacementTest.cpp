@@ -448,6 +448,41 @@ TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers
     }
 }
 
+// A frame Word 2003 drew round a form, as large as a page's text, stands in line within its column in every layout,
+// keeping its proportions: in the vertical papers it keeps its shape, so its height runs along the column and its
+// width across the page's lines.
+TEST_F(QuestionPlacementTest, AFrameRoundAFormFitsItsColumnInEveryLayout)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/vertical-vml-frame.docx"));
+    static const QRegularExpression side(QStringLiteral("(?:^|;)(width|height):([0-9.]+)pt"));
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const XmlElement* frame = nullptr;
+        for (const XmlElement* object : objectsHolding(paper.document().model(), QString()))
+            frame = frame ? frame : object->child(u"v:rect");
+        ASSERT_TRUE(frame);
+        const QString style = frame->attribute(u"style");
+        EXPECT_FALSE(style.contains(QStringLiteral("position:absolute"))) << style.toStdString();
+        std::map<QString, double> sides;
+        for (auto m = side.globalMatch(style); m.hasNext();) {
+            const QRegularExpressionMatch found = m.next();
+            sides[found.captured(1)] = found.captured(2).toDouble();
+        }
+        ASSERT_EQ(sides.size(), 2u) << style.toStdString();
+        EXPECT_NEAR(sides[QStringLiteral("width")] / sides[QStringLiteral("height")], 450.0 / 585, 0.01);
+        const bool vertical = layout == std::string("4") || layout == std::string("5");
+        WordPageSetup page = paper.document().Range(0, 0).PageSetup();
+        const double along = vertical ? sides[QStringLiteral("height")] : sides[QStringLiteral("width")];
+        EXPECT_LE(along, page.TextColumns().Width() + 1) << style.toStdString();
+        if (vertical) {
+            EXPECT_LE(sides[QStringLiteral("width")], page.PageWidth() - page.LeftMargin() - page.RightMargin() + 1);
+        }
+    }
+}
+
 // A VML text box wider than its column is narrowed to it, the table it holds with it; a shape of no size at all cannot
 // stand in line and is named as such, printing where its document places it; a drop cap in the margin stays a drop
 // cap, and the number goes to the text after it.

@@ -89,7 +89,8 @@ qsizetype pageSections(const QString& docx)
 
 // LibreOffice prints every word of a question longer than a column, a paragraph of 5,000 Chinese characters, a Table
 // Grid table of 200 rows or 40 display equations, or of a question with Word's horizontal lines and lines across, a
-// connector or a VML line (which stood across the vertical lines as wide as the page and left it blank), a text box
+// connector or a VML line (which stood across the vertical lines as wide as the page and left it blank), a frame Word
+// 2003 drew round a form as large as the page's text (which, set in line, left a column empty), a text box
 // fitting its size to the picture it holds (which took the questions after it off the page), a picture's caption Word
 // wrote 635 EMU high (which printed a few letters of it), a table of pictures some four pages across (its pages end
 // between its rows), a table cell of twelve pictures in line 150 points wide (which, measured as lines of text, ran
@@ -112,6 +113,8 @@ TEST_F(VerticalLongContentTest, LibreOfficePrintsAQuestionWholeAndEveryQuestionA
             numbered("VSTEMPICTABLE", "PR", 1, 20, "(1)PICTABLECHOICE") },
         { "pictures cell", "vertical-pictures-cell.docx",
             numbered("VSTEMPICCELL", "PC", 1, 12, "(1)PICCELLCHOICE") << QStringLiteral("PICCELLSIDE") },
+        { "frame", "vertical-vml-frame.docx",
+            numbered("VSTEMFRAME", "FR", 1, 10, "(1)FRAMECHOICE") << QStringLiteral("FRAMEBEFORE") },
         { "picture box", "vertical-vml-box-picture.docx",
             { QStringLiteral("VSTEMPICBOX"), QStringLiteral("PICBOXBEFORE"), QStringLiteral("PICBOXAFTER"),
                 QStringLiteral("(1)PICBOXCHOICE") } },

@@ -3429,6 +3429,17 @@ def vertical_cases():
         "a question with a Table Grid table whose first cell holds 12 pictures in line 150 by 30 points (of equations, "
         "say), each in a paragraph after a line of text: every other one in DrawingML, the others in VML as Word 2003 "
         "writes them")
+    # Word 2003's frame drawn round a form: an unfilled rectangle anchored to its paragraph, as large as the page's text.
+    frame = ('<w:r><w:pict><v:rect id="_x0000_s1026" style="position:absolute;left:0;text-align:left;'
+             'margin-left:-9pt;margin-top:0;width:450pt;height:585pt;z-index:251644928" filled="f"/></w:pict></w:r>')
+    add("vertical-vml-frame.docx",
+        paragraph(start + text("QUESTION VSTEMFRAME 填寫下表。"))
+        + paragraph(text("FRAMEBEFORE 一、產品名稱及數量。"))
+        + paragraph(frame)
+        + "".join(paragraph(text("FR%03d 申請單位填寫欄位，每一欄都要寫清楚。" % p)) for p in range(1, 11))
+        + paragraph(text("(1)FRAMECHOICE")),
+        "a question whose second paragraph anchors an unfilled VML rectangle 450 by 585 points, a frame round the "
+        "form as Word 2003 draws it, followed by ten paragraphs")
     first_column = '<w:tcW w:w="5000" w:type="dxa"/>'
     add("vertical-merged-long-row.docx",
         paragraph(start + text("QUESTION VSTEMMERGE 看圖回答。"))
