@@ -555,23 +555,51 @@ void fitCellContents(WordDocument& document)
     }
 }
 
-/// `pPr` with its own tab stops past `edge` (points from where its room starts, as tab stops are measured) brought to
-/// it, or nullopt where none stands past it. A question written for a full page sets a table of contents' right tab
-/// at that page's margin: Word sets a tab stop past the right indent at the indent, where LibreOffice carries the text
-/// after it, and its leader dots, over the column rule into the next column's text.
-std::optional<XmlElement> tabsWithin(const XmlElement& pPr, double edge)
+/// `pPr` with the tab stops past `edge` (points from where its room starts, as tab stops are measured) brought to it,
+/// its own and those its style sets (`inherited`, which it clears and sets again at the edge), or nullopt where none
+/// stands past it. A question written for a full page sets a table of contents' right tab at that page's margin, in
+/// its style or its own: Word sets a tab stop past the right indent at the indent, where LibreOffice carries the text
+/// after it, and its leader dots, over the column rule into the next column's text or off the page.
+std::optional<XmlElement> tabsWithin(const XmlElement& pPr, const std::vector<XmlElement>& inherited, double edge)
 {
-    const XmlElement* tabs = pPr.child(u"w:tabs");
     const int last = WordUnits::pointsToTwips(edge);
-    if (!tabs || last <= 0)
+    if (last <= 0)
         return std::nullopt;
     XmlElement fitted = pPr;
     bool moved = false;
-    for (XmlElement& tab : fitted.child(u"w:tabs")->children)
-        if (tab.name == u"w:tab" && tab.attribute(u"w:val") != u"clear" && twipsOf(&tab, u"w:pos") > last) {
-            tab.setAttribute(QStringLiteral("w:pos"), QString::number(last));
-            moved = true;
-        }
+    XmlElement* own = fitted.child(u"w:tabs");
+    const auto setsOwn = [own](int pos) {
+        return own && std::any_of(own->children.begin(), own->children.end(), [pos](const XmlElement& tab) {
+            return tab.name == u"w:tab" && twipsOf(&tab, u"w:pos") == pos;
+        });
+    };
+    std::vector<XmlElement> added;
+    for (const XmlElement& stop : inherited) {
+        const int pos = twipsOf(&stop, u"w:pos");
+        // A stop of its own at the same place, set or cleared, stands instead of the style's.
+        if (pos <= last || setsOwn(pos))
+            continue;
+        XmlElement clear(QStringLiteral("w:tab"));
+        clear.setAttribute(QStringLiteral("w:val"), QStringLiteral("clear"));
+        clear.setAttribute(QStringLiteral("w:pos"), QString::number(pos));
+        added.push_back(std::move(clear));
+        XmlElement atEdge = stop;
+        atEdge.setAttribute(QStringLiteral("w:pos"), QString::number(last));
+        added.push_back(std::move(atEdge));
+    }
+    if (own)
+        for (XmlElement& tab : own->children)
+            if (tab.name == u"w:tab" && tab.attribute(u"w:val") != u"clear" && twipsOf(&tab, u"w:pos") > last) {
+                tab.setAttribute(QStringLiteral("w:pos"), QString::number(last));
+                moved = true;
+            }
+    if (!added.empty()) {
+        if (!own)
+            Props::set(fitted, XmlElement(QStringLiteral("w:tabs")));
+        XmlElement* tabs = fitted.child(u"w:tabs");
+        tabs->children.insert(tabs->children.end(), added.begin(), added.end());
+        moved = true;
+    }
     return moved ? std::optional<XmlElement>(std::move(fitted)) : std::nullopt;
 }
 
@@ -579,8 +607,8 @@ std::optional<XmlElement> tabsWithin(const XmlElement& pPr, double edge)
 /// that each of its lines keeps at least half that room for text: a deep indent in a narrow column would leave a
 /// letter a line. The
 /// right indent gives way first, then the first line's own indent, then the left indent, whose hanging first line
-/// keeps its place as far as it can: the question's indent before the paragraph's own stays where there is room. Its
-/// own tab stops past its right indent come to it (tabsWithin).
+/// keeps its place as far as it can: the question's indent before the paragraph's own stays where there is room. The
+/// tab stops past its right indent, its own and its style's, come to it (tabsWithin).
 void fitIndents(WordDocument& document)
 {
     DocModel& model = document.model();
@@ -627,7 +655,9 @@ void fitIndents(WordDocument& document)
                 firstLine = std::min(0.0, firstLine + excess);
             }
         }
-        if (std::optional<XmlElement> tabs = room > 0 ? tabsWithin(atom.mark->pPr, room - right) : std::nullopt) {
+        const std::vector<XmlElement> styleTabs = WordParagraphFormat(document, p, p).styleTabStops();
+        if (std::optional<XmlElement> tabs
+            = room > 0 ? tabsWithin(atom.mark->pPr, styleTabs, room - right) : std::nullopt) {
             auto mark = std::make_shared<MarkInfo>(*atom.mark);
             mark->pPr = std::move(*tabs);
             model.setMark(p, std::move(mark));

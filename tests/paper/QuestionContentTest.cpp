@@ -139,9 +139,9 @@ TEST_F(QuestionContentTest, ADropCapEndingAQuestionStaysInItsQuestion)
     }
 }
 
-// A table of contents written for a full page sets its entries' right tab at that page's margin: in every layout the
-// paper brings it within the column, where the entries' leader dots and page numbers print beside them and not over
-// the next column.
+// A table of contents written for a full page sets its entries' right tab at that page's margin, in their own
+// properties or their style's: in every layout the paper brings it within the column, where the entries' leader dots
+// and page numbers print beside them and not over the next column.
 TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
 {
     for (const char* layout : { "1", "2", "4", "5" }) {
@@ -155,10 +155,16 @@ TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
         const double column = ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout));
         int stops = 0;
         for (int mark : model.paragraphMarks(question->start, question->end)) {
-            const XmlElement* tabs = Props::get(model.atom(mark).mark->pPr, u"w:tabs");
-            if (!tabs)
-                continue;
-            for (const XmlElement& tab : tabs->children) {
+            // The stops a paragraph lays out: its style's where it sets none of its own at their place, and its own.
+            std::vector<XmlElement> laidOut = WordParagraphFormat(paper.document(), mark, mark).styleTabStops();
+            if (const XmlElement* tabs = Props::get(model.atom(mark).mark->pPr, u"w:tabs"))
+                for (const XmlElement& tab : tabs->children) {
+                    const int pos = WordMeasures::twipsOf(&tab, u"w:pos");
+                    std::erase_if(laidOut, [pos](const XmlElement& t) { return WordMeasures::twipsOf(&t, u"w:pos") == pos; });
+                    if (tab.attribute(u"w:val") != u"clear")
+                        laidOut.push_back(tab);
+                }
+            for (const XmlElement& tab : laidOut) {
                 ++stops;
                 EXPECT_LE(WordUnits::twipsToPoints(WordMeasures::twipsOf(&tab, u"w:pos")), column + 1);
             }

@@ -786,6 +786,24 @@ WordParagraphFormat::Indent WordParagraphFormat::firstIndent() const
     return indent;
 }
 
+std::vector<XmlElement> WordParagraphFormat::styleTabStops() const
+{
+    DocModel& model = m_document->model();
+    const std::vector<int> marks = model.paragraphMarks(m_start, m_end);
+    if (marks.empty())
+        return {};
+    const XmlElement* style = Props::get(model.atom(marks.front()).mark->pPr, u"w:pStyle");
+    std::vector<XmlElement> stops;
+    for (const pugi::xml_node s : styleChain(model, style ? style->attribute(u"w:val") : QString()))
+        for (const pugi::xml_node tab : s.child("w:pPr").child("w:tabs").children("w:tab")) {
+            const int pos = WordMeasures::twips(utf8(tab.attribute("w:pos").value()));
+            std::erase_if(stops, [pos](const XmlElement& stop) { return WordMeasures::twipsOf(&stop, u"w:pos") == pos; });
+            if (std::string_view(tab.attribute("w:val").value()) != "clear")
+                stops.push_back(XmlElement::fromNode(tab));
+        }
+    return stops;
+}
+
 double WordParagraphFormat::LeftIndent() const { return WordUnits::twipsToPoints(firstIndent().left); }
 
 double WordParagraphFormat::FirstLineIndent() const { return WordUnits::twipsToPoints(firstIndent().firstLine); }

@@ -144,6 +144,9 @@ public:
         double right = 0;
     };
     Indents indents() const;
+    /// The tab stops the first paragraph takes from its style and the styles that one is based on, each a w:tab, as
+    /// Word sets them: a later style's stop replaces an earlier one at its place, and its "clear" takes it away.
+    std::vector<XmlElement> styleTabStops() const;
     /// Word's switches of how a paragraph breaks across pages and columns. The getters read the first paragraph as
     /// Word lays it out: its own value, else its style's (and those it is based on), else the document's default. The
     /// setters write the paragraph's own value only where its style would give another.

@@ -3873,6 +3873,9 @@ def question_content_cases():
              'w:val="39"/><w:unhideWhenUsed/><w:qFormat/><w:pPr><w:outlineLvl w:val="9"/></w:pPr>'),
             ("paragraph", "11", "toc 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
              'w:val="39"/><w:unhideWhenUsed/>'),
+            ("paragraph", "21", "toc 2", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
+             'w:val="39"/><w:unhideWhenUsed/><w:pPr><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="8296"/>'
+             '</w:tabs><w:ind w:left="210"/></w:pPr>'),
             ("paragraph", "12", "index 1", '<w:basedOn w:val="a"/><w:next w:val="a"/><w:autoRedefine/><w:uiPriority '
              'w:val="99"/><w:unhideWhenUsed/><w:pPr><w:ind w:left="240" w:hanging="240"/></w:pPr>'),
             ("paragraph", "a4", "index heading", '<w:basedOn w:val="a"/><w:next w:val="12"/><w:uiPriority '
@@ -3906,7 +3909,8 @@ def question_content_cases():
         return '<w:r>%s<w:instrText xml:space="preserve">%s</w:instrText></w:r>' % (properties, instruction)
 
     # A table of contents as Word inserts it: its heading, three entries (each a link to its heading with a PAGEREF
-    # field showing the page) inside the TOC field, and the three headings it lists.
+    # field showing the page) inside the TOC field, and the three headings it lists. The last entry takes its right tab
+    # from its style, as older documents' entries do.
     entries = ""
     for number, (word, bookmark) in enumerate([("FTOCONE", "_Toc501"), ("FTOCTWO", "_Toc502"),
                                                ("FTOCTHREE", "_Toc503")]):
@@ -3917,6 +3921,7 @@ def question_content_cases():
             + text(word, '<w:rStyle w:val="a5"/><w:noProof/>') + '<w:r><w:rPr><w:noProof/><w:webHidden/></w:rPr>'
             '<w:tab/></w:r>' + field("begin") + code(" PAGEREF %s \\h " % bookmark) + field("separate")
             + text("1", "<w:noProof/><w:webHidden/>") + field("end") + "</w:hyperlink>",
+            '<w:pStyle w:val="21"/><w:rPr><w:noProof/></w:rPr>' if number == 2 else
             '<w:pStyle w:val="11"/><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="8296"/></w:tabs>'
             '<w:rPr><w:noProof/></w:rPr>')
     headings = "".join(
@@ -3929,7 +3934,7 @@ def question_content_cases():
         + paragraph(text("FTOCHEAD"), '<w:pStyle w:val="TOCHeading"/>') + entries + paragraph(field("end", ""))
         + headings + paragraph(text("(1)FTOCCHOICE")),
         "a question holding a table of contents (the TOC field, its heading, three entries linked to their headings "
-        "with PAGEREF fields) and the headings it lists")
+        "with PAGEREF fields, the last taking its right tab from its style) and the headings it lists")
 
     # An index as Word inserts it: the words marked with XE fields, the INDEX field in a section of two columns
     # between continuous section breaks, its entries under their letters' headings.
