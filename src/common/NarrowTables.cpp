@@ -1,7 +1,6 @@
 #include "common/NarrowTables.h"
 
 #include "common/QuestionParts.h"
-#include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordMeasures.h"
 #include "platform/word/WordTables.h"
@@ -64,42 +63,27 @@ double characterWidth(const XmlElement& cell, int halfPoints)
 /// text.
 bool narrowNested(const XmlElement& tbl, double room, int halfPoints)
 {
-    const XmlElement* grid = tbl.child(u"w:tblGrid");
-    if (!grid)
+    if (!tbl.child(u"w:tblGrid"))
         return false;
-    std::vector<int> columns;
+    const std::vector<int> columns = WordMeasures::gridWidths(tbl);
     qint64 total = 0;
-    for (const XmlElement& col : grid->children)
-        if (col.name == u"w:gridCol") {
-            columns.push_back(twipsOf(&col));
-            total += columns.back();
-        }
+    for (int column : columns)
+        total += column;
     const double width = total / 20.0;
     const double factor = room > 0 && width > room ? room / width : 1;
+    bool narrow = false;
     for (const XmlElement& tr : tbl.children) {
         if (tr.name != u"w:tr")
             continue;
-        const XmlElement* trPr = tr.child(u"w:trPr");
-        size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
-        for (const XmlElement& tc : tr.children) {
-            if (tc.name != u"w:tc")
-                continue;
-            const XmlElement* tcPr = tc.child(u"w:tcPr");
-            const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
-            int twips = 0;
-            for (size_t c = column; c < column + span && c < columns.size(); ++c)
-                twips += columns[c];
-            column += span;
+        WordMeasures::forEachGridCell(tr, columns, [&](const XmlElement& tc, int twips) {
             const double cellRoom = twips / 20.0 * factor - kCellMargins;
             const double character = characterWidth(tc, halfPoints);
-            if (character > 0 && cellRoom < character)
-                return true;
+            narrow = narrow || (character > 0 && cellRoom < character);
             for (const XmlElement& content : tc.children)
-                if (content.name == u"w:tbl" && narrowNested(content, cellRoom, halfPoints))
-                    return true;
-        }
+                narrow = narrow || (content.name == u"w:tbl" && narrowNested(content, cellRoom, halfPoints));
+        });
     }
-    return false;
+    return narrow;
 }
 
 /// The tables of [from, to) that a column of `column` points leaves a cell too narrow for its text, by their
@@ -204,24 +188,13 @@ std::vector<std::pair<int, double>> cellWidths(const DocModel& model)
 
 std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath, double column)
 {
-    const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path);
-    if (!source)
-        return std::nullopt;
-    QStringList reasons;
-    const std::vector<std::pair<int, double>> cells = cellWidths(*source);
-    for (const QString& name : QuestionParts::names(quesNo)) {
-        const std::shared_ptr<LiveRange> range = source->bookmark(name);
-        if (!range)
-            continue;
-        const ParagraphRange whole = source->paragraphRange(range->start, range->end);
-        for (const QString& table : narrowTables(*source, cells, whole.from, whole.to, column))
-            reasons << QStringLiteral("書籤 %1 %2").arg(name, table);
-    }
-    if (reasons.isEmpty())
-        return std::nullopt;
-    return QStringLiteral(
-               "題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字，文字會一字一行；可換一題或改用單欄:")
-        + shownPath + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+    return QuestionParts::notice(path, quesNo, shownPath,
+        QStringLiteral(
+            "題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字，文字會一字一行；可換一題或改用單欄:"),
+        [column](DocModel& source, const LiveRange& range) {
+            const ParagraphRange whole = source.paragraphRange(range.start, range.end);
+            return narrowTables(source, cellWidths(source), whole.from, whole.to, column);
+        });
 }
 
 } // namespace NarrowTables

@@ -2,7 +2,6 @@
 
 #include "common/BoxText.h"
 #include "common/QuestionParts.h"
-#include "platform/word/DocInserter.h"
 #include "platform/word/DocModel.h"
 #include "platform/word/WordMeasures.h"
 
@@ -84,27 +83,20 @@ void visit(const XmlElement& element, int& boxes, QList<int>& found)
 
 std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath)
 {
-    const std::shared_ptr<DocModel> source = DocInserter::cachedSource(path);
-    if (!source)
-        return std::nullopt;
-    QStringList reasons;
-    for (const QString& name : QuestionParts::names(quesNo)) {
-        const std::shared_ptr<LiveRange> range = source->bookmark(name);
-        if (!range)
-            continue;
-        int boxes = 0;
-        QList<int> found;
-        for (int pos = range->start; pos < range->end && pos < source->size(); ++pos)
-            if (const Atom& atom = source->atom(pos); atom.xml)
-                visit(*atom.xml, boxes, found);
-        for (int number : found)
-            reasons << QStringLiteral("書籤 %1 第 %2 個文字方塊").arg(name).arg(number);
-    }
-    if (reasons.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("題目檔案中的文字方塊容不下其中的文字，直書試卷照檔案中的大小印出方塊，容不下的文字不會印出；"
-                          "可放大文字方塊、換一題或改用橫書:")
-        + shownPath + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+    return QuestionParts::notice(path, quesNo, shownPath,
+        QStringLiteral("題目檔案中的文字方塊容不下其中的文字，直書試卷照檔案中的大小印出方塊，容不下的文字不會印出；"
+                       "可放大文字方塊、換一題或改用橫書:"),
+        [](DocModel& source, const LiveRange& range) {
+            int boxes = 0;
+            QList<int> found;
+            for (int pos = range.start; pos < range.end && pos < source.size(); ++pos)
+                if (const Atom& atom = source.atom(pos); atom.xml)
+                    visit(*atom.xml, boxes, found);
+            QStringList reasons;
+            for (int number : found)
+                reasons << QStringLiteral("第 %1 個文字方塊").arg(number);
+            return reasons;
+        });
 }
 
 } // namespace OverflowingBoxes

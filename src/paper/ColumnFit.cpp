@@ -117,14 +117,10 @@ double depthOfTables(const XmlElement& box, const BoxText& text, double along)
         }
         if (block.name != u"w:tbl")
             continue;
-        std::vector<double> columns;
+        const std::vector<int> columns = WordMeasures::gridWidths(block);
         double width = 0;
-        if (const XmlElement* grid = block.child(u"w:tblGrid"))
-            for (const XmlElement& col : grid->children)
-                if (col.name == u"w:gridCol") {
-                    columns.push_back(twipsOf(&col) / 20.0);
-                    width += columns.back();
-                }
+        for (int column : columns)
+            width += column / 20.0;
         const double narrowed = width > room && width > 0 ? room / width : 1;
         for (const XmlElement& tr : block.children) {
             if (tr.name != u"w:tr")
@@ -133,22 +129,13 @@ double depthOfTables(const XmlElement& box, const BoxText& text, double along)
             const XmlElement* trPr = tr.child(u"w:trPr");
             const XmlElement* height = trPr ? trPr->child(u"w:trHeight") : nullptr;
             double row = height ? twipsOf(height, u"w:val") / 20.0 : 0;
-            size_t column = 0;
-            for (const XmlElement& tc : tr.children) {
-                if (tc.name != u"w:tc")
-                    continue;
-                const XmlElement* tcPr = tc.child(u"w:tcPr");
-                const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
-                double cell = 0;
-                for (size_t c = column; c < column + span && c < columns.size(); ++c)
-                    cell += columns[c];
-                column += span;
+            WordMeasures::forEachGridCell(tr, columns, [&](const XmlElement& tc, int twips) {
                 double cellDepth = 0;
                 for (const XmlElement& paragraph : tc.children)
                     if (paragraph.name == u"w:p")
-                        cellDepth += text.depthIn(paragraph.innerText(), cell * narrowed - kCellMargins);
+                        cellDepth += text.depthIn(paragraph.innerText(), twips / 20.0 * narrowed - kCellMargins);
                 row = std::max(row, cellDepth);
-            }
+            });
             depth += row;
         }
     }
@@ -452,24 +439,11 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
         }
         changed = true;
     }
-    std::vector<int> columns;
-    for (const XmlElement& col : grid->children)
-        if (col.name == u"w:gridCol")
-            columns.push_back(twipsOf(&col));
+    const std::vector<int> columns = WordMeasures::gridWidths(tbl);
     for (XmlElement& tr : tbl.children) {
         if (tr.name != u"w:tr")
             continue;
-        const XmlElement* trPr = tr.child(u"w:trPr");
-        size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
-        for (XmlElement& tc : tr.children) {
-            if (tc.name != u"w:tc")
-                continue;
-            const XmlElement* tcPr = tc.child(u"w:tcPr");
-            const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
-            int twips = 0;
-            for (size_t c = column; c < column + span && c < columns.size(); ++c)
-                twips += columns[c];
-            column += span;
+        WordMeasures::forEachGridCell(tr, columns, [&](XmlElement& tc, int twips) {
             const double cellRoom = twips / 20.0 - kCellMargins;
             for (XmlElement& content : tc.children) {
                 if (content.name == u"w:tbl") {
@@ -485,7 +459,7 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
                     });
                 }
             }
-        }
+        });
     }
     return changed;
 }

@@ -51,6 +51,16 @@ int twips(QStringView text)
     return int(std::lround(std::clamp(*value, double(-kLargestTwips), double(kLargestTwips))));
 }
 
+std::vector<int> gridWidths(const XmlElement& tbl)
+{
+    std::vector<int> widths;
+    if (const XmlElement* grid = tbl.child(u"w:tblGrid"))
+        for (const XmlElement& col : grid->children)
+            if (col.name == u"w:gridCol")
+                widths.push_back(twipsOf(&col));
+    return widths;
+}
+
 qint64 boundedEmu(double emu)
 {
     if (std::isnan(emu))

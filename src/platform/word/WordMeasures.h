@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 /// Measures read from a document's XML.
 namespace WordMeasures {
@@ -50,6 +51,28 @@ std::optional<qint64> emu(QStringView text);
 inline size_t gridColumns(const XmlElement* element, int fallback)
 {
     return size_t(std::clamp(element ? element->attribute(u"w:val").toInt() : fallback, fallback, kMostColumns));
+}
+
+/// The widths of the grid columns of `tbl`, a table kept whole as XML (a nested table), twips.
+std::vector<int> gridWidths(const XmlElement& tbl);
+
+/// Calls `visit(tc, twips)` for each cell (w:tc) of `tr`, a row of a table kept whole as XML, with the width of the
+/// columns of `grid` (gridWidths) it spans after the columns the row leaves out before it.
+template <typename Row, typename Visit> void forEachGridCell(Row& tr, const std::vector<int>& grid, Visit&& visit)
+{
+    const XmlElement* trPr = tr.child(u"w:trPr");
+    size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
+    for (auto& tc : tr.children) {
+        if (tc.name != u"w:tc")
+            continue;
+        const XmlElement* tcPr = tc.child(u"w:tcPr");
+        const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
+        int twips = 0;
+        for (size_t c = column; c < column + span && c < grid.size(); ++c)
+            twips += grid[c];
+        column += span;
+        visit(tc, twips);
+    }
 }
 
 /// A VML length ("36pt", "0.5in", "2.54 cm", "12700emu") in points, its unit read in any case as CSS reads it; a
