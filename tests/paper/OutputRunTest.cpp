@@ -280,6 +280,35 @@ protected:
             findControl<QCheckBox>(*page, each)->setChecked(true);
     }
     void setName(const QString& name) { findControl<QLineEdit>(*page, "EditFileName")->setText(name); }
+    /// Puts the docx-corpus fixture `fixture` (its parts bookmarked Q1, A1 and R1) in place of the document of the
+    /// first question the page lists, its bookmarks named for that question; what the installation check then says,
+    /// which must be one line.
+    QString standInFirstQuestion(const char* fixture)
+    {
+        const QString line = page->MemoQuestion.first();
+        const QString no = line.section(u',', 1, 1);
+        const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
+            + QLatin1Char('/') + no + QStringLiteral(".docx");
+        auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(fixture));
+        EXPECT_TRUE(package);
+        if (!package)
+            return {};
+        QByteArray xml = package->part(package->mainPartName());
+        for (const char* part : { "Q", "A", "R" })
+            xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
+        package->setPart(package->mainPartName(), xml);
+        EXPECT_TRUE(package->save(path));
+        const QStringList checked = SampleInstallation::check(app);
+        EXPECT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+        return checked.value(0);
+    }
+    /// The run's second message, its lines joined and headed by the question number that heads `checked` (a line of
+    /// the installation check): as the check would say it.
+    QString saidAsChecked(const QString& checked) const
+    {
+        return checked.section(u' ', 0, 0) + QLatin1Char(' ')
+            + QString(messages.shown.value(1).text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     void sameQuestionVariants(int n)
     {
         findControl<QCheckBox>(*page, "CheckBox16")->setChecked(true);
@@ -2908,19 +2937,8 @@ TEST_F(OutputRunTest, EmbeddedContentIsSaidAndAQuestionOrAnswerItLeavesEmptyIsLe
 TEST_F(OutputRunTest, ATableNarrowedPastReadingIsSaidOnceARunAsTheCheckSaysIt)
 {
     compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
-    const QString line = page->MemoQuestion.first();
-    const QString no = line.section(u',', 1, 1);
-    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
-        + QLatin1Char('/') + no + QStringLiteral(".docx");
-    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/fit-fifteen-columns.docx"));
-    ASSERT_TRUE(package);
-    QByteArray xml = package->part(package->mainPartName());
-    for (const char* part : { "Q", "A", "R" })
-        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
-    package->setPart(package->mainPartName(), xml);
-    ASSERT_TRUE(package->save(path));
-    const QStringList checked = SampleInstallation::check(app);
-    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    const QString checked = standInFirstQuestion("fit-fifteen-columns.docx");
+    ASSERT_FALSE(checked.isEmpty());
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
     sameQuestionVariants(2);
     messages.answerNext(IdNo);
@@ -2928,10 +2946,9 @@ TEST_F(OutputRunTest, ATableNarrowedPastReadingIsSaidOnceARunAsTheCheckSaysIt)
     page->Image28Click();
 
     ASSERT_EQ(messages.shown.size(), 3);
-    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
     EXPECT_EQ(messages.shown[1].flags, 64);
-    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-        checked.first());
+    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(saidAsChecked(checked), checked);
     expectClosedCleanly();
 }
 
@@ -2940,19 +2957,8 @@ TEST_F(OutputRunTest, ATableNarrowedPastReadingIsSaidOnceARunAsTheCheckSaysIt)
 TEST_F(OutputRunTest, AnOverflowingTextBoxIsSaidByAVerticalRunAsTheCheckSaysIt)
 {
     compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
-    const QString line = page->MemoQuestion.first();
-    const QString no = line.section(u',', 1, 1);
-    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
-        + QLatin1Char('/') + no + QStringLiteral(".docx");
-    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-box-overflowing.docx"));
-    ASSERT_TRUE(package);
-    QByteArray xml = package->part(package->mainPartName());
-    for (const char* part : { "Q", "A", "R" })
-        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
-    package->setPart(package->mainPartName(), xml);
-    ASSERT_TRUE(package->save(path));
-    const QStringList checked = SampleInstallation::check(app);
-    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    const QString checked = standInFirstQuestion("placement-box-overflowing.docx");
+    ASSERT_FALSE(checked.isEmpty());
     findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
     tick({ "CheckBoxQ1" });
     messages.answerNext(IdNo);
@@ -2961,8 +2967,7 @@ TEST_F(OutputRunTest, AnOverflowingTextBoxIsSaidByAVerticalRunAsTheCheckSaysIt)
 
     ASSERT_GE(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
-    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-        checked.first());
+    EXPECT_EQ(saidAsChecked(checked), checked);
     expectClosedCleanly();
 }
 
@@ -2971,19 +2976,8 @@ TEST_F(OutputRunTest, AnOverflowingTextBoxIsSaidByAVerticalRunAsTheCheckSaysIt)
 TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)
 {
     compose({ { QStringLiteral("38"), 2, QStringLiteral("4") }, { QStringLiteral("37"), 2, QStringLiteral("2") } });
-    const QString line = page->MemoQuestion.first();
-    const QString no = line.section(u',', 1, 1);
-    const QString path = QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA")) + line.section(u',', 2, 2)
-        + QLatin1Char('/') + no + QStringLiteral(".docx");
-    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-unsized.docx"));
-    ASSERT_TRUE(package);
-    QByteArray xml = package->part(package->mainPartName());
-    for (const char* part : { "Q", "A", "R" })
-        xml.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
-    package->setPart(package->mainPartName(), xml);
-    ASSERT_TRUE(package->save(path));
-    const QStringList checked = SampleInstallation::check(app);
-    ASSERT_EQ(checked.size(), 1) << checked.join(QLatin1Char('\n')).toStdString();
+    const QString checked = standInFirstQuestion("placement-unsized.docx");
+    ASSERT_FALSE(checked.isEmpty());
     tick({ "CheckBoxQ1", "CheckBoxQ2", "CheckBoxQ4" });
     sameQuestionVariants(2);
     messages.answerNext(IdNo);
@@ -2991,9 +2985,8 @@ TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)
     page->Image28Click();
 
     ASSERT_EQ(messages.shown.size(), 3);
-    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
     EXPECT_EQ(messages.shown[1].flags, 64);
-    EXPECT_EQ(no + QLatin1Char(' ') + QString(messages.shown[1].text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-        checked.first());
+    EXPECT_EQ(messages.shown[1].caption, QStringLiteral("輸出試卷"));
+    EXPECT_EQ(saidAsChecked(checked), checked);
     expectClosedCleanly();
 }
