@@ -533,10 +533,12 @@ void fitCellContents(WordDocument& document)
 /// its own and those its style sets (`inherited`, which it clears and sets again at the edge), or nullopt where none
 /// stands past it. A question written for a full page sets a table of contents' right tab at that page's margin, in
 /// its style or its own: Word sets a tab stop past the right indent at the indent, where LibreOffice carries the text
-/// after it, and its leader dots, over the column rule into the next column's text or off the page.
+/// after it, and its leader dots, over the column rule into the next column's text or off the page. The stops come a
+/// point inside the edge: LibreOffice reckons a column's width in whole twips, a twip short of ours at times, and
+/// carries the text after a left stop past its edge on over it, where at the edge it starts the next line.
 std::optional<XmlElement> tabsWithin(const XmlElement& pPr, const std::vector<XmlElement>& inherited, double edge)
 {
-    const int last = WordUnits::pointsToTwips(edge);
+    const int last = WordUnits::pointsToTwips(edge - kTolerance);
     if (last <= 0)
         return std::nullopt;
     XmlElement fitted = pPr;

@@ -119,6 +119,12 @@ bool ReadingOrder::sameLine(const Word& a, const Word& b) const
     return vertical ? std::abs(a.right - b.right) < 3 : std::abs(a.top - b.top) < 3;
 }
 
+bool ReadingOrder::overRule(const Word& w) const
+{
+    const double rule = vertical ? pageHeight / 2 : pageWidth / 2;
+    return twoColumns && (vertical ? w.top < rule - 1 && w.bottom > rule + 1 : w.left < rule - 1 && w.right > rule + 1);
+}
+
 std::vector<PlacedWord> placed(const QList<Page>& pages)
 {
     std::vector<PlacedWord> words;

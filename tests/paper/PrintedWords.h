@@ -65,6 +65,9 @@ struct ReadingOrder
     double indent(const Word& w) const;
     bool before(qsizetype pageA, const Word& a, qsizetype pageB, const Word& b) const;
     bool sameLine(const Word& a, const Word& b) const;
+    /// Whether a word of a two-column paper prints over the rule between its columns, reaching more than a point
+    /// into each.
+    bool overRule(const Word& w) const;
 };
 
 /// A word of a printed paper with the index of its page.

@@ -34,7 +34,8 @@ struct StandIn
 const std::vector<StandIn>& standIns()
 {
     static const std::vector<StandIn> kStandIns = {
-        { "field-toc.docx", { "FTOCSTEM", "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "(1)FTOCCHOICE" } },
+        { "field-toc.docx",
+            { "FTOCSTEM", "FTOCHEAD", "FTOCONE", "FTOCTWO", "FTOCTHREE", "FTOCLEFT", "FTOCTABBED", "(1)FTOCCHOICE" } },
         { "field-index.docx", { "FIDXSTEM", "FIDXA", "FIDXAPPLE", "FIDXB", "FIDXBANANA", "(1)FIDXCHOICE" } },
         { "dropcap-last.docx", { "DCAPLASTSTEM" } },
         { "dropcap-many.docx", { "DCAPMANYSTEM", "DCAPMANYEND" } },
@@ -140,8 +141,8 @@ TEST_F(QuestionContentTest, ADropCapEndingAQuestionStaysInItsQuestion)
 }
 
 // A table of contents written for a full page sets its entries' right tab at that page's margin, in their own
-// properties or their style's: in every layout the paper brings it within the column, where the entries' leader dots
-// and page numbers print beside them and not over the next column.
+// properties or their style's, as a line may set a left tab half a page in: in every layout the paper brings each
+// within the column, where the entries' leader dots and page numbers print beside them and not over the next column.
 TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
 {
     for (const char* layout : { "1", "2", "4", "5" }) {
@@ -169,7 +170,7 @@ TEST_F(QuestionContentTest, TableOfContentsTabsStayInTheirColumn)
                 EXPECT_LE(WordUnits::twipsToPoints(WordMeasures::twipsOf(&tab, u"w:pos")), column + 1);
             }
         }
-        EXPECT_EQ(stops, 3) << "one for each entry";
+        EXPECT_EQ(stops, 4) << "one for each entry and the tabbed line";
     }
 }
 
@@ -196,7 +197,8 @@ TEST_F(QuestionContentTest, TextInTheSymbolFontIsWrittenAsTheCharactersItDraws)
 // LibreOffice prints every question of the paper whole in every layout, whatever another question holds: a table of
 // contents or an index prints as the text it shows, drop caps in line, a question whose package holds stray entries
 // as any other, and of alternate content the Choice Word reads. Each stand-in's words print between its stem and the
-// next stand-in's, over no other word and inside the page, and every letter of every question's text prints.
+// next stand-in's, over no other word, within its column and inside the page, and every letter of every question's
+// text prints.
 TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
 {
     const QString folder = m_root.filePath(QStringLiteral("cases"));
@@ -270,6 +272,7 @@ TEST_F(QuestionContentTest, LibreOfficePrintsEveryQuestionWholeInEveryLayout)
                 }
                 EXPECT_FALSE(order.before(w->first, w->second, stem->first, stem->second))
                     << text.toStdString() << " before its question's stem";
+                EXPECT_FALSE(order.overRule(w->second)) << text.toStdString() << " over the column rule";
                 if (next) {
                     EXPECT_TRUE(order.before(w->first, w->second, next->first, next->second))
                         << text.toStdString() << " before the next question's stem";

@@ -3932,9 +3932,13 @@ def question_content_cases():
     add("field-toc.docx",
         paragraph(start + text("QUESTION FTOCSTEM 讀目錄，回答問題。"))
         + paragraph(text("FTOCHEAD"), '<w:pStyle w:val="TOCHeading"/>') + entries + paragraph(field("end", ""))
-        + headings + paragraph(text("(1)FTOCCHOICE")),
+        + headings
+        + paragraph(text("FTOCLEFT") + "<w:r><w:tab/></w:r>" + text("FTOCTABBED"),
+                    '<w:tabs><w:tab w:val="left" w:pos="7200"/></w:tabs>')
+        + paragraph(text("(1)FTOCCHOICE")),
         "a question holding a table of contents (the TOC field, its heading, three entries linked to their headings "
-        "with PAGEREF fields, the last taking its right tab from its style) and the headings it lists")
+        "with PAGEREF fields, the last taking its right tab from its style), the headings it lists and a line whose "
+        "left tab stands half a page in")
 
     # An index as Word inserts it: the words marked with XE fields, the INDEX field in a section of two columns
     # between continuous section breaks, its entries under their letters' headings.
