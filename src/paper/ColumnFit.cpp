@@ -311,9 +311,10 @@ void fitTables(WordDocument& document)
         if (fitted != indent)
             table.LeftIndent(fitted);
         const double room = column - fitted;
-        // LibreOffice counts a width in percent of a page of two vertical columns against more than the column: the
-        // table runs past it, and its last columns do not print. The width Word gives it, in points, prints.
-        if (vertical && preferredType == 2 && room > 0 && span.PageSetup().TextColumns().Count() > 1)
+        // LibreOffice counts a width in percent of a vertical page against more than its lines' length: the table
+        // runs past the column, or off the page's foot, and its last columns do not print. The width Word gives it,
+        // in points, prints.
+        if (vertical && preferredType == 2 && room > 0)
             setWidthInPoints(table, std::min(preferred, room));
         // LibreOffice lays a table out across vertical lines by its grid: one whose grid and cells give no widths
         // prints its first column alone. Its room shared among its columns, it prints whole, in Word too.

@@ -42,9 +42,14 @@ std::vector<StandIn> standIns()
         for (char column : { 'A', 'B', 'C', 'D', 'E', 'F' })
             fraction << QStringLiteral("FRC%1%2").arg(QLatin1Char(column)).arg(row);
     fraction << QStringLiteral("(1)FRCCHOICE");
+    QStringList indented { QStringLiteral("PINSTEM") };
+    for (int row = 1; row <= 3; ++row)
+        indented << QStringLiteral("PINB%1").arg(row) << QStringLiteral("PINEND%1").arg(row);
+    indented << QStringLiteral("(1)PINCHOICE");
     return {
         { "measure-table-percent.docx", percent },
         { "measure-table-fraction.docx", fraction },
+        { "measure-table-percent-indented.docx", indented },
         { "measure-box-huge.docx",
             { QStringLiteral("HUGESTEM"), QStringLiteral("HUGEPARA"), QStringLiteral("HUGECELL"),
                 QStringLiteral("HUGENEXT"), QStringLiteral("HUGEGROUPA"), QStringLiteral("HUGEGROUPB"),
@@ -55,7 +60,8 @@ std::vector<StandIn> standIns()
 }
 
 /// Papers of the sample installation whose mathematics choice and true/false questions are stood in for by the
-/// corpus' questions of measures written in percent, in fractions, past Word's largest and as no number.
+/// corpus' questions of measures written in percent (at the whole width, and less beside an indent), in fractions,
+/// past Word's largest and as no number.
 class FittedMeasuresTest : public StandInPapers
 {
 protected:
@@ -75,8 +81,9 @@ protected:
 
 } // namespace
 
-// A table written at the whole width in percent and one written in fractions of a twip get widths that fit beside
-// their question's indent, in every layout: their grid, and their own width however it is written.
+// Tables written in percent (at the whole width, and less beside an indent) and one written in fractions of a twip
+// get widths that fit beside their question's indent and their own, in every layout: their grid, and their own width
+// however it is written.
 TEST_F(FittedMeasuresTest, TablesFitBesideTheirIndentWhateverTheirUnit)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -86,30 +93,33 @@ TEST_F(FittedMeasuresTest, TablesFitBesideTheirIndentWhateverTheirUnit)
         PaperReader paper(this->paper(layout, folder));
         const DocModel& model = paper.document().model();
         const double column = ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout));
-        for (size_t i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(standIns()[i].fixture);
             const auto question = model.bookmark(QStringLiteral("Q") + m_standing[qsizetype(i)]);
             ASSERT_TRUE(question);
+            // A vertical paper of two columns breaks a long row into rows of tables of their own.
             const std::vector<TableLayout> tables = model.tables(question->start, question->end);
-            ASSERT_EQ(tables.size(), 1u);
-            const TableInfo& info = *model.atom(tables.front().rows.front().rowEnd).row->table;
-            const XmlElement* indent = Props::get(info.tblPr, u"w:tblInd");
-            const double room = column - (indent ? WordMeasures::twipsOf(indent) / 20.0 : 0);
-            double grid = 0;
-            for (const XmlElement& col : info.tblGrid.children)
-                if (col.name == u"w:gridCol") {
-                    EXPECT_FALSE(col.attribute(u"w:w").contains(u'.')) << "a whole twip";
-                    grid += WordMeasures::twipsOf(&col) / 20.0;
-                }
-            EXPECT_GT(grid, room / 2);
-            EXPECT_LE(grid, room + 1);
-            const XmlElement* width = Props::get(info.tblPr, u"w:tblW");
-            ASSERT_TRUE(width);
-            const QString type = width->attribute(u"w:type");
-            const double own = type == u"pct" ? column * WordMeasures::twipsOf(width) / 5000.0
-                : type == u"dxa"              ? WordMeasures::twipsOf(width) / 20.0
-                                              : 0;
-            EXPECT_LE(own, room + 1) << type.toStdString();
+            ASSERT_FALSE(tables.empty());
+            for (const TableLayout& table : tables) {
+                const TableInfo& info = *model.atom(table.rows.front().rowEnd).row->table;
+                const XmlElement* indent = Props::get(info.tblPr, u"w:tblInd");
+                const double room = column - (indent ? WordMeasures::twipsOf(indent) / 20.0 : 0);
+                double grid = 0;
+                for (const XmlElement& col : info.tblGrid.children)
+                    if (col.name == u"w:gridCol") {
+                        EXPECT_FALSE(col.attribute(u"w:w").contains(u'.')) << "a whole twip";
+                        grid += WordMeasures::twipsOf(&col) / 20.0;
+                    }
+                EXPECT_GT(grid, room / 2);
+                EXPECT_LE(grid, room + 1);
+                const XmlElement* width = Props::get(info.tblPr, u"w:tblW");
+                ASSERT_TRUE(width);
+                const QString type = width->attribute(u"w:type");
+                const double own = type == u"pct" ? column * WordMeasures::twipsOf(width) / 5000.0
+                    : type == u"dxa"              ? WordMeasures::twipsOf(width) / 20.0
+                                                  : 0;
+                EXPECT_LE(own, room + 1) << type.toStdString();
+            }
         }
     }
 }
@@ -184,10 +194,10 @@ TEST_F(FittedMeasuresTest, QuestionTooDeepForAPaperIsRefused)
     EXPECT_GE(told, 1);
 }
 
-// LibreOffice prints every word of the questions with tables in percent and in fractions, and of text boxes and a
-// group written past Word's largest (a box in a table cell within the page across the lines too), in the horizontal
-// and the vertical papers of one and two columns: none over another, off its page or across the space between the
-// columns.
+// LibreOffice prints every word of the questions with tables in percent (one indented) and in fractions, and of text
+// boxes and a group written past Word's largest (a box in a table cell within the page across the lines too), in the
+// horizontal and the vertical papers of one and two columns: none over another, off its page or across the space
+// between the columns.
 TEST_F(FittedMeasuresTest, LibreOfficePrintsEveryWordWithinItsColumn)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));

@@ -4349,6 +4349,25 @@ def measure_cases():
         + paragraph(text("(1)PCTCHOICE")),
         "a table of four columns in the Table Grid style whose own width is the whole width, 5000 fiftieths of a "
         "percent, its grid Word's A4 text width")
+    # As docx4j writes a table of switches: its own width in fiftieths of a percent (70%), indented 1000 twips, its
+    # cells' widths in percent of it, a switch in the first cell and its text over several lines in the second. Beside the question's indent
+    # it fits the line of every paper as written.
+    filler = " ".join(["switch field argument entries"] * 6)
+    indented = ('<w:tbl><w:tblPr><w:tblW w:w="3500" w:type="pct"/><w:tblInd w:w="1000" w:type="dxa"/><w:tblBorders>'
+                + "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="000000"/>' % side
+                          for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+                + '</w:tblBorders><w:tblLook w:val="0480"/></w:tblPr><w:tblGrid><w:gridCol w:w="1107"/><w:gridCol '
+                'w:w="6184"/></w:tblGrid>'
+                + "".join('<w:tr><w:tc><w:tcPr><w:tcW w:w="759" w:type="pct"/></w:tcPr>%s</w:tc><w:tc><w:tcPr><w:tcW '
+                          'w:w="4241" w:type="pct"/></w:tcPr>%s</w:tc></w:tr>'
+                          % (paragraph(text("\\%s" % "bpw"[r - 1])), paragraph(text("PINB%d %s PINEND%d" % (r, filler, r))))
+                          for r in (1, 2, 3))
+                + "</w:tbl>")
+    add("measure-table-percent-indented.docx",
+        paragraph(start + text("QUESTION PINSTEM 下表縮排，寬度寫成百分比。")) + indented
+        + paragraph(text("(1)PINCHOICE")),
+        "a table of two columns whose own width is 70% of the text width (3500 fiftieths of a percent), indented "
+        "1000 twips, its cells' widths in percent, as docx4j writes it")
     fraction = "1503.3334350585938"
     add("measure-table-fraction.docx",
         paragraph(start + text("QUESTION FRCSTEM 下表的欄寬有小數。"))
