@@ -25,26 +25,42 @@ namespace {
 /// What a shape may stand out of its room, points, as ColumnFit allows a picture.
 constexpr double kTolerance = 1.0;
 
-/// The height of the VML shape standing in line at `pos` of `model` where it keeps its shape in vertical text, points:
-/// a group, or a shape that holds no text box (a frame drawn around a form, a picture). Nullopt for a text box, which
-/// turns with the page, or a height that cannot be read.
-std::optional<double> uprightHeight(const DocModel& model, int pos)
+/// The VML shape the object standing in line at `pos` of `model` draws, or null.
+const XmlElement* vmlShape(const DocModel& model, int pos)
 {
-    for (const XmlElement& shape : model.atom(pos).xml->children) {
-        if (shape.isText() || !shape.name.startsWith(u"v:") || shape.name == u"v:shapetype")
-            continue;
-        if (shape.name != u"v:group" && shape.child(u"v:textbox"))
-            return std::nullopt;
-        return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
-    }
-    return std::nullopt;
+    for (const XmlElement& shape : model.atom(pos).xml->children)
+        if (!shape.isText() && shape.name.startsWith(u"v:") && shape.name != u"v:shapetype")
+            return &shape;
+    return nullptr;
+}
+
+/// Whether `shape` is a text box, which turns with a vertical page.
+bool turnsWithThePage(const XmlElement& shape) { return shape.name != u"v:group" && shape.child(u"v:textbox"); }
+
+/// The height of `shape` where it keeps its shape in vertical text, points: a group, or a shape that holds no text
+/// box (a frame drawn around a form, a picture). Nullopt for a text box, or a height that cannot be read.
+std::optional<double> uprightHeight(const XmlElement& shape)
+{
+    if (turnsWithThePage(shape))
+        return std::nullopt;
+    return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
+}
+
+/// The room the text column leaves a shape in line at `at` along its lines, beside its paragraph's indents, points.
+double roomBeside(WordRange at)
+{
+    WordParagraphFormat format = at.ParagraphFormat();
+    return at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
+        - std::max(0.0, format.FirstLineIndent());
 }
 
 /// Narrows the VML shapes standing in line in `part` to the room their text column leaves them, as ColumnFit
 /// fits the pictures Word's InlineShapes know. In tables they stay as they are: there the table decides the room. In
-/// vertical text the lines decide the room of a text box, which turns with the page; any other shape keeps its shape
-/// there (uprightHeight): one wider than the page's text across the lines, or longer than its column along them, runs
-/// off the page or leaves its column empty, and is narrowed, keeping its proportions, to fit.
+/// vertical text a text box turns with the page, its width becoming its length along the lines, and is narrowed to
+/// the room beside its indents as in horizontal text; there it keeps its size, so it grows across the lines as it
+/// narrows, keeping its text's room, within the page. Any other shape keeps its shape there (uprightHeight): one
+/// wider than the page's text across the lines, or longer than its column along them, runs off the page or leaves
+/// its column empty, and is narrowed, keeping its proportions, to fit.
 void fitVmlShapes(WordRange part)
 {
     WordDocument& document = part.document();
@@ -55,21 +71,27 @@ void fitVmlShapes(WordRange part)
         WordRange at = document.Range(pos, pos + 1);
         if (at.Information(wdWithInTable))
             continue;
+        const double room = roomBeside(at);
         if (at.Orientation() == wdTextOrientationVerticalFarEast) {
-            const std::optional<double> height = uprightHeight(document.model(), pos);
             WordPageSetup page = at.PageSetup();
             const double depth = page.PageWidth() - page.LeftMargin() - page.RightMargin();
+            const XmlElement* shape = vmlShape(document.model(), pos);
+            if (!shape || width <= 0 || depth <= 0)
+                continue;
+            if (turnsWithThePage(*shape)) {
+                if (room > 0 && width > room + kTolerance)
+                    WordPlacement::narrowVml(document, pos, room, depth);
+                continue;
+            }
+            const std::optional<double> height = uprightHeight(*shape);
             const double length = page.TextColumns().Width();
-            if (!height || width <= 0 || depth <= 0 || length <= 0)
+            if (!height || length <= 0)
                 continue;
             const double factor = std::min({ 1.0, depth / width, *height > 0 ? length / *height : 1.0 });
             if (factor < 1 && width * (1 - factor) > kTolerance)
                 WordPlacement::narrowVml(document, pos, width * factor);
             continue;
         }
-        WordParagraphFormat format = at.ParagraphFormat();
-        const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
-            - std::max(0.0, format.FirstLineIndent());
         if (room > 0 && width > room + kTolerance)
             WordPlacement::narrowVml(document, pos, room);
     }

@@ -483,6 +483,47 @@ TEST_F(QuestionPlacementTest, AFrameRoundAFormFitsItsColumnInEveryLayout)
     }
 }
 
+// A VML text box wider than the room its column leaves beside the question's indent is narrowed to that room in every
+// layout. In the vertical papers it turns with the page, so its height runs along the column; those papers keep a box
+// at its size, so it grows across the lines as it narrows, keeping its text's room.
+TEST_F(QuestionPlacementTest, AWideVmlTextBoxFitsBesideItsIndentInEveryLayout)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-vml-wide-table.docx"));
+    static const QRegularExpression side(QStringLiteral("(?:^|;)(width|height):([0-9.]+)pt"));
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        int pos = 0;
+        while (pos < model.size()
+            && !(model.atom(pos).kind == AtomKind::Object && model.atom(pos).xml->innerText().contains(u"WIDEBOX")))
+            ++pos;
+        ASSERT_LT(pos, model.size());
+        const XmlElement* shape = nullptr;
+        model.atom(pos).xml->forEach([&](const XmlElement& e) { shape = shape || e.name != u"v:shape" ? shape : &e; });
+        ASSERT_TRUE(shape);
+        std::map<QString, double> sides;
+        for (auto m = side.globalMatch(shape->attribute(u"style")); m.hasNext();) {
+            const QRegularExpressionMatch found = m.next();
+            sides[found.captured(1)] = found.captured(2).toDouble();
+        }
+        ASSERT_EQ(sides.size(), 2u) << shape->attribute(u"style").toStdString();
+        WordRange at = paper.document().Range(pos, pos);
+        WordParagraphFormat format = at.ParagraphFormat();
+        const double room = at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
+            - std::max(0.0, format.FirstLineIndent());
+        const bool vertical = layout == std::string("4") || layout == std::string("5");
+        const double along = sides[QString::fromLatin1(vertical ? "height" : "width")];
+        const double across = sides[QString::fromLatin1(vertical ? "width" : "height")];
+        EXPECT_LE(along, room + 1);
+        if (vertical) {
+            EXPECT_GE(along * across, 468 * 60 * 0.99) << "the room its text had";
+        }
+    }
+}
+
 // A VML text box wider than its column is narrowed to it, the table it holds with it; a shape of no size at all cannot
 // stand in line and is named as such, printing where its document places it; a drop cap in the margin stays a drop
 // cap, and the number goes to the text after it.

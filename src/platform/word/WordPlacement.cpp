@@ -971,7 +971,8 @@ namespace {
 
 /// Narrows the VML shape of `object` (a w:pict or w:object) to `width` points as narrowVml says; the factor it was
 /// narrowed by, nullopt when it was no wider.
-std::optional<double> narrowVmlShape(XmlElement& object, double width, DocModel& model)
+std::optional<double> narrowVmlShape(
+    XmlElement& object, double width, DocModel& model, std::optional<double> tallest = std::nullopt)
 {
     XmlElement* shape = vmlShape(object);
     if (!shape)
@@ -988,6 +989,8 @@ std::optional<double> narrowVmlShape(XmlElement& object, double width, DocModel&
             value = points(width);
         else if (name == u"height" && !box)
             value = points(*oldHeight * factor);
+        else if (name == u"height" && tallest)
+            value = points(std::max(*oldHeight, std::min(*oldHeight / factor, *tallest)));
     }
     shape->setAttribute(QStringLiteral("style"), joinStyle(style));
     if (shape->name == u"v:group")
@@ -1041,7 +1044,7 @@ void narrowCanvas(XmlElement& drawing, double factor, DocModel& model)
 
 } // namespace
 
-void narrowVml(WordDocument& document, int pos, double width)
+void narrowVml(WordDocument& document, int pos, double width, std::optional<double> tallest)
 {
     DocModel& model = document.model();
     const Atom& atom = model.atom(pos);
@@ -1058,7 +1061,7 @@ void narrowVml(WordDocument& document, int pos, double width)
                 narrowCanvas(*drawing, *factor, model);
         }
     } else {
-        factor = narrowVmlShape(object, width, model);
+        factor = narrowVmlShape(object, width, model, tallest);
     }
     if (!factor)
         return;

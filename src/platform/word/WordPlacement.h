@@ -79,8 +79,10 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 /// Narrows the VML shape standing in line at `pos` to `points` wide: a text box keeps its text at its size and
 /// grows in height with it, the tables it holds narrowed in proportion; any other shape keeps its proportions, a
 /// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads). A
-/// drawing canvas narrows its Fallback so, and its Choice (its frame, its shapes' frames and text) with it.
-void narrowVml(WordDocument& document, int pos, double points);
+/// drawing canvas narrows its Fallback so, and its Choice (its frame, its shapes' frames and text) with it. Where
+/// `tallest` is given, a text box is written as high as its text then takes, up to that many points: its height
+/// grows in proportion as its width narrows, for a page that keeps a box at its written size.
+void narrowVml(WordDocument& document, int pos, double points, std::optional<double> tallest = std::nullopt);
 
 /// Gives `font` (a drop cap's letters) the size of the text `beside`: its own, or, where it has none of its own, the
 /// size both inherit from their paragraph.
