@@ -91,6 +91,18 @@ std::vector<const XmlElement*> objectsHolding(const DocModel& model, const QStri
     return found;
 }
 
+/// The width and height a VML shape's style writes in points, by name.
+std::map<QString, double> sidesOf(const XmlElement& shape)
+{
+    static const QRegularExpression side(QStringLiteral("(?:^|;)(width|height):([0-9.]+)pt"));
+    std::map<QString, double> sides;
+    for (auto m = side.globalMatch(shape.attribute(u"style")); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        sides[found.captured(1)] = found.captured(2).toDouble();
+    }
+    return sides;
+}
+
 } // namespace
 
 // On every paper that prints the question, with and without answers, in one column and two: a frame other than a
@@ -454,7 +466,6 @@ TEST_F(QuestionPlacementTest, AnswersAndExplanationsFloatInLineOnTheAnswerPapers
 TEST_F(QuestionPlacementTest, AFrameRoundAFormFitsItsColumnInEveryLayout)
 {
     standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/vertical-vml-frame.docx"));
-    static const QRegularExpression side(QStringLiteral("(?:^|;)(width|height):([0-9.]+)pt"));
     for (const char* layout : { "1", "2", "4", "5" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper("1", layout);
@@ -466,11 +477,7 @@ TEST_F(QuestionPlacementTest, AFrameRoundAFormFitsItsColumnInEveryLayout)
         ASSERT_TRUE(frame);
         const QString style = frame->attribute(u"style");
         EXPECT_FALSE(style.contains(QStringLiteral("position:absolute"))) << style.toStdString();
-        std::map<QString, double> sides;
-        for (auto m = side.globalMatch(style); m.hasNext();) {
-            const QRegularExpressionMatch found = m.next();
-            sides[found.captured(1)] = found.captured(2).toDouble();
-        }
+        std::map<QString, double> sides = sidesOf(*frame);
         ASSERT_EQ(sides.size(), 2u) << style.toStdString();
         EXPECT_NEAR(sides[QStringLiteral("width")] / sides[QStringLiteral("height")], 450.0 / 585, 0.01);
         const bool vertical = layout == std::string("4") || layout == std::string("5");
@@ -489,7 +496,6 @@ TEST_F(QuestionPlacementTest, AFrameRoundAFormFitsItsColumnInEveryLayout)
 TEST_F(QuestionPlacementTest, AWideVmlTextBoxFitsBesideItsIndentInEveryLayout)
 {
     standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-vml-wide-table.docx"));
-    static const QRegularExpression side(QStringLiteral("(?:^|;)(width|height):([0-9.]+)pt"));
     for (const char* layout : { "1", "2", "4", "5" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const QuestionPaperResult result = buildPaper("1", layout);
@@ -504,11 +510,7 @@ TEST_F(QuestionPlacementTest, AWideVmlTextBoxFitsBesideItsIndentInEveryLayout)
         const XmlElement* shape = nullptr;
         model.atom(pos).xml->forEach([&](const XmlElement& e) { shape = shape || e.name != u"v:shape" ? shape : &e; });
         ASSERT_TRUE(shape);
-        std::map<QString, double> sides;
-        for (auto m = side.globalMatch(shape->attribute(u"style")); m.hasNext();) {
-            const QRegularExpressionMatch found = m.next();
-            sides[found.captured(1)] = found.captured(2).toDouble();
-        }
+        std::map<QString, double> sides = sidesOf(*shape);
         ASSERT_EQ(sides.size(), 2u) << shape->attribute(u"style").toStdString();
         WordRange at = paper.document().Range(pos, pos);
         WordParagraphFormat format = at.ParagraphFormat();
