@@ -9,6 +9,7 @@
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordFormat.h"
 #include "platform/word/WordMeasures.h"
+#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordShapes.h"
 #include "platform/word/WordTables.h"
@@ -490,12 +491,28 @@ bool fitBoxTables(XmlElement& drawing, double depth)
     return changed;
 }
 
-/// Fits what stands in the story's table cells to its own cell: inline pictures wider than the cell's text, and
-/// nested tables (kept whole as XML) with what they hold.
+/// The room for text of the story's table cell that holds position `pos`, points, from the cells' widths (`cells`,
+/// by their ends, as NarrowTables::cellWidths gives them); 0 outside a table.
+double roomInCell(const DocModel& model, const std::vector<std::pair<int, double>>& cells, int pos)
+{
+    const auto cell = std::lower_bound(
+        cells.begin(), cells.end(), pos, [](const std::pair<int, double>& c, int at) { return c.first < at; });
+    return cell != cells.end() && model.cellEnd(pos) == cell->first ? cell->second - kCellMargins : 0;
+}
+
+/// Fits what stands in the story's table cells to its own cell: inline pictures wider than the cell's text, nested
+/// tables (kept whole as XML) with what they hold, and in horizontal text the VML shapes set in line, as beside the
+/// text (a text box of a page-wide document in a cell runs over the column rule into the next column's text).
 void fitCellContents(WordDocument& document)
 {
     DocModel& model = document.model();
     const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(model);
+    for (const auto& [pos, width] : WordPlacement::inLineVmlWidths(document.Range(0, model.size()))) {
+        const double room = roomInCell(model, cells, pos);
+        if (room > 0 && width > room + kTolerance
+            && document.Range(pos, pos).Orientation() != wdTextOrientationVerticalFarEast)
+            WordPlacement::narrowVml(document, pos, room);
+    }
     auto cell = cells.begin();
     for (int p = 0; p < model.size() && cell != cells.end(); ++p) {
         const Atom& atom = model.atom(p);

@@ -55,12 +55,13 @@ double roomBeside(WordRange at)
 }
 
 /// Narrows the VML shapes standing in line in `part` to the room their text column leaves them, as ColumnFit
-/// fits the pictures Word's InlineShapes know. In tables they stay as they are: there the table decides the room. In
-/// vertical text a text box turns with the page, its width becoming its length along the lines, and is narrowed to
-/// the room beside its indents as in horizontal text; there it keeps its size, so it grows across the lines as it
-/// narrows, keeping its text's room, within the page. Any other shape keeps its shape there (uprightHeight): one
-/// wider than the page's text across the lines, or longer than its column along them, runs off the page or leaves
-/// its column empty, and is narrowed, keeping its proportions, to fit.
+/// fits the pictures Word's InlineShapes know. In tables they stay as they are: the table decides the room, and
+/// ColumnFit fits them to their cell once it has fitted the table. In vertical text a text box turns with the page,
+/// its width becoming its length along the lines, and is narrowed to the room beside its indents as in horizontal
+/// text; there it keeps its size, so it grows across the lines as it narrows, keeping its text's room, within the
+/// page. Any other shape keeps its shape there (uprightHeight): one wider than the page's text across the lines, or
+/// longer than its column along them, runs off the page or leaves its column empty, and is narrowed, keeping its
+/// proportions, to fit.
 void fitVmlShapes(WordRange part)
 {
     WordDocument& document = part.document();

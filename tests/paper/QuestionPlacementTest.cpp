@@ -2,6 +2,7 @@
 #include "PaperReader.h"
 #include "PrintedWords.h"
 
+#include "common/NarrowTables.h"
 #include "common/UnplacedObjects.h"
 #include "paper/DetailedAnswerPaper.h"
 #include "paper/PaperPreamble.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -89,6 +91,24 @@ std::vector<const XmlElement*> objectsHolding(const DocModel& model, const QStri
             found.push_back(a.xml.get());
     }
     return found;
+}
+
+/// The position of the first object of `model` whose text holds `word`, or the model's size where none does.
+int objectHolding(const DocModel& model, QStringView word)
+{
+    int pos = 0;
+    while (pos < model.size()
+        && !(model.atom(pos).kind == AtomKind::Object && model.atom(pos).xml->innerText().contains(word)))
+        ++pos;
+    return pos;
+}
+
+/// The first VML shape (v:shape) the object at `pos` of `model` draws, or null.
+const XmlElement* vmlShapeAt(const DocModel& model, int pos)
+{
+    const XmlElement* shape = nullptr;
+    model.atom(pos).xml->forEach([&](const XmlElement& e) { shape = shape || e.name != u"v:shape" ? shape : &e; });
+    return shape;
 }
 
 /// The width and height a VML shape's style writes in points, by name.
@@ -502,13 +522,9 @@ TEST_F(QuestionPlacementTest, AWideVmlTextBoxFitsBesideItsIndentInEveryLayout)
         ASSERT_TRUE(result.complete);
         PaperReader paper(result.PaperFile);
         const DocModel& model = paper.document().model();
-        int pos = 0;
-        while (pos < model.size()
-            && !(model.atom(pos).kind == AtomKind::Object && model.atom(pos).xml->innerText().contains(u"WIDEBOX")))
-            ++pos;
+        const int pos = objectHolding(model, u"WIDEBOX");
         ASSERT_LT(pos, model.size());
-        const XmlElement* shape = nullptr;
-        model.atom(pos).xml->forEach([&](const XmlElement& e) { shape = shape || e.name != u"v:shape" ? shape : &e; });
+        const XmlElement* shape = vmlShapeAt(model, pos);
         ASSERT_TRUE(shape);
         std::map<QString, double> sides = sidesOf(*shape);
         ASSERT_EQ(sides.size(), 2u) << shape->attribute(u"style").toStdString();
@@ -523,6 +539,31 @@ TEST_F(QuestionPlacementTest, AWideVmlTextBoxFitsBesideItsIndentInEveryLayout)
         if (vertical) {
             EXPECT_GE(along * across, 468 * 60 * 0.99) << "the room its text had";
         }
+    }
+}
+
+// A VML text box set in line in a table's cell is narrowed to the cell's room in the horizontal papers, once the table
+// is fitted to its column: written for a full page, it runs over the column rule into the next column's text.
+TEST_F(QuestionPlacementTest, AVmlTextBoxInACellFitsItsCell)
+{
+    standIn(m_chosen, m_standing[1], QStringLiteral("docx-corpus/placement-vml-box-in-cell.docx"));
+    for (const char* layout : { "1", "2" }) {
+        SCOPED_TRACE(std::string("layout ") + layout);
+        const QuestionPaperResult result = buildPaper("1", layout);
+        ASSERT_TRUE(result.complete);
+        PaperReader paper(result.PaperFile);
+        const DocModel& model = paper.document().model();
+        const int pos = objectHolding(model, u"CELLBOX");
+        ASSERT_LT(pos, model.size());
+        const XmlElement* shape = vmlShapeAt(model, pos);
+        ASSERT_TRUE(shape);
+        const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(model);
+        const auto cell = std::find_if(
+            cells.begin(), cells.end(), [&](const std::pair<int, double>& c) { return c.first == model.cellEnd(pos); });
+        ASSERT_NE(cell, cells.end());
+        const double width = sidesOf(*shape)[QStringLiteral("width")];
+        EXPECT_LE(width, cell->second - NarrowTables::kCellMargins + 1);
+        EXPECT_GT(width, (cell->second - NarrowTables::kCellMargins) / 2);
     }
 }
 

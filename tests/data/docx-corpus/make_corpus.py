@@ -2342,6 +2342,25 @@ def placement_cases():
         text("《答案》(1)"), text("《解析》左格")), "opens",
         "a question with a VML text box of a document in compatibility mode as wide as Word's A4 text, holding a "
         "table 9,000 twips wide"))
+    # As a fact sheet's side box: a VML text box set in line in a table's one cell, 261.35 points wide, that grows with
+    # its text.
+    borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                      for side in ("top", "left", "bottom", "right"))
+    files.append(("placement-vml-box-in-cell.docx", with_parts(
+        paragraph("2B7C2404", start + text("QUESTION STEMCELLBOX 看方塊回答。"))
+        + '<w:tbl><w:tblPr><w:tblW w:w="5400" w:type="dxa"/><w:tblBorders>' + borders + '</w:tblBorders><w:tblLook '
+        'w:val="04A0"/></w:tblPr><w:tblGrid><w:gridCol w:w="5400"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w="5400" '
+        'w:type="dxa"/></w:tcPr><w:p><w:r><w:pict><v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" '
+        'path="m,l,21600r21600,l21600,xe"><v:stroke joinstyle="miter"/><v:path gradientshapeok="t" '
+        'o:connecttype="rect"/></v:shapetype><v:shape id="_x0000_s1025" type="#_x0000_t202" style="text-align:left;'
+        'width:261.35pt;height:135pt" fillcolor="#a7cae2" stroked="f"><v:textbox style="mso-fit-shape-to-text:t" '
+        'inset="14.4pt,,14.4pt"><w:txbxContent>' + words("CELLBOX FOR MORE INFORMATION")
+        + words("For assistance call CELLBOXEND") + '</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>'
+        '</w:tc></w:tr></w:tbl>'
+        + paragraph("2B7C2405", text("(1)左　(2)右")),
+        text("《答案》(1)"), text("《解析》左格")), "opens",
+        "a question with a table of one cell 5,400 twips wide holding, set in line, a VML text box 261.35 points wide "
+        "that grows with its text, as a fact sheet's side box"))
     zero = ('<w:r><w:rPr><w:noProof/></w:rPr><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" '
             'simplePos="0" relativeHeight="251665408" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" '
             'wp14:anchorId="6E7F8091" wp14:editId="6E7F8091"><wp:simplePos x="0" y="0"/><wp:positionH '
