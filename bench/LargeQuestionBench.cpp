@@ -8,8 +8,8 @@
 // put into an installation for output_run_bench --bank.
 
 #include "platform/opc/OpcPackage.h"
-#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/model/DocxReader.h"
 
 #include "support/Memory.h"
 #include "support/ScratchFolder.h"

@@ -2,8 +2,8 @@
 // and the most that a document inserted into a paper may hold (its caps) inserted whole, then again by one
 // bookmark.
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/model/DocModel.h"
 
 #include "support/ScratchFolder.h"
 #include "support/Stopwatch.h"

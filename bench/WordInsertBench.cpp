@@ -1,10 +1,10 @@
 // Times what a question paper costs the Word stand-in: 100 question documents of a realistic size
 // (a paragraph of text, one picture, Q/A/R bookmarks) inserted by bookmark into one document, then saved.
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
-#include "platform/word/WordFormat.h"
-#include "platform/word/WordShapes.h"
+#include "platform/word/drawing/WordShapes.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/model/DocModel.h"
 
 #include "support/ScratchFolder.h"
 #include "support/Stopwatch.h"

@@ -7,9 +7,9 @@
 // With --out the outputs of the last repeat are copied into DIR.
 
 #include "common/Database.h"
-#include "paper/BlankAnswerSheet.h"
-#include "paper/BriefAnswerPaper.h"
-#include "paper/DetailedAnswerPaper.h"
+#include "paper/answers/BlankAnswerSheet.h"
+#include "paper/answers/BriefAnswerPaper.h"
+#include "paper/answers/DetailedAnswerPaper.h"
 #include "platform/db/Connection.h"
 #include "platform/os/AppContext.h"
 #include "platform/word/WordApplication.h"

@@ -48,9 +48,9 @@
 #include "platform/os/Launcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/StringGridModel.h"
-#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
+#include "platform/word/model/DocxReader.h"
 
 #include "support/BenchBanks.h"
 #include "support/BenchPaper.h"

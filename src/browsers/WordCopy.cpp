@@ -5,7 +5,7 @@
 #include "platform/opc/OpenFileRegistry.h"
 #include "platform/os/AppContext.h"
 #include "platform/word/WordApplication.h"
-#include "platform/word/WordShapes.h"
+#include "platform/word/drawing/WordShapes.h"
 
 #include <QFile>
 #include <QFileInfo>

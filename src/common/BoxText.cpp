@@ -1,6 +1,6 @@
 #include "common/BoxText.h"
 
-#include "platform/word/WordMeasures.h"
+#include "platform/word/model/WordMeasures.h"
 
 #include <QStringList>
 

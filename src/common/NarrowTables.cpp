@@ -1,9 +1,9 @@
 #include "common/NarrowTables.h"
 
 #include "common/QuestionParts.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/WordMeasures.h"
-#include "platform/word/WordTables.h"
+#include "platform/word/format/WordTables.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/WordMeasures.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "common/BoxText.h"
 #include "common/QuestionParts.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/WordMeasures.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/WordMeasures.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "common/QuestionDocument.h"
 
 #include "common/QuestionParts.h"
-#include "platform/word/ChartPoints.h"
 #include "platform/word/DocInserter.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/ThemeColours.h"
-#include "platform/word/XmlElement.h"
+#include "platform/word/charts/ChartPoints.h"
+#include "platform/word/drawing/ThemeColours.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <QStringList>
 

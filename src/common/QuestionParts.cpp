@@ -1,7 +1,7 @@
 #include "common/QuestionParts.h"
 
 #include "platform/word/DocInserter.h"
-#include "platform/word/DocModel.h"
+#include "platform/word/model/DocModel.h"
 
 namespace QuestionParts {
 

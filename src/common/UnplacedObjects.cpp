@@ -1,8 +1,8 @@
 #include "common/UnplacedObjects.h"
 
 #include "common/QuestionParts.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/WordPlacement.h"
+#include "platform/word/drawing/WordPlacement.h"
+#include "platform/word/model/DocModel.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "paper/TFormQUES4.h"
 
-#include "paper/BlankAnswerSheet.h"
-#include "paper/BriefAnswerPaper.h"
-#include "paper/DetailedAnswerPaper.h"
+#include "paper/answers/BlankAnswerSheet.h"
+#include "paper/answers/BriefAnswerPaper.h"
+#include "paper/answers/DetailedAnswerPaper.h"
 #include "platform/os/AppContext.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "common/FileHelpers.h"
 #include "common/OfficeHelpers.h"
 #include "common/TextHelpers.h"
-#include "paper/AnswerCardPicture.h"
 #include "paper/PaperPreamble.h"
 #include "paper/WorkingCopy.h"
+#include "paper/answers/AnswerCardPicture.h"
 #include "platform/os/AppContext.h"
 #include "platform/ui/MessageService.h"
 

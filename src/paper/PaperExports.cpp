@@ -1,11 +1,11 @@
 // The layout page's exports and reports: the page's state handed to them as an ExportPage.
 
 #include "common/TextHelpers.h"
-#include "paper/ExportPage.h"
-#include "paper/ItemAnalysisTable.h"
-#include "paper/QuizCsvExport.h"
 #include "paper/TFormQUES4.h"
-#include "paper/TwoWaySpecTable.h"
+#include "paper/reports/ExportPage.h"
+#include "paper/reports/ItemAnalysisTable.h"
+#include "paper/reports/QuizCsvExport.h"
+#include "paper/reports/TwoWaySpecTable.h"
 
 ExportPage ExportPageOf(TFormQUES4& page)
 {

@@ -1,12 +1,12 @@
 #include "paper/PaperFinishing.h"
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
-#include "platform/word/WordFormat.h"
 #include "platform/word/WordFind.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/model/DocModel.h"
 
 namespace PaperFinishing {
 

@@ -4,7 +4,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
-#include "platform/word/WordFormat.h"
+#include "platform/word/format/WordFormat.h"
 
 #include <QFileInfo>
 

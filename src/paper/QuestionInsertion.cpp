@@ -2,8 +2,8 @@
 
 #include "platform/os/PathResolver.h"
 #include "platform/os/RegularFile.h"
-#include "platform/word/WordFormat.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/format/WordFormat.h"
 
 namespace QuestionInsertion {
 

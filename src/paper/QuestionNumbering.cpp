@@ -4,11 +4,11 @@
 #include "paper/BuildError.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordDocument.h"
-#include "platform/word/WordFormat.h"
-#include "platform/word/WordLists.h"
-#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
-#include "platform/word/WordTables.h"
+#include "platform/word/drawing/WordPlacement.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/format/WordLists.h"
+#include "platform/word/format/WordTables.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/RangeBlock.h"
-#include "paper/AnswerCardStage.h"
 #include "paper/PaperQueries.h"
 #include "paper/QuestionCheck.h"
+#include "paper/answers/AnswerCardStage.h"
 
 #include <QSet>
 #include <QString>

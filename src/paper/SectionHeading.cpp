@@ -4,8 +4,8 @@
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
 #include "platform/word/WordFields.h"
-#include "platform/word/WordFormat.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/format/WordFormat.h"
 
 namespace SectionHeading {
 

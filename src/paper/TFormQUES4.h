@@ -4,10 +4,10 @@
 #include "common/RangeBlock.h"
 #include "common/RangeModel.h"
 #include "paper/AnalysisFigures.h"
-#include "paper/AnswerCardStage.h"
 #include "paper/OutputBuilders.h"
 #include "paper/OutputNaming.h"
 #include "paper/QuestionCheck.h"
+#include "paper/answers/AnswerCardStage.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/PageWindow.h"
 
@@ -202,7 +202,7 @@ public:
     /// Opens a finished document for the teacher (the desktop's application for Word documents); true.
     bool OpenWordDocument(const QString& path);
     /// The answer card, score QR code and remedial list of a mobile-marking paper (kinds "3" and "4"): the page's
-    /// own (paper/AnswerCardOutput.h) unless replaced; none while empty.
+    /// own (paper/answers/AnswerCardOutput.h) unless replaced; none while empty.
     AnswerCardBuilder AnswerCard;
     /// The blank answer card for the selection's size, copied into the temporary folder, opened in `word` and
     /// saved. False when its template is missing ("找不到答案卡範本:", the run goes on) or it could not be saved.
@@ -216,18 +216,18 @@ public:
     std::shared_ptr<const QuestionCheck::Result> QuestionsChecked;
 
     // ----- answer papers and the answer sheet (paper/AnswerPaperOutput.cpp)
-    /// The brief answer paper 簡答卷 of the current variant in `word` (paper/BriefAnswerPaper.h). The answer
+    /// The brief answer paper 簡答卷 of the current variant in `word` (paper/answers/BriefAnswerPaper.h). The answer
     /// papers leave out LeftOutQuestions and every question they cannot write, so each answer has its number
     /// from the question paper. False when the paper is not complete: its template is missing, its body
     /// stopped at an error, a picture was lost, or it could not be saved (each said to the teacher). The
     /// output kind ("1") and the score range are not used.
     bool OutputBriefAnswerPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
         const QString& outputKind, bool addScoreRange);
-    /// The detailed answer paper 詳解卷 (paper/DetailedAnswerPaper.h); as above, the output kind ("2") and the
-    /// score range not used. The one-step papers call it directly.
+    /// The detailed answer paper 詳解卷 (paper/answers/DetailedAnswerPaper.h); as above, the output kind ("2") and
+    /// the score range not used. The one-step papers call it directly.
     bool OutputDetailedAnswerPaper(const QString& paperSize, const QString& layoutCode, WordApplication& word,
         const QString& outputKind, bool addScoreRange);
-    /// The blank answer sheet 作答卷 (paper/BlankAnswerSheet.h); as above, the score range not used.
+    /// The blank answer sheet 作答卷 (paper/answers/BlankAnswerSheet.h); as above, the score range not used.
     bool OutputBlankAnswerSheet(const QString& paperSize, const QString& layoutCode, WordApplication& word,
         bool addScoreRange);
 

@@ -2,14 +2,14 @@
 
 #include "common/TextHelpers.h"
 #include "paper/QuestionNumbering.h"
-#include "platform/word/DocModel.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"
-#include "platform/word/WordFormat.h"
-#include "platform/word/WordPlacement.h"
 #include "platform/word/WordRange.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/drawing/WordPlacement.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/model/DocModel.h"
 
 #include <QStringList>
 

@@ -6,9 +6,9 @@
 #include "platform/opc/OpcPackage.h"
 #include "platform/os/FileWriting.h"
 #include "platform/os/HeldFiles.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
 #include "platform/word/WordApplication.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "common/TextHelpers.h"
 #include "platform/opc/OpenFileRegistry.h"
 #include "platform/word/WordApplication.h"
-#include "platform/word/WordFormat.h"
+#include "platform/word/format/WordFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "paper/WorkingCopy.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
-#include "platform/word/WordFormat.h"
+#include "platform/word/format/WordFormat.h"
 #include "support/QtPrinters.h"
 #include "support/TestContext.h"
 

@@ -1,7 +1,7 @@
 #include "PaperReader.h"
 
-#include "platform/word/DocModel.h"
-#include "platform/word/XmlElement.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <map>
 

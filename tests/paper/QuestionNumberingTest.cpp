@@ -3,7 +3,7 @@
 #include "paper/VerticalLayout.h"
 
 #include "platform/word/WordApplication.h"
-#include "platform/word/WordLists.h"
+#include "platform/word/format/WordLists.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
-#include "platform/word/WordFormat.h"
-#include "platform/word/WordShapes.h"
-#include "platform/word/WordTables.h"
+#include "platform/word/drawing/WordShapes.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/format/WordTables.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,10 +9,10 @@
 #include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/preview/PreviewSymbols.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
-#include "platform/word/ThemeColours.h"
-#include "platform/word/WordPlacement.h"
+#include "platform/word/drawing/ThemeColours.h"
+#include "platform/word/drawing/WordPlacement.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
 
 #include <QHash>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #include "platform/preview/PresetShapes.h"
 
 #include "platform/preview/PreviewGeometry.h"
-#include "platform/word/XmlElement.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,9 +2,9 @@
 
 #include "platform/preview/ContentBuilder.h"
 #include "platform/preview/PreviewLayout.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
-#include "platform/word/WordTables.h"
+#include "platform/word/format/WordTables.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
 
 #include <QFileInfo>
 

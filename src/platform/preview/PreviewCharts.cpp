@@ -1,12 +1,12 @@
 #include "platform/preview/PreviewCharts.h"
 
 #include "platform/opc/OpcPackage.h"
-#include "platform/preview/PreviewGeometry.h"
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/PreviewFonts.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/ThemeColours.h"
-#include "platform/word/XmlElement.h"
+#include "platform/preview/PreviewGeometry.h"
+#include "platform/word/drawing/ThemeColours.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <QAbstractBarSeries>
 #include <QAreaSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/word/ChartPoints.h"
+#include "platform/word/charts/ChartPoints.h"
 
 #include <QChart>
 #include <QImage>

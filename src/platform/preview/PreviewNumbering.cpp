@@ -1,7 +1,7 @@
 #include "platform/preview/PreviewNumbering.h"
 
 #include "platform/preview/PreviewGeometry.h"
-#include "platform/word/DocModel.h"
+#include "platform/word/model/DocModel.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
 #include "platform/preview/PreviewShapes.h"
 
 #include "platform/preview/PreviewGeometry.h"
-#include "platform/word/WordMeasures.h"
-#include "platform/word/XmlElement.h"
+#include "platform/word/model/WordMeasures.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <QHash>
 

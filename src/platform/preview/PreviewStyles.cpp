@@ -1,6 +1,6 @@
 #include "platform/preview/PreviewStyles.h"
 
-#include "platform/word/DocModel.h"
+#include "platform/word/model/DocModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/word/XmlElement.h"
+#include "platform/word/model/XmlElement.h"
 
 #include <QHash>
 #include <QString>

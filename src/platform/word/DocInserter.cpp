@@ -4,12 +4,12 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/TransitionalForm.h"
 #include "platform/opc/XmlNamespaces.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
-#include "platform/word/ThemeColours.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
-#include "platform/word/WordMeasures.h"
+#include "platform/word/drawing/ThemeColours.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
+#include "platform/word/model/WordMeasures.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "platform/os/AppContext.h"
 #include "platform/os/Launcher.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
 #include "platform/word/WordError.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Members under "formatting and objects" are implemented in their own files (WordLists.cpp defines
+// Members under "formatting and objects" are implemented in their own files (format/WordLists.cpp defines
 // ListGalleries and its types); the rest in WordApplication.cpp.
 
 #include "platform/opc/OpcLinks.h"

@@ -1,11 +1,11 @@
 #include "platform/word/WordDocument.h"
 
 #include "platform/opc/OpenFileRegistry.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxWriter.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Members under "formatting and objects" are implemented in their own files (WordFormat.cpp,
-// WordTables.cpp, WordFields.cpp, WordShapes.cpp), which define the returned types; the rest in
+// Members under "formatting and objects" are implemented in their own files (format/WordFormat.cpp,
+// format/WordTables.cpp, WordFields.cpp, drawing/WordShapes.cpp), which define the returned types; the rest in
 // WordDocument.cpp.
 
 #include "platform/word/WordEnums.h"

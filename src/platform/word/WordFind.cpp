@@ -1,9 +1,9 @@
 #include "platform/word/WordFind.h"
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/model/DocModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/word/WordFormat.h"
+#include "platform/word/format/WordFormat.h"
 
 #include <QString>
 

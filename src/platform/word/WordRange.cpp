@@ -1,10 +1,10 @@
 #include "platform/word/WordRange.h"
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordSelection.h"
+#include "platform/word/model/DocModel.h"
 
 #include <algorithm>
 

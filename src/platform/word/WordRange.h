@@ -1,9 +1,9 @@
 #pragma once
 
 // Members of the Word stand-in's facade are declared where Word has them. The members marked
-// "formatting and objects" are implemented in their own files (WordFormat.*, WordLists.*, WordFields.*,
-// WordShapes.*, WordTables.*, WordFind.*), which also define the types they return; include those headers
-// where such a member is called. Everything else here is implemented in WordRange.cpp.
+// "formatting and objects" are implemented in their own files (format/WordFormat.*, format/WordLists.*,
+// WordFields.*, drawing/WordShapes.*, format/WordTables.*, WordFind.*), which also define the types they return;
+// include those headers where such a member is called. Everything else here is implemented in WordRange.cpp.
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 // How the facade grows: the members under "formatting and objects" are declared here and implemented
-// in their own files (WordFormat.cpp, WordFind.cpp, WordFields.cpp, WordShapes.cpp, WordTables.cpp,
-// WordLists.cpp), which define the returned types in headers of the same names. Those files work on the
-// document model through document().model() and the selection's positions (start(), end(), select(),
-// typingFormat(), setPendingFormat()). Everything else is implemented in WordSelection.cpp.
+// in their own files (format/WordFormat.cpp, WordFind.cpp, WordFields.cpp, drawing/WordShapes.cpp,
+// format/WordTables.cpp, format/WordLists.cpp), which define the returned types in headers of the same names.
+// Those files work on the document model through document().model() and the selection's positions (start(),
+// end(), select(), typingFormat(), setPendingFormat()). Everything else is implemented in WordSelection.cpp.
 
-#include "platform/word/DocModel.h"
 #include "platform/word/WordEnums.h"
 #include "platform/word/WordRange.h"
+#include "platform/word/model/DocModel.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "platform/preview/PreviewLayout.h"
 
 #include "platform/opc/OpcPackage.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
 
 #include "../word/DocxFixture.h"
 #include "support/HostileCharts.h"

@@ -1,9 +1,9 @@
 #include "DocxFixture.h"
 
 #include "platform/opc/OpcPackage.h"
-#include "platform/word/DocModel.h"
-#include "platform/word/DocxReader.h"
-#include "platform/word/DocxWriter.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/DocxReader.h"
+#include "platform/word/model/DocxWriter.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
 #include "platform/word/WordFields.h"
-#include "platform/word/WordFormat.h"
+#include "platform/word/format/WordFormat.h"
 
 #include "WordAppFixture.h"
 #include "support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "platform/opc/OpcPackage.h"
-#include "platform/word/DocxWriter.h"
 #include "platform/word/WordApplication.h"
 #include "platform/word/WordError.h"
+#include "platform/word/model/DocxWriter.h"
 
 #include "DocxFixture.h"
 #include "support/QtPrinters.h"

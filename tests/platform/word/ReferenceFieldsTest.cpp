@@ -1,5 +1,5 @@
-#include "platform/word/DocModel.h"
 #include "platform/word/WordFields.h"
+#include "platform/word/model/DocModel.h"
 
 #include "WordAppFixture.h"
 #include "support/QtPrinters.h"

@@ -1,0 +1,135 @@
+#include "paper/fit/QuestionPlacement.h"
+
+#include "common/QuestionParts.h"
+#include "paper/fit/QuestionBreaks.h"
+#include "paper/fit/ShapeGroups.h"
+
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordEnums.h"
+#include "platform/word/WordRange.h"
+#include "platform/word/drawing/SymbolFontText.h"
+#include "platform/word/drawing/TextBoxHolder.h"
+#include "platform/word/drawing/WordPlacement.h"
+#include "platform/word/format/WordFormat.h"
+#include "platform/word/format/WordTables.h"
+#include "platform/word/model/DocModel.h"
+#include "platform/word/model/WordMeasures.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace QuestionPlacement {
+
+namespace {
+
+/// What a shape may stand out of its room, points, as ColumnFit allows a picture.
+constexpr double kTolerance = 1.0;
+
+/// The VML shape the object standing in line at `pos` of `model` draws, or null.
+const XmlElement* vmlShape(const DocModel& model, int pos)
+{
+    for (const XmlElement& shape : model.atom(pos).xml->children)
+        if (!shape.isText() && shape.name.startsWith(u"v:") && shape.name != u"v:shapetype")
+            return &shape;
+    return nullptr;
+}
+
+/// Whether `shape` is a text box, which turns with a vertical page.
+bool turnsWithThePage(const XmlElement& shape) { return shape.name != u"v:group" && shape.child(u"v:textbox"); }
+
+/// The height of `shape` where it keeps its shape in vertical text, points: a group, or a shape that holds no text
+/// box (a frame drawn around a form, a picture). Nullopt for a text box, or a height that cannot be read.
+std::optional<double> uprightHeight(const XmlElement& shape)
+{
+    if (turnsWithThePage(shape))
+        return std::nullopt;
+    return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
+}
+
+/// The room the text column leaves a shape in line at `at` along its lines, beside its paragraph's indents, points.
+double roomBeside(WordRange at)
+{
+    WordParagraphFormat format = at.ParagraphFormat();
+    return at.PageSetup().TextColumns().Width() - format.LeftIndent() - format.RightIndent()
+        - std::max(0.0, format.FirstLineIndent());
+}
+
+/// Narrows the VML shapes standing in line in `part` to the room their text column leaves them, as ColumnFit
+/// fits the pictures Word's InlineShapes know. In tables they stay as they are: the table decides the room, and
+/// ColumnFit fits them to their cell once it has fitted the table. In vertical text a text box turns with the page,
+/// its width becoming its length along the lines, and is narrowed to the room beside its indents as in horizontal
+/// text; there it keeps its size, so it grows across the lines as it narrows, keeping its text's room, within the
+/// page. Any other shape keeps its shape there (uprightHeight): one wider than the page's text across the lines, or
+/// longer than its column along them, runs off the page or leaves its column empty, and is narrowed, keeping its
+/// proportions, to fit.
+void fitVmlShapes(WordRange part)
+{
+    WordDocument& document = part.document();
+    // Later positions first: narrowing a shape replaces its one position, which leaves the earlier ones in place.
+    auto shapes = WordPlacement::inLineVmlWidths(part);
+    std::reverse(shapes.begin(), shapes.end());
+    for (const auto& [pos, width] : shapes) {
+        WordRange at = document.Range(pos, pos + 1);
+        if (at.Information(wdWithInTable))
+            continue;
+        const double room = roomBeside(at);
+        if (at.Orientation() == wdTextOrientationVerticalFarEast) {
+            WordPageSetup page = at.PageSetup();
+            const double depth = page.PageWidth() - page.LeftMargin() - page.RightMargin();
+            const XmlElement* shape = vmlShape(document.model(), pos);
+            if (!shape || width <= 0 || depth <= 0)
+                continue;
+            if (turnsWithThePage(*shape)) {
+                if (room > 0 && width > room + kTolerance)
+                    WordPlacement::narrowVml(document, pos, room, depth);
+                continue;
+            }
+            const std::optional<double> height = uprightHeight(*shape);
+            const double length = page.TextColumns().Width();
+            if (!height || length <= 0)
+                continue;
+            const double factor = std::min({ 1.0, depth / width, *height > 0 ? length / *height : 1.0 });
+            if (factor < 1 && width * (1 - factor) > kTolerance)
+                WordPlacement::narrowVml(document, pos, width * factor);
+            continue;
+        }
+        if (room > 0 && width > room + kTolerance)
+            WordPlacement::narrowVml(document, pos, room);
+    }
+}
+
+/// Calls `place` with the question, answer and explanation of each question of `quesNos` that the paper holds.
+void forEachPart(WordDocument& document, const QStringList& quesNos, void (*place)(WordRange))
+{
+    for (const QString& quesNo : quesNos) {
+        for (const QString& name : QuestionParts::names(quesNo))
+            if (const std::shared_ptr<LiveRange> range = document.model().bookmark(name))
+                place(document.Range(range->start, range->end));
+    }
+}
+
+void placePart(WordRange part)
+{
+    QuestionBreaks::setInFlow(part);
+    WordPlacement::removeFrames(part);
+    WordPlacement::setTablesInLine(part);
+    WordTableStyles::keepCharacterStyles(part.document(), part.Start(), part.End());
+    if (SymbolFontText::spellOut(part.document().model(), part.Start(), part.End()))
+        part.document().markDirty();
+    WordPlacement::gatherFigures(part);
+    WordPlacement::setInLine(part);
+    WordPlacement::chooseTextBoxes(part);
+    fitVmlShapes(part);
+}
+
+} // namespace
+
+void placeQuestions(WordDocument& document, const QStringList& quesNos)
+{
+    forEachPart(document, quesNos, placePart);
+    ShapeGroups::splitGroups(document, quesNos);
+    // Last, when every text box stands in a paragraph of its own.
+    forEachPart(document, quesNos, TextBoxHolder::holdAtIndent);
+}
+
+} // namespace QuestionPlacement
