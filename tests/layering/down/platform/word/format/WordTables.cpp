@@ -1,0 +1,4 @@
+#include "platform/word/format/WordTables.h"
+
+#include "platform/word/WordDocument.h"
+#include "platform/word/model/WordMeasures.h"
