@@ -2,11 +2,13 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/XmlNamespaces.h"
+#include "platform/word/model/TrackedChanges.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -377,6 +379,67 @@ int DocModel::erase(int from, int to)
         collapseRanges(p, runEnd);
     }
     return from;
+}
+
+void DocModel::splice(std::vector<Splice> splices)
+{
+    if (splices.empty())
+        return;
+    const size_t n = splices.size();
+    // For each splice, how far the edits before it moved its start, and how many atoms it puts.
+    std::vector<int> shift(n);
+    std::vector<int> counts(n);
+    int growth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Splice& s = splices[i];
+        Q_ASSERT(s.from >= 0 && s.from <= s.to && s.to <= storyEnd() && (i == 0 || splices[i - 1].to <= s.from));
+        Q_ASSERT(std::none_of(m_atoms.begin() + s.from, m_atoms.begin() + s.to, [](const Atom& a) {
+            return a.endsParagraph() || a.isFieldChar() || a.kind == AtomKind::Block;
+        }));
+        shift[i] = growth;
+        counts[i] = int(s.atoms.size());
+        growth += counts[i] - (s.to - s.from);
+    }
+    std::vector<Atom> atoms;
+    atoms.reserve(size_t(size() + std::max(growth, 0)));
+    int at = 0;
+    for (Splice& s : splices) {
+        std::move(m_atoms.begin() + at, m_atoms.begin() + s.from, std::back_inserter(atoms));
+        std::move(s.atoms.begin(), s.atoms.end(), std::back_inserter(atoms));
+        at = s.to;
+    }
+    std::move(m_atoms.begin() + at, m_atoms.end(), std::back_inserter(atoms));
+    m_atoms = std::move(atoms);
+    m_fieldIndex.reset();
+    ++m_edits;
+
+    // Where a boundary at `x` goes: past the growth of the splices wholly before it, then by the rule of those that
+    // start at or before it and end at or after it.
+    const auto moved = [&](int x, bool end, bool collapsed) {
+        size_t i = size_t(std::lower_bound(splices.begin(), splices.end(), x,
+                              [](const Splice& s, int value) { return s.to < value; })
+            - splices.begin());
+        int result = x + (i < n ? shift[i] : growth);
+        for (; i < n && splices[i].from <= x; ++i) {
+            const int start = splices[i].from + shift[i];
+            if (splices[i].from == splices[i].to) {
+                if (end && !collapsed)
+                    return start;
+                result = start + counts[i];
+            } else if (splices[i].from == x) {
+                return start;
+            } else {
+                result = start + counts[i];
+            }
+        }
+        return result;
+    };
+    for (const auto& weak : m_ranges)
+        if (const auto r = weak.lock()) {
+            const bool collapsed = r->start == r->end;
+            r->end = moved(r->end, true, collapsed);
+            r->start = moved(r->start, false, collapsed);
+        }
 }
 
 void DocModel::transformRunProps(int from, int to, const std::function<XmlElement(const XmlElement&)>& transform)
@@ -975,8 +1038,13 @@ NotesPart* DocModel::notes(NoteKind kind)
         if (const OpcRelationship* rel = m_rels.findByType(QLatin1String(names.relationship)); rel && !rel->external) {
             auto notes = std::make_unique<NotesPart>();
             notes->name = OpcPackage::resolveTarget(m_mainPart, rel->target);
-            if (!notes->name.isEmpty() && OpcXml::load(notes->xml, m_package->part(notes->name))
+            // A space of a run of its own is text, as in the main story.
+            if (!notes->name.isEmpty()
+                && OpcXml::load(notes->xml, m_package->part(notes->name),
+                    pugi::parse_default | pugi::parse_ws_pcdata_single)
                 && std::strcmp(notes->xml.document_element().name(), names.root) == 0) {
+                // Read as they print, as the main story is: their tracked changes accepted.
+                TrackedChanges::accept(notes->xml.document_element());
                 notes->rels = m_package->relationships(notes->name);
                 m_notes[k] = std::move(notes);
             }

@@ -210,6 +210,19 @@ public:
     /// wholly inside the span goes. Returns the position where the deletion happened (from, or earlier when
     /// a field was widened).
     int erase(int from, int to);
+    /// One edit of splice(): [from, to) replaced by `atoms`, or, where from == to, `atoms` inserted before `from`.
+    struct Splice
+    {
+        int from = 0;
+        int to = 0;
+        std::vector<Atom> atoms;
+    };
+    /// Makes many edits in one pass over the story: edit by edit, each would take the time of the story. `splices`
+    /// are in story order, each ending at or before the next begins, and what they replace is content of runs (no
+    /// mark, cell or row end, field character or block). Ranges follow: an insertion moves them as insert() does; a
+    /// boundary at the start of a replaced span stays before the new atoms, one inside it or at its end goes after
+    /// them, so that a range that held the old atoms holds the new.
+    void splice(std::vector<Splice> splices);
     /// A paragraph mark to insert before `pos` that splits the paragraph holding `pos`: it copies that
     /// paragraph's properties and mark format but not its section properties (those stay with the original).
     Atom splitMarkFor(int pos) const;
@@ -332,8 +345,8 @@ public:
         QHash<QString, pugi::xml_node> abstractNums;
     };
     const ListIndex& listIndex();
-    /// The footnotes or endnotes part (parsed on first use); null when the document has none, or when its part
-    /// is not one.
+    /// The footnotes or endnotes part (parsed on first use, its tracked changes accepted as the main story's are);
+    /// null when the document has none, or when its part is not one.
     NotesPart* notes(NoteKind kind);
     /// The notes part that notes are added to, written on save: the document's own, else a new one holding only
     /// the separator and continuation-separator notes, with its relationship.

@@ -209,6 +209,48 @@ TEST(DocModel, RangesFollowInsertionsAtTheirEdges)
     }
 }
 
+// Many edits in one pass: "abcdef" with b replaced by XY, Z inserted before e and f taken out. Ranges follow each edit
+// as they would follow it alone: one that held what a replacement took holds what it put, and an insertion moves them
+// as insert() does.
+TEST(DocModel, SplicedRangesFollowEachEdit)
+{
+    struct Case
+    {
+        const char* what;
+        int start, end; // range before
+        int newStart, newEnd;
+    };
+    const Case cases[] = {
+        { "collapsed before every edit", 0, 0, 0, 0 },
+        { "the replaced character", 1, 2, 1, 3 },
+        { "ending at the replacement's start", 0, 1, 0, 1 },
+        { "starting at the replacement's end", 2, 3, 3, 4 },
+        { "collapsed at the replacement's start", 1, 1, 1, 1 },
+        { "ending at the insertion", 2, 4, 3, 5 },
+        { "starting at the insertion", 4, 5, 6, 7 },
+        { "collapsed at the insertion", 4, 4, 6, 6 },
+        { "the deleted character", 5, 6, 7, 7 },
+        { "after every edit", 6, 7, 7, 8 },
+        { "across them all", 0, 7, 0, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = load(QStringLiteral("<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>"));
+        const auto range = model->track(c.start, c.end);
+        const quint64 edits = model->edits();
+        const PropsPtr rp = DocModel::emptyRunProps();
+        std::vector<DocModel::Splice> splices;
+        splices.push_back({ 1, 2, { Atom::character(u'X', rp), Atom::character(u'Y', rp) } });
+        splices.push_back({ 4, 4, { Atom::character(u'Z', rp) } });
+        splices.push_back({ 5, 6, {} });
+        model->splice(std::move(splices));
+        EXPECT_EQ(text(*model), QStringLiteral("aXYcdZe\r"));
+        EXPECT_EQ(range->start, c.newStart);
+        EXPECT_EQ(range->end, c.newEnd);
+        EXPECT_GT(model->edits(), edits);
+    }
+}
+
 TEST(DocModel, ParagraphAndSectionQueries)
 {
     auto model = load(QStringLiteral(
