@@ -3,6 +3,7 @@
 #include "platform/word/format/WordFormat.h"
 #include "platform/word/model/DocModel.h"
 
+#include <algorithm>
 #include <map>
 
 namespace SymbolFontText {
@@ -77,21 +78,23 @@ PropsPtr withoutSymbolFont(const XmlElement& rp)
 
 bool spellOut(DocModel& model, int from, int to)
 {
-    bool changed = false;
-    std::map<PropsPtr, PropsPtr> spelt; // a run's properties without the Symbol font, shared by its characters
-    for (int pos = from; pos < to && pos < model.size(); ++pos) {
+    // One splice for them all: a question may hold a hundred thousand such characters.
+    std::vector<DocModel::Splice> spelled;
+    std::map<PropsPtr, PropsPtr> fonts; // a run's properties without the Symbol font, shared by its characters
+    for (int pos = std::max(from, 0); pos < to && pos < model.size(); ++pos) {
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Char || atom.ch < kFirstCode || atom.ch > kLastCode || !inSymbolFont(*atom.rp))
             continue;
         const char16_t character = kSymbolEncoding[atom.ch - kFirstCode];
         if (character == 0)
             continue;
-        PropsPtr& rp = spelt[atom.rp];
+        PropsPtr& rp = fonts[atom.rp];
         if (!rp)
             rp = withoutSymbolFont(*atom.rp);
-        WordSpans::replace(model, pos, pos + 1, { Atom::character(character, rp) });
-        changed = true;
+        spelled.push_back({ pos, pos + 1, { Atom::character(character, rp) } });
     }
+    const bool changed = !spelled.empty();
+    model.splice(std::move(spelled));
     return changed;
 }
 
