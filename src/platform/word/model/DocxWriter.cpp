@@ -15,6 +15,18 @@ namespace {
 
 bool sameProps(const PropsPtr& a, const PropsPtr& b) { return a == b || (a && b && *a == *b); }
 
+bool isNoteReference(const XmlElement& element)
+{
+    return element.name == QLatin1String("w:footnoteReference") || element.name == QLatin1String("w:endnoteReference");
+}
+
+/// Whether the text after a note's reference in its run is the note's custom mark.
+bool marksFollow(const XmlElement& reference)
+{
+    const QString follows = reference.attribute(u"w:customMarkFollows");
+    return follows == u"1" || follows == u"true" || follows == u"on";
+}
+
 /// True for the code of an EQ field that overstrikes shifted characters, "eq \o(\s\do 3(１),\s\do -3(２))",
 /// which stacks a number's digits in vertical text.
 bool isStackedCharactersCode(const QString& code)
@@ -249,13 +261,16 @@ private:
                 // A symbol stands alone in its run, as word processors write it: other office software draws
                 // the text after a symbol in its run in the symbol's font.
                 const bool symbol = a.xml->name == QLatin1String("w:sym");
-                if (symbol)
+                // So does a note's reference, with its custom mark after it: other office software takes the text
+                // after a reference in its run for the note's mark.
+                const bool reference = isNoteReference(*a.xml);
+                if (symbol || reference)
                     closeRun();
                 else
                     flushText();
                 pugi::xml_node r = runFor(a.rp);
                 a.xml->appendTo(r);
-                if (symbol)
+                if (symbol || (reference && !marksFollow(*a.xml)))
                     closeRun();
                 break;
             }
