@@ -212,6 +212,7 @@ private:
     Links m_mainLinks;
     Links* m_links = &m_mainLinks; ///< the part being carried: the main story, or a notes part
     bool m_inNote = false;
+    int m_inTextBoxes = 0; ///< how many text boxes the element being carried lies in
     std::optional<Links> m_noteLinks[2]; ///< by NoteKind
     std::map<QString, QString> m_noteIds[2]; ///< source id -> target id (empty: left out), by NoteKind
     std::optional<QHash<QString, pugi::xml_node>> m_sourceNotes[2]; ///< the source's notes by id, by NoteKind
@@ -363,6 +364,15 @@ Fix Transfer::fixXml(XmlElement& element)
             return Fix::LeftOut; // notes hold no notes
         const NoteKind kind
             = element.name == QLatin1String("w:footnoteReference") ? NoteKind::Footnote : NoteKind::Endnote;
+        // Nor do text boxes: Word puts no note in one, and other office software cannot open a document that does.
+        if (m_inTextBoxes > 0) {
+            const QString fault = (kind == NoteKind::Footnote ? QStringLiteral("%1 的文字方塊中有註腳 %2，該註腳未插入")
+                                                              : QStringLiteral("%1 的文字方塊中有尾註 %2，該尾註未插入"))
+                                      .arg(m_sourceName, element.attribute(u"w:id"));
+            if (!m_faults.contains(fault))
+                m_faults << fault;
+            return Fix::LeftOut;
+        }
         const QString id = note(kind, element.attribute(u"w:id"));
         if (id.isEmpty())
             return Fix::LeftOut;
@@ -399,16 +409,22 @@ Fix Transfer::fixXml(XmlElement& element)
         element.setAttribute(QStringLiteral("w:val"), numbering(element.attribute(u"w:val")));
     else if (element.name == QLatin1String("w:rFonts"))
         fixFonts(element);
+    const bool textBox = element.name == QLatin1String("w:txbxContent");
+    m_inTextBoxes += textBox ? 1 : 0;
+    Fix result = Fix::Kept;
     for (auto it = element.children.begin(); it != element.children.end();) {
         const Fix fixed = it->isText() ? Fix::Kept : fixXml(*it);
-        if (fixed == Fix::Kept)
+        if (fixed == Fix::Kept) {
             ++it;
-        else if (fixed == Fix::LeftOut || isPictureOrObject(*it))
+        } else if (fixed == Fix::LeftOut || isPictureOrObject(*it)) {
             it = element.children.erase(it);
-        else
-            return Fix::Missing; // the loss reaches up to the picture or object around it
+        } else {
+            result = Fix::Missing; // the loss reaches up to the picture or object around it
+            break;
+        }
     }
-    return Fix::Kept;
+    m_inTextBoxes -= textBox ? 1 : 0;
+    return result;
 }
 
 QString Transfer::note(NoteKind kind, const QString& id)
