@@ -14,9 +14,12 @@ namespace NotesInText {
 /// Prints each footnote referred to from the question, answer and explanation of `quesNos` (their bookmarks "Q", "A"
 /// and "R") as text after the paragraph that refers to it (after the table, for one in a table cell), each of its
 /// paragraphs in turn, and takes it out of the paper's footnotes. The reference becomes its mark in superscript,
-/// numbered from 1 in each of them (a custom mark stays as written); the note opens with the same mark. A note
-/// holding more than text, tabs, breaks, symbols and equations (a picture, which refers to the notes' own part) stays
-/// a footnote.
+/// numbered from 1 in each of them (a custom mark stays as written, and counts no number); the note opens with the same
+/// mark. A later reference to a note prints the mark of its first. A note holding more than text, tabs, breaks,
+/// symbols and equations (a picture, which refers to the notes' own part) stays a footnote, its reference given its
+/// number in the same count as its mark, so that no two notes of a part print one mark; so does a note referred to
+/// from content kept whole (a table in a cell). Takes the time of the parts and their notes, and one pass over the
+/// paper where it changes it.
 void place(WordDocument& document, const QStringList& quesNos);
 
 } // namespace NotesInText
