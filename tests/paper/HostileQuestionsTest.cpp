@@ -133,6 +133,25 @@ const std::vector<Hostile>& hostiles()
             [](DocModel& model, const OpcPackage&, const QString& no) {
                 EXPECT_EQ(questionText(model, no), QStringLiteral("TWICESTEM1 TWICEAGAIN1|1 TWICENOTE|"));
             } },
+        { "a note referred to from the text and from a table in a cell",
+            [](const QString& no) {
+                const QString cell = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>%1"
+                                                    "</w:tc>");
+                const QString grid = QStringLiteral("<w:tblPr><w:tblStyle w:val=\"a3\"/><w:tblW w:w=\"0\" "
+                                                    "w:type=\"auto\"/><w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>"
+                                                    "<w:gridCol w:w=\"2000\"/></w:tblGrid>");
+                const QString inner = QStringLiteral("<w:tbl>") + grid + QStringLiteral("<w:tr>")
+                    + cell.arg(QStringLiteral("<w:p>") + Q::text(QStringLiteral("NESTCELL")) + Q::reference(1)
+                        + QStringLiteral("</w:p>"))
+                    + QStringLiteral("</w:tr></w:tbl>");
+                Q q;
+                q.question = QStringLiteral("<w:p>") + Q::text(QStringLiteral("NESTSTEM")) + Q::reference(1)
+                    + QStringLiteral("</w:p><w:tbl>") + grid + QStringLiteral("<w:tr>")
+                    + cell.arg(inner + QStringLiteral("<w:p/>")) + QStringLiteral("</w:tr></w:tbl>");
+                q.footnotes << Q::notePara(Q::text(QStringLiteral("NESTNOTE")));
+                return q.bytes(no);
+            },
+            { QStringLiteral("NESTSTEM"), QStringLiteral("NESTCELL"), QStringLiteral("NESTNOTE") } },
         { "a note referred to from a text box",
             [](const QString& no) {
                 Q q;
