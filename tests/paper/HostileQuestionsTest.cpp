@@ -160,7 +160,8 @@ const std::vector<Hostile>& hostiles()
                 q.footnotes << Q::notePara(Q::text(QStringLiteral("BOXNOTE")));
                 return q.bytes(no);
             },
-            { QStringLiteral("BOXSTEM"), QStringLiteral("BOXWORD") }, {}, QStringLiteral(" 的文字方塊中有註腳 1，該註腳未插入") },
+            { QStringLiteral("BOXSTEM"), QStringLiteral("BOXWORD") }, {},
+            QStringLiteral(" 的文字方塊中有註腳 1，該註腳未插入") },
     };
     return kHostiles;
 }
@@ -243,7 +244,8 @@ TEST_F(HostileQuestionsTest, LibreOfficePrintsEveryQuestionBesideAHostileOne)
                 EXPECT_TRUE(notes.contains(id)) << "a reference to note " << id.toStdString() << ", which is gone";
             for (const QString& word : hostile.neverPrinted)
                 for (const QString& part : package->partNames())
-                    EXPECT_FALSE(package->part(part).contains(word.toUtf8())) << word.toStdString() << " in " << part.toStdString();
+                    EXPECT_FALSE(package->part(part).contains(word.toUtf8()))
+                        << word.toStdString() << " in " << part.toStdString();
             if (hostile.check)
                 hostile.check(model, *package, m_hostile);
             QStringList others;
@@ -258,8 +260,9 @@ TEST_F(HostileQuestionsTest, LibreOfficePrintsEveryQuestionBesideAHostileOne)
         QStringList told;
         for (const auto& box : messages.shown)
             told << box.text;
-        EXPECT_EQ(told, hostile.notice.isEmpty() ? QStringList()
-                                                 : QStringList { QStringLiteral("題目檔案不完整:") + document + hostile.notice });
+        EXPECT_EQ(told,
+            hostile.notice.isEmpty() ? QStringList()
+                                     : QStringList { QStringLiteral("題目檔案不完整:") + document + hostile.notice });
     }
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
@@ -284,7 +287,8 @@ TEST_F(HostileQuestionsTest, LibreOfficePrintsEveryQuestionBesideAHostileOne)
         for (const QString& word : hostile.neverPrinted)
             EXPECT_FALSE(printed.join(QString()).contains(word)) << word.toStdString() << " is printed";
         const bool vertical = layout[0] != '2';
-        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical, layout[0] != '4' };
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical,
+            layout[0] != '4' };
         std::vector<PrintedWords::PlacedWord> words = PrintedWords::placed(pages);
         std::stable_sort(words.begin(), words.end(),
             [&order](const auto& a, const auto& b) { return order.before(a.first, a.second, b.first, b.second); });
@@ -292,6 +296,7 @@ TEST_F(HostileQuestionsTest, LibreOfficePrintsEveryQuestionBesideAHostileOne)
         for (const PrintedWords::PlacedWord& w : words)
             text += w.second.text;
         for (const QString& question : openings[size_t(f)])
-            EXPECT_TRUE(text.contains(question)) << "the question opening " << question.toStdString() << " is not printed";
+            EXPECT_TRUE(text.contains(question))
+                << "the question opening " << question.toStdString() << " is not printed";
     }
 }

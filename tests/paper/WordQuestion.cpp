@@ -12,7 +12,8 @@ const QByteArray kNamespaces
     = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
       "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-      "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+      "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
       "xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\" "
       "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
       "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
@@ -77,7 +78,8 @@ QByteArray WordQuestion::bytes(const QString& quesNo) const
           "w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/><w:cols w:space=\"425\"/><w:docGrid w:type=\"lines\" "
           "w:linePitch=\"360\"/></w:sectPr></w:body></w:document>";
     OpcPackage package;
-    package.addMainPart(QStringLiteral("word/document.xml"), document, kWordTypes + QStringLiteral("document.main+xml"));
+    package.addMainPart(
+        QStringLiteral("word/document.xml"), document, kWordTypes + QStringLiteral("document.main+xml"));
     package.setPart(QStringLiteral("word/styles.xml"), kStyles, kWordTypes + QStringLiteral("styles+xml"));
     OpcRelationships rels;
     rels.add(kRelationships + QStringLiteral("styles"), QStringLiteral("styles.xml"));
@@ -88,7 +90,8 @@ QByteArray WordQuestion::bytes(const QString& quesNo) const
               "w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
               "w:lineRule=\"auto\"/></w:pPr><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>";
         for (qsizetype i = 0; i < footnotes.size(); ++i)
-            notes += "<w:footnote w:id=\"" + QByteArray::number(i + 1) + "\">" + footnotes[i].toUtf8() + "</w:footnote>";
+            notes
+                += "<w:footnote w:id=\"" + QByteArray::number(i + 1) + "\">" + footnotes[i].toUtf8() + "</w:footnote>";
         notes += "</w:footnotes>";
         package.setPart(QStringLiteral("word/footnotes.xml"), notes, kWordTypes + QStringLiteral("footnotes+xml"));
         rels.add(kRelationships + QStringLiteral("footnotes"), QStringLiteral("footnotes.xml"));
@@ -132,8 +135,8 @@ QString WordQuestion::reference(int id, const QString& customMark)
 
 QString WordQuestion::notePara(const QString& content, const QString& customMark)
 {
-    const QString mark = customMark.isEmpty() ? QStringLiteral("<w:footnoteRef/>")
-                                              : QStringLiteral("<w:t>%1</w:t>").arg(customMark);
+    const QString mark
+        = customMark.isEmpty() ? QStringLiteral("<w:footnoteRef/>") : QStringLiteral("<w:t>%1</w:t>").arg(customMark);
     return QStringLiteral("<w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr><w:rStyle "
                           "w:val=\"FootnoteReference\"/></w:rPr>%1</w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
                           "%2</w:p>")
@@ -148,7 +151,8 @@ QString WordQuestion::picture()
         "name=\"圖片 20\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>"
         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
         "<pic:nvPicPr><pic:cNvPr id=\"20\" name=\"image1.png\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
-        "r:embed=\"rIdNotePicture\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" "
+        "r:embed=\"rIdNotePicture\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off "
+        "x=\"0\" "
         "y=\"0\"/><a:ext cx=\"190500\" cy=\"190500\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
         "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>");
 }

@@ -121,7 +121,8 @@ bool readContent(MarkFormats& formats, const pugi::xml_node& node, const QString
 }
 
 /// Footnote `note` (its w:footnote) as paragraphs opening with `mark`, or nullopt where it holds what these cannot.
-std::optional<std::vector<NoteParagraph>> readNote(MarkFormats& formats, const pugi::xml_node& note, const QString& mark)
+std::optional<std::vector<NoteParagraph>> readNote(
+    MarkFormats& formats, const pugi::xml_node& note, const QString& mark)
 {
     std::vector<NoteParagraph> paragraphs;
     for (const pugi::xml_node block : note.children()) {
@@ -162,8 +163,8 @@ void findReferences(const DocModel& model, int from, int to, std::vector<Referen
             continue;
         if (atom.kind == AtomKind::Object && atom.xml->name == u"w:footnoteReference") {
             const QString follows = atom.xml->attribute(u"w:customMarkFollows");
-            references.push_back(Reference { pos, atom.xml->attribute(u"w:id"),
-                follows == u"1" || follows == u"true" || follows == u"on" });
+            references.push_back(Reference {
+                pos, atom.xml->attribute(u"w:id"), follows == u"1" || follows == u"true" || follows == u"on" });
             continue;
         }
         atom.xml->forEach([&held](const XmlElement& e) {

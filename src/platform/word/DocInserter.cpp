@@ -366,9 +366,10 @@ Fix Transfer::fixXml(XmlElement& element)
             = element.name == QLatin1String("w:footnoteReference") ? NoteKind::Footnote : NoteKind::Endnote;
         // Nor do text boxes: Word puts no note in one, and other office software cannot open a document that does.
         if (m_inTextBoxes > 0) {
-            const QString fault = (kind == NoteKind::Footnote ? QStringLiteral("%1 的文字方塊中有註腳 %2，該註腳未插入")
-                                                              : QStringLiteral("%1 的文字方塊中有尾註 %2，該尾註未插入"))
-                                      .arg(m_sourceName, element.attribute(u"w:id"));
+            const QString fault
+                = (kind == NoteKind::Footnote ? QStringLiteral("%1 的文字方塊中有註腳 %2，該註腳未插入")
+                                              : QStringLiteral("%1 的文字方塊中有尾註 %2，該尾註未插入"))
+                      .arg(m_sourceName, element.attribute(u"w:id"));
             if (!m_faults.contains(fault))
                 m_faults << fault;
             return Fix::LeftOut;

@@ -31,8 +31,8 @@ protected:
     QuestionPaperResult paperWith(const WordQuestion& question, const char* kind, const char* layout)
     {
         EXPECT_TRUE(question.write(documentOf(m_chosen, m_noted), m_noted));
-        QuestionPaperRequest r = request(
-            m_chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QString::fromLatin1(kind), QString::fromLatin1(layout));
         r.range.QuesDocPath = mathDocuments();
         return build(r);
     }
@@ -130,9 +130,9 @@ TEST_F(NotesInTextTest, ANoteOfAPartsLastParagraphOrTablePrintsWithinThePart)
 TEST_F(NotesInTextTest, ANoteOfACustomMarkTakesNoNumber)
 {
     WordQuestion marked;
-    marked.question = QStringLiteral("<w:p>") + WQ::text(QStringLiteral("MARKSTEM")) + WQ::reference(1, QStringLiteral("※"))
-        + WQ::text(QStringLiteral(" MARKNEXT")) + WQ::reference(2) + WQ::text(QStringLiteral(" MARKLAST"))
-        + WQ::reference(3) + QStringLiteral("</w:p>");
+    marked.question = QStringLiteral("<w:p>") + WQ::text(QStringLiteral("MARKSTEM"))
+        + WQ::reference(1, QStringLiteral("※")) + WQ::text(QStringLiteral(" MARKNEXT")) + WQ::reference(2)
+        + WQ::text(QStringLiteral(" MARKLAST")) + WQ::reference(3) + QStringLiteral("</w:p>");
     marked.footnotes << WQ::notePara(WQ::text(QStringLiteral("STARNOTE")), QStringLiteral("※"))
                      << WQ::notePara(WQ::text(QStringLiteral("FIRSTNUMBERED")))
                      << WQ::notePara(WQ::text(QStringLiteral("SECONDNUMBERED")));

@@ -393,9 +393,8 @@ void DocModel::splice(std::vector<Splice> splices)
     for (size_t i = 0; i < n; ++i) {
         const Splice& s = splices[i];
         Q_ASSERT(s.from >= 0 && s.from <= s.to && s.to <= storyEnd() && (i == 0 || splices[i - 1].to <= s.from));
-        Q_ASSERT(std::none_of(m_atoms.begin() + s.from, m_atoms.begin() + s.to, [](const Atom& a) {
-            return a.endsParagraph() || a.isFieldChar() || a.kind == AtomKind::Block;
-        }));
+        Q_ASSERT(std::none_of(m_atoms.begin() + s.from, m_atoms.begin() + s.to,
+            [](const Atom& a) { return a.endsParagraph() || a.isFieldChar() || a.kind == AtomKind::Block; }));
         shift[i] = growth;
         counts[i] = int(s.atoms.size());
         growth += counts[i] - (s.to - s.from);
@@ -416,9 +415,9 @@ void DocModel::splice(std::vector<Splice> splices)
     // Where a boundary at `x` goes: past the growth of the splices wholly before it, then by the rule of those that
     // start at or before it and end at or after it.
     const auto moved = [&](int x, bool end, bool collapsed) {
-        size_t i = size_t(std::lower_bound(splices.begin(), splices.end(), x,
-                              [](const Splice& s, int value) { return s.to < value; })
-            - splices.begin());
+        size_t i = size_t(std::lower_bound(splices.begin(), splices.end(), x, [](const Splice& s, int value) {
+            return s.to < value;
+        }) - splices.begin());
         int result = x + (i < n ? shift[i] : growth);
         for (; i < n && splices[i].from <= x; ++i) {
             const int start = splices[i].from + shift[i];
@@ -1040,8 +1039,8 @@ NotesPart* DocModel::notes(NoteKind kind)
             notes->name = OpcPackage::resolveTarget(m_mainPart, rel->target);
             // A space of a run of its own is text, as in the main story.
             if (!notes->name.isEmpty()
-                && OpcXml::load(notes->xml, m_package->part(notes->name),
-                    pugi::parse_default | pugi::parse_ws_pcdata_single)
+                && OpcXml::load(
+                    notes->xml, m_package->part(notes->name), pugi::parse_default | pugi::parse_ws_pcdata_single)
                 && std::strcmp(notes->xml.document_element().name(), names.root) == 0) {
                 // Read as they print, as the main story is: their tracked changes accepted.
                 TrackedChanges::accept(notes->xml.document_element());

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 // Characters Word keeps at the Symbol font's private-use codes are spelled as the characters they draw wherever a run
-// sets them in Symbol: Word draws them in the run's ASCII or high-ANSI font, so either slot naming Symbol is enough, and
-// that slot is taken off; other slots stay. Text in Symbol only for East Asian characters stays as it is, and so does
-// a code the font's encoding leaves empty.
+// sets them in Symbol: Word draws them in the run's ASCII or high-ANSI font, so either slot naming Symbol is enough,
+// and that slot is taken off; other slots stay. Text in Symbol only for East Asian characters stays as it is, and so
+// does a code the font's encoding leaves empty.
 TEST(SymbolFontText, SpellsOutTextWhereverARunSetsItInSymbol)
 {
     struct Case
@@ -27,15 +27,15 @@ TEST(SymbolFontText, SpellsOutTextWhereverARunSetsItInSymbol)
         { "the ASCII slot only", "w:ascii=\"symbol\" w:hAnsi=\"Times New Roman\"", u"\uf070", u"π",
             "w:hAnsi=Times New Roman" },
         { "East Asian text only", "w:eastAsia=\"Symbol\"", u"\uf061", u"\uf061", "w:eastAsia=Symbol" },
-        { "a code the encoding leaves empty", "w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"", u"\uf080",
-            u"\uf080", "w:ascii=Symbol w:hAnsi=Symbol" },
+        { "a code the encoding leaves empty", "w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"", u"\uf080", u"\uf080",
+            "w:ascii=Symbol w:hAnsi=Symbol" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = QString::fromUtf16(c.text);
         auto model = load(QStringLiteral("<w:p><w:r><w:t>A</w:t></w:r><w:r><w:rPr><w:rFonts %1/></w:rPr><w:t>%2</w:t>"
                                          "</w:r></w:p>")
-                .arg(QString::fromUtf8(c.fonts), text));
+                              .arg(QString::fromUtf8(c.fonts), text));
         ASSERT_TRUE(model);
         const bool changed = SymbolFontText::spellOut(*model, 0, model->size());
         const QString spelled = QString::fromUtf16(c.spelled);
