@@ -18,6 +18,11 @@
 //                   last
 //   numbering       paragraphs each numbered by a list of its own, to the cap on elements
 //   notes           footnotes, each referred to by the question, to the cap on elements
+//   footnotes       footnotes as Word writes them (the reference in the style Footnote Reference, the note opening
+//                   with its own mark and holding a word), ten referred to in each paragraph of the question, to the
+//                   cap on elements: the papers of two columns and the vertical papers print them in the text
+//   symbol-text     text typed in the Symbol font as Word keeps it (each character at the font's private-use code),
+//                   in runs of fifty, 200,000 characters: the papers spell each out as the character it draws
 //   part-chain      as many pictures as the cap on entries admits, each related to the next, and the question showing
 //                   the pictures along the chain, to the cap on elements
 //   part-relationships
@@ -34,8 +39,9 @@
 // step prints its wall and processor time and the peak of the resident memory during it.
 //
 // --shape picks shapes (all by default); --count N puts N of what a shape repeats (begins, declarations, cells, lists,
-// notes, pictures) in place of as many as the caps admit (the rest stays at the caps), to see how a cost grows; --keep
-// DIR leaves the documents there; --steps takes some of read, insert and run (comma-separated; all by default). --file
+// notes, pictures, characters) in place of as many as the caps admit (the rest stays at the caps), to see how a cost
+// grows; --keep DIR leaves the documents there; --steps takes some of read, insert and run (comma-separated; all by
+// default); --layout CODE runs the papers in layout 1, 2, 4 or 5 in place of the one the layout page chooses. --file
 // takes the documents given in place of the shapes; --template builds the shapes at the caps of a template and reads
 // every document under them.
 
@@ -66,9 +72,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -341,6 +349,68 @@ std::vector<Shape> shapes()
                     QStringLiteral("footnotes.xml"));
                 package.setRelationships(QStringLiteral("word/document.xml"), rels);
             } },
+        { QStringLiteral("footnotes"),
+            QStringLiteral("footnotes as Word writes them, ten referred to in each paragraph, to the cap on elements"),
+            [](const DocxLimits& caps, int count) {
+                const QByteArray reference = "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr>"
+                                             "<w:footnoteReference w:id=\"%1\"/></w:r>";
+                const QByteArray word = "<w:r><w:t>word</w:t></w:r>";
+                // A note takes ten elements of the notes part; its reference and word six of the main part, and each
+                // ten of them a paragraph.
+                const int notes
+                    = count >= 0 ? count : (elementsLeft(caps) - elementsOf(mainPart({}, {})) - 8) * 10 / (16 * 10 + 1);
+                QByteArray paragraphs;
+                for (int i = 1; i <= notes; ++i)
+                    paragraphs += (i % 10 == 1 ? "</w:p><w:p>" : "") + word
+                        + QByteArray(reference).replace("%1", QByteArray::number(i));
+                return mainPart({}, paragraphs);
+            },
+            [](OpcPackage& package, const DocxLimits&, const QByteArray& xml) {
+                const int notes = int(xml.count("<w:footnoteReference"));
+                QByteArray part = kDeclaration
+                    + "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+                for (int i = 1; i <= notes; ++i)
+                    part += "<w:footnote w:id=\"" + QByteArray::number(i)
+                        + "\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr><w:rStyle "
+                          "w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\">"
+                          " note "
+                        + QByteArray::number(i) + "</w:t></w:r></w:p></w:footnote>";
+                part += "</w:footnotes>";
+                package.setPart(QStringLiteral("word/footnotes.xml"), part,
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"));
+                const QByteArray styles = kDeclaration
+                    + "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style "
+                      "w:type=\"paragraph\" w:styleId=\"FootnoteText\"><w:name w:val=\"footnote text\"/><w:rPr><w:sz "
+                      "w:val=\"20\"/></w:rPr></w:style><w:style w:type=\"character\" w:styleId=\"FootnoteReference\">"
+                      "<w:name w:val=\"footnote reference\"/><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+                      "</w:style></w:styles>";
+                package.setPart(QStringLiteral("word/styles.xml"), styles,
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
+                OpcRelationships rels;
+                rels.add(
+                    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"),
+                    QStringLiteral("footnotes.xml"));
+                rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"),
+                    QStringLiteral("styles.xml"));
+                package.setRelationships(QStringLiteral("word/document.xml"), rels);
+            } },
+        { QStringLiteral("symbol-text"),
+            QStringLiteral("text typed in the Symbol font, at its private-use codes, in runs of fifty characters"),
+            [](const DocxLimits&, int count) {
+                const int characters = count >= 0 ? count : 200'000;
+                QByteArray runs;
+                quint32 seed = 1;
+                for (int i = 0; i < characters; i += 50) {
+                    runs += "<w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr><w:t>";
+                    QString letters;
+                    for (int k = 0; k < std::min(50, characters - i); ++k) {
+                        seed = seed * 1664525u + 1013904223u;
+                        letters += QChar(char16_t(0xF061 + (seed >> 8) % 25)); // α to ω and their neighbours
+                    }
+                    runs += letters.toUtf8() + "</w:t></w:r>";
+                }
+                return mainPart({}, runs);
+            } },
         { QStringLiteral("part-chain"),
             QStringLiteral("as many pictures as the cap on entries admits, each related to the next, and the question "
                            "showing the pictures along the chain, to the cap on elements"),
@@ -490,9 +560,14 @@ public:
     QStringList said;
 };
 
+/// The layout page's radio button of each layout code.
+const std::map<QString, QString> kLayoutButtons = { { QStringLiteral("1"), QStringLiteral("RadioButton8") },
+    { QStringLiteral("2"), QStringLiteral("RadioButton9") }, { QStringLiteral("4"), QStringLiteral("RadioButton6") },
+    { QStringLiteral("5"), QStringLiteral("RadioButton7") } };
+
 /// The output run of the students' paper and the question-and-answer paper of ten choice questions of the first two
-/// books (1MA0000002 among them), on the installation `root`.
-QString outputRunStep(const QString& root, QuietMessages& messages)
+/// books (1MA0000002 among them), on the installation `root`, in `layout` (empty: the one the page chooses).
+QString outputRunStep(const QString& root, QuietMessages& messages, const QString& layout)
 {
     db::Connection bank(root + QStringLiteral("/database/Examine.db"));
     const BenchPaper paper
@@ -521,6 +596,9 @@ QString outputRunStep(const QString& root, QuietMessages& messages)
         if (name.startsWith(QLatin1String("CheckBoxQ")) || name.startsWith(QLatin1String("CheckBoxM")))
             box->setChecked(name == u"CheckBoxQ1" || name == u"CheckBoxQ2");
     }
+    if (!layout.isEmpty())
+        if (QRadioButton* button = page.findChild<QRadioButton*>(kLayoutButtons.at(layout)))
+            button->setChecked(true);
     messages.said.clear();
     page.Image28Click();
     QStringList said = messages.said;
@@ -540,8 +618,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption shapeOption(QStringLiteral("shape"),
         QStringLiteral("A shape: begins, begins-read, namespaces, namespaces-rels, relationships, cells, styles, "
-                       "numbering, notes, part-chain, part-relationships, chart-index-2e9, chart-index-1e7, "
-                       "chart-pie-20000, chart-style-effects, chart-variation-40000, chart-pie-500 (all by default)."),
+                       "numbering, notes, footnotes, symbol-text, part-chain, part-relationships, chart-index-2e9, "
+                       "chart-index-1e7, chart-pie-20000, chart-style-effects, chart-variation-40000, chart-pie-500 "
+                       "(all by default)."),
         QStringLiteral("name"));
     const QCommandLineOption countOption(QStringLiteral("count"),
         QStringLiteral("What a shape repeats, N times in place of as many as the caps admit."), QStringLiteral("n"));
@@ -552,14 +631,22 @@ int main(int argc, char* argv[])
         QStringLiteral("read,insert,run"));
     const QCommandLineOption fileOption(
         QStringLiteral("file"), QStringLiteral("A document in place of the shapes."), QStringLiteral("path"));
+    const QCommandLineOption layoutOption(QStringLiteral("layout"),
+        QStringLiteral("The layout of the papers: 1, 2, 4 or 5 (the one the layout page chooses by default)."),
+        QStringLiteral("code"));
     const QCommandLineOption templateOption(
         QStringLiteral("template"), QStringLiteral("Read under the caps of a template."));
     parser.addHelpOption();
-    parser.addOptions({ shapeOption, countOption, keepOption, stepsOption, fileOption, templateOption });
+    parser.addOptions({ shapeOption, countOption, keepOption, stepsOption, fileOption, layoutOption, templateOption });
     parser.process(app);
     const QStringList chosen = parser.values(shapeOption);
     const QStringList steps = parser.value(stepsOption).split(u',', Qt::SkipEmptyParts);
     const int count = parser.isSet(countOption) ? parser.value(countOption).toInt() : -1;
+    const QString layout = parser.value(layoutOption);
+    if (!layout.isEmpty() && !kLayoutButtons.contains(layout)) {
+        print(QStringLiteral("hostile_question_bench: no layout %1").arg(layout));
+        return 1;
+    }
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -602,7 +689,7 @@ int main(int argc, char* argv[])
         if (!question.isEmpty()) {
             QFile::remove(question);
             QFile::copy(path, question);
-            timed(QStringLiteral("output run"), [&] { return outputRunStep(root, messages); });
+            timed(QStringLiteral("output run"), [&] { return outputRunStep(root, messages, layout); });
         }
     };
     for (const QString& path : parser.values(fileOption)) {
