@@ -28,6 +28,8 @@ struct Hostile
     QStringList neverPrinted = {}; ///< words no paper holds, nor prints
     /// What the teacher is told of the question, a box of it; empty: nothing, and the paper is complete.
     QString notice = {};
+    /// Words no paper prints as words of their own (two marks printed as one).
+    QStringList strayWords = {};
     /// A check of each paper (its model, its package, the question's number).
     std::function<void(DocModel&, const OpcPackage&, const QString&)> check = {};
 };
@@ -68,11 +70,12 @@ std::pair<QStringList, QStringList> footnoteIds(DocModel& model)
     return { notes, references };
 }
 
-/// A reference whose run sets its superscript itself, as WPS writes one.
-QString wpsReference(int id)
+/// A reference set above the line by its run's own format rather than the style Word gives it, as documents passed
+/// through other word processors hold many: a mark printed after it in that format would join its run.
+QString superscriptReference(int id)
 {
-    return QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/><w:vertAlign w:val=\"superscript\"/>"
-                          "</w:rPr><w:footnoteReference w:id=\"%1\"/></w:r>")
+    return QStringLiteral("<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:id=\"%1\"/>"
+                          "</w:r>")
         .arg(id);
 }
 
@@ -92,34 +95,42 @@ const std::vector<Hostile>& hostiles()
                 return q.bytes(no);
             },
             { QStringLiteral("DELSTEM"), QStringLiteral("DELNOTEKEPT"), QStringLiteral("DELNOTENEW") },
-            { QStringLiteral("DELNOTEGONE") }, {},
+            { QStringLiteral("DELNOTEGONE") }, {}, {},
             [](DocModel& model, const OpcPackage&, const QString& no) {
                 // The note prints in the text.
                 EXPECT_EQ(questionText(model, no), QStringLiteral("DELSTEM 量一量。1|1 DELNOTEKEPT DELNOTENEW|"));
             } },
-        { "a kept note beside inlined ones",
+        { "notes kept as footnotes beside inlined ones",
             [](const QString& no) {
+                // Notes 2 and 4 hold a picture, and stay footnotes: the one after Word's reference, the other after a
+                // reference set in superscript by its run alone, each followed by a note printed in the text.
                 Q q;
-                q.question = QStringLiteral("<w:p>") + Q::text(QStringLiteral("KEPTSTEM")) + wpsReference(1)
-                    + wpsReference(2) + wpsReference(3) + QStringLiteral("</w:p>");
+                q.question = QStringLiteral("<w:p>") + Q::text(QStringLiteral("KEPTSTEM")) + Q::reference(1)
+                    + Q::reference(2) + Q::reference(3) + superscriptReference(4) + Q::reference(5)
+                    + QStringLiteral("</w:p>");
                 q.footnotes << Q::notePara(Q::text(QStringLiteral("KEPTFIRST")))
                             << Q::notePara(Q::text(QStringLiteral("KEPTPICTURE")) + Q::picture())
-                            << Q::notePara(Q::text(QStringLiteral("KEPTTHIRD")));
+                            << Q::notePara(Q::text(QStringLiteral("KEPTTHIRD")))
+                            << Q::notePara(Q::text(QStringLiteral("KEPTFOURTH")) + Q::picture())
+                            << Q::notePara(Q::text(QStringLiteral("KEPTFIFTH")));
                 q.notesShowPicture = true;
                 return q.bytes(no);
             },
-            { QStringLiteral("KEPTSTEM123"), QStringLiteral("KEPTFIRST"), QStringLiteral("KEPTTHIRD") }, {}, {},
+            { QStringLiteral("KEPTSTEM12345"), QStringLiteral("KEPTFIRST"), QStringLiteral("KEPTTHIRD"),
+                QStringLiteral("KEPTFIFTH"), QStringLiteral("KEPTPICTURE"), QStringLiteral("KEPTFOURTH") },
+            {}, {}, { QStringLiteral("23"), QStringLiteral("45") },
             [](DocModel& model, const OpcPackage& package, const QString& no) {
-                // Each note has a mark of its own, the note with a picture the mark its reference names.
-                EXPECT_EQ(questionText(model, no), QStringLiteral("KEPTSTEM123|1 KEPTFIRST|3 KEPTTHIRD|"));
+                // Each note has a mark of its own, a note with a picture the mark its reference names, alone in its
+                // run: LibreOffice takes what follows in the run for the mark.
+                EXPECT_EQ(
+                    questionText(model, no), QStringLiteral("KEPTSTEM12345|1 KEPTFIRST|3 KEPTTHIRD|5 KEPTFIFTH|"));
                 const QString xml = QString::fromUtf8(package.part(package.mainPartName()));
-                static const QRegularExpression custom(
-                    QStringLiteral("<w:footnoteReference w:id=\"\\d+\" w:customMarkFollows=\"1\"/><w:t>2</w:t>"));
-                EXPECT_EQ(xml.count(custom), 1);
-                // Nothing follows another reference in its run, where LibreOffice would take it for a mark.
-                static const QRegularExpression followed(
-                    QStringLiteral("<w:footnoteReference (?![^>]*customMarkFollows)[^>]*/><w:t"));
-                EXPECT_EQ(xml.count(followed), 0);
+                static const QRegularExpression custom(QStringLiteral(
+                    "<w:footnoteReference w:id=\"\\d+\" w:customMarkFollows=\"1\"/><w:t>(\\d+)</w:t></w:r>"));
+                QStringList marks;
+                for (auto it = custom.globalMatch(xml); it.hasNext();)
+                    marks << it.next().captured(1);
+                EXPECT_EQ(marks, (QStringList { QStringLiteral("2"), QStringLiteral("4") }));
             } },
         { "two references to one note",
             [](const QString& no) {
@@ -129,7 +140,7 @@ const std::vector<Hostile>& hostiles()
                 q.footnotes << Q::notePara(Q::text(QStringLiteral("TWICENOTE")));
                 return q.bytes(no);
             },
-            { QStringLiteral("TWICESTEM"), QStringLiteral("TWICEAGAIN"), QStringLiteral("TWICENOTE") }, {}, {},
+            { QStringLiteral("TWICESTEM"), QStringLiteral("TWICEAGAIN"), QStringLiteral("TWICENOTE") }, {}, {}, {},
             [](DocModel& model, const OpcPackage&, const QString& no) {
                 EXPECT_EQ(questionText(model, no), QStringLiteral("TWICESTEM1 TWICEAGAIN1|1 TWICENOTE|"));
             } },
@@ -286,6 +297,8 @@ TEST_F(HostileQuestionsTest, LibreOfficePrintsEveryQuestionBesideAHostileOne)
             EXPECT_TRUE(PrintedWords::printedInPieces(printed, word)) << word.toStdString() << " is not printed";
         for (const QString& word : hostile.neverPrinted)
             EXPECT_FALSE(printed.join(QString()).contains(word)) << word.toStdString() << " is printed";
+        for (const QString& word : hostile.strayWords)
+            EXPECT_FALSE(printed.contains(word)) << word.toStdString() << " is printed as a word";
         const bool vertical = layout[0] != '2';
         const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical,
             layout[0] != '4' };

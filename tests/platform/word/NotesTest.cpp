@@ -290,3 +290,50 @@ TEST_F(NotesTest, NotesAreNumberedAsTheirDocumentNumbersThemUnlessThePaperDoes)
         EXPECT_EQ(body.count(QStringLiteral("<w:footnotePr>")), c.written ? 1 : 0) << body.toStdString();
     }
 }
+
+// A note's reference stands in a run of its own on a paper, though text of its format follows it: other office
+// software takes text after a reference in its run for the note's mark. A custom mark stays in its reference's run.
+TEST_F(NotesTest, AReferenceStandsInARunOfItsOwn)
+{
+    DocxFixture question;
+    const QString superscript = QStringLiteral("<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>");
+    question.body
+        = QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q1\"/><w:r><w:t>題目</w:t></w:r>"
+                         "<w:r>%1<w:t>a</w:t><w:footnoteReference w:id=\"1\"/></w:r><w:r>%1<w:t>b</w:t></w:r>"
+                         "<w:r>%1<w:footnoteReference w:customMarkFollows=\"1\" w:id=\"2\"/><w:t>※</w:t></w:r>"
+                         "<w:bookmarkEnd w:id=\"0\"/></w:p>")
+              .arg(superscript);
+    auto package = OpcPackage::fromBytes(question.bytes(), QStringLiteral("q.docx"));
+    ASSERT_TRUE(package);
+    package->setPart(QStringLiteral("word/footnotes.xml"),
+        "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>註一</w:t></w:r></w:p></w:footnote>"
+        "<w:footnote w:id=\"2\"><w:p><w:r><w:t>※註二</w:t></w:r></w:p></w:footnote></w:footnotes>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"));
+    OpcRelationships rels = package->relationships(QStringLiteral("word/document.xml"));
+    rels.add(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"),
+        QStringLiteral("footnotes.xml"));
+    package->setRelationships(QStringLiteral("word/document.xml"), rels);
+    const QString path = m_root.filePath(QStringLiteral("q.docx"));
+    ASSERT_TRUE(package->save(path));
+
+    WordApplication app;
+    WordDocument& document = app.Documents().Open(paperPath);
+    app.Selection().InsertFile(path, QStringLiteral("Q1"));
+    EXPECT_TRUE(app.faults().isEmpty()) << app.faults().join(u'\n').toStdString();
+    const QString body = writtenXml(document.model());
+    static const QRegularExpression runs(QStringLiteral("<w:r>(.*?)</w:r>"));
+    QStringList written;
+    for (auto it = runs.globalMatch(body); it.hasNext();)
+        written << it.next()
+                       .captured(1)
+                       .remove(superscript)
+                       .remove(QRegularExpression(QStringLiteral(" w:id=\"\\d+\"")))
+                       .remove(QStringLiteral("<w:rPr/>"));
+    EXPECT_EQ(written,
+        (QStringList { QStringLiteral("<w:t>題目</w:t>"), QStringLiteral("<w:t>a</w:t>"),
+            QStringLiteral("<w:footnoteReference/>"), QStringLiteral("<w:t>b</w:t>"),
+            QStringLiteral("<w:footnoteReference w:customMarkFollows=\"1\"/><w:t>※</w:t>"),
+            QStringLiteral("<w:t>一、</w:t>") }))
+        << body.toStdString();
+}
