@@ -145,7 +145,7 @@ std::optional<std::vector<NoteParagraph>> readNote(
     return paragraphs;
 }
 
-/// A reference to a footnote in a question's part, and what it becomes.
+/// A reference to a footnote in a question's part.
 struct Reference
 {
     int pos = 0;

@@ -1,6 +1,5 @@
 #include "platform/word/drawing/SymbolFontText.h"
 
-#include "platform/word/format/WordFormat.h"
 #include "platform/word/model/DocModel.h"
 
 #include <algorithm>
