@@ -1,7 +1,6 @@
 #include "platform/word/drawing/SymbolFontText.h"
 
 #include "platform/word/DocxFixture.h"
-#include "platform/word/format/WordFormat.h"
 #include "platform/word/model/DocModel.h"
 
 #include <gtest/gtest.h>
