@@ -17,23 +17,26 @@ set(floors shell records browsers range compose review paper common platform)
 #   reports need no fitting.
 # - platform/word/model/ is the document model with its reader and writer: it stands on nothing of the Word
 #   stand-in but itself. platform/word/charts/ writes chart parts on the model alone, never through the object
-#   model, formats or drawing. platform/word/format/ knows nothing of drawing or charts.
+#   model, formats or drawing. platform/word/format/ knows nothing of drawing or charts. platform/word/math/ reads and
+#   writes equations' XML alone, as charts/ does charts'.
 set(room_paths paper/fit/ paper/answers/ paper/reports/
-    platform/word/model/ platform/word/charts/ platform/word/format/)
+    platform/word/model/ platform/word/charts/ platform/word/format/ platform/word/math/)
 set(room_forbidden
     "^paper/"
     "^paper/(TForm|OutputBuilders\\.h|OutputRunRules\\.h|reports/)"
     "^paper/(TForm|OutputBuilders\\.h|OutputRunRules\\.h|answers/|fit/)"
     "^platform/word/"
     "^platform/word/"
-    "^platform/word/(drawing|charts)/")
+    "^platform/word/(drawing|charts)/"
+    "^platform/word/")
 set(room_allowed
     "^paper/(fit/|PaperPreamble\\.h$)"
     "^$"
     "^$"
     "^platform/word/model/"
     "^platform/word/(charts|model)/"
-    "^$")
+    "^$"
+    "^platform/word/(math|model)/")
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.ui)

@@ -9,6 +9,7 @@
 #include "common/OfficeHelpers.h"
 #include "common/OverflowingBoxes.h"
 #include "common/TextHelpers.h"
+#include "common/WideEquations.h"
 #include "paper/BuildError.h"
 #include "paper/OutputRunRules.h"
 #include "paper/PaperIdentity.h"
@@ -19,6 +20,7 @@
 #include "paper/TitleLine.h"
 #include "paper/WorkingCopy.h"
 #include "paper/fit/ColumnFit.h"
+#include "paper/fit/EquationFit.h"
 #include "paper/reports/QuizCsvExport.h"
 #include "platform/db/DbError.h"
 #include "platform/excel/ExcelApplication.h"
@@ -273,6 +275,10 @@ void TFormQUES4::Image28Click()
                     if (const auto narrow = NarrowTables::notice(
                             *question.path, no, question.shownPath, ColumnFit::columnWidth(PaperSize, LayoutCode)))
                         unplaced << *narrow;
+                    // And an equation wider than the paper's room that no break divides enough.
+                    if (const auto wide = WideEquations::notice(*question.path, no, question.shownPath,
+                            EquationFit::room(PaperSize, LayoutCode), !PaperPreamble::isVerticalText(LayoutCode)))
+                        unplaced << *wide;
                     // And a text box holding more than it shows, which a vertical paper prints at its size.
                     if (PaperPreamble::isVerticalText(LayoutCode))
                         if (const auto boxes = OverflowingBoxes::notice(*question.path, no, question.shownPath))

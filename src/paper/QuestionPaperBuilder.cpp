@@ -14,6 +14,7 @@
 #include "paper/WorkingCopy.h"
 #include "paper/answers/AnswerMarking.h"
 #include "paper/fit/ColumnFit.h"
+#include "paper/fit/EquationFit.h"
 #include "paper/fit/NotesInText.h"
 #include "paper/fit/QuestionPlacement.h"
 #include "paper/fit/VerticalObjects.h"
@@ -492,6 +493,7 @@ void QuestionPaperBuilder::finishBody()
         }
     }
     ColumnFit::fitToColumns(*m_doc);
+    EquationFit::fitToLines(*m_doc);
     PaperFinishing::ShrinkEmptyEnd(*m_doc);
     VerticalPages::endSectionsAtPages(*m_doc);
 }

@@ -12,6 +12,7 @@
 #include "common/OverflowingBoxes.h"
 #include "common/QuestionDocument.h"
 #include "common/UnplacedObjects.h"
+#include "common/WideEquations.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -109,6 +110,9 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
                 // Tables are checked against the narrowest column a paper prints.
                 if (auto narrow = NarrowTables::notice(document, no, document, NarrowTables::kNarrowestColumn))
                     problems << no + QLatin1Char(' ') + narrow->replace(QLatin1Char('\n'), QLatin1Char(' '));
+                // Equations are checked against the narrowest column as well.
+                if (auto wide = WideEquations::notice(document, no, document, NarrowTables::kNarrowestColumn))
+                    problems << no + QLatin1Char(' ') + wide->replace(QLatin1Char('\n'), QLatin1Char(' '));
                 if (auto boxes = OverflowingBoxes::notice(document, no, document))
                     problems << no + QLatin1Char(' ') + boxes->replace(QLatin1Char('\n'), QLatin1Char(' '));
             }

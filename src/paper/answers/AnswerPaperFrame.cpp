@@ -7,6 +7,7 @@
 #include "paper/SectionHeading.h"
 #include "paper/WorkingCopy.h"
 #include "paper/fit/ColumnFit.h"
+#include "paper/fit/EquationFit.h"
 #include "paper/fit/QuestionPlacement.h"
 #include "paper/fit/VerticalPages.h"
 #include "platform/os/AppContext.h"
@@ -156,6 +157,7 @@ void AnswerPaperFrame::writeBody()
     if (hasClosingSteps()) {
         QuestionPlacement::placeQuestions(m_word.ActiveDocument(), m_checked->questions.keys());
         ColumnFit::fitToColumns(m_word.ActiveDocument());
+        EquationFit::fitToLines(m_word.ActiveDocument());
         VerticalPages::endSectionsAtPages(m_word.ActiveDocument());
     }
 }
