@@ -533,6 +533,17 @@ TEST_F(SampleInstallationTest, CheckReportsEachBreachOfTheBanksConventions)
         { "a table of fifteen columns, a letter a line in a column of two",
             standIn("1MA0000083", "fit-fifteen-columns.docx"),
             { "1MA0000083 題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字" } },
+        // An equation wider than a column breaks at its relations and operators; a fraction wider than the narrowest
+        // column prints cut.
+        { "an equation wider than its column",
+            document("1MA0000083", "(w:name=\"Q1MA0000083\"/>)",
+                "\\1<m:oMath><m:r><m:t>y=a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z</m:t></m:r></m:oMath>"),
+            {} },
+        { "a fraction wider than the narrowest column",
+            document("1MA0000083", "(w:name=\"Q1MA0000083\"/>)",
+                "\\1<m:oMath><m:f><m:num><m:r><m:t>abcdefghijklmnopqrstuvwxyz+abcdefghijklmnopqrstuvwxyz</m:t></m:r>"
+                "</m:num><m:den><m:r><m:t>2</m:t></m:r></m:den></m:f></m:oMath>"),
+            { "1MA0000083 題目檔案中有方程式比試卷的欄寬還寬" } },
         { "a question type the bank does not describe",
             sql("DELETE FROM CodeQuesType WHERE SUBJ_CODE = 'SO' AND QUES_TYPE = '31';"),
             { "SO 題型 31 有 12 題，CodeQuesType 卻沒有這個題型" } },

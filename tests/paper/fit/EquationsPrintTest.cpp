@@ -5,6 +5,7 @@
 #include "paper/answers/BriefAnswerPaper.h"
 #include "paper/answers/DetailedAnswerPaper.h"
 #include "paper/fit/ColumnFit.h"
+#include "paper/fit/EquationWriting.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/word/math/MathWidth.h"
 #include "platform/word/model/DocModel.h"
@@ -23,56 +24,18 @@
 
 namespace {
 
-// Equations as Word writes them (OMML), and as WPS writes one.
-
-QString run(const QString& text, bool upright = false)
-{
-    return QStringLiteral("<m:r>%1<w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/></w:rPr>"
-                          "<m:t xml:space=\"preserve\">%2</m:t></m:r>")
-        .arg(upright ? QStringLiteral("<m:rPr><m:sty m:val=\"p\"/></m:rPr>") : QString(), text);
-}
-
-/// The control properties Word writes in each structure.
-const QString kControl = QStringLiteral(
-    "<m:ctrlPr><w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/><w:i/></w:rPr></m:ctrlPr>");
-
-QString fraction(const QString& numerator, const QString& denominator)
-{
-    return QStringLiteral("<m:f><m:fPr>%1</m:fPr><m:num>%2</m:num><m:den>%3</m:den></m:f>")
-        .arg(kControl, numerator, denominator);
-}
+using EquationWriting::brackets;
+using EquationWriting::display;
+using EquationWriting::fraction;
+using EquationWriting::root;
+using EquationWriting::run;
+using EquationWriting::script;
 
 QString half() { return fraction(run(QStringLiteral("1")), run(QStringLiteral("2"))); }
-
-QString script(const char* kind, const QString& base, const QString& script)
-{
-    const QString name = QString::fromLatin1(kind);
-    const QString inner = name == u"sSup" ? QStringLiteral("sup") : QStringLiteral("sub");
-    return QStringLiteral("<m:%1><m:%1Pr>%2</m:%1Pr><m:e>%3</m:e><m:%4>%5</m:%4></m:%1>")
-        .arg(name, kControl, base, inner, script);
-}
 
 QString squared(const QString& base) { return script("sSup", base, run(QStringLiteral("2"))); }
 
 QString sub(const QString& base, const QString& index) { return script("sSub", run(base), run(index)); }
-
-QString root(const QString& content)
-{
-    return QStringLiteral("<m:rad><m:radPr><m:degHide m:val=\"1\"/>%1</m:radPr><m:deg/><m:e>%2</m:e></m:rad>")
-        .arg(kControl, content);
-}
-
-QString brackets(const QString& content)
-{
-    return QStringLiteral("<m:d><m:dPr>%1</m:dPr><m:e>%2</m:e></m:d>").arg(kControl, content);
-}
-
-QString display(const QString& content)
-{
-    return QStringLiteral("<w:p><m:oMathPara><m:oMathParaPr><m:jc m:val=\"centerGroup\"/></m:oMathParaPr>"
-                          "<m:oMath>%1</m:oMath></m:oMathPara></w:p>")
-        .arg(content);
-}
 
 QString text(const QString& t) { return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(t); }
 
@@ -98,8 +61,8 @@ QString physicsBody(const QString& quesNo)
         + run(QStringLiteral("=")) + fraction(run(QStringLiteral("20−0.2×2×10")), run(QStringLiteral("2")))
         + run(QStringLiteral("=8")) + run(QStringLiteral("m/"), true) + squared(run(QStringLiteral("s"), true));
     const QString numbered
-        = QStringLiteral("<m:eqArr><m:eqArrPr><m:maxDist m:val=\"1\"/>%1</m:eqArrPr><m:e>%2</m:e></m:eqArr>")
-              .arg(kControl,
+        = QStringLiteral("<m:eqArr><m:eqArrPr><m:maxDist m:val=\"1\"/></m:eqArrPr><m:e>%1</m:e></m:eqArr>")
+              .arg(
                   run(QStringLiteral("x=")) + sub(QStringLiteral("v"), QStringLiteral("0")) + run(QStringLiteral("t+"))
                       + half() + run(QStringLiteral("a")) + squared(run(QStringLiteral("t")))
                       + run(QStringLiteral("=2×3+")) + half() + run(QStringLiteral("×8×"))
