@@ -130,9 +130,7 @@ void narrowForWord(XmlElement& piece, double room, double size)
     const double width = MathWidth::of(piece, size);
     if (width <= room + kTolerance)
         return;
-    const int halfPoints = std::max(kLeastSize, int(std::floor(2 * size * room / width)));
-    if (halfPoints < int(std::lround(2 * size)))
-        MathSize::set(piece, halfPoints);
+    MathSize::limit(piece, std::max(kLeastSize, int(std::floor(2 * size * room / width))));
 }
 
 /// The equation or paragraph of equations `omml` as its lines within `room` at `size` points, each set smaller for

@@ -32,13 +32,16 @@ int largest(const XmlElement& omml)
     return size;
 }
 
-void set(XmlElement& omml, int halfPoints)
+void limit(XmlElement& omml, int halfPoints)
 {
     const QString value = QString::number(halfPoints);
-    omml.forEach([&value](XmlElement& e) {
+    omml.forEach([&value, halfPoints](XmlElement& e) {
         if (!sized(e))
             return;
         XmlElement* rPr = e.child(u"w:rPr");
+        const XmlElement* own = rPr ? Props::get(*rPr, u"w:sz") : nullptr;
+        if (own && own->attribute(u"w:val").toInt() > 0 && own->attribute(u"w:val").toInt() <= halfPoints)
+            return;
         if (!rPr) {
             // A run's Word properties follow its math properties; a control holds nothing else.
             const auto at = e.name == u"m:r" && !e.children.empty() && e.children.front().name == u"m:rPr"

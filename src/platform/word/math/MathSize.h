@@ -9,7 +9,8 @@ namespace MathSize {
 /// The largest size the runs and controls of the OMML element `omml` write, half-points; 0 where none writes one.
 int largest(const XmlElement& omml);
 
-/// Sets every run and control of `omml` to `halfPoints` (w:sz and w:szCs), writing their w:rPr where they have none.
-void set(XmlElement& omml, int halfPoints);
+/// Sets every run and control of `omml` that writes a larger size, or none, to `halfPoints` (w:sz and w:szCs),
+/// writing their w:rPr where they have none: what is smaller already keeps its size.
+void limit(XmlElement& omml, int halfPoints);
 
 } // namespace MathSize

@@ -10,9 +10,10 @@ namespace {
 
 using MathFixture::element;
 
-// Word sets an equation's characters at their runs' sizes and its structures' signs at their controls': setting an
-// equation's size writes both, whether a run has Word properties, math properties before them, or neither.
-TEST(MathSize, SetsEveryRunAndControl)
+// Word sets an equation's characters at their runs' sizes and its structures' signs at their controls': limiting an
+// equation's size writes both, whether a run has Word properties, math properties before them, or neither; a run
+// smaller already keeps its size.
+TEST(MathSize, LimitsEveryRunAndControl)
 {
     XmlElement oMath = element(QStringLiteral(
         "<m:oMath><m:r><m:t>a</m:t></m:r>"
@@ -21,16 +22,18 @@ TEST(MathSize, SetsEveryRunAndControl)
         "<m:num><m:r><w:rPr><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr><m:t>1</m:t></m:r></m:num>"
         "<m:den><m:r><m:t>2</m:t></m:r></m:den></m:f></m:oMath>"));
     EXPECT_EQ(MathSize::largest(oMath), 28);
-    MathSize::set(oMath, 18);
-    EXPECT_EQ(MathSize::largest(oMath), 18);
+    MathSize::limit(oMath, 22);
+    EXPECT_EQ(MathSize::largest(oMath), 22);
     int sized = 0;
     oMath.forEach([&sized](const XmlElement& e) {
         if (e.name != u"m:r" && e.name != u"m:ctrlPr")
             return;
         const XmlElement* rPr = e.child(u"w:rPr");
         ASSERT_TRUE(rPr) << e.name.toStdString();
-        EXPECT_EQ(rPr->child(u"w:sz")->attribute(u"w:val"), QStringLiteral("18"));
-        EXPECT_EQ(rPr->child(u"w:szCs")->attribute(u"w:val"), QStringLiteral("18"));
+        // The numerator's 10.5 points stay.
+        const QString expected = e.innerText() == u"1" ? QStringLiteral("21") : QStringLiteral("22");
+        EXPECT_EQ(rPr->child(u"w:sz")->attribute(u"w:val"), expected);
+        EXPECT_EQ(rPr->child(u"w:szCs")->attribute(u"w:val"), expected);
         // A run's Word properties follow its math properties and come before its text.
         if (e.name == u"m:r") {
             EXPECT_EQ(e.children.back().name, QStringLiteral("m:t"));
