@@ -23,8 +23,8 @@ constexpr double kTolerance = 1.0;
 double cellRoom(const DocModel& model, const std::vector<std::pair<int, double>>& cells, const TableLayout& table,
     int cellEnd, double room)
 {
-    const auto cell = std::lower_bound(cells.begin(), cells.end(), cellEnd,
-        [](const std::pair<int, double>& c, int at) { return c.first < at; });
+    const auto cell = std::lower_bound(
+        cells.begin(), cells.end(), cellEnd, [](const std::pair<int, double>& c, int at) { return c.first < at; });
     if (cell == cells.end() || cell->first != cellEnd || cell->second <= 0)
         return room;
     double grid = 0;
@@ -57,8 +57,8 @@ QStringList wideEquations(const DocModel& model, int from, int to, double room, 
                 tables = model.tables(from, to);
                 tablesRead = true;
             }
-            const auto table = std::find_if(tables.begin(), tables.end(),
-                [p](const TableLayout& t) { return t.start <= p && p < t.end; });
+            const auto table = std::find_if(
+                tables.begin(), tables.end(), [p](const TableLayout& t) { return t.start <= p && p < t.end; });
             if (table != tables.end())
                 own = cellRoom(model, cells, *table, model.cellEnd(p), room);
         }

@@ -73,8 +73,8 @@ std::vector<Place> places(WordDocument& document)
                 cellsRead = true;
             }
             const int end = model.cellEnd(p);
-            const auto cell = std::lower_bound(cells.begin(), cells.end(), end,
-                [](const std::pair<int, double>& c, int at) { return c.first < at; });
+            const auto cell = std::lower_bound(
+                cells.begin(), cells.end(), end, [](const std::pair<int, double>& c, int at) { return c.first < at; });
             if (cell != cells.end() && cell->first == end && cell->second > NarrowTables::kCellMargins)
                 place.column = cell->second - NarrowTables::kCellMargins;
         }

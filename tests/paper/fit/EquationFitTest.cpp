@@ -24,7 +24,8 @@ using EquationWriting::run;
 /// A fraction no break divides, some 360 points wide as LibreOffice sets it.
 QString wideFraction()
 {
-    return fraction(run(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz")), run(QStringLiteral("2")));
+    return fraction(
+        run(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz")), run(QStringLiteral("2")));
 }
 
 /// An equation of many terms, some 400 points wide.
@@ -66,8 +67,8 @@ protected:
     QString document(const QString& body, const QString& sectPr)
     {
         const QString path = m_root.filePath(QStringLiteral("equations%1.docx").arg(++m_documents));
-        auto package = OpcPackage::open(
-            QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA")) + QStringLiteral("03010101/1MA0000033.docx"));
+        auto package = OpcPackage::open(QuesDocFolder(appDir(), QStringLiteral("1"), QStringLiteral("MA"))
+            + QStringLiteral("03010101/1MA0000033.docx"));
         EXPECT_TRUE(package);
         if (!package)
             return path;
@@ -117,9 +118,9 @@ double column() { return (595.3 - 85 - 21.25) / 2; }
 TEST_F(EquationFitTest, AnEquationWiderThanItsColumnBreaksIntoItsLines)
 {
     {
-        WordDocument& doc = fitted(paragraph(QStringLiteral("<w:r><w:t>所以</w:t></w:r><m:oMath>%1</m:oMath>")
-                                                 .arg(longSum()))
-            + paragraph(QStringLiteral("<m:oMathPara><m:oMath>%1</m:oMath></m:oMathPara>").arg(longSum())));
+        WordDocument& doc
+            = fitted(paragraph(QStringLiteral("<w:r><w:t>所以</w:t></w:r><m:oMath>%1</m:oMath>").arg(longSum()))
+                + paragraph(QStringLiteral("<m:oMathPara><m:oMath>%1</m:oMath></m:oMathPara>").arg(longSum())));
         const std::vector<const XmlElement*> found = equations(doc);
         ASSERT_GE(found.size(), 3u);
         EXPECT_EQ(found.back()->name, QStringLiteral("m:oMathPara"));
@@ -227,8 +228,8 @@ TEST_F(EquationFitTest, TheRunNamesAnEquationNoBreakDividesEnough)
     const Case cases[] = {
         { "a long sum", paragraph(QStringLiteral("<m:oMath>%1</m:oMath>").arg(longSum())), column(), true, nullptr },
         { "a wide fraction",
-            paragraph(QStringLiteral("<m:oMath>%1</m:oMath>").arg(run(QStringLiteral("x=1")))) +
-                paragraph(QStringLiteral("<m:oMathPara><m:oMath>%1</m:oMath></m:oMathPara>").arg(wideFraction())),
+            paragraph(QStringLiteral("<m:oMath>%1</m:oMath>").arg(run(QStringLiteral("x=1"))))
+                + paragraph(QStringLiteral("<m:oMathPara><m:oMath>%1</m:oMath></m:oMathPara>").arg(wideFraction())),
             column(), true, "第 2 個方程式" },
         { "a wide fraction in a page's width", paragraph(QStringLiteral("<m:oMath>%1</m:oMath>").arg(wideFraction())),
             510, true, nullptr },

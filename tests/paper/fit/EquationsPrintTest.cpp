@@ -52,23 +52,22 @@ QString physicsBody(const QString& quesNo)
         + half() + run(QStringLiteral("×2×")) + squared(run(QStringLiteral("10"))) + run(QStringLiteral("−")) + half()
         + run(QStringLiteral("×2×")) + squared(run(QStringLiteral("4"))) + run(QStringLiteral("=100−16=84"))
         + brackets(run(QStringLiteral("J"), true));
-    const QString speed = run(QStringLiteral("v=")) + root(squared(sub(QStringLiteral("v"), QStringLiteral("0")))
-                              + run(QStringLiteral("+2gh")))
+    const QString speed = run(QStringLiteral("v="))
+        + root(squared(sub(QStringLiteral("v"), QStringLiteral("0"))) + run(QStringLiteral("+2gh")))
         + run(QStringLiteral("=")) + root(squared(run(QStringLiteral("4"))) + run(QStringLiteral("+2×10×20")))
         + run(QStringLiteral("=")) + root(run(QStringLiteral("16+400"))) + run(QStringLiteral("="))
         + root(run(QStringLiteral("416"))) + run(QStringLiteral("≈20.4")) + run(QStringLiteral("m/s"), true);
-    const QString force = run(QStringLiteral("F−μmg=ma⇒a=")) + fraction(run(QStringLiteral("F−μmg")), run(QStringLiteral("m")))
-        + run(QStringLiteral("=")) + fraction(run(QStringLiteral("20−0.2×2×10")), run(QStringLiteral("2")))
-        + run(QStringLiteral("=8")) + run(QStringLiteral("m/"), true) + squared(run(QStringLiteral("s"), true));
+    const QString force = run(QStringLiteral("F−μmg=ma⇒a="))
+        + fraction(run(QStringLiteral("F−μmg")), run(QStringLiteral("m"))) + run(QStringLiteral("="))
+        + fraction(run(QStringLiteral("20−0.2×2×10")), run(QStringLiteral("2"))) + run(QStringLiteral("=8"))
+        + run(QStringLiteral("m/"), true) + squared(run(QStringLiteral("s"), true));
     const QString numbered
         = QStringLiteral("<m:eqArr><m:eqArrPr><m:maxDist m:val=\"1\"/></m:eqArrPr><m:e>%1</m:e></m:eqArr>")
-              .arg(
-                  run(QStringLiteral("x=")) + sub(QStringLiteral("v"), QStringLiteral("0")) + run(QStringLiteral("t+"))
-                      + half() + run(QStringLiteral("a")) + squared(run(QStringLiteral("t")))
-                      + run(QStringLiteral("=2×3+")) + half() + run(QStringLiteral("×8×"))
-                      + squared(run(QStringLiteral("3"))) + run(QStringLiteral("=6+36=42"))
-                      + brackets(run(QStringLiteral("m"), true)) + run(QStringLiteral("#"))
-                      + brackets(run(QStringLiteral("2"))));
+              .arg(run(QStringLiteral("x=")) + sub(QStringLiteral("v"), QStringLiteral("0")) + run(QStringLiteral("t+"))
+                  + half() + run(QStringLiteral("a")) + squared(run(QStringLiteral("t"))) + run(QStringLiteral("=2×3+"))
+                  + half() + run(QStringLiteral("×8×")) + squared(run(QStringLiteral("3")))
+                  + run(QStringLiteral("=6+36=42")) + brackets(run(QStringLiteral("m"), true))
+                  + run(QStringLiteral("#")) + brackets(run(QStringLiteral("2"))));
     // WPS writes an equation's text in one run, its size and hint beside Word's properties.
     const QString wps = QStringLiteral(
         "<m:oMath><m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><w:rPr><w:rFonts w:hint=\"default\" w:ascii=\"Cambria Math\" "
@@ -84,10 +83,11 @@ QString physicsBody(const QString& quesNo)
         + squared(sub(QStringLiteral("v"), QStringLiteral("0"))) + run(QStringLiteral("+mgh=")) + half()
         + run(QStringLiteral("×2×")) + squared(run(QStringLiteral("4"))) + run(QStringLiteral("+2×10×20=16+400=416"))
         + brackets(run(QStringLiteral("J"), true));
-    const QString tabs = QStringLiteral(
-        "<w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4153\"/><w:tab w:val=\"right\" w:pos=\"8306\"/></w:tabs></w:pPr>");
+    const QString tabs = QStringLiteral("<w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4153\"/><w:tab w:val=\"right\" "
+                                        "w:pos=\"8306\"/></w:tabs></w:pPr>");
     return QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>").arg(quesNo)
-        + text(QStringLiteral("EQSTEM 質量 2 kg 的物體自 20 m 高處以 4 m/s 拋出，由動能定理，合外力所做的功等於動能的變化量，即"))
+        + text(QStringLiteral(
+            "EQSTEM 質量 2 kg 的物體自 20 m 高處以 4 m/s 拋出，由動能定理，合外力所做的功等於動能的變化量，即"))
         + QStringLiteral("</w:p>") + display(work) + QStringLiteral("<w:p>")
         + text(QStringLiteral("所以物體落地時的速度大小為")) + QStringLiteral("<m:oMath>%1</m:oMath></w:p>").arg(speed)
         + QStringLiteral("<w:p>%1<w:r><w:tab/></w:r><m:oMath>%2</m:oMath><w:r><w:tab/><w:t>(1)</w:t></w:r></w:p>")
@@ -166,7 +166,8 @@ TEST_F(EquationsPrintTest, LibreOfficePrintsEveryEquationWholeInEveryLayout)
     QStringList files;
     QStringList layouts;
     for (const char* layout : { "1", "2", "4", "5" }) {
-        QuestionPaperRequest r = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
+        QuestionPaperRequest r
+            = request(m_chosen, QStringLiteral("MA"), QStringLiteral("1"), QString::fromLatin1(layout));
         r.range.QuesDocPath = mathDocuments();
         const QuestionPaperResult result = build(r);
         ASSERT_TRUE(result.complete) << layout;
@@ -201,7 +202,8 @@ TEST_F(EquationsPrintTest, LibreOfficePrintsEveryEquationWholeInEveryLayout)
             ASSERT_TRUE(result.complete) << layout;
             files << folder
                     + QStringLiteral("/%1%2.docx")
-                          .arg(detailed ? QStringLiteral("detailed") : QStringLiteral("brief"), QString::fromLatin1(layout));
+                          .arg(detailed ? QStringLiteral("detailed") : QStringLiteral("brief"),
+                              QString::fromLatin1(layout));
             layouts << QString::fromLatin1(layout);
             ASSERT_TRUE(QFile::copy(result.PaperFile, files.back()));
         }

@@ -34,9 +34,8 @@ bool divisible(const XmlElement& run)
 {
     if (!named(run, u"r"))
         return false;
-    return std::all_of(run.children.begin(), run.children.end(), [](const XmlElement& c) {
-        return c.isText() || c.name == u"m:rPr" || c.name == u"w:rPr" || c.name == u"m:t";
-    });
+    return std::all_of(run.children.begin(), run.children.end(),
+        [](const XmlElement& c) { return c.isText() || c.name == u"m:rPr" || c.name == u"w:rPr" || c.name == u"m:t"; });
 }
 
 QString runText(const XmlElement& run)
@@ -177,8 +176,13 @@ private:
                 rows.children.push_back(row);
                 continue;
             }
-            Breaker inner(m_room, m_size);
-            for (std::vector<XmlElement>& line : inner.lines(row.children)) {
+            std::vector<std::vector<XmlElement>> lines = Breaker(m_room, m_size).lines(row.children);
+            // An empty row stays as it is.
+            if (lines.empty()) {
+                rows.children.push_back(row);
+                continue;
+            }
+            for (std::vector<XmlElement>& line : lines) {
                 XmlElement e(row.name);
                 e.attributes = row.attributes;
                 e.children = std::move(line);
@@ -247,9 +251,8 @@ private:
     /// Writes a relation that starts `line` as a literal character of a run of its own.
     static void literalLeadingRelation(std::vector<XmlElement>& line)
     {
-        const auto first = std::find_if(line.begin(), line.end(), [](const XmlElement& e) {
-            return !e.isText() && !e.name.endsWith(u"Pr");
-        });
+        const auto first = std::find_if(
+            line.begin(), line.end(), [](const XmlElement& e) { return !e.isText() && !e.name.endsWith(u"Pr"); });
         if (first == line.end() || !divisible(*first))
             return;
         const QString text = runText(*first);

@@ -17,10 +17,10 @@ namespace {
 /// The widths of the Latin letters and digits, in the order of kLettersAndDigits: the widest of LibreOffice's faces,
 /// italic for letters as its variables are.
 constexpr char kLettersAndDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::array<double, 62> kLetterWidths { 0.6, 0.64, 0.56, 0.64, 0.59, 0.36, 0.64, 0.65, 0.32, 0.31, 0.61,
-    0.32, 0.95, 0.65, 0.6, 0.64, 0.64, 0.48, 0.52, 0.41, 0.65, 0.57, 0.86, 0.57, 0.57, 0.53, 0.72, 0.74, 0.77, 0.8,
-    0.73, 0.7, 0.8, 0.87, 0.4, 0.45, 0.75, 0.67, 1.03, 0.88, 0.82, 0.68, 0.82, 0.75, 0.67, 0.69, 0.84, 0.72, 1.03,
-    0.71, 0.66, 0.7, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64 };
+constexpr std::array<double, 62> kLetterWidths { 0.6, 0.64, 0.56, 0.64, 0.59, 0.36, 0.64, 0.65, 0.32, 0.31, 0.61, 0.32,
+    0.95, 0.65, 0.6, 0.64, 0.64, 0.48, 0.52, 0.41, 0.65, 0.57, 0.86, 0.57, 0.57, 0.53, 0.72, 0.74, 0.77, 0.8, 0.73, 0.7,
+    0.8, 0.87, 0.4, 0.45, 0.75, 0.67, 1.03, 0.88, 0.82, 0.68, 0.82, 0.75, 0.67, 0.69, 0.84, 0.72, 1.03, 0.71, 0.66, 0.7,
+    0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64, 0.64 };
 
 /// The other printable ASCII characters with the room the formula module leaves about them as operators.
 struct Sign
@@ -83,9 +83,11 @@ bool isWide(char16_t c)
 double character(char16_t c, char16_t before)
 {
     double width = kOtherSign;
-    if (const char* letter = c < 0x80 && c != 0 ? std::char_traits<char>::find(kLettersAndDigits, 62, char(c)) : nullptr)
+    if (const char* letter
+        = c < 0x80 && c != 0 ? std::char_traits<char>::find(kLettersAndDigits, 62, char(c)) : nullptr)
         width = kLetterWidths[size_t(letter - kLettersAndDigits)];
-    else if (const auto sign = std::find_if(std::begin(kSigns), std::end(kSigns), [c](const Sign& s) { return s.ch == c; });
+    else if (const auto sign
+             = std::find_if(std::begin(kSigns), std::end(kSigns), [c](const Sign& s) { return s.ch == c; });
              sign != std::end(kSigns))
         width = sign->width;
     else if (isWide(c))
@@ -116,7 +118,10 @@ double text(const QString& t)
     return width;
 }
 
-bool named(const XmlElement& e, QStringView local) { return e.name.size() == local.size() + 2 && e.name.endsWith(local) && e.name.startsWith(u"m:"); }
+bool named(const XmlElement& e, QStringView local)
+{
+    return e.name.size() == local.size() + 2 && e.name.endsWith(local) && e.name.startsWith(u"m:");
+}
 
 /// A property element (m:fPr, m:ctrlPr, w:rPr, ...): it takes no room.
 bool isProperties(const XmlElement& e) { return e.name.endsWith(u"Pr"); }
@@ -179,8 +184,9 @@ double item(const XmlElement& e)
         return argument(e, u"e") + kScript * std::max(argument(e, u"sub"), argument(e, u"sup")) + kScriptOffset;
     if (kind == u"rad")
         return argument(e, u"e") + kRadical
-            + (on(property(e, u"radPr", u"degHide", QStringLiteral("0"))) ? 0
-                                                                          : kScript * argument(e, u"deg") + kScriptOffset);
+            + (on(property(e, u"radPr", u"degHide", QStringLiteral("0")))
+                    ? 0
+                    : kScript * argument(e, u"deg") + kScriptOffset);
     if (kind == u"d") {
         double width = 0;
         int elements = 0;

@@ -6,10 +6,10 @@ namespace MathFixture {
 
 XmlElement element(const QString& xml)
 {
-    const QString wrapped = QStringLiteral(
-        "<wrap xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">%1</wrap>")
-                                .arg(xml);
+    const QString wrapped
+        = QStringLiteral("<wrap xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+                         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">%1</wrap>")
+              .arg(xml);
     pugi::xml_document document;
     const QByteArray utf8 = wrapped.toUtf8();
     if (!document.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_ws_pcdata))

@@ -45,8 +45,9 @@ TEST(MathLines, BreaksBeforeRelationsAndOperatorsOfItsOwnLine)
             { QStringLiteral("(a+b+c)"), QStringLiteral("+d") } },
         { "a sign after a relation", run(QStringLiteral("x=-3-y")), 0,
             { QStringLiteral("x"), QStringLiteral("=-3"), QStringLiteral("-y") } },
-        { "a fraction whole", run(QStringLiteral("s=")) + fraction(run(QStringLiteral("a+b")), run(QStringLiteral("2"))),
-            0, { QStringLiteral("s"), QStringLiteral("=a+b2") } },
+        { "a fraction whole",
+            run(QStringLiteral("s=")) + fraction(run(QStringLiteral("a+b")), run(QStringLiteral("2"))), 0,
+            { QStringLiteral("s"), QStringLiteral("=a+b2") } },
         { "after a full-width comma", run(QStringLiteral("a=1，b=2")), roomOf(run(QStringLiteral("a=1，"))),
             { QStringLiteral("a=1，"), QStringLiteral("b=2") } },
         { "rather at a relation", run(QStringLiteral("v=aaaa+bbbb=cccc+d")),
@@ -70,9 +71,9 @@ TEST(MathLines, BreaksBeforeRelationsAndOperatorsOfItsOwnLine)
 // two terms has it as a literal character of a run of its own, and the rest of its text after it.
 TEST(MathLines, PiecesKeepTheirRunsProperties)
 {
-    const XmlElement oMath = element(equation(
-        QStringLiteral("<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><w:rPr><w:rFonts w:ascii=\"Cambria Math\" "
-                       "w:hAnsi=\"Cambria Math\"/><w:sz w:val=\"21\"/></w:rPr><m:t>Pm=F·vm</m:t></m:r>")));
+    const XmlElement oMath = element(
+        equation(QStringLiteral("<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><w:rPr><w:rFonts w:ascii=\"Cambria Math\" "
+                                "w:hAnsi=\"Cambria Math\"/><w:sz w:val=\"21\"/></w:rPr><m:t>Pm=F·vm</m:t></m:r>")));
     const std::vector<XmlElement> lines = MathLines::broken(oMath, 0, 12);
     ASSERT_EQ(texts(lines), (QStringList { QStringLiteral("Pm"), QStringLiteral("=F·vm") }));
     ASSERT_EQ(lines[1].children.size(), 2u);
@@ -118,9 +119,9 @@ TEST(MathLines, WidestPiece)
     const QString wide = fraction(run(QStringLiteral("abcdefghijklmnop")), run(QStringLiteral("2")));
     EXPECT_DOUBLE_EQ(MathLines::widestPiece(element(equation(run(QStringLiteral("s=")) + wide)), 12),
         MathWidth::of(element(equation(run(QStringLiteral("=")) + wide))));
-    const XmlElement paragraph = element(QStringLiteral("<m:oMathPara>%1%2</m:oMathPara>")
-                                             .arg(equation(run(QStringLiteral("x=1+2"))),
-                                                 equation(run(QStringLiteral("y=abcdefgh+1")))));
+    const XmlElement paragraph
+        = element(QStringLiteral("<m:oMathPara>%1%2</m:oMathPara>")
+                      .arg(equation(run(QStringLiteral("x=1+2"))), equation(run(QStringLiteral("y=abcdefgh+1")))));
     // Its relation a run of its own.
     EXPECT_DOUBLE_EQ(MathLines::widestPiece(paragraph, 12),
         MathWidth::of(element(equation(run(QStringLiteral("=")) + run(QStringLiteral("abcdefgh"))))));

@@ -15,12 +15,12 @@ using MathFixture::element;
 // smaller already keeps its size.
 TEST(MathSize, LimitsEveryRunAndControl)
 {
-    XmlElement oMath = element(QStringLiteral(
-        "<m:oMath><m:r><m:t>a</m:t></m:r>"
-        "<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><m:t>b</m:t></m:r>"
-        "<m:f><m:fPr><m:ctrlPr><w:rPr><w:i/><w:sz w:val=\"28\"/></w:rPr></m:ctrlPr></m:fPr>"
-        "<m:num><m:r><w:rPr><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr><m:t>1</m:t></m:r></m:num>"
-        "<m:den><m:r><m:t>2</m:t></m:r></m:den></m:f></m:oMath>"));
+    XmlElement oMath = element(
+        QStringLiteral("<m:oMath><m:r><m:t>a</m:t></m:r>"
+                       "<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><m:t>b</m:t></m:r>"
+                       "<m:f><m:fPr><m:ctrlPr><w:rPr><w:i/><w:sz w:val=\"28\"/></w:rPr></m:ctrlPr></m:fPr>"
+                       "<m:num><m:r><w:rPr><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr><m:t>1</m:t></m:r></m:num>"
+                       "<m:den><m:r><m:t>2</m:t></m:r></m:den></m:f></m:oMath>"));
     EXPECT_EQ(MathSize::largest(oMath), 28);
     MathSize::limit(oMath, 22);
     EXPECT_EQ(MathSize::largest(oMath), 22);

@@ -42,8 +42,8 @@ TEST(MathWidth, NeverNarrowerThanLibreOfficePrintsAnEquation)
                 .arg(a, b),
             56.5 },
         { "superscript", QStringLiteral("<m:sSup><m:e>%1</m:e><m:sup>%2</m:sup></m:sSup>").arg(a, l), 92.8 },
-        { "root with degree",
-            QStringLiteral("<m:rad><m:radPr/><m:deg>%1</m:deg><m:e>%2</m:e></m:rad>").arg(b, a), 48.1 },
+        { "root with degree", QStringLiteral("<m:rad><m:radPr/><m:deg>%1</m:deg><m:e>%2</m:e></m:rad>").arg(b, a),
+            48.1 },
         { "brackets",
             QStringLiteral("<m:d><m:dPr><m:sepChr m:val=\",\"/></m:dPr><m:e>%1</m:e><m:e>%2</m:e><m:e>%3</m:e></m:d>")
                 .arg(a, b, l),
@@ -58,15 +58,14 @@ TEST(MathWidth, NeverNarrowerThanLibreOfficePrintsAnEquation)
                            "<m:sup/><m:e>%1</m:e></m:nary>")
                 .arg(a),
             48.0 },
-        { "function", QStringLiteral("<m:func><m:fName>%1</m:fName><m:e>%2</m:e></m:func>")
-                          .arg(QStringLiteral("<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><m:t>sin</m:t></m:r>"), a),
+        { "function",
+            QStringLiteral("<m:func><m:fName>%1</m:fName><m:e>%2</m:e></m:func>")
+                .arg(QStringLiteral("<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><m:t>sin</m:t></m:r>"), a),
             55.7 },
         { "limit below", QStringLiteral("<m:limLow><m:e>%1</m:e><m:lim>%2</m:lim></m:limLow>").arg(a, l), 56.3 },
-        { "matrix",
-            QStringLiteral("<m:m><m:mr><m:e>%1</m:e><m:e>%1</m:e><m:e>%1</m:e></m:mr></m:m>").arg(a), 131.1 },
+        { "matrix", QStringLiteral("<m:m><m:mr><m:e>%1</m:e><m:e>%1</m:e><m:e>%1</m:e></m:mr></m:m>").arg(a), 131.1 },
         { "equation array", QStringLiteral("<m:eqArr><m:e>%1</m:e><m:e>%2</m:e></m:eqArr>").arg(a, l), 93.9 },
-        { "accent", QStringLiteral("<m:acc><m:accPr><m:chr m:val=\"⃗\"/></m:accPr><m:e>%1</m:e></m:acc>").arg(a),
-            38.9 },
+        { "accent", QStringLiteral("<m:acc><m:accPr><m:chr m:val=\"⃗\"/></m:accPr><m:e>%1</m:e></m:acc>").arg(a), 38.9 },
         { "number", run(QStringLiteral("3.14159")), 49.5 },
     };
     for (const Case& c : cases) {
@@ -83,10 +82,10 @@ TEST(MathWidth, ParagraphsAndRows)
 {
     const XmlElement narrow = element(equation(run(QStringLiteral("x=1"))));
     const XmlElement wide = element(equation(run(QStringLiteral("y=abcdefgh"))));
-    const XmlElement paragraph = element(QStringLiteral("<m:oMathPara><m:oMathParaPr><m:jc m:val=\"center\"/>"
-                                                        "</m:oMathParaPr>%1%2</m:oMathPara>")
-                                             .arg(equation(run(QStringLiteral("x=1"))),
-                                                 equation(run(QStringLiteral("y=abcdefgh")))));
+    const XmlElement paragraph
+        = element(QStringLiteral("<m:oMathPara><m:oMathParaPr><m:jc m:val=\"center\"/>"
+                                 "</m:oMathParaPr>%1%2</m:oMathPara>")
+                      .arg(equation(run(QStringLiteral("x=1"))), equation(run(QStringLiteral("y=abcdefgh")))));
     EXPECT_DOUBLE_EQ(MathWidth::of(paragraph), MathWidth::of(wide));
     EXPECT_GT(MathWidth::of(wide), MathWidth::of(narrow));
     EXPECT_DOUBLE_EQ(MathWidth::row(wide.children), MathWidth::of(wide));
