@@ -16,7 +16,7 @@ using MathFixture::run;
 // Equations as LibreOffice 7.4 prints them from a Word document, each the widest of its prints in Liberation Serif
 // and in DejaVu Serif (where Liberation Serif is missing), points: the measure is never narrower, nor more than a
 // third wider.
-TEST(MathWidth, NeverNarrowerThanLibreOfficePrintsAnEquation)
+TEST(MathWidth, NeverNarrowerThanItsPrintAndNotFarWider)
 {
     const QString a = run(QStringLiteral("abcde"));
     const QString b = run(QStringLiteral("xy"));
