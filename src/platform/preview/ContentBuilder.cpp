@@ -2,6 +2,8 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/MathNode.h"
+#include "platform/preview/OmmlReader.h"
 #include "platform/preview/PresetShapes.h"
 #include "platform/preview/PreviewCharts.h"
 #include "platform/preview/PreviewGeometry.h"
@@ -1063,79 +1065,36 @@ private:
         return reader.read();
     }
 
-    /// An equation's on/off property (m:degHide ...): on when present without a value or with one other than off.
-    static bool mathFlag(const XmlElement* flag)
-    {
-        if (!flag)
-            return false;
-        const QString value = flag->attribute(u"m:val");
-        return value != QLatin1String("0") && value != QLatin1String("off") && value != QLatin1String("false");
-    }
-
-    /// The radical sign of a degree: √ without one, ∛ and ∜, else the degree raised before √ as far as it can be.
-    static QString radicalSign(const QString& degree)
-    {
-        const QString shown = degree.trimmed();
-        if (shown.isEmpty())
-            return QStringLiteral("√");
-        if (shown == QLatin1String("3"))
-            return QStringLiteral("∛");
-        if (shown == QLatin1String("4"))
-            return QStringLiteral("∜");
-        static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-        QString sign;
-        for (const QChar c : shown)
-            sign += c >= u'0' && c <= u'9' ? raised[c.unicode() - u'0'] : c;
-        return sign + QStringLiteral("√");
-    }
-
-    /// Whether the pieces from `first` on are one operand under a radical sign: one fraction, or one number or
-    /// word. Anything else is taken in brackets, as the linear form of an equation writes a radicand.
-    static bool isOperand(const std::vector<EqField::Piece>& pieces, size_t first)
-    {
-        QString text;
-        for (size_t i = first; i < pieces.size(); ++i) {
-            if (pieces[i].fraction)
-                return pieces.size() - first == 1;
-            text += pieces[i].text;
-        }
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.'; });
-    }
-
+    /// The equations a paragraph's XML holds: an equation in line, or a display equation (m:oMathPara) on lines of
+    /// its own; in what wraps them (an inserted change), those inside, and nothing of a deleted one.
     void addMath(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
     {
-        std::vector<EqField::Piece> pieces;
-        const std::function<void(const XmlElement&)> walk = [&](const XmlElement& e) {
-            if (e.name == QLatin1String("m:f")) {
-                const XmlElement* num = e.child(u"m:num");
-                const XmlElement* den = e.child(u"m:den");
-                pieces.push_back(EqField::Piece::fractionOf(num ? num->innerText() : QString(), den ? den->innerText() : QString()));
-                return;
+        if (xml.name == QLatin1String("m:oMath")) {
+            PreviewInline equation;
+            equation.kind = PreviewInline::Kind::Math;
+            equation.style = style;
+            equation.math = std::make_shared<const MathNode>(OmmlReader::equation(xml));
+            paragraph.inlines.push_back(std::move(equation));
+            return;
+        }
+        if (xml.name == QLatin1String("m:oMathPara")) {
+            OmmlReader::Display display = OmmlReader::display(xml);
+            for (MathNode& line : display.equations) {
+                PreviewInline equation;
+                equation.kind = PreviewInline::Kind::Math;
+                equation.style = style;
+                equation.math = std::make_shared<const MathNode>(std::move(line));
+                equation.displayAlignment = display.alignment;
+                paragraph.inlines.push_back(std::move(equation));
             }
-            if (e.name == QLatin1String("m:t")) {
-                pieces.push_back(EqField::Piece::plain(e.innerText()));
-                return;
-            }
-            if (e.name == QLatin1String("m:rad")) {
-                const XmlElement* degree = e.child(u"m:deg");
-                pieces.push_back(EqField::Piece::plain(radicalSign(
-                    degree && !mathFlag(child(e.child(u"m:radPr"), u"m:degHide")) ? degree->innerText() : QString())));
-                const size_t first = pieces.size();
-                if (const XmlElement* base = e.child(u"m:e"))
-                    walk(*base);
-                if (!isOperand(pieces, first)) {
-                    pieces.insert(pieces.begin() + qsizetype(first), EqField::Piece::plain(QStringLiteral("(")));
-                    pieces.push_back(EqField::Piece::plain(QStringLiteral(")")));
-                }
-                return;
-            }
-            for (const XmlElement& c : e.children) {
-                if (!c.isText())
-                    walk(c);
-            }
-        };
-        walk(xml);
-        addPieces(paragraph, pieces, style);
+            return;
+        }
+        if (xml.name == QLatin1String("w:del") || xml.name == QLatin1String("w:moveFrom"))
+            return;
+        for (const XmlElement& c : xml.children) {
+            if (!c.isText())
+                addMath(paragraph, c, style);
+        }
     }
 
     /// A body-level element the model keeps as XML (a nested table): its text, one paragraph per w:p.

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+struct MathNode;
 struct PreviewBlock;
 
 // What a preview shows of a Word document, read once and kept immutable: sections of paragraphs and tables
@@ -60,6 +61,7 @@ struct PreviewInline
                  ///< shape's fill and line) where it has one, grown to its text when `fitToText`
         Group, ///< `members` (text boxes and pictures), each at its `offset`, in a frame of `size`
         Ruby, ///< `text` with its guide `guide` (in `guideStyle`) above it, beside it in vertical text
+        Math, ///< the equation `math`, in line or, with a `displayAlignment`, on a line of its own
     };
     Kind kind = Kind::Text;
     QString text;
@@ -76,6 +78,9 @@ struct PreviewInline
     QPointF offset; ///< a member's top left corner in its group's frame
     QString guide;
     RunStyle guideStyle;
+    std::shared_ptr<const MathNode> math;
+    /// A display equation: 0 left, 1 centred, 2 right; -1 for one in line.
+    int displayAlignment = -1;
 
     /// A piece without content of its own (a tab, a line break) in the run's format.
     static PreviewInline mark(Kind kind, const RunStyle& style)

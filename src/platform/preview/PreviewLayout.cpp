@@ -1,5 +1,7 @@
 #include "platform/preview/PreviewLayout.h"
 
+#include "platform/preview/MathLayout.h"
+#include "platform/preview/MathNode.h"
 #include "platform/preview/PreviewFonts.h"
 #include "platform/preview/PreviewObjects.h"
 #include "platform/preview/VerticalText.h"
@@ -63,11 +65,13 @@ QTextCharFormat charFormat(const RunStyle& style, bool eastAsian)
     return format;
 }
 
+/// The alignments of paragraphs: left, centre, right, justified.
+const Qt::Alignment kAlignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
+
 QTextBlockFormat blockFormat(const PreviewParagraph& p)
 {
     QTextBlockFormat format;
-    static const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
-    format.setAlignment(alignments[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
+    format.setAlignment(kAlignments[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
     format.setLeftMargin(px(p.leftIndent));
     format.setRightMargin(px(p.rightIndent));
     format.setTextIndent(px(p.firstLineIndent));
@@ -212,13 +216,44 @@ private:
     void writeParagraph(QTextDocument& document, QTextCursor& cursor, const PreviewParagraph& p, bool first)
     {
         const QTextCharFormat mark = charFormat(p.markStyle, true);
+        const QTextBlockFormat format = blockFormat(p);
         if (first) {
-            cursor.setBlockFormat(blockFormat(p));
+            cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(mark);
         } else {
-            cursor.insertBlock(blockFormat(p), mark);
+            cursor.insertBlock(format, mark);
         }
+        // A display equation stands on a line of its own: the paragraph's text before it and after it are blocks of
+        // their own, the space before the paragraph above the first and the space after it below the last.
+        bool written = false;
+        bool afterDisplay = false;
+        const auto nextBlock = [&](QTextBlockFormat next) {
+            QTextBlockFormat done = cursor.blockFormat();
+            done.setBottomMargin(0);
+            cursor.setBlockFormat(done);
+            next.setTopMargin(0);
+            next.setTextIndent(0);
+            cursor.insertBlock(next, mark);
+        };
         for (const PreviewInline& piece : p.inlines) {
+            if (piece.kind == PreviewInline::Kind::Math && piece.displayAlignment >= 0) {
+                QTextBlockFormat line = format;
+                line.setAlignment(kAlignments[std::clamp(piece.displayAlignment, 0, 2)] | Qt::AlignAbsolute);
+                if (written) {
+                    nextBlock(line);
+                } else {
+                    line.setTextIndent(0);
+                    cursor.setBlockFormat(line);
+                }
+                writeMath(cursor, piece);
+                written = afterDisplay = true;
+                continue;
+            }
+            if (afterDisplay) {
+                nextBlock(format);
+                afterDisplay = false;
+            }
+            written = true;
             switch (piece.kind) {
             case PreviewInline::Kind::Text:
                 writeText(cursor, piece.text, piece.style);
@@ -241,6 +276,9 @@ private:
             case PreviewInline::Kind::Ruby:
                 writeRuby(cursor, piece);
                 break;
+            case PreviewInline::Kind::Math:
+                writeMath(cursor, piece);
+                break;
             case PreviewInline::Kind::Fraction: {
                 QTextCharFormat format = charFormat(piece.style, false);
                 format.setObjectType(PreviewObjects::kFraction);
@@ -252,6 +290,26 @@ private:
             }
             }
         }
+    }
+
+    /// An equation, its baseline on the line's; the line reads it as the linear form writes it.
+    void writeMath(QTextCursor& cursor, const PreviewInline& piece)
+    {
+        const auto laid = std::make_shared<const MathLayout>(*piece.math);
+        const QColor color = piece.style.color.isValid() ? piece.style.color : QColor(Qt::black);
+        PreviewObjects::Box box;
+        box.size = QSizeF(laid->width(), laid->ascent() + laid->descent());
+        box.descent = laid->descent();
+        box.paint = [laid, color](QPainter& painter, const QPointF& at) {
+            laid->paint(painter, at + QPointF(0, laid->ascent()), color);
+        };
+        box.lines = [](const QPointF&, std::vector<PreviewTextLine>&) {};
+        QTextCharFormat format = charFormat(piece.style, false);
+        format.setObjectType(PreviewObjects::kBox);
+        m_objects.alignBaseline(format, box);
+        format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
+        format.setProperty(PreviewObjects::kBoxText, piece.math->linearText());
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     /// East Asian characters take the run's East Asian font, everything else its Latin font.
@@ -645,7 +703,8 @@ void boxLines(const TextItem& text, const QTextBlock& block, const QTextLine& li
         const PreviewObjects::Box* box = objects->box(format.intProperty(PreviewObjects::kBoxIndex));
         if (!box)
             continue;
-        const QPointF at = blockOrigin + QPointF(line.cursorToX(start), line.y() + line.ascent() - box->size.height());
+        const QPointF at
+            = blockOrigin + QPointF(line.cursorToX(start), line.y() + line.ascent() - (box->size.height() - box->descent));
         box->lines(at, lines);
     }
 }
