@@ -1,0 +1,359 @@
+// The review page's drawing of a question, read through question_preview as a print is read through pdftotext.
+
+#include "PreviewRuns.h"
+
+#include "../platform/word/DocxFixture.h"
+#include "support/TestContext.h"
+
+#include <QDir>
+#include <QImage>
+
+using PreviewRuns::Drawn;
+
+namespace {
+
+// Equations as Word writes them: every run in Cambria Math, every structure with its control properties.
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kMathRunProps = QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/></w:rPr>");
+
+QString ctrl()
+{
+    return QStringLiteral("<m:ctrlPr><w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/><w:i/></w:rPr>"
+                          "</m:ctrlPr>");
+}
+
+/// A run of an equation; `plain` for one Word sets upright (a function's name).
+QString r(const char* text, bool plain = false)
+{
+    return QStringLiteral("<m:r>%1%2<m:t>%3</m:t></m:r>")
+        .arg(plain ? QStringLiteral("<m:rPr><m:sty m:val=\"p\"/></m:rPr>") : QString(), kMathRunProps, u8(text));
+}
+
+QString element(const char* tag, const QString& content)
+{
+    return QStringLiteral("<m:%1>%2</m:%1>").arg(QLatin1String(tag), content);
+}
+
+/// A structure `tag` with its properties `props` (the control properties added) and its arguments.
+QString structure(const char* tag, const QString& props, const QString& arguments)
+{
+    return element(tag, element((QByteArray(tag) + "Pr").constData(), props + ctrl()) + arguments);
+}
+
+QString sup(const QString& base, const QString& script)
+{
+    return structure("sSup", {}, element("e", base) + element("sup", script));
+}
+
+QString sub(const QString& base, const QString& script)
+{
+    return structure("sSub", {}, element("e", base) + element("sub", script));
+}
+
+QString subSup(const QString& base, const QString& lower, const QString& upper)
+{
+    return structure("sSubSup", {}, element("e", base) + element("sub", lower) + element("sup", upper));
+}
+
+QString pre(const QString& base, const QString& lower, const QString& upper)
+{
+    return structure("sPre", {}, element("sub", lower) + element("sup", upper) + element("e", base));
+}
+
+QString fraction(const QString& numerator, const QString& denominator, const char* type = nullptr)
+{
+    return structure("f", type ? QStringLiteral("<m:type m:val=\"%1\"/>").arg(QLatin1String(type)) : QString(),
+        element("num", numerator) + element("den", denominator));
+}
+
+QString delimiter(const QStringList& elements, const char* props = "")
+{
+    QString content;
+    for (const QString& e : elements)
+        content += element("e", e);
+    return structure("d", u8(props), content);
+}
+
+QString nary(const char* props, const QString& lower, const QString& upper, const QString& base)
+{
+    return structure("nary", u8(props), element("sub", lower) + element("sup", upper) + element("e", base));
+}
+
+QString equation(const QString& content)
+{
+    return element("oMath", content);
+}
+
+QString paragraph(const QString& content)
+{
+    return QStringLiteral("<w:p>%1</w:p>").arg(content);
+}
+
+QString textRun(const char* text)
+{
+    return QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(u8(text));
+}
+
+QString sectPr()
+{
+    return QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                          "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\"/></w:sectPr>");
+}
+
+/// Whether two runs overlap along the line.
+bool overlapAcross(const Drawn& a, const Drawn& b)
+{
+    return a.x < b.right() && b.x < a.right();
+}
+
+} // namespace
+
+class QuestionPreviewTest : public TestContext
+{
+protected:
+    std::vector<Drawn> draw(const DocxFixture& fixture, const QStringList& options = {})
+    {
+        const QString path = fixture.write(QDir(m_root.path()).filePath(QStringLiteral("q%1.docx").arg(++m_files)));
+        return PreviewRuns::draw(path, options).value_or(std::vector<Drawn>());
+    }
+
+    int m_files = 0;
+};
+
+// Each script is drawn smaller than its base: a superscript raised above the base's baseline, a subscript lowered
+// below it, after the base (before it, for m:sPre), and a script of a script smaller again.
+TEST_F(QuestionPreviewTest, ScriptsAreSmallerThanTheirBaseAndRaisedOrLowered)
+{
+    struct Case
+    {
+        const char* name;
+        QString omml;
+        const char* base;
+        const char* lower; ///< "" for none
+        const char* upper;
+        bool before;
+    };
+    const Case cases[] = {
+        { "sSup", sup(r("P"), r("Q")), "P", "", "Q", false },
+        { "sSub", sub(r("R"), r("S")), "R", "S", "", false },
+        { "sSubSup", subSup(r("T"), r("U"), r("V")), "T", "U", "V", false },
+        { "sPre", pre(r("W"), r("X"), r("Y")), "W", "X", "Y", true },
+    };
+    DocxFixture doc;
+    for (const Case& c : cases)
+        doc.body += paragraph(equation(c.omml));
+    doc.body += paragraph(equation(sup(r("E"), sub(r("F"), r("G"))))) + sectPr();
+    const std::vector<Drawn> runs = draw(doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Drawn> base = PreviewRuns::find(runs, u8(c.base));
+        ASSERT_TRUE(base);
+        for (const char* script : { c.lower, c.upper }) {
+            if (!*script)
+                continue;
+            const std::optional<Drawn> drawn = PreviewRuns::find(runs, u8(script));
+            ASSERT_TRUE(drawn);
+            EXPECT_LT(drawn->size, base->size * 0.8) << script;
+            if (c.before)
+                EXPECT_LE(drawn->right(), base->x + 0.5) << script;
+            else
+                EXPECT_GE(drawn->x, base->right() - 0.5) << script;
+            if (script == c.upper)
+                EXPECT_LT(drawn->bottom(), base->baseline()) << "a superscript stands above its base's baseline";
+            else
+                EXPECT_GT(drawn->baseline(), base->baseline() + 0.1 * base->size) << "a subscript is lowered";
+        }
+    }
+    // A script's own script is smaller again, and lowered from it.
+    const std::optional<Drawn> e = PreviewRuns::find(runs, QStringLiteral("E"));
+    const std::optional<Drawn> f = PreviewRuns::find(runs, QStringLiteral("F"));
+    const std::optional<Drawn> g = PreviewRuns::find(runs, QStringLiteral("G"));
+    ASSERT_TRUE(e && f && g);
+    EXPECT_LT(f->size, e->size);
+    EXPECT_LT(g->size, f->size);
+    EXPECT_LT(f->baseline(), e->baseline());
+    EXPECT_GT(g->baseline(), f->baseline());
+}
+
+// A sum's limits stand above and below it, centred on it and smaller; an integral's, as m:limLoc says, beside it; a
+// limit m:subHide or m:supHide hides is not drawn.
+TEST_F(QuestionPreviewTest, LargeOperatorsCarryTheirLimitsWhereTheEquationSays)
+{
+    DocxFixture doc;
+    doc.body = paragraph(equation(nary("<m:chr m:val=\"∑\"/><m:limLoc m:val=\"undOvr\"/>", r("k=1"), r("n"), r("k"))))
+        + paragraph(equation(nary("<m:limLoc m:val=\"subSup\"/>", r("0"), r("1"), r("x"))))
+        + paragraph(equation(nary("<m:chr m:val=\"∏\"/><m:limLoc m:val=\"undOvr\"/><m:supHide m:val=\"1\"/>", r("j"),
+            r("HIDDEN"), r("y"))))
+        + sectPr();
+    const std::vector<Drawn> runs = draw(doc);
+    const std::optional<Drawn> sum = PreviewRuns::find(runs, u8("∑"));
+    const std::optional<Drawn> lower = PreviewRuns::find(runs, QStringLiteral("k=1"));
+    const std::optional<Drawn> upper = PreviewRuns::find(runs, QStringLiteral("n"));
+    ASSERT_TRUE(sum && lower && upper);
+    EXPECT_GT(sum->size, 12.5) << "a large operator is larger than the equation's text";
+    EXPECT_LT(upper->size, 12);
+    EXPECT_LT(lower->size, 12);
+    EXPECT_LE(upper->bottom(), sum->y + 0.25 * sum->height) << "the upper limit stands above the sum";
+    EXPECT_GE(lower->y, sum->bottom() - 0.25 * sum->height) << "the lower limit stands below it";
+    EXPECT_NEAR(upper->centre(), sum->centre(), 1);
+    EXPECT_NEAR(lower->centre(), sum->centre(), 1);
+
+    const std::optional<Drawn> integral = PreviewRuns::find(runs, u8("∫"));
+    const std::optional<Drawn> from = PreviewRuns::find(runs, QStringLiteral("0"));
+    const std::optional<Drawn> to = PreviewRuns::find(runs, QStringLiteral("1"));
+    ASSERT_TRUE(integral && from && to);
+    EXPECT_GT(from->x, integral->centre());
+    EXPECT_GT(to->x, integral->centre());
+    EXPECT_LT(to->baseline(), from->baseline());
+
+    EXPECT_TRUE(PreviewRuns::find(runs, u8("∏")));
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("j")));
+    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
+}
+
+// Delimiters stand around their content in the characters m:begChr, m:sepChr and m:endChr give, and grow with it;
+// a matrix's cells stand in rows and columns, an equation array's rows one below the other.
+TEST_F(QuestionPreviewTest, DelimitersEncloseTheirContentAndMatricesStandInRowsAndColumns)
+{
+    const auto cells = [](const char* a, const char* b) {
+        return QStringLiteral("<m:mr>%1%2</m:mr>").arg(element("e", r(a)), element("e", r(b)));
+    };
+    const QString matrix = structure("m",
+        QStringLiteral("<m:mcs><m:mc><m:mcPr><m:count m:val=\"2\"/><m:mcJc m:val=\"center\"/></m:mcPr></m:mc></m:mcs>"),
+        cells("1", "2") + cells("3", "4"));
+    DocxFixture doc;
+    doc.body = paragraph(equation(delimiter({ r("a+b") })))
+        + paragraph(equation(delimiter({ r("x"), r("y") }, "<m:begChr m:val=\"[\"/><m:sepChr m:val=\";\"/>"
+                                                           "<m:endChr m:val=\"]\"/>")))
+        + paragraph(equation(delimiter({ matrix }))) + paragraph(equation(structure("eqArr", {},
+                                                          element("e", r("u+v=5")) + element("e", r("u−v=1")))))
+        + sectPr();
+    const std::vector<Drawn> runs = draw(doc);
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("(a+b)")));
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("[x;y]")));
+
+    const std::optional<Drawn> one = PreviewRuns::find(runs, QStringLiteral("1"));
+    const std::optional<Drawn> two = PreviewRuns::find(runs, QStringLiteral("2"));
+    const std::optional<Drawn> three = PreviewRuns::find(runs, QStringLiteral("3"));
+    const std::optional<Drawn> four = PreviewRuns::find(runs, QStringLiteral("4"));
+    const std::optional<Drawn> open = PreviewRuns::find(runs, QStringLiteral("("));
+    const std::optional<Drawn> close = PreviewRuns::find(runs, QStringLiteral(")"));
+    ASSERT_TRUE(one && two && three && four && open && close);
+    EXPECT_NEAR(one->baseline(), two->baseline(), 0.5);
+    EXPECT_NEAR(three->baseline(), four->baseline(), 0.5);
+    EXPECT_GT(three->y, one->bottom() - 1) << "the second row below the first";
+    EXPECT_NEAR(one->x, three->x, 0.5);
+    EXPECT_NEAR(two->x, four->x, 0.5);
+    EXPECT_GT(two->x, one->right() + 3) << "the second column right of the first";
+    // The brackets reach over both rows, at either side.
+    EXPECT_LE(open->y, one->y + 1);
+    EXPECT_GE(open->bottom(), four->bottom() - 1);
+    EXPECT_LE(open->right(), one->x);
+    EXPECT_GE(close->x, two->right());
+    EXPECT_EQ(close->size, open->size);
+
+    const std::optional<Drawn> first = PreviewRuns::find(runs, QStringLiteral("u+v=5"));
+    const std::optional<Drawn> second = PreviewRuns::find(runs, u8("u−v=1"));
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(second->y, first->bottom() - 1);
+    EXPECT_TRUE(overlapAcross(*first, *second));
+}
+
+// Fractions of each m:type, radicals with their degree, accents, bars, group characters, limits, functions, boxes and
+// phantoms, nested in one another: each drawn as the paper prints it.
+TEST_F(QuestionPreviewTest, EveryStructureOfAnEquationIsDrawn)
+{
+    DocxFixture doc;
+    const QString nested = fraction(sup(r("n"), r("2")) + r("+c"), sub(r("d"), fraction(r("e"), r("f"))));
+    doc.body = paragraph(equation(fraction(r("A"), r("B")))) + paragraph(equation(fraction(r("C"), r("D"), "skw")))
+        + paragraph(equation(fraction(r("G"), r("H"), "lin"))) + paragraph(equation(fraction(r("J"), r("K"), "noBar")))
+        + paragraph(equation(structure("rad", {}, element("deg", r("3")) + element("e", r("L")))))
+        + paragraph(equation(structure("rad", QStringLiteral("<m:degHide m:val=\"1\"/>"), element("deg", {}) + element("e", r("M")))))
+        + paragraph(equation(structure("acc", u8("<m:chr m:val=\"̃\"/>"), element("e", r("N")))))
+        + paragraph(equation(structure("bar", QStringLiteral("<m:pos m:val=\"top\"/>"), element("e", r("OB")))))
+        + paragraph(equation(structure("groupChr", {}, element("e", r("p+q")))))
+        + paragraph(equation(structure("limLow", {}, element("e", r("lim", true)) + element("lim", r("s→0")))))
+        + paragraph(equation(structure("limUpp", {}, element("e", r("T")) + element("lim", r("def")))))
+        + paragraph(equation(structure("func", {}, element("fName", r("sin", true)) + element("e", r("θ")))))
+        + paragraph(equation(structure("box", {}, element("e", r("UBOX")))))
+        + paragraph(equation(structure("borderBox", {}, element("e", r("VBORDER")))))
+        + paragraph(equation(r("w") + structure("phant", QStringLiteral("<m:show m:val=\"0\"/>"), element("e", r("HIDDEN")))
+            + r("z")))
+        + paragraph(equation(nested)) + sectPr();
+    const std::vector<Drawn> runs = draw(doc);
+    const auto find = [&](const char* text) { return PreviewRuns::find(runs, u8(text)).value_or(Drawn()); };
+
+    // A bar fraction and one without a bar: numerator over denominator; a skewed one: numerator raised; a linear
+    // one on its line with its slash.
+    for (const auto& [numerator, denominator] : { std::pair("A", "B"), std::pair("J", "K") }) {
+        EXPECT_LE(find(numerator).bottom(), find(denominator).y + 1) << numerator;
+        EXPECT_TRUE(overlapAcross(find(numerator), find(denominator))) << numerator;
+    }
+    EXPECT_LT(find("C").baseline(), find("D").baseline());
+    EXPECT_GT(find("D").x, find("C").right());
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("G/H")));
+
+    // A radical's sign before its radicand, its degree smaller and raised; a hidden degree is not drawn.
+    const std::vector<Drawn> signs = [&] {
+        std::vector<Drawn> found;
+        std::copy_if(runs.begin(), runs.end(), std::back_inserter(found), [](const Drawn& drawn) { return drawn.text == u8("√"); });
+        return found;
+    }();
+    ASSERT_EQ(signs.size(), 2u);
+    EXPECT_LE(signs[0].right(), find("L").x + 0.5);
+    EXPECT_LT(find("3").size, find("L").size);
+    EXPECT_LT(find("3").baseline(), find("L").baseline());
+    EXPECT_LE(signs[1].right(), find("M").x + 0.5);
+
+    // An accent above its base; a group character below; limits below and above, smaller.
+    EXPECT_LT(find("˜").baseline(), find("N").baseline());
+    EXPECT_TRUE(overlapAcross(find("˜"), find("N")));
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("OB")));
+    EXPECT_GT(find("⏟").baseline(), find("p+q").baseline());
+    EXPECT_GT(find("s→0").y, find("lim").baseline());
+    EXPECT_LT(find("s→0").size, find("lim").size);
+    EXPECT_LT(find("def").bottom(), find("T").baseline());
+
+    // A function's name before its argument, boxes' text, a phantom's place kept without its text.
+    EXPECT_TRUE(PreviewRuns::find(runs, u8("sinθ")));
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("UBOX")));
+    EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("VBORDER")));
+    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
+    EXPECT_GT(find("z").x - find("w").right(), 20) << "a phantom keeps its place";
+
+    // A fraction of scripts of a fraction: each level drawn, the innermost smallest.
+    EXPECT_LT(find("2").size, find("n").size);
+    EXPECT_LT(find("e").size, find("d").size);
+    EXPECT_LE(find("n").bottom(), find("d").y + 1);
+}
+
+// A display equation stands on a line of its own, as its m:jc says: centred (Word's default) or at the left.
+TEST_F(QuestionPreviewTest, DisplayEquationsStandOnLinesOfTheirOwn)
+{
+    const auto display = [](const char* jc, const QString& content) {
+        return QStringLiteral("<m:oMathPara>%1%2</m:oMathPara>")
+            .arg(jc ? QStringLiteral("<m:oMathParaPr><m:jc m:val=\"%1\"/></m:oMathParaPr>").arg(QLatin1String(jc))
+                    : QString(),
+                equation(content));
+    };
+    DocxFixture doc;
+    doc.body = paragraph(textRun("BEFORE") + display(nullptr, r("CENTRED")) + textRun("AFTER"))
+        + paragraph(display("left", r("LEFTMOST"))) + sectPr();
+    const std::vector<Drawn> runs = draw(doc);
+    const std::optional<Drawn> before = PreviewRuns::find(runs, QStringLiteral("BEFORE"));
+    const std::optional<Drawn> centred = PreviewRuns::find(runs, QStringLiteral("CENTRED"));
+    const std::optional<Drawn> after = PreviewRuns::find(runs, QStringLiteral("AFTER"));
+    const std::optional<Drawn> left = PreviewRuns::find(runs, QStringLiteral("LEFTMOST"));
+    ASSERT_TRUE(before && centred && after && left);
+    EXPECT_GE(centred->y, before->bottom() - 1);
+    EXPECT_GE(after->y, centred->bottom() - 1);
+    // The page is 415.3 points between its margins, drawn 9 points in.
+    EXPECT_NEAR(centred->centre(), 9 + 415.3 / 2, 2);
+    EXPECT_NEAR(after->x, before->x, 0.5);
+    EXPECT_NEAR(left->x, before->x, 0.5);
+}
