@@ -105,6 +105,104 @@ QString sectPr()
                           "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\"/></w:sectPr>");
 }
 
+// Drawings as Word 2010 and later write them: DrawingML under a Choice, Word's VML of the same drawing as its Fallback.
+
+constexpr double kEmu = 12700;
+
+/// A DrawingML rectangle holding a centred label, at (x, y) EMU of its canvas or group.
+QString boxShape(int id, int x, int y, int cx, int cy, const char* label)
+{
+    return QStringLiteral("<wps:wsp><wps:cNvPr id=\"%1\" name=\"矩形 %1\"/><wps:cNvSpPr/><wps:spPr><a:xfrm>"
+                          "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm><a:prstGeom prst=\"rect\">"
+                          "<a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+                          "</a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/>"
+                          "</w:pPr><w:r><w:t>%6</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" "
+                          "vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" "
+                          "anchor=\"ctr\"><a:noAutofit/></wps:bodyPr></wps:wsp>")
+        .arg(id)
+        .arg(x)
+        .arg(y)
+        .arg(cx)
+        .arg(cy)
+        .arg(u8(label));
+}
+
+/// A DrawingML shape without text: a preset (an arrow's connector, an arc) with its adjust values, or a geometry of
+/// its own.
+QString lineShape(int id, int x, int y, int cx, int cy, const QString& geometry, const char* ends = "")
+{
+    return QStringLiteral("<wps:wsp><wps:cNvPr id=\"%1\" name=\"圖形 %1\"/><wps:cNvCnPr/><wps:spPr><a:xfrm>"
+                          "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm>%6<a:noFill/><a:ln w=\"12700\">"
+                          "<a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>%7</a:ln></wps:spPr><wps:bodyPr/></wps:wsp>")
+        .arg(id)
+        .arg(x)
+        .arg(y)
+        .arg(cx)
+        .arg(cy)
+        .arg(geometry, u8(ends));
+}
+
+QString preset(const char* prst, const char* adjust = "")
+{
+    return QStringLiteral("<a:prstGeom prst=\"%1\"><a:avLst>%2</a:avLst></a:prstGeom>").arg(u8(prst), u8(adjust));
+}
+
+/// A VML rectangle holding a centred label, in its group's coordinates.
+QString vmlBox(int x, int y, int cx, int cy, const char* label)
+{
+    return QStringLiteral("<v:rect style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;visibility:visible;"
+                          "mso-wrap-style:square;v-text-anchor:middle\" filled=\"f\" strokeweight=\"1pt\"><v:textbox>"
+                          "<w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t>%5</w:t></w:r></w:p>"
+                          "</w:txbxContent></v:textbox></v:rect>")
+        .arg(x)
+        .arg(y)
+        .arg(cx)
+        .arg(cy)
+        .arg(u8(label));
+}
+
+/// A drawing in line of `cx` by `cy` EMU: `choice` (its DrawingML graphic data) under a Choice requiring `required`,
+/// `fallback` (a VML group) as its Fallback; no Fallback when `fallback` is empty.
+QString drawingRun(const char* required, const QString& graphicData, int cx, int cy, const QString& fallback)
+{
+    const QString drawing = QStringLiteral("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+                                           "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" "
+                                           "b=\"0\"/><wp:docPr id=\"1\" name=\"圖 1\"/><wp:cNvGraphicFramePr/><a:graphic>%3"
+                                           "</a:graphic></wp:inline></w:drawing>")
+                                .arg(cx)
+                                .arg(cy)
+                                .arg(graphicData);
+    if (fallback.isEmpty())
+        return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr>%1</w:r>").arg(drawing);
+    return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires=\"%1\">%2"
+                          "</mc:Choice><mc:Fallback><w:pict>%3</w:pict></mc:Fallback></mc:AlternateContent></w:r>")
+        .arg(QLatin1String(required), drawing, fallback);
+}
+
+/// A VML group in line, `width` by `height` points, of `units` coordinates across and down.
+QString vmlGroup(double width, double height, int unitsAcross, int unitsDown, const QString& shapes, const char* extra = "")
+{
+    return QStringLiteral("<v:group style=\"width:%1pt;height:%2pt;mso-position-horizontal-relative:char;"
+                          "mso-position-vertical-relative:line\" coordsize=\"%3,%4\" %5>%6</v:group>")
+        .arg(width)
+        .arg(height)
+        .arg(unitsAcross)
+        .arg(unitsDown)
+        .arg(u8(extra), shapes);
+}
+
+/// How many pixels of the drawing are dark within `area` (points of the drawing).
+int inkIn(const QImage& image, const QRectF& area)
+{
+    const double scale = 2 * 4.0 / 3; // the PNG's pixels to a point
+    const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale).toRect().intersected(image.rect());
+    int dark = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
 /// Whether two runs overlap along the line.
 bool overlapAcross(const Drawn& a, const Drawn& b)
 {
@@ -356,4 +454,139 @@ TEST_F(QuestionPreviewTest, DisplayEquationsStandOnLinesOfTheirOwn)
     EXPECT_NEAR(centred->centre(), 9 + 415.3 / 2, 2);
     EXPECT_NEAR(after->x, before->x, 0.5);
     EXPECT_NEAR(left->x, before->x, 0.5);
+}
+
+// A drawing canvas as Word writes it (its DrawingML and Word's VML of it as the Fallback, which the paper prints): its
+// labels inside the canvas at their places, the arrow between its boxes in its place; nothing drawn beside it. The
+// same canvas without its Fallback draws alike from its DrawingML.
+TEST_F(QuestionPreviewTest, ACanvasDrawsItsShapesAndLabelsInPlace)
+{
+    const int cx = 3240000, cy = 900000;
+    const QString canvas = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+                                          "wordprocessingCanvas\"><wpc:wpc><wpc:bg/><wpc:whole/>%1</wpc:wpc></a:graphicData>")
+                               .arg(boxShape(2, 180000, 180000, 1080000, 540000, "LEFTBOX")
+                                   + lineShape(3, 1260000, 450000, 720000, 0, preset("straightConnector1"),
+                                       "<a:tailEnd type=\"triangle\"/>")
+                                   + boxShape(4, 1980000, 180000, 1080000, 540000, "RIGHTBOX"));
+    const QString vml = QStringLiteral("<v:shapetype id=\"_x0000_t75\" coordsize=\"21600,21600\" o:spt=\"75\" "
+                                       "filled=\"f\" stroked=\"f\"/><v:shapetype id=\"_x0000_t32\" coordsize=\"21600,21600\" "
+                                       "o:spt=\"32\" o:oned=\"t\" path=\"m,l21600,21600e\" filled=\"f\"/>")
+        + vmlGroup(cx / kEmu, cy / kEmu, cx / 127, cy / 127,
+            QStringLiteral("<v:shape type=\"#_x0000_t75\" style=\"position:absolute;width:%1;height:%2;visibility:visible\">"
+                           "<v:fill o:detectmouseclick=\"t\"/></v:shape>")
+                    .arg(cx / 127)
+                    .arg(cy / 127)
+                + vmlBox(1417, 1417, 8504, 4252, "LEFTBOX")
+                + QStringLiteral("<v:shape type=\"#_x0000_t32\" style=\"position:absolute;left:9921;top:3543;width:5669;"
+                                 "height:0;visibility:visible\" o:connectortype=\"straight\" strokeweight=\"1pt\">"
+                                 "<v:stroke endarrow=\"block\"/></v:shape>")
+                + vmlBox(15591, 1417, 8504, 4252, "RIGHTBOX"),
+            "editas=\"canvas\"");
+    for (const bool withFallback : { true, false }) {
+        SCOPED_TRACE(withFallback ? "with its Fallback" : "DrawingML alone");
+        DocxFixture doc;
+        doc.body = paragraph(textRun("QUESTION STEM")) + paragraph(drawingRun("wpc", canvas, cx, cy, withFallback ? vml : QString()))
+            + paragraph(textRun("NEXT PARAGRAPH")) + sectPr();
+        const std::vector<Drawn> runs = draw(doc);
+        const std::optional<Drawn> stem = PreviewRuns::find(runs, QStringLiteral("QUESTION STEM"));
+        const std::optional<Drawn> next = PreviewRuns::find(runs, QStringLiteral("NEXT PARAGRAPH"));
+        const std::optional<Drawn> left = PreviewRuns::find(runs, QStringLiteral("LEFTBOX"));
+        const std::optional<Drawn> right = PreviewRuns::find(runs, QStringLiteral("RIGHTBOX"));
+        ASSERT_TRUE(stem && next && left && right);
+        // The canvas stands in line below the stem, at the text's left edge, as wide and high as Word gave it.
+        const QRectF frame(stem->x, stem->bottom(), cx / kEmu, cy / kEmu);
+        EXPECT_GE(next->y, frame.bottom() - 1);
+        for (const Drawn& label : { *left, *right }) {
+            EXPECT_TRUE(frame.contains(QRectF(label.x, label.y, label.width, label.height))) << label.text.toStdString();
+            EXPECT_LT(label.width, frame.width());
+        }
+        // Each label centred in its box, the boxes 1,800,000 EMU apart, side by side.
+        EXPECT_NEAR(right->centre() - left->centre(), 1800000 / kEmu, 2);
+        EXPECT_NEAR(left->centre() - frame.left(), (180000 + 540000) / kEmu, 2);
+        EXPECT_NEAR(left->baseline(), right->baseline(), 0.5);
+        EXPECT_NEAR(left->y + left->height / 2, frame.top() + 450000 / kEmu, 2) << "labels in the middle of their boxes";
+
+        const QImage png(PreviewRuns::pngOf(QDir(m_root.path()).filePath(QStringLiteral("q%1.docx").arg(m_files))));
+        ASSERT_FALSE(png.isNull());
+        // The arrow between the boxes, level, at the middle of the canvas; nothing right of the canvas.
+        const double arrowY = frame.top() + 450000 / kEmu;
+        EXPECT_GT(inkIn(png, QRectF(frame.left() + 1300000 / kEmu, arrowY - 1, 500000 / kEmu, 4)), 20);
+        EXPECT_EQ(inkIn(png, QRectF(frame.left() + 1300000 / kEmu, arrowY - 12, 500000 / kEmu, 8)), 0);
+        EXPECT_EQ(inkIn(png, QRectF(frame.right() + 2, frame.top(), 400, frame.height())), 0);
+    }
+}
+
+// A figure of a lens as a group of arcs, a line, a curve and labels in text boxes: the arcs drawn where the group sets them,
+// from its DrawingML (arc presets) and from its VML alone (shapes of a path), as a reader without DrawingML reads it.
+TEST_F(QuestionPreviewTest, AGroupDrawsItsArcsLinesAndLabels)
+{
+    // 200 by 100 points; the lens an ellipse 30 points wide about the middle, drawn as its two halves.
+    const int cx = 200 * 12700, cy = 100 * 12700;
+    const QString wpg = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+                                       "wordprocessingGroup\"><wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm>"
+                                       "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/><a:chOff x=\"0\" y=\"0\"/>"
+                                       "<a:chExt cx=\"%1\" cy=\"%2\"/></a:xfrm></wpg:grpSpPr>%3</wpg:wgp></a:graphicData>")
+                            .arg(cx)
+                            .arg(cy)
+                            .arg(lineShape(2, 85 * 12700, 0, 30 * 12700, cy,
+                                     preset("arc", "<a:gd name=\"adj1\" fmla=\"val 5400000\"/><a:gd name=\"adj2\" "
+                                                   "fmla=\"val 16200000\"/>"))
+                                + lineShape(3, 85 * 12700, 0, 30 * 12700, cy,
+                                    preset("arc", "<a:gd name=\"adj1\" fmla=\"val 16200000\"/><a:gd name=\"adj2\" "
+                                                  "fmla=\"val 5400000\"/>"))
+                                + lineShape(4, 0, cy / 2, cx, 0, preset("line"))
+                                + lineShape(7, 10 * 12700, 10 * 12700, 50 * 12700, 30 * 12700,
+                                    QStringLiteral("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" "
+                                                   "t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"500\" h=\"300\">"
+                                                   "<a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:cubicBezTo><a:pt x=\"100\" "
+                                                   "y=\"60\"/><a:pt x=\"400\" y=\"240\"/><a:pt x=\"500\" y=\"300\"/>"
+                                                   "</a:cubicBezTo></a:path></a:pathLst></a:custGeom>"))
+                                + boxShape(5, 10 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FL")
+                                + boxShape(6, 140 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FR"));
+    // Word's VML of the arcs: shapes of a path (o:spt 100), each a half of the ellipse of its frame, clockwise.
+    const auto vmlArc = [](const char* path) {
+        return QStringLiteral("<v:shape style=\"position:absolute;left:1700;top:0;width:600;height:2000\" "
+                              "coordsize=\"381000,1270000\" o:spt=\"100\" path=\"%1\" filled=\"f\" "
+                              "strokeweight=\"1pt\"><v:path arrowok=\"t\" o:connecttype=\"custom\"/></v:shape>")
+            .arg(QLatin1String(path));
+    };
+    const QString vml = vmlGroup(200, 100, 4000, 2000,
+        vmlArc("m190500,1270000nfwr,,381000,1270000,190500,1270000,190500,0e")
+            + vmlArc("m190500,nfwr,,381000,1270000,190500,,190500,1270000e")
+            + QStringLiteral("<v:line from=\"0,1000\" to=\"4000,1000\" strokeweight=\"1pt\"/>"
+                             "<v:curve from=\"200,200\" control1=\"400,320\" control2=\"1000,680\" to=\"1200,800\" "
+                             "filled=\"f\" strokeweight=\"1pt\"/>")
+            + vmlBox(200, 1100, 1000, 500, "FL") + vmlBox(2800, 1100, 1000, 500, "FR"));
+    for (const bool drawingML : { true, false }) {
+        SCOPED_TRACE(drawingML ? "DrawingML" : "VML");
+        DocxFixture doc;
+        const QString figure = drawingML ? drawingRun("wpg", wpg, cx, cy, vml) : QStringLiteral("<w:r><w:pict>%1</w:pict></w:r>").arg(vml);
+        doc.body = paragraph(textRun("LENS STEM")) + paragraph(figure) + paragraph(textRun("AFTER LENS")) + sectPr();
+        const std::vector<Drawn> runs = draw(doc);
+        const std::optional<Drawn> stem = PreviewRuns::find(runs, QStringLiteral("LENS STEM"));
+        const std::optional<Drawn> left = PreviewRuns::find(runs, QStringLiteral("FL"));
+        const std::optional<Drawn> right = PreviewRuns::find(runs, QStringLiteral("FR"));
+        ASSERT_TRUE(stem && left && right);
+        const QRectF frame(stem->x, stem->bottom(), 200, 100);
+        EXPECT_NEAR(left->centre() - frame.left(), 35, 2);
+        EXPECT_NEAR(right->centre() - frame.left(), 165, 2);
+        EXPECT_NEAR(left->baseline(), right->baseline(), 0.5);
+        EXPECT_TRUE(frame.contains(QPointF(left->centre(), left->baseline())));
+
+        const QImage png(PreviewRuns::pngOf(QDir(m_root.path()).filePath(QStringLiteral("q%1.docx").arg(m_files))));
+        ASSERT_FALSE(png.isNull());
+        // Each arc passes 45 degrees up from the lens's middle, either side; the lens is empty between them above the
+        // axis, and the axis runs across the whole figure.
+        const QPointF middle = frame.center();
+        const QPointF upLeft = middle + QPointF(-15 * std::sqrt(0.5), -50 * std::sqrt(0.5));
+        const QPointF upRight = middle + QPointF(15 * std::sqrt(0.5), -50 * std::sqrt(0.5));
+        // (The frame stands a line's leading below the stem's text: two points either way are allowed.)
+        EXPECT_GT(inkIn(png, QRectF(upLeft - QPointF(2, 1), QSizeF(4, 4))), 3);
+        EXPECT_GT(inkIn(png, QRectF(upRight - QPointF(2, 1), QSizeF(4, 4))), 3);
+        EXPECT_EQ(inkIn(png, QRectF(middle + QPointF(-3, -30), QSizeF(6, 20))), 0);
+        EXPECT_GT(inkIn(png, QRectF(frame.left() + 2, middle.y() - 1, 60, 4)), 40);
+        EXPECT_GT(inkIn(png, QRectF(frame.right() - 62, middle.y() - 1, 60, 4)), 40);
+        // The ray, a curve from (10, 10) to (60, 40) points, passes its middle.
+        EXPECT_GT(inkIn(png, QRectF(frame.left() + 33, frame.top() + 24, 4, 4)), 3);
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/preview/PreviewSymbols.h"
+#include "platform/preview/VmlShapes.h"
 #include "platform/word/drawing/ThemeColours.h"
 #include "platform/word/drawing/WordPlacement.h"
 #include "platform/word/model/DocModel.h"
@@ -733,7 +734,8 @@ private:
             drawing.style = style;
             drawing.size = size;
             for (const PreviewShapes::Member& member : PreviewShapes::members(*group, size)) {
-                std::optional<PreviewInline> piece = shapePiece(*member.shape, member.rect.size(), style, floating);
+                std::optional<PreviewInline> piece
+                    = shapePiece(*member.shape, shown, member.rect.size(), style, floating);
                 if (!piece)
                     continue;
                 piece->offset += member.rect.topLeft();
@@ -743,7 +745,7 @@ private:
             return;
         }
         if (const XmlElement* box = PreviewShapes::textBox(shown)) {
-            if (std::optional<PreviewInline> piece = shapePiece(*box, size, style, floating))
+            if (std::optional<PreviewInline> piece = shapePiece(*box, shown, size, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
         }
@@ -752,7 +754,9 @@ private:
             return;
         }
         if (const XmlElement* shape = PreviewShapes::drawnShape(shown)) {
-            if (std::optional<PreviewInline> piece = shapePiece(*shape, size, style, floating))
+            // A VML line or curve at the top gives its place by its points, not its style's box.
+            const QSizeF shapeSize = size.isEmpty() && VmlShapes::isShape(*shape) ? VmlShapes::frame(*shape, 0.75).size() : size;
+            if (std::optional<PreviewInline> piece = shapePiece(*shape, shown, shapeSize, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
         }
@@ -761,9 +765,10 @@ private:
         paragraph.inlines.push_back(picturePiece(relId, size, style));
     }
 
-    /// A text box or a picture of `size` drawn by `shape` (wps:wsp, pic:pic, a VML shape); nullopt for a shape that
-    /// holds neither.
-    std::optional<PreviewInline> shapePiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style, bool floating)
+    /// A text box, a picture or a drawn shape of `size` drawn by `shape` (wps:wsp, pic:pic, a VML shape of the object
+    /// `root`); nullopt for a shape that draws none of them.
+    std::optional<PreviewInline> shapePiece(
+        const XmlElement& shape, const XmlElement& root, const QSizeF& size, const RunStyle& style, bool floating)
     {
         const XmlElement* content = nullptr;
         QString relId;
@@ -781,7 +786,7 @@ private:
                 relId = e.attribute(u"r:id");
         });
         if (!content && relId.isEmpty())
-            return drawingPiece(shape, size, style);
+            return VmlShapes::isShape(shape) ? vmlPiece(shape, root, size, style) : drawingPiece(shape, size, style);
         if (!content)
             return picturePiece(relId, size, style);
         PreviewInline box;
@@ -790,6 +795,7 @@ private:
         box.size = size;
         box.boxInset = PreviewShapes::inset(shape);
         box.boxBorder = PreviewShapes::border(shape);
+        box.boxAnchor = PreviewShapes::anchor(shape);
         // A preset shape holding the text draws its fill and line behind it, inside its frame, as a box's line is.
         if (const std::optional<XmlElement> coloured = presetShape(shape)) {
             const double reach = PresetShapes::reach(*coloured);
@@ -826,6 +832,30 @@ private:
         drawing.picture = drawnPicture(*coloured, drawing.size, QRectF(QPointF(reach, reach), size));
         if (drawing.picture.isNull())
             return std::nullopt;
+        return drawing;
+    }
+
+    /// A VML shape of the object `root` (a line, a curve, an arc, a shape of a path) of `size`, drawn as a picture that
+    /// reaches past its frame as far as its line does; nullopt for one that draws nothing.
+    std::optional<PreviewInline> vmlPiece(const XmlElement& shape, const XmlElement& root, const QSizeF& size,
+        const RunStyle& style)
+    {
+        if (!VmlShapes::draws(shape, root))
+            return std::nullopt;
+        const double reach = VmlShapes::reach(shape, root);
+        PreviewInline drawing;
+        drawing.kind = PreviewInline::Kind::Picture;
+        drawing.style = style;
+        drawing.size = size + QSizeF(2 * reach, 2 * reach);
+        drawing.offset = QPointF(-reach, -reach);
+        const double resolution = drawnResolution(drawing.size);
+        drawing.picture = QImage((drawing.size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (drawing.picture.isNull())
+            return std::nullopt;
+        drawing.picture.fill(Qt::transparent);
+        QPainter painter(&drawing.picture);
+        painter.scale(resolution, resolution);
+        VmlShapes::paint(painter, shape, root, QRectF(QPointF(reach, reach), size));
         return drawing;
     }
 

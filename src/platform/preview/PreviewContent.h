@@ -74,6 +74,8 @@ struct PreviewInline
     QMarginsF boxInset;
     PreviewBorder boxBorder;
     bool fitToText = false;
+    /// Where a text box's text stands in a frame taller than it: 0 top, 1 middle, 2 bottom.
+    int boxAnchor = 0;
     std::vector<PreviewInline> members;
     QPointF offset; ///< a member's top left corner in its group's frame
     QString guide;

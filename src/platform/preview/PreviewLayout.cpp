@@ -401,7 +401,8 @@ private:
         // A box of a fixed size still shows all its text, as the papers print what runs past its frame.
         const double needed = flow->height + inset.top() + inset.bottom();
         size.setHeight(piece.fitToText || size.height() < 1 ? needed : std::max(size.height(), needed));
-        const QPointF offset(inset.left(), inset.top());
+        const double share = piece.boxAnchor == 1 ? 0.5 : piece.boxAnchor == 2 ? 1 : 0;
+        const QPointF offset(inset.left(), inset.top() + (size.height() - needed) * share);
         PreviewObjects::Box box;
         box.size = size;
         box.paint = [flow, offset, size, line = piece.boxBorder, shape = piece.picture](QPainter& painter, const QPointF& at) {
