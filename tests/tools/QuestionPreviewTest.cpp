@@ -3,6 +3,7 @@
 #include "PreviewRuns.h"
 
 #include "../platform/word/DocxFixture.h"
+#include "support/QtPrinters.h"
 #include "support/TestContext.h"
 
 #include <QDir>
@@ -589,4 +590,95 @@ TEST_F(QuestionPreviewTest, AGroupDrawsItsArcsLinesAndLabels)
         // The ray, a curve from (10, 10) to (60, 40) points, passes its middle.
         EXPECT_GT(inkIn(png, QRectF(frame.left() + 33, frame.top() + 24, 4, 4)), 3);
     }
+}
+
+// Footnotes stand where the paper of the chosen layout prints them: after the paragraph that refers to them (after the
+// table, for one in a cell), numbered from 1 in each part of the question, as the two-column and vertical papers do
+// and before a layout is chosen; at the end, below everything, as the one-column paper prints them at its foot. A
+// note holding more than text (a table) stays a footnote in every paper.
+TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
+{
+    const auto reference = [](int id) {
+        return QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteReference w:id=\"%1\"/>"
+                              "</w:r>")
+            .arg(id);
+    };
+    const auto note = [](int id, const QString& content) {
+        return QStringLiteral("<w:footnote w:id=\"%1\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
+                              "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r><w:r><w:t "
+                              "xml:space=\"preserve\"> </w:t></w:r>%2</w:p></w:footnote>")
+            .arg(id)
+            .arg(content);
+    };
+    const auto bookmark = [](int id, const char* name, const QString& content, bool end) {
+        return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3%4")
+            .arg(id)
+            .arg(QLatin1String(name), content, end ? QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id) : QString());
+    };
+    const QString cell = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p>%1</w:p></w:tc>");
+    DocxFixture doc;
+    doc.styles = QStringLiteral(
+        "<w:style w:type=\"paragraph\" w:styleId=\"FootnoteText\"><w:name w:val=\"footnote text\"/><w:rPr>"
+        "<w:sz w:val=\"20\"/></w:rPr></w:style><w:style w:type=\"character\" w:styleId=\"FootnoteReference\">"
+        "<w:name w:val=\"footnote reference\"/><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr></w:style>");
+    doc.footnotes = QStringLiteral("<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
+                                   "</w:footnote><w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r>"
+                                   "<w:continuationSeparator/></w:r></w:p></w:footnote>")
+        + note(1, textRun("NOTEONE")) + note(2, textRun("NOTETWO")) + note(3, textRun("NOTETHREE"))
+        + note(4, textRun("NOTEFOUR"))
+        + QStringLiteral("<w:footnote w:id=\"5\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
+                         "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r></w:p><w:tbl><w:tblPr>"
+                         "<w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+                         "<w:tr><w:tc><w:p><w:r><w:t>NOTETABLE</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:footnote>");
+    doc.body = QStringLiteral("<w:p>") + bookmark(0, "Q1", textRun("FIRSTPARA") + reference(1), false) + QStringLiteral("</w:p>")
+        + paragraph(textRun("SECONDPARA") + reference(2) + textRun(" TABLEREF") + reference(5))
+        + QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
+                         "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>")
+        + cell.arg(textRun("CELLTEXT") + reference(3)) + cell.arg(textRun("OTHERCELL")) + QStringLiteral("</w:tr></w:tbl>")
+        + paragraph(textRun("AFTERTABLE") + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"))
+        + paragraph(bookmark(1, "A1", textRun("ANSWERPARA") + reference(4), true))
+        + paragraph(bookmark(2, "R1", textRun("EXPLAINPARA"), true)) + sectPr();
+    const auto order = [](const std::vector<Drawn>& runs, const QStringList& words) {
+        QStringList found;
+        std::vector<Drawn> sorted = runs;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Drawn& a, const Drawn& b) { return a.y < b.y; });
+        for (const Drawn& drawn : sorted) {
+            for (const QString& word : words) {
+                if (drawn.text.contains(word))
+                    found << word;
+            }
+        }
+        return found;
+    };
+    const QStringList words = { QStringLiteral("FIRSTPARA"), QStringLiteral("NOTEONE"), QStringLiteral("SECONDPARA"),
+        QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"), QStringLiteral("AFTERTABLE"),
+        QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"), QStringLiteral("EXPLAINPARA"),
+        QStringLiteral("NOTETABLE") };
+    const std::vector<Drawn> inText = draw(doc);
+    EXPECT_EQ(order(inText, words),
+        (QStringList { QStringLiteral("FIRSTPARA"), QStringLiteral("NOTEONE"), QStringLiteral("SECONDPARA"),
+            QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"), QStringLiteral("AFTERTABLE"),
+            QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"), QStringLiteral("EXPLAINPARA"),
+            QStringLiteral("NOTETABLE") }));
+    // The answer's note is the first of its part: its mark, raised after the answer and opening the note, reads 1.
+    const std::optional<Drawn> answer = PreviewRuns::find(inText, QStringLiteral("ANSWERPARA"));
+    ASSERT_TRUE(answer);
+    const auto markAfter = [&](const Drawn& text) {
+        for (const Drawn& drawn : inText) {
+            if (std::abs(drawn.x - text.right()) < 1 && drawn.size < text.size && drawn.bottom() < text.bottom() + 0.5)
+                return drawn.text;
+        }
+        return QString();
+    };
+    EXPECT_EQ(markAfter(*answer), QStringLiteral("1"));
+    EXPECT_EQ(markAfter(PreviewRuns::find(inText, QStringLiteral("SECONDPARA")).value_or(Drawn())), QStringLiteral("2"));
+
+    EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QStringLiteral("1") }), words),
+        (QStringList { QStringLiteral("FIRSTPARA"), QStringLiteral("SECONDPARA"), QStringLiteral("CELLTEXT"),
+            QStringLiteral("AFTERTABLE"), QStringLiteral("ANSWERPARA"), QStringLiteral("EXPLAINPARA"),
+            QStringLiteral("NOTEONE"), QStringLiteral("NOTETWO"), QStringLiteral("NOTETABLE"), QStringLiteral("NOTETHREE"),
+            QStringLiteral("NOTEFOUR") }));
+    for (const char* layout : { "4", "5", "2" })
+        EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QLatin1String(layout) }), words), order(inText, words))
+            << layout;
 }

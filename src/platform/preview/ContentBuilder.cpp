@@ -173,8 +173,9 @@ class Builder
 public:
     /// `depth` counts the text boxes and notes around the model's story; `noteMark` is the number a note's
     /// own reference mark (w:footnoteRef, w:endnoteRef) shows when the story is a note.
-    explicit Builder(DocModel& model, int depth = 0, const QString& noteMark = {})
+    explicit Builder(DocModel& model, PreviewNotes notes, int depth = 0, const QString& noteMark = {})
         : m_model(model)
+        , m_notesPlacement(notes)
         , m_depth(depth)
         , m_noteMark(noteMark)
         , m_styles(model)
@@ -182,6 +183,16 @@ public:
         , m_tables(model.tables())
     {
         readDefaultTab();
+        // The question's parts (its bookmarks "Q", "A" and "R" and its number) each number their notes from 1 where
+        // the papers print them in the text.
+        static const QRegularExpression part(QStringLiteral("^[QAR][0-9]"), QRegularExpression::CaseInsensitiveOption);
+        if (depth == 0 && notes == PreviewNotes::InText) {
+            for (const Bookmark& bookmark : m_model.bookmarks()) {
+                if (part.match(bookmark.name).hasMatch())
+                    m_partStarts.push_back(bookmark.range->start);
+            }
+            std::sort(m_partStarts.begin(), m_partStarts.end());
+        }
     }
 
     PreviewContent build(int from, int to)
@@ -193,8 +204,10 @@ public:
         if (const TableLayout* table = tableAt(p))
             p = table->start;
         while (p < to) {
+            startPart(p);
             if (const TableLayout* table = tableAt(p)) {
                 section.blocks.push_back({ buildTable(*table) });
+                placeNotes(section.blocks);
                 p = table->end;
                 continue;
             }
@@ -206,6 +219,7 @@ public:
             }
             const int mark = m_model.paragraphEnd(p);
             addParagraph(section.blocks, p, std::min(mark, to), mark);
+            placeNotes(section.blocks);
             p = mark + 1;
             const Atom& end = m_model.atom(mark);
             if (end.kind == AtomKind::ParagraphEnd && (end.mark->sectPr || mark == m_model.storyEnd())) {
@@ -225,6 +239,15 @@ public:
     }
 
 private:
+    /// A note referred to: where its text is, and the mark it shows.
+    struct Note
+    {
+        bool endnote = false;
+        QString id;
+        QString mark;
+        bool placed = false; ///< shown after the paragraph or table that refers to it
+    };
+
     const TableLayout* tableAt(int p) const
     {
         for (const TableLayout& table : m_tables) {
@@ -983,16 +1006,133 @@ private:
         return text;
     }
 
-    /// The mark of a footnote or endnote: its number, raised; the note goes below the content.
+    /// The mark of a footnote or endnote: its number, raised (a custom mark follows in the text as written). A note
+    /// goes below the content, or, a footnote the papers print in the text, after its paragraph or table; these number
+    /// from 1 in each part of the question, as the papers do.
     void addNoteReference(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
     {
         const bool endnote = xml.name == QLatin1String("w:endnoteReference");
-        int& count = endnote ? m_endnoteCount : m_footnoteCount;
-        const QString mark = PreviewNumbering::format(++count, noteFormat(endnote));
-        RunStyle raised = style;
-        raised.verticalAlign = 1;
-        addText(paragraph, mark, raised);
+        const QString follows = xml.attribute(u"w:customMarkFollows");
+        const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
+        QString mark;
+        if (!customMark) {
+            int& count = endnote ? m_endnoteCount : m_footnoteCount;
+            mark = !endnote && m_notesPlacement == PreviewNotes::InText
+                ? QString::number(++count)
+                : PreviewNumbering::format(++count, noteFormat(endnote));
+            RunStyle raised = style;
+            raised.verticalAlign = 1;
+            addText(paragraph, mark, raised);
+        }
         m_notes.push_back({ endnote, xml.attribute(u"w:id"), mark });
+    }
+
+    /// Footnotes number afresh from a part of the question on (where the papers print them in the text).
+    void startPart(int p)
+    {
+        while (m_nextPart < m_partStarts.size() && m_partStarts[m_nextPart] <= p) {
+            m_footnoteCount = 0;
+            ++m_nextPart;
+        }
+    }
+
+    /// The part of the document holding its footnotes or endnotes, read once; null without one.
+    const pugi::xml_document* notesPart(bool endnote)
+    {
+        std::unique_ptr<pugi::xml_document>& part = m_noteParts[endnote ? 1 : 0];
+        if (part)
+            return part->document_element() ? part.get() : nullptr;
+        part = std::make_unique<pugi::xml_document>();
+        const OpcRelationship* rel = m_model.relationships().findByType(endnote
+                ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes")
+                : QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"));
+        if (!rel || rel->external)
+            return nullptr;
+        const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
+        if (xml.isEmpty() || !part->load_buffer(xml.constData(), size_t(xml.size())))
+            part->reset();
+        return part->document_element() ? part.get() : nullptr;
+    }
+
+    /// The note a reference names (its w:footnote or w:endnote); nullopt where the document lacks it.
+    std::optional<XmlElement> noteXml(const Note& note)
+    {
+        const pugi::xml_document* part = notesPart(note.endnote);
+        if (!part)
+            return std::nullopt;
+        const pugi::xml_node found = part->document_element().find_child_by_attribute(
+            note.endnote ? "w:endnote" : "w:footnote", "w:id", note.id.toUtf8().constData());
+        if (!found)
+            return std::nullopt;
+        return XmlElement::fromNode(found);
+    }
+
+    /// Whether the content of a note's paragraph (or of what wraps runs in it) is what the papers print in the text:
+    /// runs of text, tabs, breaks, symbols and its own mark, and equations.
+    static bool textOnly(const XmlElement& parent)
+    {
+        static const QStringList skipped = { QStringLiteral("w:pPr"), QStringLiteral("w:proofErr"),
+            QStringLiteral("w:bookmarkStart"), QStringLiteral("w:bookmarkEnd"), QStringLiteral("w:permStart"),
+            QStringLiteral("w:permEnd"), QStringLiteral("m:oMath"), QStringLiteral("m:oMathPara") };
+        static const QStringList wrappers = { QStringLiteral("w:hyperlink"), QStringLiteral("w:smartTag"),
+            QStringLiteral("w:ins"), QStringLiteral("w:fldSimple"), QStringLiteral("w:customXml"), QStringLiteral("w:dir"),
+            QStringLiteral("w:bdo") };
+        static const QStringList inRuns = { QStringLiteral("w:rPr"), QStringLiteral("w:t"), QStringLiteral("w:tab"),
+            QStringLiteral("w:br"), QStringLiteral("w:cr"), QStringLiteral("w:noBreakHyphen"),
+            QStringLiteral("w:footnoteRef"), QStringLiteral("w:sym"), QStringLiteral("w:lastRenderedPageBreak"),
+            QStringLiteral("w:softHyphen") };
+        for (const XmlElement& c : parent.children) {
+            if (c.isText() || skipped.contains(c.name))
+                continue;
+            if (wrappers.contains(c.name)) {
+                if (!textOnly(c))
+                    return false;
+            } else if (c.name == u"w:sdt") {
+                const XmlElement* content = c.child(u"w:sdtContent");
+                if (content && !textOnly(*content))
+                    return false;
+            } else if (c.name == u"w:r") {
+                for (const XmlElement& piece : c.children) {
+                    if (!piece.isText() && !inRuns.contains(piece.name))
+                        return false;
+                }
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the papers that print notes in the text print this footnote there: paragraphs of text only (one that
+    /// holds a picture, a table or a field stays a footnote).
+    static bool printsInText(const XmlElement& note)
+    {
+        bool paragraphs = false;
+        for (const XmlElement& block : note.children) {
+            if (block.isText())
+                continue;
+            if (block.name != u"w:p" || !textOnly(block))
+                return false;
+            paragraphs = true;
+        }
+        return paragraphs;
+    }
+
+    /// The footnotes referred to so far, after what referred to them, where the papers print them in the text.
+    void placeNotes(std::vector<PreviewBlock>& blocks)
+    {
+        if (m_depth > 0 || m_notesPlacement != PreviewNotes::InText)
+            return;
+        for (Note& note : m_notes) {
+            if (note.endnote || note.placed)
+                continue;
+            const std::optional<XmlElement> xml = noteXml(note);
+            if (!xml || !printsInText(*xml))
+                continue;
+            for (PreviewBlock& block : storyBlocks(*xml, note.mark))
+                blocks.push_back(std::move(block));
+            note.placed = true;
+        }
     }
 
     /// The number format of the document's footnotes or endnotes (decimal, lower Roman by default).
@@ -1012,31 +1152,21 @@ private:
         return format;
     }
 
-    /// The notes whose marks the content shows, below it: footnotes, then endnotes, each with its number.
+    /// The notes whose marks the content shows and that no paragraph took, below it: footnotes, then endnotes, each
+    /// with its number.
     void addNotes(PreviewContent& content)
     {
         if (m_notes.empty() || content.sections.empty())
             return;
         std::vector<PreviewBlock>& blocks = content.sections.back().blocks;
         for (const bool endnote : { false, true }) {
-            const OpcRelationship* rel = m_model.relationships().findByType(endnote
-                    ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes")
-                    : QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"));
-            if (!rel || rel->external)
-                continue;
-            const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
-            pugi::xml_document part;
-            if (xml.isEmpty() || !part.load_buffer(xml.constData(), size_t(xml.size())))
-                continue;
             for (const Note& note : m_notes) {
-                if (note.endnote != endnote)
+                if (note.endnote != endnote || note.placed)
                     continue;
-                const pugi::xml_node found = part.document_element().find_child_by_attribute(
-                    endnote ? "w:endnote" : "w:footnote", "w:id", note.id.toUtf8().constData());
-                if (!found)
-                    continue;
-                for (PreviewBlock& block : storyBlocks(XmlElement::fromNode(found), note.mark))
-                    blocks.push_back(std::move(block));
+                if (const std::optional<XmlElement> xml = noteXml(note)) {
+                    for (PreviewBlock& block : storyBlocks(*xml, note.mark))
+                        blocks.push_back(std::move(block));
+                }
             }
         }
     }
@@ -1072,7 +1202,8 @@ private:
         if (!story)
             return {};
         std::vector<PreviewBlock> blocks;
-        for (PreviewSection& section : Builder(*story, m_depth + 1, noteMark).build(0, story->size()).sections) {
+        for (PreviewSection& section :
+            Builder(*story, m_notesPlacement, m_depth + 1, noteMark).build(0, story->size()).sections) {
             for (PreviewBlock& block : section.blocks)
                 blocks.push_back(std::move(block));
         }
@@ -1276,14 +1407,8 @@ private:
         QString code;
     };
 
-    struct Note
-    {
-        bool endnote = false;
-        QString id;
-        QString mark;
-    };
-
     DocModel& m_model;
+    PreviewNotes m_notesPlacement;
     int m_depth = 0;
     QString m_noteMark;
     PreviewStyles m_styles;
@@ -1291,6 +1416,9 @@ private:
     PreviewNumbering m_numbering;
     std::map<const XmlElement*, std::pair<QString, int>> m_listLevels;
     std::vector<Note> m_notes;
+    std::unique_ptr<pugi::xml_document> m_noteParts[2];
+    std::vector<int> m_partStarts;
+    size_t m_nextPart = 0;
     int m_footnoteCount = 0;
     int m_endnoteCount = 0;
     QString m_footnoteFormat;
@@ -1309,12 +1437,12 @@ private:
 
 namespace PreviewBuilder {
 
-PreviewContent build(DocModel& model, int from, int to)
+PreviewContent build(DocModel& model, int from, int to, PreviewNotes notes)
 {
     if (to < 0 || to > model.size())
         to = model.size();
     from = std::clamp(from, 0, to);
-    return Builder(model).build(from, to);
+    return Builder(model, notes).build(from, to);
 }
 
 } // namespace PreviewBuilder

@@ -163,6 +163,16 @@ struct PreviewSection
     std::vector<PreviewBlock> blocks;
 };
 
+/// Where a preview shows a document's footnotes: as the papers that print them in the text do (after the paragraph
+/// that refers to them, after the table for one in a cell; a note holding more than text stays at the foot), or all
+/// at the foot, below the content, as the one-column horizontal paper prints them at its pages' foot. Endnotes always
+/// go at the foot.
+enum class PreviewNotes
+{
+    InText,
+    AtFoot,
+};
+
 /// The sections of a document, or of the part of it a bookmark marks.
 struct PreviewContent
 {

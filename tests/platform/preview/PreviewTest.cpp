@@ -669,9 +669,17 @@ TEST_F(PreviewTest, RadicalsShowTheirSign)
             QStringLiteral("√(x3/4)"), QStringLiteral("∛8=2"), QStringLiteral("⁵√y"), QStringLiteral("√2") }));
 }
 
+// Notes show their marks raised. Where the paper of the chosen layout prints footnotes in the text (and before a
+// layout is chosen) each follows the paragraph that refers to it, numbered from 1 in each part of the question; where
+// it prints them at the page's foot (the one-column paper) they follow the question, numbered through it. Endnotes
+// always follow it.
 TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 {
-    const auto layout = cache.layout(wordProcessorDoc("preview-notes"));
+    EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"))),
+        (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("1\t海拔三千九百五十二公尺。"),
+            QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"), QStringLiteral("i\t參考課本第十頁。") }));
+
+    const auto layout = cache.layout(wordProcessorDoc("preview-notes"), {}, nullptr, PreviewNotes::AtFoot);
     const auto lines = layout->textLines();
     EXPECT_EQ(texts(*layout),
         (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("玉山2"),
@@ -694,8 +702,10 @@ TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
     EXPECT_LT(mark, characters - 3);
 
     // Only the notes of the part shown follow it, numbered from 1.
-    EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"))),
-        (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
+    for (const PreviewNotes notes : { PreviewNotes::InText, PreviewNotes::AtFoot }) {
+        EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"), nullptr, notes)),
+            (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
+    }
 }
 
 TEST_F(PreviewTest, ZoomingALandscapeQuestionEnlargesItsText)
