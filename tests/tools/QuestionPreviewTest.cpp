@@ -682,3 +682,51 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
         EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QLatin1String(layout) }), words), order(inText, words))
             << layout;
 }
+
+// Tables nested 50 deep, 60 columns each (a hostile document, or a form gone wrong): drawn whole, the nest flattened
+// into its outer cell, in bounded time; the benchmark review_bench times it (well under two seconds), the guard here
+// only catches a drawing that lays the document out again for every piece it adds.
+TEST_F(QuestionPreviewTest, ADeepNestOfWideTablesIsDrawnInBoundedTime)
+{
+    constexpr int kDepth = 50;
+    constexpr int kColumns = 60;
+    const std::function<QString(int)> table = [&](int level) {
+        const int width = 8000 / kColumns;
+        QString grid;
+        QString cells;
+        for (int c = 0; c < kColumns; ++c) {
+            grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
+            cells += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2<w:p><w:r><w:t>L%3C%4</w:t>"
+                                    "</w:r></w:p></w:tc>")
+                         .arg(width)
+                         .arg(c == 0 && level < kDepth ? table(level + 1) : QString())
+                         .arg(level)
+                         .arg(c);
+        }
+        return QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>%1</w:tblGrid>"
+                              "<w:tr>%2</w:tr></w:tbl>")
+            .arg(grid, cells);
+    };
+    DocxFixture doc;
+    doc.body = paragraph(textRun("NESTSTEM")) + table(1) + paragraph(textRun("NESTEND")) + sectPr();
+    const QString path = doc.write(QDir(m_root.path()).filePath(QStringLiteral("nest.docx")));
+    double seconds = 0;
+    const std::optional<std::vector<Drawn>> runs = PreviewRuns::draw(path, {}, &seconds);
+    ASSERT_TRUE(runs);
+    EXPECT_LT(seconds, 15);
+    // Every cell's text, in the order of the document, the narrow cells breaking it where they must.
+    QString all;
+    for (const Drawn& drawn : *runs)
+        all += drawn.text;
+    all.remove(QLatin1Char(' '));
+    qsizetype at = all.indexOf(QStringLiteral("NESTSTEM"));
+    EXPECT_EQ(at, 0);
+    for (const auto& [level, column] : { std::pair(kDepth, 0), std::pair(kDepth, kColumns - 1), std::pair(2, 0),
+             std::pair(1, 0), std::pair(1, kColumns - 1) }) {
+        const qsizetype found = all.indexOf(QStringLiteral("L%1C%2").arg(level).arg(column), at);
+        EXPECT_GT(found, at) << level << " " << column;
+        at = std::max(at, found);
+    }
+    EXPECT_TRUE(all.endsWith(QStringLiteral("NESTEND")));
+    EXPECT_FALSE(QImage(PreviewRuns::pngOf(path)).isNull());
+}

@@ -1,7 +1,7 @@
 // question_preview [--layout N] DOCUMENT.docx OUT.png OUT.tsv
 //
 // Draws a question document as the review page draws it (question, answer and explanation, at true size) into a PNG
-// of two pixels to a preview pixel, and writes every piece of text the drawing holds as a TSV: a header line, then
+// of two pixels to a preview pixel (fewer for a drawing so long that it would pass 16,384 pixels), and writes every piece of text the drawing holds as a TSV: a header line, then
 // one line per run of text drawn at one size on one baseline: page, x, y, width, height (points from the drawing's top
 // left corner, y downwards), size (the font's size in points) and the text. What pdftotext -bbox is to a print, this
 // is to the review page. Its footnotes stand where the paper of layout N (1, 2, 4 or 5) prints them, after what
@@ -21,11 +21,13 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kPngScale = 2;
+constexpr double kPngScale = 2;
+constexpr double kMaxPngPixels = 16384;
 
 int fail(const QString& message)
 {
@@ -70,13 +72,14 @@ int main(int argc, char* argv[])
         return fail(arguments[0] + QStringLiteral(": ") + error);
     const QSize size = layout->size().expandedTo(QSize(1, 1));
 
-    QImage image(size * kPngScale, QImage::Format_RGB32);
+    const double scale = std::min(kPngScale, kMaxPngPixels / std::max(size.width(), size.height()));
+    QImage image((QSizeF(size) * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(kPngScale, kPngScale);
+        painter.scale(scale, scale);
         layout->paint(painter);
     }
     if (!image.save(arguments[1], "PNG"))

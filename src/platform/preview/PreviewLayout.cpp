@@ -114,6 +114,7 @@ struct VerticalItem
 struct FlowItem
 {
     double top = 0;
+    double height = 0;
     std::variant<TextItem, TableItem, VerticalItem> value;
 };
 
@@ -169,7 +170,7 @@ public:
             TextItem item { textDocument(pending, width) };
             const QSizeF size = item.document->documentLayout()->documentSize();
             flow->width = std::max(flow->width, size.width());
-            flow->items.push_back({ flow->height, std::move(item) });
+            flow->items.push_back({ flow->height, size.height(), std::move(item) });
             flow->height += size.height();
             pending.clear();
         };
@@ -183,7 +184,7 @@ public:
             double tableHeight = 0;
             TableItem table = layoutTable(std::get<PreviewTable>(block.value), width, tableWidth, tableHeight);
             flow->width = std::max(flow->width, tableWidth);
-            flow->items.push_back({ flow->height, std::move(table) });
+            flow->items.push_back({ flow->height, tableHeight, std::move(table) });
             flow->height += tableHeight;
         }
         flush();
@@ -205,11 +206,14 @@ private:
         document->setDefaultTextOption(option);
         document->setTextWidth(std::max(1.0, width));
         QTextCursor cursor(document.get());
+        // One edit: the document is laid out once, when it is whole, not again after every piece.
+        cursor.beginEditBlock();
         bool first = true;
         for (const PreviewParagraph* paragraph : paragraphs) {
             writeParagraph(*document, cursor, *paragraph, first);
             first = false;
         }
+        cursor.endEditBlock();
         return document;
     }
 
@@ -615,10 +619,25 @@ void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& f
     painter.drawLine(from + normal, to + normal);
 }
 
+/// What of the painter's device is to be painted, in its coordinates; null for all of it.
+QRectF paintedArea(const QPainter& painter)
+{
+    return painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+}
+
+/// Whether `rect` is to be painted: a document of thousands of lines paints only what shows.
+bool painted(const QRectF& area, const QRectF& rect)
+{
+    return area.isNull() || area.intersects(rect.adjusted(-2, -2, 2, 2));
+}
+
 void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin)
 {
+    const QRectF area = paintedArea(painter);
     for (const CellItem& cell : table.cells) {
         const QRectF rect = cell.rect.translated(origin);
+        if (!painted(area, rect))
+            continue;
         if (cell.shading.isValid())
             painter.fillRect(rect, cell.shading);
         painter.save();
@@ -642,13 +661,19 @@ void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin
 
 void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin)
 {
+    const QRectF area = paintedArea(painter);
     for (const FlowItem& item : flow.items) {
         const QPointF at = origin + QPointF(0, item.top);
+        // Wider than the flow where text boxes or pictures stand out: only the height tells what shows.
+        if (!area.isNull() && (at.y() > area.bottom() + 2 || at.y() + item.height < area.top() - 2))
+            continue;
         if (const auto* text = std::get_if<TextItem>(&item.value)) {
             painter.save();
             painter.translate(at);
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, Qt::black);
+            if (!area.isNull())
+                context.clip = area.translated(-at).adjusted(-2, -2, 2, 2);
             text->document->documentLayout()->draw(&painter, context);
             painter.restore();
         } else if (const auto* table = std::get_if<TableItem>(&item.value)) {
@@ -758,7 +783,7 @@ PreviewLayout::PreviewLayout(const PreviewContent& content)
             VerticalText text = VerticalText::layout(section.blocks, px(section.textHeight), px(section.textWidth));
             flow->width = text.size().width();
             flow->height = text.size().height();
-            flow->items.push_back({ 0, VerticalItem { std::move(text) } });
+            flow->items.push_back({ 0, flow->height, VerticalItem { std::move(text) } });
         } else {
             FlowBuilder builder(*m_objects, section.defaultTab, px(section.textHeight));
             flow = builder.build(section.blocks, px(section.textWidth));
