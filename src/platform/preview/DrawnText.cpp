@@ -3,9 +3,11 @@
 #include "platform/preview/PreviewGeometry.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextItem>
 
 #include <cmath>
+#include <optional>
 
 class DrawnText::Engine : public QPaintEngine
 {
@@ -21,8 +23,31 @@ public:
 
     void updateState(const QPaintEngineState& state) override
     {
-        if (state.state() & QPaintEngine::DirtyTransform)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (dirty & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath)) {
+            // A clip comes in the coordinates of the transform it was set under.
+            QPainterPath clip;
+            if (dirty & QPaintEngine::DirtyClipPath)
+                clip = state.clipPath();
+            else
+                clip.addRegion(state.clipRegion());
+            clip = m_transform.map(clip);
+            switch (state.clipOperation()) {
+            case Qt::NoClip:
+                m_clip.reset();
+                break;
+            case Qt::ReplaceClip:
+                m_clip = clip;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_clip ? m_clip->intersected(clip) : clip;
+                break;
+            }
+        }
+        if ((dirty & QPaintEngine::DirtyClipEnabled) && !state.isClipEnabled())
+            m_clip.reset();
     }
 
     // Only text is kept: every other drawing is let go.
@@ -53,6 +78,9 @@ public:
         run.rect = m_transform.mapRect(
             QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         run.baseline = m_transform.map(p).y();
+        // Text the clip leaves out is not drawn.
+        if (m_clip && !m_clip->intersects(run.rect))
+            return;
         m_runs.push_back(std::move(run));
     }
 
@@ -60,6 +88,7 @@ public:
 
 private:
     QTransform m_transform;
+    std::optional<QPainterPath> m_clip; ///< in the device's coordinates; none: everything shows
 };
 
 DrawnText::DrawnText(const QSize& size)

@@ -27,8 +27,9 @@ public:
 
     QPaintEngine* paintEngine() const override;
 
-    /// The text drawn so far in the order it was drawn, pieces that follow each other on one baseline at one size
-    /// (a change of font between Latin and Chinese letters) joined into one run.
+    /// The text drawn so far (none a clip left out) in the order it was drawn, pieces that follow each other on one
+    /// baseline at one size
+    /// size (a change of font between Latin and Chinese letters) joined into one run.
     std::vector<DrawnRun> runs() const;
 
     class Engine;
