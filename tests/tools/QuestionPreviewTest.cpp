@@ -396,9 +396,10 @@ TEST_F(QuestionPreviewTest, AGroupDrawsItsArcsLinesAndLabels)
 }
 
 // Footnotes stand where the paper of the chosen layout prints them: after the paragraph that refers to them (after the
-// table, for one in a cell), numbered from 1 in each part of the question, as the two-column and vertical papers do
-// and before a layout is chosen; at the end, below everything, as the one-column paper prints them at its foot. A
-// note holding more than text (a table) stays a footnote in every paper.
+// table, for one in a cell), numbered from 1 in each part of the question, a later reference to a note showing its
+// first mark and the note shown once, as the two-column and vertical papers do and before a layout is chosen; at the
+// end, below everything, as the one-column paper prints them at its foot. A note holding more than text (a table)
+// stays a footnote in every paper.
 TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
 {
     const auto reference = footnoteReference;
@@ -422,7 +423,7 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
         + QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
                          "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>")
         + cell.arg(textRun("CELLTEXT") + reference(3)) + cell.arg(textRun("OTHERCELL")) + QStringLiteral("</w:tr></w:tbl>")
-        + paragraph(textRun("AFTERTABLE") + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"))
+        + paragraph(textRun("AFTERTABLE") + reference(1) + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"))
         + paragraph(bookmark(1, "A1", textRun("ANSWERPARA") + reference(4), true))
         + paragraph(bookmark(2, "R1", textRun("EXPLAINPARA"), true)) + sectPr();
     const auto order = [](const std::vector<Drawn>& runs, const QStringList& words) {
@@ -459,6 +460,7 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
     };
     EXPECT_EQ(markAfter(*answer), QStringLiteral("1"));
     EXPECT_EQ(markAfter(PreviewRuns::find(inText, QStringLiteral("SECONDPARA")).value_or(Drawn())), QStringLiteral("2"));
+    EXPECT_EQ(markAfter(PreviewRuns::find(inText, QStringLiteral("AFTERTABLE")).value_or(Drawn())), QStringLiteral("1"));
 
     EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QStringLiteral("1") }), words),
         (QStringList { QStringLiteral("FIRSTPARA"), QStringLiteral("SECONDPARA"), QStringLiteral("CELLTEXT"),

@@ -1008,23 +1008,35 @@ private:
 
     /// The mark of a footnote or endnote: its number, raised (a custom mark follows in the text as written). A note
     /// goes below the content, or, a footnote the papers print in the text, after its paragraph or table; these number
-    /// from 1 in each part of the question, as the papers do.
+    /// from 1 in each part of the question, as the papers do. A footnote's text is shown once: a later reference to
+    /// one printed in the text shows the mark it was first shown with; at the foot, it takes the next number, as
+    /// LibreOffice prints it.
     void addNoteReference(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
     {
         const bool endnote = xml.name == QLatin1String("w:endnoteReference");
         const QString follows = xml.attribute(u"w:customMarkFollows");
         const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
+        const bool inText = !endnote && m_notesPlacement == PreviewNotes::InText;
+        const QString id = xml.attribute(u"w:id");
+        const auto met = endnote ? m_footnoteMarks.cend() : m_footnoteMarks.constFind(id);
+        const bool repeated = met != m_footnoteMarks.cend();
         QString mark;
-        if (!customMark) {
+        if (repeated && inText) {
+            mark = *met;
+        } else if (!customMark) {
             int& count = endnote ? m_endnoteCount : m_footnoteCount;
-            mark = !endnote && m_notesPlacement == PreviewNotes::InText
-                ? QString::number(++count)
-                : PreviewNumbering::format(++count, noteFormat(endnote));
+            mark = inText ? QString::number(++count) : PreviewNumbering::format(++count, noteFormat(endnote));
+        }
+        if (!customMark) {
             RunStyle raised = style;
             raised.verticalAlign = 1;
             addText(paragraph, mark, raised);
         }
-        m_notes.push_back({ endnote, xml.attribute(u"w:id"), mark });
+        if (repeated)
+            return;
+        if (!endnote)
+            m_footnoteMarks.insert(id, mark);
+        m_notes.push_back({ endnote, id, mark });
     }
 
     /// Footnotes number afresh from a part of the question on (where the papers print them in the text).
@@ -1416,6 +1428,7 @@ private:
     PreviewNumbering m_numbering;
     std::map<const XmlElement*, std::pair<QString, int>> m_listLevels;
     std::vector<Note> m_notes;
+    QHash<QString, QString> m_footnoteMarks; ///< of each footnote met, the mark it was first shown with
     std::unique_ptr<pugi::xml_document> m_noteParts[2];
     std::vector<int> m_partStarts;
     size_t m_nextPart = 0;
