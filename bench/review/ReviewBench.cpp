@@ -56,8 +56,9 @@ bool writeDeepNest(const QString& path, int depth, int columns)
         QString cells;
         for (int c = 0; c < columns; ++c) {
             grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
-            cells += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2<w:p><w:r><w:t>L%3C%4</w:t>"
-                                    "</w:r></w:p></w:tc>")
+            cells += QStringLiteral(
+                "<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2<w:p><w:r><w:t>L%3C%4</w:t>"
+                "</w:r></w:p></w:tc>")
                          .arg(width)
                          .arg(c == 0 && level < depth ? table(level + 1) : QString())
                          .arg(level)
@@ -275,8 +276,9 @@ int main(int argc, char* argv[])
             layout->paint(painter);
         },
         freshCache);
-    print(QStringLiteral("a question of tables nested 50 deep, 60 columns each (read, laid out, its first screen painted; "
-                         "%1 runs): mean %2 ms (CPU %3 ms), slowest %4 ms")
+    print(QStringLiteral(
+        "a question of tables nested 50 deep, 60 columns each (read, laid out, its first screen painted; "
+        "%1 runs): mean %2 ms (CPU %3 ms), slowest %4 ms")
               .arg(kNests)
               .arg(nests.meanWall(), 0, 'f', 1)
               .arg(nests.meanCpu(), 0, 'f', 1)

@@ -30,15 +30,9 @@ void LayoutPageTarget::selectFirstLayout()
         first->setChecked(true);
 }
 
-QString LayoutPageTarget::chosenLayout()
-{
-    return m_page.chosenLayout();
-}
+QString LayoutPageTarget::chosenLayout() { return m_page.chosenLayout(); }
 
-QString LayoutPageTarget::defaultLayout(const RangeBlock& range)
-{
-    return m_page.defaultLayout(range);
-}
+QString LayoutPageTarget::defaultLayout(const RangeBlock& range) { return m_page.defaultLayout(range); }
 
 QWidget& LayoutPageTarget::page()
 {

@@ -18,8 +18,8 @@ namespace QuestionPreview {
 std::optional<QString> document(const QString& quesDocPath, const QString& lessonKey, const QString& quesNo);
 
 /// The question's document laid out, its footnotes where `notes` says; when the outputs would leave it out, a notice
-/// in its place: the document missing ("檔案遺失:"), unreadable ("題目檔案無法讀取:") or incomplete ("題目檔案不完整:"),
-/// its name and why.
+/// in its place: the document missing ("檔案遺失:"), unreadable ("題目檔案無法讀取:") or incomplete
+/// ("題目檔案不完整:"), its name and why.
 std::shared_ptr<const PreviewLayout> shown(const QString& quesDocPath, const QString& lessonKey, const QString& quesNo,
     PreviewNotes notes = PreviewNotes::InText);
 

@@ -482,16 +482,18 @@ TEST_F(TFormQUES3Test, FootnotesPreviewWhereThePaperOfTheChosenLayoutPrintsThem)
         return lines;
     };
     const QStringList atFoot = { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("玉山2"),
-        QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("2\t又名新高山。"), QStringLiteral("i\t參考課本第十頁。") };
-    const QStringList inText = { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"),
-        QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"),
+        QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("2\t又名新高山。"),
         QStringLiteral("i\t參考課本第十頁。") };
+    const QStringList inText
+        = { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("1\t海拔三千九百五十二公尺。"),
+              QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"), QStringLiteral("i\t參考課本第十頁。") };
     layout.first = QStringLiteral("1");
     layout.chosen = QStringLiteral("2");
     open(kTypes, { QStringLiteral("38,1MA0000002,03010201,A,01") }, range);
     auto* chosen = page->findChild<StringGridView*>(QStringLiteral("StringGrid2"));
     const auto previewChosen = [&] {
-        QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, chosen->visualRect(chosen->grid().index(1, ColText)).center());
+        QTest::mouseClick(
+            chosen->viewport(), Qt::LeftButton, {}, chosen->visualRect(chosen->grid().index(1, ColText)).center());
         return shownLines(*preview()->view());
     };
     EXPECT_EQ(previewChosen(), atFoot);

@@ -11,17 +11,11 @@ namespace PreviewRuns {
 
 namespace {
 
-QString tsvOf(const QString& document)
-{
-    return document + QStringLiteral(".tsv");
-}
+QString tsvOf(const QString& document) { return document + QStringLiteral(".tsv"); }
 
 } // namespace
 
-QString pngOf(const QString& document)
-{
-    return document + QStringLiteral(".png");
-}
+QString pngOf(const QString& document) { return document + QStringLiteral(".png"); }
 
 std::optional<std::vector<Drawn>> draw(const QString& document, const QStringList& options, double* seconds)
 {
@@ -33,7 +27,8 @@ std::optional<std::vector<Drawn>> draw(const QString& document, const QStringLis
     command.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
-    command.start(QStringLiteral(QUESTION_PREVIEW_EXE), options + QStringList { document, pngOf(document), tsvOf(document) });
+    command.start(
+        QStringLiteral(QUESTION_PREVIEW_EXE), options + QStringList { document, pngOf(document), tsvOf(document) });
     const bool finished = command.waitForFinished(120000);
     if (seconds)
         *seconds = timer.nsecsElapsed() / 1e9;
@@ -79,7 +74,8 @@ std::optional<Drawn> find(const std::vector<Drawn>& runs, const QString& text)
         QStringList all;
         for (const Drawn& drawn : runs)
             all << drawn.text;
-        ADD_FAILURE() << "no run reads " << text.toStdString() << "; the runs: " << all.join(QStringLiteral(" | ")).toStdString();
+        ADD_FAILURE() << "no run reads " << text.toStdString()
+                      << "; the runs: " << all.join(QStringLiteral(" | ")).toStdString();
     }
     return found;
 }

@@ -28,7 +28,8 @@ struct Drawn
 
 /// Runs question_preview on `document` with `options`, writing the PNG and the TSV beside the document; the runs, or
 /// nullopt (the test failed, with what the command said) when the command fails. `seconds` takes its time.
-std::optional<std::vector<Drawn>> draw(const QString& document, const QStringList& options = {}, double* seconds = nullptr);
+std::optional<std::vector<Drawn>> draw(
+    const QString& document, const QStringList& options = {}, double* seconds = nullptr);
 
 /// The PNG the last draw() of `document` wrote.
 QString pngOf(const QString& document);

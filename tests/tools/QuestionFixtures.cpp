@@ -2,14 +2,12 @@
 
 namespace QuestionFixtures {
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+QString u8(const char* text) { return QString::fromUtf8(text); }
 
 namespace {
 
-const QString kMathRunProps = QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/></w:rPr>");
+const QString kMathRunProps
+    = QStringLiteral("<w:rPr><w:rFonts w:ascii=\"Cambria Math\" w:hAnsi=\"Cambria Math\"/></w:rPr>");
 
 } // namespace
 
@@ -74,15 +72,9 @@ QString nary(const char* props, const QString& lower, const QString& upper, cons
     return structure("nary", u8(props), element("sub", lower) + element("sup", upper) + element("e", base));
 }
 
-QString equation(const QString& content)
-{
-    return element("oMath", content);
-}
+QString equation(const QString& content) { return element("oMath", content); }
 
-QString paragraph(const QString& content)
-{
-    return QStringLiteral("<w:p>%1</w:p>").arg(content);
-}
+QString paragraph(const QString& content) { return QStringLiteral("<w:p>%1</w:p>").arg(content); }
 
 QString textRun(const char* text)
 {
@@ -97,13 +89,14 @@ QString sectPr()
 
 QString boxShape(int id, int x, int y, int cx, int cy, const char* label)
 {
-    return QStringLiteral("<wps:wsp><wps:cNvPr id=\"%1\" name=\"矩形 %1\"/><wps:cNvSpPr/><wps:spPr><a:xfrm>"
-                          "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm><a:prstGeom prst=\"rect\">"
-                          "<a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/>"
-                          "</a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/>"
-                          "</w:pPr><w:r><w:t>%6</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" "
-                          "vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" "
-                          "anchor=\"ctr\"><a:noAutofit/></wps:bodyPr></wps:wsp>")
+    return QStringLiteral(
+        "<wps:wsp><wps:cNvPr id=\"%1\" name=\"矩形 %1\"/><wps:cNvSpPr/><wps:spPr><a:xfrm>"
+        "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm><a:prstGeom prst=\"rect\">"
+        "<a:avLst/></a:prstGeom><a:noFill/><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+        "</a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/>"
+        "</w:pPr><w:r><w:t>%6</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" "
+        "vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" "
+        "anchor=\"ctr\"><a:noAutofit/></wps:bodyPr></wps:wsp>")
         .arg(id)
         .arg(x)
         .arg(y)
@@ -114,9 +107,10 @@ QString boxShape(int id, int x, int y, int cx, int cy, const char* label)
 
 QString lineShape(int id, int x, int y, int cx, int cy, const QString& geometry, const char* ends)
 {
-    return QStringLiteral("<wps:wsp><wps:cNvPr id=\"%1\" name=\"圖形 %1\"/><wps:cNvCnPr/><wps:spPr><a:xfrm>"
-                          "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm>%6<a:noFill/><a:ln w=\"12700\">"
-                          "<a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>%7</a:ln></wps:spPr><wps:bodyPr/></wps:wsp>")
+    return QStringLiteral(
+        "<wps:wsp><wps:cNvPr id=\"%1\" name=\"圖形 %1\"/><wps:cNvCnPr/><wps:spPr><a:xfrm>"
+        "<a:off x=\"%2\" y=\"%3\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm>%6<a:noFill/><a:ln w=\"12700\">"
+        "<a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>%7</a:ln></wps:spPr><wps:bodyPr/></wps:wsp>")
         .arg(id)
         .arg(x)
         .arg(y)
@@ -145,13 +139,14 @@ QString vmlBox(int x, int y, int cx, int cy, const char* label)
 
 QString drawingRun(const char* required, const QString& graphicData, int cx, int cy, const QString& fallback)
 {
-    const QString drawing = QStringLiteral("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
-                                           "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" "
-                                           "b=\"0\"/><wp:docPr id=\"1\" name=\"圖 1\"/><wp:cNvGraphicFramePr/><a:graphic>%3"
-                                           "</a:graphic></wp:inline></w:drawing>")
-                                .arg(cx)
-                                .arg(cy)
-                                .arg(graphicData);
+    const QString drawing
+        = QStringLiteral("<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+                         "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" "
+                         "b=\"0\"/><wp:docPr id=\"1\" name=\"圖 1\"/><wp:cNvGraphicFramePr/><a:graphic>%3"
+                         "</a:graphic></wp:inline></w:drawing>")
+              .arg(cx)
+              .arg(cy)
+              .arg(graphicData);
     if (fallback.isEmpty())
         return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr>%1</w:r>").arg(drawing);
     return QStringLiteral("<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires=\"%1\">%2"
@@ -173,24 +168,28 @@ QString vmlGroup(double width, double height, int unitsAcross, int unitsDown, co
 QString canvasRun(const char* left, const char* right, bool withFallback)
 {
     const int cx = kCanvasWidth, cy = kCanvasHeight;
-    const QString canvas = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
-                                          "wordprocessingCanvas\"><wpc:wpc><wpc:bg/><wpc:whole/>%1</wpc:wpc></a:graphicData>")
-                               .arg(boxShape(2, 180000, 180000, 1080000, 540000, left)
-                                   + lineShape(3, 1260000, 450000, 720000, 0, preset("straightConnector1"),
-                                       "<a:tailEnd type=\"triangle\"/>")
-                                   + boxShape(4, 1980000, 180000, 1080000, 540000, right));
-    const QString vml = QStringLiteral("<v:shapetype id=\"_x0000_t75\" coordsize=\"21600,21600\" o:spt=\"75\" "
-                                       "filled=\"f\" stroked=\"f\"/><v:shapetype id=\"_x0000_t32\" coordsize=\"21600,21600\" "
-                                       "o:spt=\"32\" o:oned=\"t\" path=\"m,l21600,21600e\" filled=\"f\"/>")
+    const QString canvas
+        = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+                         "wordprocessingCanvas\"><wpc:wpc><wpc:bg/><wpc:whole/>%1</wpc:wpc></a:graphicData>")
+              .arg(boxShape(2, 180000, 180000, 1080000, 540000, left)
+                  + lineShape(
+                      3, 1260000, 450000, 720000, 0, preset("straightConnector1"), "<a:tailEnd type=\"triangle\"/>")
+                  + boxShape(4, 1980000, 180000, 1080000, 540000, right));
+    const QString vml
+        = QStringLiteral("<v:shapetype id=\"_x0000_t75\" coordsize=\"21600,21600\" o:spt=\"75\" "
+                         "filled=\"f\" stroked=\"f\"/><v:shapetype id=\"_x0000_t32\" coordsize=\"21600,21600\" "
+                         "o:spt=\"32\" o:oned=\"t\" path=\"m,l21600,21600e\" filled=\"f\"/>")
         + vmlGroup(cx / kEmu, cy / kEmu, cx / 127, cy / 127,
-            QStringLiteral("<v:shape type=\"#_x0000_t75\" style=\"position:absolute;width:%1;height:%2;visibility:visible\">"
-                           "<v:fill o:detectmouseclick=\"t\"/></v:shape>")
+            QStringLiteral(
+                "<v:shape type=\"#_x0000_t75\" style=\"position:absolute;width:%1;height:%2;visibility:visible\">"
+                "<v:fill o:detectmouseclick=\"t\"/></v:shape>")
                     .arg(cx / 127)
                     .arg(cy / 127)
                 + vmlBox(1417, 1417, 8504, 4252, left)
-                + QStringLiteral("<v:shape type=\"#_x0000_t32\" style=\"position:absolute;left:9921;top:3543;width:5669;"
-                                 "height:0;visibility:visible\" o:connectortype=\"straight\" strokeweight=\"1pt\">"
-                                 "<v:stroke endarrow=\"block\"/></v:shape>")
+                + QStringLiteral(
+                    "<v:shape type=\"#_x0000_t32\" style=\"position:absolute;left:9921;top:3543;width:5669;"
+                    "height:0;visibility:visible\" o:connectortype=\"straight\" strokeweight=\"1pt\">"
+                    "<v:stroke endarrow=\"block\"/></v:shape>")
                 + vmlBox(15591, 1417, 8504, 4252, right),
             "editas=\"canvas\"");
     return drawingRun("wpc", canvas, cx, cy, withFallback ? vml : QString());
@@ -198,8 +197,9 @@ QString canvasRun(const char* left, const char* right, bool withFallback)
 
 QString footnoteReference(int id)
 {
-    return QStringLiteral("<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteReference w:id=\"%1\"/>"
-                          "</w:r>")
+    return QStringLiteral(
+        "<w:r><w:rPr><w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteReference w:id=\"%1\"/>"
+        "</w:r>")
         .arg(id);
 }
 

@@ -54,7 +54,8 @@ QString vmlBox(int x, int y, int cx, int cy, const char* label);
 /// group) as its Fallback; no Fallback when `fallback` is empty.
 QString drawingRun(const char* required, const QString& graphicData, int cx, int cy, const QString& fallback);
 /// A VML group in line, `width` by `height` points, of `unitsAcross` by `unitsDown` coordinates.
-QString vmlGroup(double width, double height, int unitsAcross, int unitsDown, const QString& shapes, const char* extra = "");
+QString vmlGroup(
+    double width, double height, int unitsAcross, int unitsDown, const QString& shapes, const char* extra = "");
 /// A drawing canvas in line as Word writes it, kCanvasWidth by kCanvasHeight: two labelled rectangles side by side,
 /// 1,800,000 EMU apart, and an arrow from the first to the second; its VML as its Fallback unless told otherwise.
 QString canvasRun(const char* left, const char* right, bool withFallback = true);

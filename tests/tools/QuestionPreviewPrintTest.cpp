@@ -39,7 +39,8 @@ QString reading(std::vector<Placed> words)
     for (Placed& word : words) {
         if (!lines.empty()) {
             const QRectF& first = lines.back().front().box;
-            if (std::abs(first.center().y() - word.box.center().y()) < std::min(first.height(), word.box.height()) / 4) {
+            if (std::abs(first.center().y() - word.box.center().y())
+                < std::min(first.height(), word.box.height()) / 4) {
                 lines.back().push_back(std::move(word));
                 continue;
             }
@@ -48,7 +49,8 @@ QString reading(std::vector<Placed> words)
     }
     QString read;
     for (std::vector<Placed>& line : lines) {
-        std::stable_sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.box.left() < b.box.left(); });
+        std::stable_sort(
+            line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.box.left() < b.box.left(); });
         for (const Placed& word : line) {
             for (const QChar c : word.text)
                 if (c.isLetterOrNumber())
@@ -87,7 +89,8 @@ QString between(const QString& read, const QString& from, const QString& to)
 /// own as the bank's documents hold them.
 QString questionDocument(const QString& quesNo, QStringList question, const QString& answer, const QString& explanation)
 {
-    question.first().replace(QStringLiteral("<w:p>"), QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>").arg(quesNo));
+    question.first().replace(
+        QStringLiteral("<w:p>"), QStringLiteral("<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>").arg(quesNo));
     return question.join(QString())
         + QStringLiteral("<w:p><w:bookmarkEnd w:id=\"0\"/><w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/>%2</w:p>"
                          "<w:p><w:bookmarkEnd w:id=\"1\"/><w:bookmarkStart w:id=\"2\" w:name=\"R%1\"/>%3</w:p>"
@@ -124,7 +127,8 @@ protected:
         };
         const QString answer = textRun("《答案》(1)");
         const auto explanation = [](const char* end) {
-            return QStringLiteral("<w:r><w:t xml:space=\"preserve\">《解析》見上 %1</w:t></w:r>").arg(QLatin1String(end));
+            return QStringLiteral("<w:r><w:t xml:space=\"preserve\">《解析》見上 %1</w:t></w:r>")
+                .arg(QLatin1String(end));
         };
 
         DocxFixture equations;
@@ -135,10 +139,12 @@ protected:
                 paragraph(textRun("(3) ") + equation(delimiter({ r("p+q") }) + r("×") + r("3"))),
                 paragraph(textRun("(4) ")
                     + equation(nary("<m:chr m:val=\"∑\"/><m:limLoc m:val=\"undOvr\"/>", r("k=1"), r("n"), r("k")))),
-                paragraph(textRun("(5) ") + equation(structure("rad", {}, element("deg", r("3")) + element("e", r("27"))))),
-                paragraph(textRun("(6) ") + equation(structure("func", {}, element("fName", r("sin", true)) + element("e", r("θ"))))),
-                paragraph(QStringLiteral("<m:oMathPara>%1</m:oMathPara>")
-                              .arg(equation(r("E=m") + sup(r("c"), r("2"))))),
+                paragraph(
+                    textRun("(5) ") + equation(structure("rad", {}, element("deg", r("3")) + element("e", r("27"))))),
+                paragraph(textRun("(6) ")
+                    + equation(structure("func", {}, element("fName", r("sin", true)) + element("e", r("θ"))))),
+                paragraph(
+                    QStringLiteral("<m:oMathPara>%1</m:oMathPara>").arg(equation(r("E=m") + sup(r("c"), r("2"))))),
                 paragraph(textRun("(7) ")
                     + equation(structure("eqArr", {}, element("e", r("u+v=5")) + element("e", r("u−v=1"))))) },
             answer, explanation("OMMLEND"));
@@ -163,8 +169,8 @@ protected:
 
         DocxFixture nest;
         nest.body = questionDocument(m_standing[3],
-            { paragraph(textRun("NESTSTART 表格中的字")), nestedTables(50, 60), paragraph(textRun("(1)對　(2)錯")) }, answer,
-            explanation("NESTEND"));
+            { paragraph(textRun("NESTSTART 表格中的字")), nestedTables(50, 60), paragraph(textRun("(1)對　(2)錯")) },
+            answer, explanation("NESTEND"));
         put(3, QStringLiteral("NESTSTART"), QStringLiteral("NESTEND"), nest);
         // The paper prints none of the text of tables nested so deep (LibreOffice lays out no line of their row), which
         // the preview draws whole.
@@ -183,7 +189,8 @@ protected:
 // foot, the preview below the question: they are read apart, in the order they are referred to.
 TEST_F(QuestionPreviewPrintTest, LibreOfficePrintsTheWordsTheReviewPageDraws)
 {
-    QuestionPaperRequest request = this->request(m_chosen, QStringLiteral("MA"), QStringLiteral("2"), QStringLiteral("1"));
+    QuestionPaperRequest request
+        = this->request(m_chosen, QStringLiteral("MA"), QStringLiteral("2"), QStringLiteral("1"));
     request.range.QuesDocPath = mathDocuments();
     const QuestionPaperResult result = build(request);
     ASSERT_TRUE(result.written);

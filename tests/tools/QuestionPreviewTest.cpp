@@ -28,10 +28,7 @@ int inkIn(const QImage& image, const QRectF& area)
 }
 
 /// Whether two runs overlap along the line.
-bool overlapAcross(const Drawn& a, const Drawn& b)
-{
-    return a.x < b.right() && b.x < a.right();
-}
+bool overlapAcross(const Drawn& a, const Drawn& b) { return a.x < b.right() && b.x < a.right(); }
 
 } // namespace
 
@@ -109,8 +106,8 @@ TEST_F(QuestionPreviewTest, LargeOperatorsCarryTheirLimitsWhereTheEquationSays)
     DocxFixture doc;
     doc.body = paragraph(equation(nary("<m:chr m:val=\"∑\"/><m:limLoc m:val=\"undOvr\"/>", r("k=1"), r("n"), r("k"))))
         + paragraph(equation(nary("<m:limLoc m:val=\"subSup\"/>", r("0"), r("1"), r("x"))))
-        + paragraph(equation(nary("<m:chr m:val=\"∏\"/><m:limLoc m:val=\"undOvr\"/><m:supHide m:val=\"1\"/>", r("j"),
-            r("HIDDEN"), r("y"))))
+        + paragraph(equation(nary(
+            "<m:chr m:val=\"∏\"/><m:limLoc m:val=\"undOvr\"/><m:supHide m:val=\"1\"/>", r("j"), r("HIDDEN"), r("y"))))
         + sectPr();
     const std::vector<Drawn> runs = draw(doc);
     const std::optional<Drawn> sum = PreviewRuns::find(runs, u8("∑"));
@@ -135,7 +132,8 @@ TEST_F(QuestionPreviewTest, LargeOperatorsCarryTheirLimitsWhereTheEquationSays)
 
     EXPECT_TRUE(PreviewRuns::find(runs, u8("∏")));
     EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("j")));
-    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
+    EXPECT_TRUE(
+        std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
 }
 
 // Delimiters stand around their content in the characters m:begChr, m:sepChr and m:endChr give, and grow with it;
@@ -150,11 +148,11 @@ TEST_F(QuestionPreviewTest, DelimitersEncloseTheirContentAndMatricesStandInRowsA
         cells("1", "2") + cells("3", "4"));
     DocxFixture doc;
     doc.body = paragraph(equation(delimiter({ r("a+b") })))
-        + paragraph(equation(delimiter({ r("x"), r("y") }, "<m:begChr m:val=\"[\"/><m:sepChr m:val=\";\"/>"
-                                                           "<m:endChr m:val=\"]\"/>")))
-        + paragraph(equation(delimiter({ matrix }))) + paragraph(equation(structure("eqArr", {},
-                                                          element("e", r("u+v=5")) + element("e", r("u−v=1")))))
-        + sectPr();
+        + paragraph(equation(delimiter({ r("x"), r("y") },
+            "<m:begChr m:val=\"[\"/><m:sepChr m:val=\";\"/>"
+            "<m:endChr m:val=\"]\"/>")))
+        + paragraph(equation(delimiter({ matrix })))
+        + paragraph(equation(structure("eqArr", {}, element("e", r("u+v=5")) + element("e", r("u−v=1"))))) + sectPr();
     const std::vector<Drawn> runs = draw(doc);
     EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("(a+b)")));
     EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("[x;y]")));
@@ -195,7 +193,8 @@ TEST_F(QuestionPreviewTest, EveryStructureOfAnEquationIsDrawn)
     doc.body = paragraph(equation(fraction(r("A"), r("B")))) + paragraph(equation(fraction(r("C"), r("D"), "skw")))
         + paragraph(equation(fraction(r("G"), r("H"), "lin"))) + paragraph(equation(fraction(r("J"), r("K"), "noBar")))
         + paragraph(equation(structure("rad", {}, element("deg", r("3")) + element("e", r("L")))))
-        + paragraph(equation(structure("rad", QStringLiteral("<m:degHide m:val=\"1\"/>"), element("deg", {}) + element("e", r("M")))))
+        + paragraph(equation(
+            structure("rad", QStringLiteral("<m:degHide m:val=\"1\"/>"), element("deg", {}) + element("e", r("M")))))
         + paragraph(equation(structure("acc", u8("<m:chr m:val=\"̃\"/>"), element("e", r("N")))))
         + paragraph(equation(structure("bar", QStringLiteral("<m:pos m:val=\"top\"/>"), element("e", r("OB")))))
         + paragraph(equation(structure("groupChr", {}, element("e", r("p+q")))))
@@ -204,8 +203,8 @@ TEST_F(QuestionPreviewTest, EveryStructureOfAnEquationIsDrawn)
         + paragraph(equation(structure("func", {}, element("fName", r("sin", true)) + element("e", r("θ")))))
         + paragraph(equation(structure("box", {}, element("e", r("UBOX")))))
         + paragraph(equation(structure("borderBox", {}, element("e", r("VBORDER")))))
-        + paragraph(equation(r("w") + structure("phant", QStringLiteral("<m:show m:val=\"0\"/>"), element("e", r("HIDDEN")))
-            + r("z")))
+        + paragraph(equation(
+            r("w") + structure("phant", QStringLiteral("<m:show m:val=\"0\"/>"), element("e", r("HIDDEN"))) + r("z")))
         + paragraph(equation(nested)) + sectPr();
     const std::vector<Drawn> runs = draw(doc);
     const auto find = [&](const char* text) { return PreviewRuns::find(runs, u8(text)).value_or(Drawn()); };
@@ -223,7 +222,8 @@ TEST_F(QuestionPreviewTest, EveryStructureOfAnEquationIsDrawn)
     // A radical's sign before its radicand, its degree smaller and raised; a hidden degree is not drawn.
     const std::vector<Drawn> signs = [&] {
         std::vector<Drawn> found;
-        std::copy_if(runs.begin(), runs.end(), std::back_inserter(found), [](const Drawn& drawn) { return drawn.text == u8("√"); });
+        std::copy_if(runs.begin(), runs.end(), std::back_inserter(found),
+            [](const Drawn& drawn) { return drawn.text == u8("√"); });
         return found;
     }();
     ASSERT_EQ(signs.size(), 2u);
@@ -245,7 +245,8 @@ TEST_F(QuestionPreviewTest, EveryStructureOfAnEquationIsDrawn)
     EXPECT_TRUE(PreviewRuns::find(runs, u8("sinθ")));
     EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("UBOX")));
     EXPECT_TRUE(PreviewRuns::find(runs, QStringLiteral("VBORDER")));
-    EXPECT_TRUE(std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
+    EXPECT_TRUE(
+        std::none_of(runs.begin(), runs.end(), [](const Drawn& drawn) { return drawn.text.contains(u"HIDDEN"); }));
     EXPECT_GT(find("z").x - find("w").right(), 20) << "a phantom keeps its place";
 
     // A fraction of scripts of a fraction: each level drawn, the innermost smallest.
@@ -301,14 +302,16 @@ TEST_F(QuestionPreviewTest, ACanvasDrawsItsShapesAndLabelsInPlace)
         const QRectF frame(stem->x, stem->bottom(), cx / kEmu, cy / kEmu);
         EXPECT_GE(next->y, frame.bottom() - 1);
         for (const Drawn& label : { *left, *right }) {
-            EXPECT_TRUE(frame.contains(QRectF(label.x, label.y, label.width, label.height))) << label.text.toStdString();
+            EXPECT_TRUE(frame.contains(QRectF(label.x, label.y, label.width, label.height)))
+                << label.text.toStdString();
             EXPECT_LT(label.width, frame.width());
         }
         // Each label centred in its box, the boxes 1,800,000 EMU apart, side by side.
         EXPECT_NEAR(right->centre() - left->centre(), 1800000 / kEmu, 2);
         EXPECT_NEAR(left->centre() - frame.left(), (180000 + 540000) / kEmu, 2);
         EXPECT_NEAR(left->baseline(), right->baseline(), 0.5);
-        EXPECT_NEAR(left->y + left->height / 2, frame.top() + 450000 / kEmu, 2) << "labels in the middle of their boxes";
+        EXPECT_NEAR(left->y + left->height / 2, frame.top() + 450000 / kEmu, 2)
+            << "labels in the middle of their boxes";
 
         const QImage png(PreviewRuns::pngOf(QDir(m_root.path()).filePath(QStringLiteral("q%1.docx").arg(m_files))));
         ASSERT_FALSE(png.isNull());
@@ -320,33 +323,37 @@ TEST_F(QuestionPreviewTest, ACanvasDrawsItsShapesAndLabelsInPlace)
     }
 }
 
-// A figure of a lens as a group of arcs, a line, a curve and labels in text boxes: the arcs drawn where the group sets them,
-// from its DrawingML (arc presets) and from its VML alone (shapes of a path), as a reader without DrawingML reads it.
+// A figure of a lens as a group of arcs, a line, a curve and labels in text boxes: the arcs drawn where the group sets
+// them, from its DrawingML (arc presets) and from its VML alone (shapes of a path), as a reader without DrawingML reads
+// it.
 TEST_F(QuestionPreviewTest, AGroupDrawsItsArcsLinesAndLabels)
 {
     // 200 by 100 points; the lens an ellipse 30 points wide about the middle, drawn as its two halves.
     const int cx = 200 * 12700, cy = 100 * 12700;
-    const QString wpg = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
-                                       "wordprocessingGroup\"><wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm>"
-                                       "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/><a:chOff x=\"0\" y=\"0\"/>"
-                                       "<a:chExt cx=\"%1\" cy=\"%2\"/></a:xfrm></wpg:grpSpPr>%3</wpg:wgp></a:graphicData>")
-                            .arg(cx)
-                            .arg(cy)
-                            .arg(lineShape(2, 85 * 12700, 0, 30 * 12700, cy,
-                                     preset("arc", "<a:gd name=\"adj1\" fmla=\"val 5400000\"/><a:gd name=\"adj2\" "
-                                                   "fmla=\"val 16200000\"/>"))
-                                + lineShape(3, 85 * 12700, 0, 30 * 12700, cy,
-                                    preset("arc", "<a:gd name=\"adj1\" fmla=\"val 16200000\"/><a:gd name=\"adj2\" "
-                                                  "fmla=\"val 5400000\"/>"))
-                                + lineShape(4, 0, cy / 2, cx, 0, preset("line"))
-                                + lineShape(7, 10 * 12700, 10 * 12700, 50 * 12700, 30 * 12700,
-                                    QStringLiteral("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" "
-                                                   "t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"500\" h=\"300\">"
-                                                   "<a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:cubicBezTo><a:pt x=\"100\" "
-                                                   "y=\"60\"/><a:pt x=\"400\" y=\"240\"/><a:pt x=\"500\" y=\"300\"/>"
-                                                   "</a:cubicBezTo></a:path></a:pathLst></a:custGeom>"))
-                                + boxShape(5, 10 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FL")
-                                + boxShape(6, 140 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FR"));
+    const QString wpg
+        = QStringLiteral("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+                         "wordprocessingGroup\"><wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm>"
+                         "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/><a:chOff x=\"0\" y=\"0\"/>"
+                         "<a:chExt cx=\"%1\" cy=\"%2\"/></a:xfrm></wpg:grpSpPr>%3</wpg:wgp></a:graphicData>")
+              .arg(cx)
+              .arg(cy)
+              .arg(lineShape(2, 85 * 12700, 0, 30 * 12700, cy,
+                       preset("arc",
+                           "<a:gd name=\"adj1\" fmla=\"val 5400000\"/><a:gd name=\"adj2\" "
+                           "fmla=\"val 16200000\"/>"))
+                  + lineShape(3, 85 * 12700, 0, 30 * 12700, cy,
+                      preset("arc",
+                          "<a:gd name=\"adj1\" fmla=\"val 16200000\"/><a:gd name=\"adj2\" "
+                          "fmla=\"val 5400000\"/>"))
+                  + lineShape(4, 0, cy / 2, cx, 0, preset("line"))
+                  + lineShape(7, 10 * 12700, 10 * 12700, 50 * 12700, 30 * 12700,
+                      QStringLiteral("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" "
+                                     "t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"500\" h=\"300\">"
+                                     "<a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:cubicBezTo><a:pt x=\"100\" "
+                                     "y=\"60\"/><a:pt x=\"400\" y=\"240\"/><a:pt x=\"500\" y=\"300\"/>"
+                                     "</a:cubicBezTo></a:path></a:pathLst></a:custGeom>"))
+                  + boxShape(5, 10 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FL")
+                  + boxShape(6, 140 * 12700, 55 * 12700, 50 * 12700, 25 * 12700, "FR"));
     // Word's VML of the arcs: shapes of a path (o:spt 100), each a half of the ellipse of its frame, clockwise.
     const auto vmlArc = [](const char* path) {
         return QStringLiteral("<v:shape style=\"position:absolute;left:1700;top:0;width:600;height:2000\" "
@@ -364,7 +371,8 @@ TEST_F(QuestionPreviewTest, AGroupDrawsItsArcsLinesAndLabels)
     for (const bool drawingML : { true, false }) {
         SCOPED_TRACE(drawingML ? "DrawingML" : "VML");
         DocxFixture doc;
-        const QString figure = drawingML ? drawingRun("wpg", wpg, cx, cy, vml) : QStringLiteral("<w:r><w:pict>%1</w:pict></w:r>").arg(vml);
+        const QString figure = drawingML ? drawingRun("wpg", wpg, cx, cy, vml)
+                                         : QStringLiteral("<w:r><w:pict>%1</w:pict></w:r>").arg(vml);
         doc.body = paragraph(textRun("LENS STEM")) + paragraph(figure) + paragraph(textRun("AFTER LENS")) + sectPr();
         const std::vector<Drawn> runs = draw(doc);
         const std::optional<Drawn> stem = PreviewRuns::find(runs, QStringLiteral("LENS STEM"));
@@ -407,22 +415,28 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
     const auto bookmark = [](int id, const char* name, const QString& content, bool end) {
         return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3%4")
             .arg(id)
-            .arg(QLatin1String(name), content, end ? QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id) : QString());
+            .arg(
+                QLatin1String(name), content, end ? QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id) : QString());
     };
-    const QString cell = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p>%1</w:p></w:tc>");
+    const QString cell
+        = QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p>%1</w:p></w:tc>");
     DocxFixture doc;
     doc.styles = footnoteStyles();
-    doc.footnotes = footnoteSeparators() + note(1, textRun("NOTEONE")) + note(2, textRun("NOTETWO")) + note(3, textRun("NOTETHREE"))
-        + note(4, textRun("NOTEFOUR"))
-        + QStringLiteral("<w:footnote w:id=\"5\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
-                         "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r></w:p><w:tbl><w:tblPr>"
-                         "<w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid>"
-                         "<w:tr><w:tc><w:p><w:r><w:t>NOTETABLE</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:footnote>");
-    doc.body = QStringLiteral("<w:p>") + bookmark(0, "Q1", textRun("FIRSTPARA") + reference(1), false) + QStringLiteral("</w:p>")
+    doc.footnotes = footnoteSeparators() + note(1, textRun("NOTEONE")) + note(2, textRun("NOTETWO"))
+        + note(3, textRun("NOTETHREE")) + note(4, textRun("NOTEFOUR"))
+        + QStringLiteral(
+            "<w:footnote w:id=\"5\"><w:p><w:pPr><w:pStyle w:val=\"FootnoteText\"/></w:pPr><w:r><w:rPr>"
+            "<w:rStyle w:val=\"FootnoteReference\"/></w:rPr><w:footnoteRef/></w:r></w:p><w:tbl><w:tblPr>"
+            "<w:tblW w:w=\"4000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+            "<w:tr><w:tc><w:p><w:r><w:t>NOTETABLE</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:footnote>");
+    doc.body = QStringLiteral("<w:p>") + bookmark(0, "Q1", textRun("FIRSTPARA") + reference(1), false)
+        + QStringLiteral("</w:p>")
         + paragraph(textRun("SECONDPARA") + reference(2) + textRun(" TABLEREF") + reference(5))
-        + QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
-                         "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>")
-        + cell.arg(textRun("CELLTEXT") + reference(3)) + cell.arg(textRun("OTHERCELL")) + QStringLiteral("</w:tr></w:tbl>")
+        + QStringLiteral(
+            "<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/>"
+            "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>")
+        + cell.arg(textRun("CELLTEXT") + reference(3)) + cell.arg(textRun("OTHERCELL"))
+        + QStringLiteral("</w:tr></w:tbl>")
         + paragraph(textRun("AFTERTABLE") + reference(1) + QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"))
         + paragraph(bookmark(1, "A1", textRun("ANSWERPARA") + reference(4), true))
         + paragraph(bookmark(2, "R1", textRun("EXPLAINPARA"), true)) + sectPr();
@@ -439,15 +453,15 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
         return found;
     };
     const QStringList words = { QStringLiteral("FIRSTPARA"), QStringLiteral("NOTEONE"), QStringLiteral("SECONDPARA"),
-        QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"), QStringLiteral("AFTERTABLE"),
-        QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"), QStringLiteral("EXPLAINPARA"),
-        QStringLiteral("NOTETABLE") };
+        QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"),
+        QStringLiteral("AFTERTABLE"), QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"),
+        QStringLiteral("EXPLAINPARA"), QStringLiteral("NOTETABLE") };
     const std::vector<Drawn> inText = draw(doc);
     EXPECT_EQ(order(inText, words),
         (QStringList { QStringLiteral("FIRSTPARA"), QStringLiteral("NOTEONE"), QStringLiteral("SECONDPARA"),
-            QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"), QStringLiteral("AFTERTABLE"),
-            QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"), QStringLiteral("EXPLAINPARA"),
-            QStringLiteral("NOTETABLE") }));
+            QStringLiteral("NOTETWO"), QStringLiteral("CELLTEXT"), QStringLiteral("NOTETHREE"),
+            QStringLiteral("AFTERTABLE"), QStringLiteral("ANSWERPARA"), QStringLiteral("NOTEFOUR"),
+            QStringLiteral("EXPLAINPARA"), QStringLiteral("NOTETABLE") }));
     // The answer's note is the first of its part: its mark, raised after the answer and opening the note, reads 1.
     const std::optional<Drawn> answer = PreviewRuns::find(inText, QStringLiteral("ANSWERPARA"));
     ASSERT_TRUE(answer);
@@ -459,14 +473,16 @@ TEST_F(QuestionPreviewTest, FootnotesStandWhereThePaperOfTheLayoutPrintsThem)
         return QString();
     };
     EXPECT_EQ(markAfter(*answer), QStringLiteral("1"));
-    EXPECT_EQ(markAfter(PreviewRuns::find(inText, QStringLiteral("SECONDPARA")).value_or(Drawn())), QStringLiteral("2"));
-    EXPECT_EQ(markAfter(PreviewRuns::find(inText, QStringLiteral("AFTERTABLE")).value_or(Drawn())), QStringLiteral("1"));
+    EXPECT_EQ(
+        markAfter(PreviewRuns::find(inText, QStringLiteral("SECONDPARA")).value_or(Drawn())), QStringLiteral("2"));
+    EXPECT_EQ(
+        markAfter(PreviewRuns::find(inText, QStringLiteral("AFTERTABLE")).value_or(Drawn())), QStringLiteral("1"));
 
     EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QStringLiteral("1") }), words),
         (QStringList { QStringLiteral("FIRSTPARA"), QStringLiteral("SECONDPARA"), QStringLiteral("CELLTEXT"),
             QStringLiteral("AFTERTABLE"), QStringLiteral("ANSWERPARA"), QStringLiteral("EXPLAINPARA"),
-            QStringLiteral("NOTEONE"), QStringLiteral("NOTETWO"), QStringLiteral("NOTETABLE"), QStringLiteral("NOTETHREE"),
-            QStringLiteral("NOTEFOUR") }));
+            QStringLiteral("NOTEONE"), QStringLiteral("NOTETWO"), QStringLiteral("NOTETABLE"),
+            QStringLiteral("NOTETHREE"), QStringLiteral("NOTEFOUR") }));
     for (const char* layout : { "4", "5", "2" })
         EXPECT_EQ(order(draw(doc, { QStringLiteral("--layout"), QLatin1String(layout) }), words), order(inText, words))
             << layout;
@@ -480,7 +496,8 @@ TEST_F(QuestionPreviewTest, ADeepNestOfWideTablesIsDrawnInBoundedTime)
     constexpr int kDepth = 50;
     constexpr int kColumns = 60;
     DocxFixture doc;
-    doc.body = paragraph(textRun("NESTSTEM")) + nestedTables(kDepth, kColumns) + paragraph(textRun("NESTEND")) + sectPr();
+    doc.body
+        = paragraph(textRun("NESTSTEM")) + nestedTables(kDepth, kColumns) + paragraph(textRun("NESTEND")) + sectPr();
     const QString path = doc.write(QDir(m_root.path()).filePath(QStringLiteral("nest.docx")));
     double seconds = 0;
     const std::optional<std::vector<Drawn>> runs = PreviewRuns::draw(path, {}, &seconds);

@@ -1,12 +1,12 @@
 // question_preview [--layout N] DOCUMENT.docx OUT.png OUT.tsv
 //
 // Draws a question document as the review page draws it (question, answer and explanation, at true size) into a PNG
-// of two pixels to a preview pixel (fewer for a drawing so long that it would pass 16,384 pixels), and writes every piece of text the drawing holds as a TSV: a header line, then
-// one line per run of text drawn at one size on one baseline: page, x, y, width, height (points from the drawing's top
-// left corner, y downwards), size (the font's size in points) and the text. What pdftotext -bbox is to a print, this
-// is to the review page. Its footnotes stand where the paper of layout N (1, 2, 4 or 5) prints them, after what
-// refers to them unless told otherwise, as the two-column papers do. A document the preview cannot read ends the
-// program with status 1 and says why.
+// of two pixels to a preview pixel (fewer for a drawing so long that it would pass 16,384 pixels), and writes every
+// piece of text the drawing holds as a TSV: a header line, then one line per run of text drawn at one size on one
+// baseline: page, x, y, width, height (points from the drawing's top left corner, y downwards), size (the font's size
+// in points) and the text. What pdftotext -bbox is to a print, this is to the review page. Its footnotes stand where
+// the paper of layout N (1, 2, 4 or 5) prints them, after what refers to them unless told otherwise, as the two-column
+// papers do. A document the preview cannot read ends the program with status 1 and says why.
 
 #include "platform/preview/DrawnText.h"
 #include "platform/preview/PreviewCache.h"
@@ -35,10 +35,7 @@ int fail(const QString& message)
     return 1;
 }
 
-QString points(double pixels)
-{
-    return QString::number(pixels / kPreviewPixelsPerPoint, 'f', 2);
-}
+QString points(double pixels) { return QString::number(pixels / kPreviewPixelsPerPoint, 'f', 2); }
 
 } // namespace
 
@@ -62,7 +59,8 @@ int main(int argc, char* argv[])
     if (arguments.size() != 3)
         return fail(QStringLiteral("usage: question_preview [--layout N] DOCUMENT.docx OUT.png OUT.tsv"));
     const QString paperLayout = parser.value(layoutOption);
-    if (!QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }.contains(paperLayout))
+    if (!QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }.contains(
+            paperLayout))
         return fail(QStringLiteral("no paper layout ") + paperLayout + QStringLiteral(": 1, 2, 4 or 5"));
 
     QString error;
@@ -98,9 +96,8 @@ int main(int argc, char* argv[])
     for (const DrawnRun& run : drawn.runs()) {
         QString text = run.text;
         text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        out << "1\t" << points(run.rect.x()) << '\t' << points(run.rect.y()) << '\t' << points(run.rect.width())
-            << '\t' << points(run.rect.height()) << '\t' << QString::number(run.pointSize, 'f', 2) << '\t' << text
-            << '\n';
+        out << "1\t" << points(run.rect.x()) << '\t' << points(run.rect.y()) << '\t' << points(run.rect.width()) << '\t'
+            << points(run.rect.height()) << '\t' << QString::number(run.pointSize, 'f', 2) << '\t' << text << '\n';
     }
     out.flush();
     if (tsv.error() != QFileDevice::NoError)

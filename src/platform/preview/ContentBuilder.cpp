@@ -778,7 +778,8 @@ private:
         }
         if (const XmlElement* shape = PreviewShapes::drawnShape(shown)) {
             // A VML line or curve at the top gives its place by its points, not its style's box.
-            const QSizeF shapeSize = size.isEmpty() && VmlShapes::isShape(*shape) ? VmlShapes::frame(*shape, 0.75).size() : size;
+            const QSizeF shapeSize
+                = size.isEmpty() && VmlShapes::isShape(*shape) ? VmlShapes::frame(*shape, 0.75).size() : size;
             if (std::optional<PreviewInline> piece = shapePiece(*shape, shown, shapeSize, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
@@ -860,8 +861,8 @@ private:
 
     /// A VML shape of the object `root` (a line, a curve, an arc, a shape of a path) of `size`, drawn as a picture that
     /// reaches past its frame as far as its line does; nullopt for one that draws nothing.
-    std::optional<PreviewInline> vmlPiece(const XmlElement& shape, const XmlElement& root, const QSizeF& size,
-        const RunStyle& style)
+    std::optional<PreviewInline> vmlPiece(
+        const XmlElement& shape, const XmlElement& root, const QSizeF& size, const RunStyle& style)
     {
         if (!VmlShapes::draws(shape, root))
             return std::nullopt;
@@ -1087,12 +1088,12 @@ private:
             QStringLiteral("w:bookmarkStart"), QStringLiteral("w:bookmarkEnd"), QStringLiteral("w:permStart"),
             QStringLiteral("w:permEnd"), QStringLiteral("m:oMath"), QStringLiteral("m:oMathPara") };
         static const QStringList wrappers = { QStringLiteral("w:hyperlink"), QStringLiteral("w:smartTag"),
-            QStringLiteral("w:ins"), QStringLiteral("w:fldSimple"), QStringLiteral("w:customXml"), QStringLiteral("w:dir"),
-            QStringLiteral("w:bdo") };
-        static const QStringList inRuns = { QStringLiteral("w:rPr"), QStringLiteral("w:t"), QStringLiteral("w:tab"),
-            QStringLiteral("w:br"), QStringLiteral("w:cr"), QStringLiteral("w:noBreakHyphen"),
-            QStringLiteral("w:footnoteRef"), QStringLiteral("w:sym"), QStringLiteral("w:lastRenderedPageBreak"),
-            QStringLiteral("w:softHyphen") };
+            QStringLiteral("w:ins"), QStringLiteral("w:fldSimple"), QStringLiteral("w:customXml"),
+            QStringLiteral("w:dir"), QStringLiteral("w:bdo") };
+        static const QStringList inRuns
+            = { QStringLiteral("w:rPr"), QStringLiteral("w:t"), QStringLiteral("w:tab"), QStringLiteral("w:br"),
+                  QStringLiteral("w:cr"), QStringLiteral("w:noBreakHyphen"), QStringLiteral("w:footnoteRef"),
+                  QStringLiteral("w:sym"), QStringLiteral("w:lastRenderedPageBreak"), QStringLiteral("w:softHyphen") };
         for (const XmlElement& c : parent.children) {
             if (c.isText() || skipped.contains(c.name))
                 continue;

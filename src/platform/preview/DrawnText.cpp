@@ -75,8 +75,8 @@ public:
         DrawnRun run;
         run.text = text;
         run.pointSize = points * scale;
-        run.rect = m_transform.mapRect(
-            QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        run.rect
+            = m_transform.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         run.baseline = m_transform.map(p).y();
         // Text the clip leaves out is not drawn.
         if (m_clip && !m_clip->intersects(run.rect))
@@ -99,10 +99,7 @@ DrawnText::DrawnText(const QSize& size)
 
 DrawnText::~DrawnText() = default;
 
-QPaintEngine* DrawnText::paintEngine() const
-{
-    return m_engine.get();
-}
+QPaintEngine* DrawnText::paintEngine() const { return m_engine.get(); }
 
 int DrawnText::metric(PaintDeviceMetric metric) const
 {

@@ -34,15 +34,9 @@ constexpr double kLargeOperator = 1.46; ///< ∑ ∫ ∏ … to the size they st
 constexpr double kRowGap = 0.085; ///< between the rows of a matrix or an equation array
 constexpr double kColumnGap = 0.9;
 
-double points(int level)
-{
-    return kEquationPoints * std::pow(kScriptScale, std::min(level, kSmallestLevel));
-}
+double points(int level) { return kEquationPoints * std::pow(kScriptScale, std::min(level, kSmallestLevel)); }
 
-double em(int level)
-{
-    return previewPixels(points(level));
-}
+double em(int level) { return previewPixels(points(level)); }
 
 enum class Face
 {
@@ -66,7 +60,8 @@ QFont mathFont(Face face, double size)
     QStringList families;
     if (face == Face::Symbol)
         families << QStringLiteral("OpenSymbol");
-    families << mathFamily() << QStringLiteral("DejaVu Serif") << PreviewFonts::screenFamilies(QStringLiteral("PMingLiU"));
+    families << mathFamily() << QStringLiteral("DejaVu Serif")
+             << PreviewFonts::screenFamilies(QStringLiteral("PMingLiU"));
     font.setFamilies(families);
     font.setPointSizeF(size);
     font.setItalic(face == Face::Italic || face == Face::BoldItalic);
@@ -189,7 +184,8 @@ Spacing spacing(QChar c)
 Face faceOf(QChar c, MathNode::TextStyle style)
 {
     if (PreviewFonts::isEastAsian(c.unicode()))
-        return style == MathNode::TextStyle::Bold || style == MathNode::TextStyle::BoldItalic ? Face::Bold : Face::Upright;
+        return style == MathNode::TextStyle::Bold || style == MathNode::TextStyle::BoldItalic ? Face::Bold
+                                                                                              : Face::Upright;
     switch (style) {
     case MathNode::TextStyle::Plain:
         return Face::Upright;
@@ -213,10 +209,18 @@ Face faceOf(QChar c, MathNode::TextStyle style)
 QString accentShown(const QString& character)
 {
     static const QHash<QChar, QChar> spacingForms = {
-        { QChar(0x0300), QChar(0x0060) }, { QChar(0x0301), QChar(0x00B4) }, { QChar(0x0302), QChar(0x02C6) },
-        { QChar(0x0303), QChar(0x02DC) }, { QChar(0x0306), QChar(0x02D8) }, { QChar(0x0307), QChar(0x02D9) },
-        { QChar(0x0308), QChar(0x00A8) }, { QChar(0x030A), QChar(0x02DA) }, { QChar(0x030C), QChar(0x02C7) },
-        { QChar(0x20D6), QChar(0x2190) }, { QChar(0x20D7), QChar(0x2192) }, { QChar(0x20E1), QChar(0x2194) },
+        { QChar(0x0300), QChar(0x0060) },
+        { QChar(0x0301), QChar(0x00B4) },
+        { QChar(0x0302), QChar(0x02C6) },
+        { QChar(0x0303), QChar(0x02DC) },
+        { QChar(0x0306), QChar(0x02D8) },
+        { QChar(0x0307), QChar(0x02D9) },
+        { QChar(0x0308), QChar(0x00A8) },
+        { QChar(0x030A), QChar(0x02DA) },
+        { QChar(0x030C), QChar(0x02C7) },
+        { QChar(0x20D6), QChar(0x2190) },
+        { QChar(0x20D7), QChar(0x2192) },
+        { QChar(0x20E1), QChar(0x2194) },
     };
     if (character.size() != 1)
         return character;
@@ -568,7 +572,8 @@ private:
         const Box plain = glyphs(character, Face::Symbol, points(level), {});
         const double stretch = std::max(1.0, base.width / std::max(1.0, plain.width));
         const Box mark = glyphs(character, Face::Symbol, points(level), {}, stretch);
-        const double y = node.above ? base.top() - 0.05 * unit - mark.bottom() : base.bottom() + 0.05 * unit - mark.top();
+        const double y
+            = node.above ? base.top() - 0.05 * unit - mark.bottom() : base.bottom() + 0.05 * unit - mark.top();
         Box box;
         box.put(base, std::max(0.0, (mark.width - base.width) / 2), 0);
         box.put(mark, std::max(0.0, (base.width - mark.width) / 2), y);

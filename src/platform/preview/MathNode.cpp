@@ -71,7 +71,7 @@ QString MathNode::linearText() const
         const QString sign = radicalSign(hasDegree ? linear(parts, 0) : QString());
         const QString radicand = linear(parts, 1);
         return parts.size() > 1 && isOperand(parts[1]) ? sign + radicand
-                                                        : sign + QLatin1Char('(') + radicand + QLatin1Char(')');
+                                                       : sign + QLatin1Char('(') + radicand + QLatin1Char(')');
     }
     case Kind::Matrix:
     case Kind::EquationArray: {

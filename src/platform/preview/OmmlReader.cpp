@@ -66,7 +66,8 @@ private:
             run(e, into);
             return;
         }
-        if (name.endsWith(u"Pr") || name == u"w:del" || name == u"w:moveFrom" || name == u"w:proofErr" || name.startsWith(u"w:bookmark") || name.startsWith(u"m:bookmark"))
+        if (name.endsWith(u"Pr") || name == u"w:del" || name == u"w:moveFrom" || name == u"w:proofErr"
+            || name.startsWith(u"w:bookmark") || name.startsWith(u"m:bookmark"))
             return;
         const int inner = depth + 1;
         MathNode node;
@@ -214,10 +215,7 @@ private:
 
 } // namespace
 
-MathNode equation(const XmlElement& oMath)
-{
-    return Reader().row(&oMath, 0);
-}
+MathNode equation(const XmlElement& oMath) { return Reader().row(&oMath, 0); }
 
 Display display(const XmlElement& oMathPara)
 {

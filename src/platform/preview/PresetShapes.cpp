@@ -319,8 +319,8 @@ double reach(const XmlElement& shape)
     return std::max({ line->width / 2, head(line->head), head(line->tail) });
 }
 
-void paintArrowHead(QPainter& painter, const QString& type, double length, double width, const QPointF& tip,
-    const QPointF& from)
+void paintArrowHead(
+    QPainter& painter, const QString& type, double length, double width, const QPointF& tip, const QPointF& from)
 {
     const QLineF axis(tip, from);
     if (type == u"none" || axis.length() <= 0)

@@ -23,7 +23,7 @@ void paint(QPainter& painter, const XmlElement& shape, const QRectF& rect);
 
 /// An arrow head of DrawingML's `type` (triangle, arrow, stealth, oval, diamond; none draws nothing) `length` along
 /// its line and `width` across it, at `tip`, the line coming from `from`, in the painter's pen colour.
-void paintArrowHead(QPainter& painter, const QString& type, double length, double width, const QPointF& tip,
-    const QPointF& from);
+void paintArrowHead(
+    QPainter& painter, const QString& type, double length, double width, const QPointF& tip, const QPointF& from);
 
 } // namespace PresetShapes

@@ -66,7 +66,8 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(
     return m_entries.front().layout;
 }
 
-std::shared_ptr<const PreviewLayout> PreviewCache::shown(const QString& path, const QString& bookmark, PreviewNotes notes)
+std::shared_ptr<const PreviewLayout> PreviewCache::shown(
+    const QString& path, const QString& bookmark, PreviewNotes notes)
 {
     QString error;
     std::shared_ptr<const PreviewLayout> document = layout(path, bookmark, &error, notes);

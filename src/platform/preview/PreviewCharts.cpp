@@ -626,8 +626,8 @@ private:
         const double start = s.slice->startAngle();
         const double span = s.slice->angleSpan();
         const QPointF centre = outFrom(pieCentre, start + span / 2, radius * s.pulled);
-        const QRectF label(outFrom(centre, start + span / 2, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2,
-            s.text);
+        const QRectF label(
+            outFrom(centre, start + span / 2, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2, s.text);
         for (const QPointF& corner : { label.topLeft(), label.topRight(), label.bottomLeft(), label.bottomRight() }) {
             const QPointF d = corner - centre;
             if (std::hypot(d.x(), d.y()) > radius)
@@ -695,8 +695,8 @@ private:
             const QPointF centre = outFrom(plot.center(), middle, radius * s.pulled);
             Label label { s.slice->label(), s.slice->labelFont(), s.slice->labelColor(), {}, {} };
             if (!s.outside) {
-                label.rect = QRectF(outFrom(centre, middle, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2,
-                    s.text);
+                label.rect = QRectF(
+                    outFrom(centre, middle, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2, s.text);
             } else {
                 // An arm out from the slice, then along the label's foot, the text above it on its outer side.
                 const QPointF start = outFrom(centre, middle, radius + kLabelGap);
@@ -706,8 +706,8 @@ private:
                 label.arm = QPolygonF({ start, bend, end });
                 label.rect = QRectF(QPointF(std::min(bend.x(), end.x()), bend.y() - s.text.height()), s.text);
                 // Never past the chart: a crowded label moves in, its arm with it.
-                const QPointF shift(std::clamp(label.rect.left(), m_frame.left(), m_frame.right() - s.text.width())
-                        - label.rect.left(),
+                const QPointF shift(
+                    std::clamp(label.rect.left(), m_frame.left(), m_frame.right() - s.text.width()) - label.rect.left(),
                     std::clamp(label.rect.top(), m_frame.top(), m_frame.bottom() - s.text.height()) - label.rect.top());
                 label.rect.translate(shift);
                 label.arm[1] += shift;

@@ -620,10 +620,7 @@ void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& f
 }
 
 /// What of the painter's device is to be painted, in its coordinates; null for all of it.
-QRectF paintedArea(const QPainter& painter)
-{
-    return painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
-}
+QRectF paintedArea(const QPainter& painter) { return painter.hasClipping() ? painter.clipBoundingRect() : QRectF(); }
 
 /// Whether `rect` is to be painted: a document of thousands of lines paints only what shows.
 bool painted(const QRectF& area, const QRectF& rect)
@@ -729,8 +726,8 @@ void boxLines(const TextItem& text, const QTextBlock& block, const QTextLine& li
         const PreviewObjects::Box* box = objects->box(format.intProperty(PreviewObjects::kBoxIndex));
         if (!box)
             continue;
-        const QPointF at
-            = blockOrigin + QPointF(line.cursorToX(start), line.y() + line.ascent() - (box->size.height() - box->descent));
+        const QPointF at = blockOrigin
+            + QPointF(line.cursorToX(start), line.y() + line.ascent() - (box->size.height() - box->descent));
         box->lines(at, lines);
     }
 }

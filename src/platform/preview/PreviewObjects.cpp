@@ -20,10 +20,7 @@ namespace {
 // line's true baseline.
 
 /// Half the x-height of the font of an object aligned to its middle, as Qt measures it.
-double halfXHeight(const QTextFormat& format)
-{
-    return QFontMetrics(format.toCharFormat().font()).xHeight() / 2.0;
-}
+double halfXHeight(const QTextFormat& format) { return QFontMetrics(format.toCharFormat().font()).xHeight() / 2.0; }
 
 /// The height that gives a box aligned to its middle its ascent and descent (or a little more) about the baseline.
 double middleHeight(const PreviewObjects::Box& box, double halfX)
@@ -96,7 +93,8 @@ void PreviewObjects::drawObject(
         if (found->descent > 0) {
             const double ascent = found->size.height() - found->descent;
             const double halfX = halfXHeight(format);
-            const double baseline = lineBaseline(document, position, rect.top() + (middleHeight(*found, halfX) + halfX) / 2);
+            const double baseline
+                = lineBaseline(document, position, rect.top() + (middleHeight(*found, halfX) + halfX) / 2);
             found->paint(*painter, QPointF(rect.left(), baseline - ascent));
             return;
         }

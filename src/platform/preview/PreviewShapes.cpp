@@ -5,7 +5,6 @@
 #include "platform/word/model/WordMeasures.h"
 #include "platform/word/model/XmlElement.h"
 
-
 namespace PreviewShapes {
 
 namespace {
@@ -111,7 +110,9 @@ void vmlMembers(const XmlElement& group, const Placement& placement, std::vector
             continue;
         if (c.name == u"v:group") {
             const QPointF size = vmlPair(c.attribute(u"coordsize"), 1000);
-            vmlMembers(c, placement.inside(VmlShapes::frame(c, 1), vmlPair(c.attribute(u"coordorigin"), 0), QSizeF(size.x(), size.y())),
+            vmlMembers(c,
+                placement.inside(
+                    VmlShapes::frame(c, 1), vmlPair(c.attribute(u"coordorigin"), 0), QSizeF(size.x(), size.y())),
                 found);
         } else if (c.child(u"v:textbox") || c.child(u"v:imagedata") || VmlShapes::isShape(c)) {
             found.push_back({ &c, placement.map(VmlShapes::frame(c, 1)) });
@@ -251,8 +252,9 @@ std::vector<Member> members(const XmlElement& group, const QSizeF& size)
     std::vector<Member> found;
     if (group.name == u"wpc:wpc") {
         // A canvas: its shapes at their offsets from its top left corner, in EMU.
-        drawingMembers(group, Placement().inside(QRectF(QPointF(), size), QPointF(),
-                                  QSizeF(size.width() * kEmuPerPoint, size.height() * kEmuPerPoint)),
+        drawingMembers(group,
+            Placement().inside(
+                QRectF(QPointF(), size), QPointF(), QSizeF(size.width() * kEmuPerPoint, size.height() * kEmuPerPoint)),
             found);
     } else if (group.name == u"wpg:wgp") {
         const Transform t = transform(group.child(u"wpg:grpSpPr"));

@@ -108,8 +108,8 @@ std::vector<QPointF> linePoints(const XmlElement& shape, double bare)
         points = { pair(shape.attribute(u"from"), bare), pair(shape.attribute(u"control1"), bare),
             pair(shape.attribute(u"control2"), bare), pair(shape.attribute(u"to"), bare) };
     } else if (shape.name == u"v:polyline") {
-        const QStringList values = shape.attribute(u"points").split(QRegularExpression(QStringLiteral("[,\\s]+")),
-            Qt::SkipEmptyParts);
+        const QStringList values
+            = shape.attribute(u"points").split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
         for (qsizetype i = 0; i + 1 < values.size(); i += 2)
             points.push_back(QPointF(WordMeasures::vmlPoints(values[i], bare).value_or(0),
                 WordMeasures::vmlPoints(values[i + 1], bare).value_or(0)));
@@ -140,10 +140,7 @@ QPointF mapped(const QPointF& p, const QRectF& from, const QRectF& to)
 }
 
 /// Qt's angle (counter-clockwise from three o'clock) of v:arc's (clockwise from twelve o'clock).
-double qtAngleFromTwelve(double angle)
-{
-    return 90 - angle;
-}
+double qtAngleFromTwelve(double angle) { return 90 - angle; }
 
 /// Reads a VML path ("m0,0l21600,21600e", Word's fallbacks' "m671195,nsat,,1342390,...e") in the shape's
 /// coordinates; nullopt where it refers to formulas (@n) of a legacy shape type.
@@ -384,11 +381,11 @@ Stroke strokeOf(const XmlElement& shape, const XmlElement* type)
     Stroke s;
     const XmlElement* stroke = inheritedChild(shape, type, u"v:stroke");
     s.on = isOn(inherited(shape, type, u"stroked"), true) && isOn(stroke ? stroke->attribute(u"on") : QString(), true);
-    s.colour = vmlColour(stroke && stroke->hasAttribute(u"color") ? stroke->attribute(u"color")
-                                                                 : inherited(shape, type, u"strokecolor"),
+    s.colour = vmlColour(
+        stroke && stroke->hasAttribute(u"color") ? stroke->attribute(u"color") : inherited(shape, type, u"strokecolor"),
         Qt::black);
-    const QString weight
-        = stroke && stroke->hasAttribute(u"weight") ? stroke->attribute(u"weight") : inherited(shape, type, u"strokeweight");
+    const QString weight = stroke && stroke->hasAttribute(u"weight") ? stroke->attribute(u"weight")
+                                                                     : inherited(shape, type, u"strokeweight");
     const double width = WordMeasures::vmlPoints(weight, 1 / kEmuPerPoint).value_or(0);
     if (width > 0)
         s.width = width;
@@ -413,11 +410,12 @@ Stroke strokeOf(const XmlElement& shape, const XmlElement* type)
 std::optional<QColor> fillOf(const XmlElement& shape, const XmlElement* type, bool open)
 {
     const XmlElement* fill = inheritedChild(shape, type, u"v:fill");
-    const bool on = isOn(inherited(shape, type, u"filled"), !open) && isOn(fill ? fill->attribute(u"on") : QString(), true);
+    const bool on
+        = isOn(inherited(shape, type, u"filled"), !open) && isOn(fill ? fill->attribute(u"on") : QString(), true);
     if (!on)
         return std::nullopt;
-    return vmlColour(fill && fill->hasAttribute(u"color") ? fill->attribute(u"color")
-                                                          : inherited(shape, type, u"fillcolor"),
+    return vmlColour(
+        fill && fill->hasAttribute(u"color") ? fill->attribute(u"color") : inherited(shape, type, u"fillcolor"),
         Qt::white);
 }
 
@@ -514,7 +512,8 @@ void paint(QPainter& painter, const XmlElement& shape, const XmlElement& root, c
         const int count = o->path.elementCount();
         if (o->open && count >= 2) {
             const auto point = [&](int i) { return QPointF(o->path.elementAt(i).x, o->path.elementAt(i).y); };
-            PresetShapes::paintArrowHead(painter, stroke.start, stroke.startLength, stroke.startWidth, point(0), point(1));
+            PresetShapes::paintArrowHead(
+                painter, stroke.start, stroke.startLength, stroke.startWidth, point(0), point(1));
             PresetShapes::paintArrowHead(
                 painter, stroke.end, stroke.endLength, stroke.endWidth, point(count - 1), point(count - 2));
         }

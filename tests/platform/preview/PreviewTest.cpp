@@ -679,8 +679,9 @@ TEST_F(PreviewTest, RadicalsShowTheirSign)
 TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 {
     EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"))),
-        (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("1\t海拔三千九百五十二公尺。"),
-            QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"), QStringLiteral("i\t參考課本第十頁。") }));
+        (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"),
+            QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"),
+            QStringLiteral("i\t參考課本第十頁。") }));
 
     const auto layout = cache.layout(wordProcessorDoc("preview-notes"), {}, nullptr, PreviewNotes::AtFoot);
     const auto lines = layout->textLines();
@@ -706,7 +707,8 @@ TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 
     // Only the notes of the part shown follow it, numbered from 1.
     for (const PreviewNotes notes : { PreviewNotes::InText, PreviewNotes::AtFoot }) {
-        EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"), nullptr, notes)),
+        EXPECT_EQ(
+            texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"), nullptr, notes)),
             (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
     }
 }
@@ -1403,9 +1405,10 @@ TEST_F(PreviewTest, APieShowsEveryLabelAndPullsItsSlicesApart)
         const QString path = rewrittenCorpusDoc(m_root.path(), "theme-pie-word2007",
             exploded ? QStringLiteral("exploded") : QStringLiteral("whole"), [&](OpcPackage& package) {
                 if (exploded)
-                    package.setPart(part, replaced(package.part(part), QStringLiteral("</c:tx><c:dLbls>"),
-                                              QStringLiteral("</c:tx><c:explosion val=\"25\"/><c:dLbls>"))
-                                              .toUtf8());
+                    package.setPart(part,
+                        replaced(package.part(part), QStringLiteral("</c:tx><c:dLbls>"),
+                            QStringLiteral("</c:tx><c:explosion val=\"25\"/><c:dLbls>"))
+                            .toUtf8());
             });
         QString error;
         const std::unique_ptr<DocModel> model = DocxReader::read(path, &error);
@@ -1426,8 +1429,9 @@ TEST_F(PreviewTest, APieShowsEveryLabelAndPullsItsSlicesApart)
                 }
             }
             labels.sort();
-            EXPECT_EQ(labels, (QStringList { QStringLiteral("11%"), QStringLiteral("14%"), QStringLiteral("34%"),
-                                  QStringLiteral("41%") }))
+            EXPECT_EQ(labels,
+                (QStringList {
+                    QStringLiteral("11%"), QStringLiteral("14%"), QStringLiteral("34%"), QStringLiteral("41%") }))
                 << size.height();
         }
         // The middle of the pie (the middle of its plot area) is the chart's ground when its slices stand apart.
