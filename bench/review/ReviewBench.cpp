@@ -2,13 +2,15 @@
 //
 // Times, on the large bank (100,000 questions unless told), what the review page does: loading one type's chosen
 // and candidate lists, moving one question, the keyword search; and, on the sample installation's question
-// documents, one question's preview and a paper-preview page of 20 questions (each read afresh); and the
-// hand-pick page's reading of a question-number file of 200,000 items.
+// documents, one question's preview and a paper-preview page of 20 questions (each read afresh), and the preview of a
+// question of tables nested 50 deep, 60 columns each; and the hand-pick page's reading of a question-number file of
+// 200,000 items.
 
 #include "common/Database.h"
 #include "common/RangeBlock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/os/AppContext.h"
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -41,6 +44,39 @@ void showOnce(PreviewCache& cache, const QString& path)
     image.fill(Qt::white);
     QPainter painter(&image);
     layout->paint(painter);
+}
+
+/// A question document whose one table holds tables nested `depth` deep, each of `columns` columns, the next in its
+/// first cell, every cell with a word of its own.
+bool writeDeepNest(const QString& path, int depth, int columns)
+{
+    const std::function<QString(int)> table = [&](int level) {
+        const int width = 8000 / columns;
+        QString grid;
+        QString cells;
+        for (int c = 0; c < columns; ++c) {
+            grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
+            cells += QStringLiteral(
+                "<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr>%2<w:p><w:r><w:t>L%3C%4</w:t>"
+                "</w:r></w:p></w:tc>")
+                         .arg(width)
+                         .arg(c == 0 && level < depth ? table(level + 1) : QString())
+                         .arg(level)
+                         .arg(c);
+        }
+        return QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>%1</w:tblGrid>"
+                              "<w:tr>%2</w:tr></w:tbl>")
+            .arg(grid, cells);
+    };
+    const QString body = QStringLiteral("<w:p><w:r><w:t>NESTSTEM</w:t></w:r></w:p>") + table(1)
+        + QStringLiteral("<w:p><w:r><w:t>NESTEND</w:t></w:r></w:p>");
+    OpcPackage package;
+    package.addMainPart(QStringLiteral("word/document.xml"),
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document "
+                   "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>")
+            + body.toUtf8() + "</w:body></w:document>",
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    return package.save(path);
 }
 
 } // namespace
@@ -221,6 +257,32 @@ int main(int argc, char* argv[])
               .arg(pages.meanWall(), 0, 'f', 1)
               .arg(pages.meanCpu(), 0, 'f', 1)
               .arg(pages.slowestWall(), 0, 'f', 1));
+
+    // A question of tables nested 50 deep, 60 columns each: read, laid out, and the part of it a window shows painted.
+    const QString nest = scratch.filePath(QStringLiteral("nest.docx"));
+    if (!writeDeepNest(nest, 50, 60)) {
+        print(QStringLiteral("review_bench: cannot write ") + nest);
+        return 1;
+    }
+    constexpr int kNests = 3;
+    const Samples nests = timeRuns(
+        kNests,
+        [&](int) {
+            const auto layout = cache->layout(nest);
+            QImage window(QSize(800, 600), QImage::Format_RGB32);
+            window.fill(Qt::white);
+            QPainter painter(&window);
+            painter.setClipRect(window.rect());
+            layout->paint(painter);
+        },
+        freshCache);
+    print(QStringLiteral(
+        "a question of tables nested 50 deep, 60 columns each (read, laid out, its first screen painted; "
+        "%1 runs): mean %2 ms (CPU %3 ms), slowest %4 ms")
+              .arg(kNests)
+              .arg(nests.meanWall(), 0, 'f', 1)
+              .arg(nests.meanCpu(), 0, 'f', 1)
+              .arg(nests.slowestWall(), 0, 'f', 1));
     AppContext::setCurrent(nullptr);
     return 0;
 }

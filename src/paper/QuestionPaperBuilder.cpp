@@ -311,9 +311,8 @@ void QuestionPaperBuilder::numberQuestion(const QString& quesNo, const PaperQuer
     s.Font().ColorIndex(wdAuto);
     s.Font().Size(m_paperFontSize);
     const bool vertical = m_request.LayoutCode == u"4" || m_request.LayoutCode == u"5";
-    // A note printed in the text is a paragraph of the question's, coloured and indented with the rest of it. Only
-    // the one-column horizontal paper keeps its footnotes at the page's foot.
-    if (m_request.LayoutCode != u"1")
+    // A note printed in the text is a paragraph of the question's, coloured and indented with the rest of it.
+    if (NotesInText::printsInText(m_request.LayoutCode))
         NotesInText::place(*m_doc, { quesNo });
     s.GoTo(wdGoToBookmark, 0, 0, QStringLiteral("Q") + quesNo);
     ++m_questionCounter;

@@ -282,6 +282,14 @@ void TFormQUES4::ResetOutputOptions()
     AudioFolder.clear();
 }
 
+QString TFormQUES4::defaultLayout(const RangeBlock& range)
+{
+    const auto rows = m_run(LayoutQueries::subjectRow(range));
+    if (!rows || rows->isEmpty())
+        return LayoutOptions::kVerticalDouble;
+    return LayoutOptions::layoutRadiosFor(range.SchoGrd, range.SubjCode, rows->first().value(1).toInt()).selected;
+}
+
 void TFormQUES4::LoadSubjectName()
 {
     const auto rows = m_run(LayoutQueries::subjectRow(Range));

@@ -151,6 +151,11 @@ public:
     /// Every option back to its default for a new paper of Range's level, subject and mode; reads the
     /// subject's name and layouts from the bank. OutputPrefix is left as it is.
     void ResetOutputOptions();
+    /// The code of the paper layout the page's radio buttons choose.
+    QString chosenLayout() const { return layoutCode(); }
+    /// The layout the reset of the output options chooses for a paper of `range` (by its subject and book); the
+    /// two-column vertical layout when the subject is not found.
+    QString defaultLayout(const RangeBlock& range);
     /// EditSubjDesc from the subject's name in the bank (for the one-step papers, which never show the page).
     void LoadSubjectName();
     /// Rebuilds the three analysis grids from MemoQuestion.

@@ -30,6 +30,10 @@ void LayoutPageTarget::selectFirstLayout()
         first->setChecked(true);
 }
 
+QString LayoutPageTarget::chosenLayout() { return m_page.chosenLayout(); }
+
+QString LayoutPageTarget::defaultLayout(const RangeBlock& range) { return m_page.defaultLayout(range); }
+
 QWidget& LayoutPageTarget::page()
 {
     return m_page;

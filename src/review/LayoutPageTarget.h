@@ -15,6 +15,8 @@ public:
     void ResetOutputOptions() override;
     void BuildAnalysisGrids() override;
     void selectFirstLayout() override;
+    QString chosenLayout() override;
+    QString defaultLayout(const RangeBlock& range) override;
     QWidget& page() override;
 
 private:

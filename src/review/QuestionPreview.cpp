@@ -1,6 +1,7 @@
 #include "review/QuestionPreview.h"
 
 #include "paper/QuestionInsertion.h"
+#include "paper/fit/NotesInText.h"
 #include "platform/preview/PreviewCache.h"
 #include "platform/preview/PreviewLayout.h"
 
@@ -19,7 +20,8 @@ std::optional<QString> document(const QString& quesDocPath, const QString& lesso
     return path;
 }
 
-std::shared_ptr<const PreviewLayout> shown(const QString& quesDocPath, const QString& lessonKey, const QString& quesNo)
+std::shared_ptr<const PreviewLayout> shown(
+    const QString& quesDocPath, const QString& lessonKey, const QString& quesNo, PreviewNotes notes)
 {
     const std::optional<QString> path = document(quesDocPath, lessonKey, quesNo);
     if (!path)
@@ -28,7 +30,12 @@ std::shared_ptr<const PreviewLayout> shown(const QString& quesDocPath, const QSt
     if (const auto problem = QuestionInsertion::documentProblem(*path, quesNo))
         return PreviewLayout::notice(
             problem->message(QuestionInsertion::documentPath(quesDocPath, lessonKey, {}, quesNo)));
-    return PreviewCache::shared().shown(*path);
+    return PreviewCache::shared().shown(*path, {}, notes);
+}
+
+PreviewNotes notesOf(const QString& layoutCode)
+{
+    return NotesInText::printsInText(layoutCode) ? PreviewNotes::InText : PreviewNotes::AtFoot;
 }
 
 } // namespace QuestionPreview

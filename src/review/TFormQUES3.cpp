@@ -182,6 +182,14 @@ void TFormQUES3::ClearQuestionLists()
     const QScopedValueRollback<bool> clearing(m_clearingTypes, true);
     m_lists->clearQuestionLists();
     m_listsReady = false;
+    m_layoutVisited = false;
+}
+
+PreviewNotes TFormQUES3::previewNotes()
+{
+    if (!m_layout)
+        return PreviewNotes::InText;
+    return QuestionPreview::notesOf(m_layoutVisited ? m_layout->chosenLayout() : m_layout->defaultLayout(m_range));
 }
 
 void TFormQUES3::RefreshAnswerCounts()
@@ -354,6 +362,7 @@ void TFormQUES3::LabelSearchClick()
         dialog.range().ClassTermList = typeScore()->range().ClassTermList;
     }
     dialog.setOwner(this, &connection());
+    dialog.setNotes(previewNotes());
     dialog.setKeyword(keyword);
     if (!dialog.SearchKeyword(keyword)) {
         m_ui->EditSearch->setFocus();
@@ -543,7 +552,8 @@ void TFormQUES3::previewRow(StringGridView* list, bool candidate)
     const int row = list->row();
     // A row without a question leaves the preview as it was; a question the outputs would leave out says why.
     if (const QString quesNo = grid.cell(ColKey, row); !quesNo.isEmpty())
-        m_ui->ScrollBox2->showLayout(QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), quesNo));
+        m_ui->ScrollBox2->showLayout(
+            QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), quesNo, previewNotes()));
     list->setEnabled(true);
     if (m_listsReady && list->isVisible())
         list->setFocus();
@@ -570,6 +580,7 @@ void TFormQUES3::Image24Click()
         }
     }
     preview.MemoDelQuestion.clear();
+    preview.Notes = previewNotes();
     preview.setPages(1, (int(preview.MemoQuestion.size()) + 19) / 20);
     preview.OwnerForm = this;
     hide();
@@ -653,6 +664,7 @@ void TFormQUES3::ImageNextSClick()
     m_layout->BuildAnalysisGrids();
     CopyFormPlacement(*this, m_layout->page());
     m_layout->selectFirstLayout();
+    m_layoutVisited = true;
     m_layout->page().show();
     hide();
 }

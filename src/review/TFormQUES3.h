@@ -2,6 +2,7 @@
 
 #include "common/RangeBlock.h"
 #include "common/SavedWorkPages.h"
+#include "platform/preview/PreviewContent.h"
 #include "platform/ui/ControlExits.h"
 #include "platform/ui/PageWindow.h"
 #include "review/ReviewLists.h"
@@ -106,6 +107,9 @@ public:
 
     /// Whether the chosen list (true) or the candidate list was clicked last.
     bool chosenListActive() const { return m_chosenActive; }
+    /// Where the previews show a question's footnotes: where the paper of the layout chosen on the layout page
+    /// prints them, or, before the teacher has gone on to that page with this paper, the layout it chooses first.
+    PreviewNotes previewNotes();
     bool fitPreviewToWidth() const;
 
 protected:
@@ -150,6 +154,8 @@ private:
 
     bool m_pageShown = false;
     bool m_listsReady = false;
+    /// This paper has been handed to the layout page, whose layout choice the previews follow since.
+    bool m_layoutVisited = false;
     /// The type table is being emptied for a new paper: its current row moves, but no type is chosen.
     bool m_clearingTypes = false;
     bool m_chosenActive = false;

@@ -157,7 +157,7 @@ void TFormQUES3Prev::LoadPage(int page)
             auto* frame = new QFrame(content);
             frame->setStyleSheet(QStringLiteral("QFrame { background-color: red; }"));
             auto* view = new DocumentView(frame);
-            view->setDocument(QuestionPreview::shown(QuesDocPath, lessonKey, quesNo));
+            view->setDocument(QuestionPreview::shown(QuesDocPath, lessonKey, quesNo, Notes));
             const QSize size = view->documentSize();
             view->setGeometry(1, 1, size.width(), size.height());
             frame->setGeometry(kFrameLeft, y, size.width() + 2, size.height() + 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/preview/PreviewContent.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -32,6 +33,7 @@ public:
     QStringList MemoList; ///< "type code,type name,heading name" per type of the paper, in paper order
     QStringList MemoDelQuestion; ///< the lines deleted during the showing, in the order of deletion
     QWidget* OwnerForm = nullptr;
+    PreviewNotes Notes = PreviewNotes::InText; ///< where the questions' footnotes show
 
     /// Sets the page indicator: the page shown and the page count.
     void setPages(int page, int pageCount);

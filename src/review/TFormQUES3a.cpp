@@ -167,7 +167,7 @@ void TFormQUES3a::gridMouseUp()
     // A question the outputs would leave out says why in its place.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_ui->ScrollBox1->showLayout(
-        QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), grid.cell(ColQuesNo, row)));
+        QuestionPreview::shown(m_range.QuesDocPath, grid.cell(ColLessonKey, row), grid.cell(ColQuesNo, row), m_notes));
     QApplication::restoreOverrideCursor();
 }
 

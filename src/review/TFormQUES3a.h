@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RangeBlock.h"
+#include "platform/preview/PreviewContent.h"
 #include "review/ReviewLists.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ public:
     /// The review page (its type table and selection list, its placement) and the connection to search on.
     void setOwner(TFormQUES3* owner, db::Connection* connection);
     void setKeyword(const QString& keyword);
+    /// Where the previews show a question's footnotes (the review page's choice).
+    void setNotes(PreviewNotes notes) { m_notes = notes; }
 
     /// Searches the keyword box's text and fills the grid; false, after the teacher has been told, when
     /// nothing was found.
@@ -80,4 +83,5 @@ private:
     TFormQUES3* m_owner = nullptr;
     db::Connection* m_connection = nullptr;
     QString m_searchTypeList;
+    PreviewNotes m_notes = PreviewNotes::InText;
 };

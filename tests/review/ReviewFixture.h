@@ -32,9 +32,13 @@ public:
     void ResetOutputOptions() override { calls << QStringLiteral("ResetOutputOptions"); }
     void BuildAnalysisGrids() override { calls << QStringLiteral("BuildAnalysisGrids"); }
     void selectFirstLayout() override { calls << QStringLiteral("RB1"); }
+    QString chosenLayout() override { return chosen; }
+    QString defaultLayout(const RangeBlock&) override { return first; }
     QWidget& page() override { return widget; }
 
     QStringList calls;
+    QString chosen = QStringLiteral("2"); ///< the layout the page's radio buttons choose
+    QString first = QStringLiteral("2"); ///< the layout the page chooses first
     RangeBlock received;
     QStringList selection;
     QWidget widget;

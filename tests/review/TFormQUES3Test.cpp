@@ -467,6 +467,56 @@ TEST_F(TFormQUES3Test, NextAsksAboutTheScoreThenHandsThePaperToTheLayoutPage)
     layout.widget.hide();
 }
 
+// The previews show a question's footnotes where the paper of the chosen layout prints them: where the layout page
+// chooses first for the paper (here the one-column paper, at the foot) until the teacher has gone on to that page,
+// then where the layout chosen there prints them (the two-column paper, in the text); the paper preview alike.
+TEST_F(TFormQUES3Test, FootnotesPreviewWhereThePaperOfTheChosenLayoutPrintsThem)
+{
+    const RangeBlock range = withOwnQuestionFolder();
+    writeQuestionDocument(QStringLiteral("word-processor-docs/preview-notes.docx"),
+        range.QuesDocPath + QStringLiteral("03010201/1MA0000002.docx"), QStringLiteral("1MA0000002"));
+    const auto shownLines = [](const DocumentView& view) {
+        QStringList lines;
+        for (const PreviewTextLine& line : view.document()->textLines())
+            lines << line.text;
+        return lines;
+    };
+    const QStringList atFoot = { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("玉山2"),
+        QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("2\t又名新高山。"),
+        QStringLiteral("i\t參考課本第十頁。") };
+    const QStringList inText
+        = { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("1\t海拔三千九百五十二公尺。"),
+              QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"), QStringLiteral("i\t參考課本第十頁。") };
+    layout.first = QStringLiteral("1");
+    layout.chosen = QStringLiteral("2");
+    open(kTypes, { QStringLiteral("38,1MA0000002,03010201,A,01") }, range);
+    auto* chosen = page->findChild<StringGridView*>(QStringLiteral("StringGrid2"));
+    const auto previewChosen = [&] {
+        QTest::mouseClick(
+            chosen->viewport(), Qt::LeftButton, {}, chosen->visualRect(chosen->grid().index(1, ColText)).center());
+        return shownLines(*preview()->view());
+    };
+    EXPECT_EQ(previewChosen(), atFoot);
+    whenModal<TFormQUES3Prev>([&](TFormQUES3Prev& dialog) {
+        const QList<DocumentView*> views = dialog.findChildren<DocumentView*>();
+        ASSERT_EQ(views.size(), 1);
+        EXPECT_EQ(shownLines(*views[0]), atFoot);
+        dialog.reject();
+    });
+    click("Image24");
+
+    // On to the layout page, and back.
+    messages.answerNext(IdYes);
+    click("ImageNextS");
+    ASSERT_TRUE(layout.widget.isVisible());
+    layout.widget.hide();
+    page->show();
+    EXPECT_EQ(previewChosen(), inText);
+    layout.chosen = QStringLiteral("1");
+    EXPECT_EQ(previewChosen(), atFoot);
+    messages.clear();
+}
+
 TEST_F(TFormQUES3Test, AMobilePaperOfMoreThan70QuestionsCannotGoOn)
 {
     QStringList many;

@@ -254,6 +254,8 @@ void keepMarkApart(const DocModel& model, std::vector<DocModel::Splice>& splices
 
 } // namespace
 
+bool printsInText(const QString& layoutCode) { return layoutCode != u"1"; }
+
 void place(WordDocument& document, const QStringList& quesNos)
 {
     DocModel& model = document.model();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class WordDocument;
@@ -10,6 +11,10 @@ class WordDocument;
 /// columns, a paper of many notes can keep it moving them between the columns for ever. A paper is no book: a note
 /// printed right after what refers to it reads as well.
 namespace NotesInText {
+
+/// Whether the papers of layout `layoutCode` print their questions' footnotes in the text: every layout but the
+/// one-column horizontal one ("1"), which keeps them at its pages' foot.
+bool printsInText(const QString& layoutCode);
 
 /// Prints each footnote referred to from the question, answer and explanation of `quesNos` (their bookmarks "Q", "A"
 /// and "R") as text after the paragraph that refers to it (after the table, for one in a table cell), each of its

@@ -2,6 +2,8 @@
 
 #include "platform/opc/OpcXml.h"
 #include "platform/preview/EqField.h"
+#include "platform/preview/MathNode.h"
+#include "platform/preview/OmmlReader.h"
 #include "platform/preview/PresetShapes.h"
 #include "platform/preview/PreviewCharts.h"
 #include "platform/preview/PreviewGeometry.h"
@@ -9,6 +11,7 @@
 #include "platform/preview/PreviewShapes.h"
 #include "platform/preview/PreviewStyles.h"
 #include "platform/preview/PreviewSymbols.h"
+#include "platform/preview/VmlShapes.h"
 #include "platform/word/drawing/ThemeColours.h"
 #include "platform/word/drawing/WordPlacement.h"
 #include "platform/word/model/DocModel.h"
@@ -170,8 +173,9 @@ class Builder
 public:
     /// `depth` counts the text boxes and notes around the model's story; `noteMark` is the number a note's
     /// own reference mark (w:footnoteRef, w:endnoteRef) shows when the story is a note.
-    explicit Builder(DocModel& model, int depth = 0, const QString& noteMark = {})
+    explicit Builder(DocModel& model, PreviewNotes notes, int depth = 0, const QString& noteMark = {})
         : m_model(model)
+        , m_notesPlacement(notes)
         , m_depth(depth)
         , m_noteMark(noteMark)
         , m_styles(model)
@@ -179,6 +183,16 @@ public:
         , m_tables(model.tables())
     {
         readDefaultTab();
+        // The question's parts (its bookmarks "Q", "A" and "R" and its number) each number their notes from 1 where
+        // the papers print them in the text.
+        static const QRegularExpression part(QStringLiteral("^[QAR][0-9]"), QRegularExpression::CaseInsensitiveOption);
+        if (depth == 0 && notes == PreviewNotes::InText) {
+            for (const Bookmark& bookmark : m_model.bookmarks()) {
+                if (part.match(bookmark.name).hasMatch())
+                    m_partStarts.push_back(bookmark.range->start);
+            }
+            std::sort(m_partStarts.begin(), m_partStarts.end());
+        }
     }
 
     PreviewContent build(int from, int to)
@@ -190,8 +204,10 @@ public:
         if (const TableLayout* table = tableAt(p))
             p = table->start;
         while (p < to) {
+            startPart(p);
             if (const TableLayout* table = tableAt(p)) {
                 section.blocks.push_back({ buildTable(*table) });
+                placeNotes(section.blocks);
                 p = table->end;
                 continue;
             }
@@ -203,6 +219,7 @@ public:
             }
             const int mark = m_model.paragraphEnd(p);
             addParagraph(section.blocks, p, std::min(mark, to), mark);
+            placeNotes(section.blocks);
             p = mark + 1;
             const Atom& end = m_model.atom(mark);
             if (end.kind == AtomKind::ParagraphEnd && (end.mark->sectPr || mark == m_model.storyEnd())) {
@@ -222,6 +239,15 @@ public:
     }
 
 private:
+    /// A note referred to: where its text is, and the mark it shows.
+    struct Note
+    {
+        bool endnote = false;
+        QString id;
+        QString mark;
+        bool placed = false; ///< shown after the paragraph or table that refers to it
+    };
+
     const TableLayout* tableAt(int p) const
     {
         for (const TableLayout& table : m_tables) {
@@ -731,7 +757,8 @@ private:
             drawing.style = style;
             drawing.size = size;
             for (const PreviewShapes::Member& member : PreviewShapes::members(*group, size)) {
-                std::optional<PreviewInline> piece = shapePiece(*member.shape, member.rect.size(), style, floating);
+                std::optional<PreviewInline> piece
+                    = shapePiece(*member.shape, shown, member.rect.size(), style, floating);
                 if (!piece)
                     continue;
                 piece->offset += member.rect.topLeft();
@@ -741,7 +768,7 @@ private:
             return;
         }
         if (const XmlElement* box = PreviewShapes::textBox(shown)) {
-            if (std::optional<PreviewInline> piece = shapePiece(*box, size, style, floating))
+            if (std::optional<PreviewInline> piece = shapePiece(*box, shown, size, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
         }
@@ -750,7 +777,10 @@ private:
             return;
         }
         if (const XmlElement* shape = PreviewShapes::drawnShape(shown)) {
-            if (std::optional<PreviewInline> piece = shapePiece(*shape, size, style, floating))
+            // A VML line or curve at the top gives its place by its points, not its style's box.
+            const QSizeF shapeSize
+                = size.isEmpty() && VmlShapes::isShape(*shape) ? VmlShapes::frame(*shape, 0.75).size() : size;
+            if (std::optional<PreviewInline> piece = shapePiece(*shape, shown, shapeSize, style, floating))
                 paragraph.inlines.push_back(std::move(*piece));
             return;
         }
@@ -759,9 +789,10 @@ private:
         paragraph.inlines.push_back(picturePiece(relId, size, style));
     }
 
-    /// A text box or a picture of `size` drawn by `shape` (wps:wsp, pic:pic, a VML shape); nullopt for a shape that
-    /// holds neither.
-    std::optional<PreviewInline> shapePiece(const XmlElement& shape, const QSizeF& size, const RunStyle& style, bool floating)
+    /// A text box, a picture or a drawn shape of `size` drawn by `shape` (wps:wsp, pic:pic, a VML shape of the object
+    /// `root`); nullopt for a shape that draws none of them.
+    std::optional<PreviewInline> shapePiece(
+        const XmlElement& shape, const XmlElement& root, const QSizeF& size, const RunStyle& style, bool floating)
     {
         const XmlElement* content = nullptr;
         QString relId;
@@ -779,7 +810,7 @@ private:
                 relId = e.attribute(u"r:id");
         });
         if (!content && relId.isEmpty())
-            return drawingPiece(shape, size, style);
+            return VmlShapes::isShape(shape) ? vmlPiece(shape, root, size, style) : drawingPiece(shape, size, style);
         if (!content)
             return picturePiece(relId, size, style);
         PreviewInline box;
@@ -788,6 +819,7 @@ private:
         box.size = size;
         box.boxInset = PreviewShapes::inset(shape);
         box.boxBorder = PreviewShapes::border(shape);
+        box.boxAnchor = PreviewShapes::anchor(shape);
         // A preset shape holding the text draws its fill and line behind it, inside its frame, as a box's line is.
         if (const std::optional<XmlElement> coloured = presetShape(shape)) {
             const double reach = PresetShapes::reach(*coloured);
@@ -824,6 +856,30 @@ private:
         drawing.picture = drawnPicture(*coloured, drawing.size, QRectF(QPointF(reach, reach), size));
         if (drawing.picture.isNull())
             return std::nullopt;
+        return drawing;
+    }
+
+    /// A VML shape of the object `root` (a line, a curve, an arc, a shape of a path) of `size`, drawn as a picture that
+    /// reaches past its frame as far as its line does; nullopt for one that draws nothing.
+    std::optional<PreviewInline> vmlPiece(
+        const XmlElement& shape, const XmlElement& root, const QSizeF& size, const RunStyle& style)
+    {
+        if (!VmlShapes::draws(shape, root))
+            return std::nullopt;
+        const double reach = VmlShapes::reach(shape, root);
+        PreviewInline drawing;
+        drawing.kind = PreviewInline::Kind::Picture;
+        drawing.style = style;
+        drawing.size = size + QSizeF(2 * reach, 2 * reach);
+        drawing.offset = QPointF(-reach, -reach);
+        const double resolution = drawnResolution(drawing.size);
+        drawing.picture = QImage((drawing.size * resolution).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (drawing.picture.isNull())
+            return std::nullopt;
+        drawing.picture.fill(Qt::transparent);
+        QPainter painter(&drawing.picture);
+        painter.scale(resolution, resolution);
+        VmlShapes::paint(painter, shape, root, QRectF(QPointF(reach, reach), size));
         return drawing;
     }
 
@@ -951,16 +1007,145 @@ private:
         return text;
     }
 
-    /// The mark of a footnote or endnote: its number, raised; the note goes below the content.
+    /// The mark of a footnote or endnote: its number, raised (a custom mark follows in the text as written). A note
+    /// goes below the content, or, a footnote the papers print in the text, after its paragraph or table; these number
+    /// from 1 in each part of the question, as the papers do. A footnote's text is shown once: a later reference to
+    /// one printed in the text shows the mark it was first shown with; at the foot, it takes the next number, as
+    /// LibreOffice prints it.
     void addNoteReference(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
     {
         const bool endnote = xml.name == QLatin1String("w:endnoteReference");
-        int& count = endnote ? m_endnoteCount : m_footnoteCount;
-        const QString mark = PreviewNumbering::format(++count, noteFormat(endnote));
-        RunStyle raised = style;
-        raised.verticalAlign = 1;
-        addText(paragraph, mark, raised);
-        m_notes.push_back({ endnote, xml.attribute(u"w:id"), mark });
+        const QString follows = xml.attribute(u"w:customMarkFollows");
+        const bool customMark = follows == u"1" || follows == u"true" || follows == u"on";
+        const bool inText = !endnote && m_notesPlacement == PreviewNotes::InText;
+        const QString id = xml.attribute(u"w:id");
+        const auto met = endnote ? m_footnoteMarks.cend() : m_footnoteMarks.constFind(id);
+        const bool repeated = met != m_footnoteMarks.cend();
+        QString mark;
+        if (repeated && inText) {
+            mark = *met;
+        } else if (!customMark) {
+            int& count = endnote ? m_endnoteCount : m_footnoteCount;
+            mark = inText ? QString::number(++count) : PreviewNumbering::format(++count, noteFormat(endnote));
+        }
+        if (!customMark) {
+            RunStyle raised = style;
+            raised.verticalAlign = 1;
+            addText(paragraph, mark, raised);
+        }
+        if (repeated)
+            return;
+        if (!endnote)
+            m_footnoteMarks.insert(id, mark);
+        m_notes.push_back({ endnote, id, mark });
+    }
+
+    /// Footnotes number afresh from a part of the question on (where the papers print them in the text).
+    void startPart(int p)
+    {
+        while (m_nextPart < m_partStarts.size() && m_partStarts[m_nextPart] <= p) {
+            m_footnoteCount = 0;
+            ++m_nextPart;
+        }
+    }
+
+    /// The part of the document holding its footnotes or endnotes, read once; null without one.
+    const pugi::xml_document* notesPart(bool endnote)
+    {
+        std::unique_ptr<pugi::xml_document>& part = m_noteParts[endnote ? 1 : 0];
+        if (part)
+            return part->document_element() ? part.get() : nullptr;
+        part = std::make_unique<pugi::xml_document>();
+        const OpcRelationship* rel = m_model.relationships().findByType(endnote
+                ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes")
+                : QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"));
+        if (!rel || rel->external)
+            return nullptr;
+        const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
+        if (xml.isEmpty() || !part->load_buffer(xml.constData(), size_t(xml.size())))
+            part->reset();
+        return part->document_element() ? part.get() : nullptr;
+    }
+
+    /// The note a reference names (its w:footnote or w:endnote); nullopt where the document lacks it.
+    std::optional<XmlElement> noteXml(const Note& note)
+    {
+        const pugi::xml_document* part = notesPart(note.endnote);
+        if (!part)
+            return std::nullopt;
+        const pugi::xml_node found = part->document_element().find_child_by_attribute(
+            note.endnote ? "w:endnote" : "w:footnote", "w:id", note.id.toUtf8().constData());
+        if (!found)
+            return std::nullopt;
+        return XmlElement::fromNode(found);
+    }
+
+    /// Whether the content of a note's paragraph (or of what wraps runs in it) is what the papers print in the text:
+    /// runs of text, tabs, breaks, symbols and its own mark, and equations.
+    static bool textOnly(const XmlElement& parent)
+    {
+        static const QStringList skipped = { QStringLiteral("w:pPr"), QStringLiteral("w:proofErr"),
+            QStringLiteral("w:bookmarkStart"), QStringLiteral("w:bookmarkEnd"), QStringLiteral("w:permStart"),
+            QStringLiteral("w:permEnd"), QStringLiteral("m:oMath"), QStringLiteral("m:oMathPara") };
+        static const QStringList wrappers = { QStringLiteral("w:hyperlink"), QStringLiteral("w:smartTag"),
+            QStringLiteral("w:ins"), QStringLiteral("w:fldSimple"), QStringLiteral("w:customXml"),
+            QStringLiteral("w:dir"), QStringLiteral("w:bdo") };
+        static const QStringList inRuns
+            = { QStringLiteral("w:rPr"), QStringLiteral("w:t"), QStringLiteral("w:tab"), QStringLiteral("w:br"),
+                  QStringLiteral("w:cr"), QStringLiteral("w:noBreakHyphen"), QStringLiteral("w:footnoteRef"),
+                  QStringLiteral("w:sym"), QStringLiteral("w:lastRenderedPageBreak"), QStringLiteral("w:softHyphen") };
+        for (const XmlElement& c : parent.children) {
+            if (c.isText() || skipped.contains(c.name))
+                continue;
+            if (wrappers.contains(c.name)) {
+                if (!textOnly(c))
+                    return false;
+            } else if (c.name == u"w:sdt") {
+                const XmlElement* content = c.child(u"w:sdtContent");
+                if (content && !textOnly(*content))
+                    return false;
+            } else if (c.name == u"w:r") {
+                for (const XmlElement& piece : c.children) {
+                    if (!piece.isText() && !inRuns.contains(piece.name))
+                        return false;
+                }
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether the papers that print notes in the text print this footnote there: paragraphs of text only (one that
+    /// holds a picture, a table or a field stays a footnote).
+    static bool printsInText(const XmlElement& note)
+    {
+        bool paragraphs = false;
+        for (const XmlElement& block : note.children) {
+            if (block.isText())
+                continue;
+            if (block.name != u"w:p" || !textOnly(block))
+                return false;
+            paragraphs = true;
+        }
+        return paragraphs;
+    }
+
+    /// The footnotes referred to so far, after what referred to them, where the papers print them in the text.
+    void placeNotes(std::vector<PreviewBlock>& blocks)
+    {
+        if (m_depth > 0 || m_notesPlacement != PreviewNotes::InText)
+            return;
+        for (Note& note : m_notes) {
+            if (note.endnote || note.placed)
+                continue;
+            const std::optional<XmlElement> xml = noteXml(note);
+            if (!xml || !printsInText(*xml))
+                continue;
+            for (PreviewBlock& block : storyBlocks(*xml, note.mark))
+                blocks.push_back(std::move(block));
+            note.placed = true;
+        }
     }
 
     /// The number format of the document's footnotes or endnotes (decimal, lower Roman by default).
@@ -980,31 +1165,21 @@ private:
         return format;
     }
 
-    /// The notes whose marks the content shows, below it: footnotes, then endnotes, each with its number.
+    /// The notes whose marks the content shows and that no paragraph took, below it: footnotes, then endnotes, each
+    /// with its number.
     void addNotes(PreviewContent& content)
     {
         if (m_notes.empty() || content.sections.empty())
             return;
         std::vector<PreviewBlock>& blocks = content.sections.back().blocks;
         for (const bool endnote : { false, true }) {
-            const OpcRelationship* rel = m_model.relationships().findByType(endnote
-                    ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes")
-                    : QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes"));
-            if (!rel || rel->external)
-                continue;
-            const QByteArray xml = m_model.package().part(OpcPackage::resolveTarget(m_model.mainPart(), rel->target));
-            pugi::xml_document part;
-            if (xml.isEmpty() || !part.load_buffer(xml.constData(), size_t(xml.size())))
-                continue;
             for (const Note& note : m_notes) {
-                if (note.endnote != endnote)
+                if (note.endnote != endnote || note.placed)
                     continue;
-                const pugi::xml_node found = part.document_element().find_child_by_attribute(
-                    endnote ? "w:endnote" : "w:footnote", "w:id", note.id.toUtf8().constData());
-                if (!found)
-                    continue;
-                for (PreviewBlock& block : storyBlocks(XmlElement::fromNode(found), note.mark))
-                    blocks.push_back(std::move(block));
+                if (const std::optional<XmlElement> xml = noteXml(note)) {
+                    for (PreviewBlock& block : storyBlocks(*xml, note.mark))
+                        blocks.push_back(std::move(block));
+                }
             }
         }
     }
@@ -1040,7 +1215,8 @@ private:
         if (!story)
             return {};
         std::vector<PreviewBlock> blocks;
-        for (PreviewSection& section : Builder(*story, m_depth + 1, noteMark).build(0, story->size()).sections) {
+        for (PreviewSection& section :
+            Builder(*story, m_notesPlacement, m_depth + 1, noteMark).build(0, story->size()).sections) {
             for (PreviewBlock& block : section.blocks)
                 blocks.push_back(std::move(block));
         }
@@ -1063,79 +1239,36 @@ private:
         return reader.read();
     }
 
-    /// An equation's on/off property (m:degHide ...): on when present without a value or with one other than off.
-    static bool mathFlag(const XmlElement* flag)
-    {
-        if (!flag)
-            return false;
-        const QString value = flag->attribute(u"m:val");
-        return value != QLatin1String("0") && value != QLatin1String("off") && value != QLatin1String("false");
-    }
-
-    /// The radical sign of a degree: √ without one, ∛ and ∜, else the degree raised before √ as far as it can be.
-    static QString radicalSign(const QString& degree)
-    {
-        const QString shown = degree.trimmed();
-        if (shown.isEmpty())
-            return QStringLiteral("√");
-        if (shown == QLatin1String("3"))
-            return QStringLiteral("∛");
-        if (shown == QLatin1String("4"))
-            return QStringLiteral("∜");
-        static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-        QString sign;
-        for (const QChar c : shown)
-            sign += c >= u'0' && c <= u'9' ? raised[c.unicode() - u'0'] : c;
-        return sign + QStringLiteral("√");
-    }
-
-    /// Whether the pieces from `first` on are one operand under a radical sign: one fraction, or one number or
-    /// word. Anything else is taken in brackets, as the linear form of an equation writes a radicand.
-    static bool isOperand(const std::vector<EqField::Piece>& pieces, size_t first)
-    {
-        QString text;
-        for (size_t i = first; i < pieces.size(); ++i) {
-            if (pieces[i].fraction)
-                return pieces.size() - first == 1;
-            text += pieces[i].text;
-        }
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.'; });
-    }
-
+    /// The equations a paragraph's XML holds: an equation in line, or a display equation (m:oMathPara) on lines of
+    /// its own; in what wraps them (an inserted change), those inside, and nothing of a deleted one.
     void addMath(PreviewParagraph& paragraph, const XmlElement& xml, const RunStyle& style)
     {
-        std::vector<EqField::Piece> pieces;
-        const std::function<void(const XmlElement&)> walk = [&](const XmlElement& e) {
-            if (e.name == QLatin1String("m:f")) {
-                const XmlElement* num = e.child(u"m:num");
-                const XmlElement* den = e.child(u"m:den");
-                pieces.push_back(EqField::Piece::fractionOf(num ? num->innerText() : QString(), den ? den->innerText() : QString()));
-                return;
+        if (xml.name == QLatin1String("m:oMath")) {
+            PreviewInline equation;
+            equation.kind = PreviewInline::Kind::Math;
+            equation.style = style;
+            equation.math = std::make_shared<const MathNode>(OmmlReader::equation(xml));
+            paragraph.inlines.push_back(std::move(equation));
+            return;
+        }
+        if (xml.name == QLatin1String("m:oMathPara")) {
+            OmmlReader::Display display = OmmlReader::display(xml);
+            for (MathNode& line : display.equations) {
+                PreviewInline equation;
+                equation.kind = PreviewInline::Kind::Math;
+                equation.style = style;
+                equation.math = std::make_shared<const MathNode>(std::move(line));
+                equation.displayAlignment = display.alignment;
+                paragraph.inlines.push_back(std::move(equation));
             }
-            if (e.name == QLatin1String("m:t")) {
-                pieces.push_back(EqField::Piece::plain(e.innerText()));
-                return;
-            }
-            if (e.name == QLatin1String("m:rad")) {
-                const XmlElement* degree = e.child(u"m:deg");
-                pieces.push_back(EqField::Piece::plain(radicalSign(
-                    degree && !mathFlag(child(e.child(u"m:radPr"), u"m:degHide")) ? degree->innerText() : QString())));
-                const size_t first = pieces.size();
-                if (const XmlElement* base = e.child(u"m:e"))
-                    walk(*base);
-                if (!isOperand(pieces, first)) {
-                    pieces.insert(pieces.begin() + qsizetype(first), EqField::Piece::plain(QStringLiteral("(")));
-                    pieces.push_back(EqField::Piece::plain(QStringLiteral(")")));
-                }
-                return;
-            }
-            for (const XmlElement& c : e.children) {
-                if (!c.isText())
-                    walk(c);
-            }
-        };
-        walk(xml);
-        addPieces(paragraph, pieces, style);
+            return;
+        }
+        if (xml.name == QLatin1String("w:del") || xml.name == QLatin1String("w:moveFrom"))
+            return;
+        for (const XmlElement& c : xml.children) {
+            if (!c.isText())
+                addMath(paragraph, c, style);
+        }
     }
 
     /// A body-level element the model keeps as XML (a nested table): its text, one paragraph per w:p.
@@ -1287,14 +1420,8 @@ private:
         QString code;
     };
 
-    struct Note
-    {
-        bool endnote = false;
-        QString id;
-        QString mark;
-    };
-
     DocModel& m_model;
+    PreviewNotes m_notesPlacement;
     int m_depth = 0;
     QString m_noteMark;
     PreviewStyles m_styles;
@@ -1302,6 +1429,10 @@ private:
     PreviewNumbering m_numbering;
     std::map<const XmlElement*, std::pair<QString, int>> m_listLevels;
     std::vector<Note> m_notes;
+    QHash<QString, QString> m_footnoteMarks; ///< of each footnote met, the mark it was first shown with
+    std::unique_ptr<pugi::xml_document> m_noteParts[2];
+    std::vector<int> m_partStarts;
+    size_t m_nextPart = 0;
     int m_footnoteCount = 0;
     int m_endnoteCount = 0;
     QString m_footnoteFormat;
@@ -1320,12 +1451,12 @@ private:
 
 namespace PreviewBuilder {
 
-PreviewContent build(DocModel& model, int from, int to)
+PreviewContent build(DocModel& model, int from, int to, PreviewNotes notes)
 {
     if (to < 0 || to > model.size())
         to = model.size();
     from = std::clamp(from, 0, to);
-    return Builder(model).build(from, to);
+    return Builder(model, notes).build(from, to);
 }
 
 } // namespace PreviewBuilder

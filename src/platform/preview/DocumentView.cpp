@@ -2,6 +2,7 @@
 
 #include "platform/preview/PreviewLayout.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -48,10 +49,12 @@ QSize DocumentView::sizeHint() const
     return documentSize();
 }
 
-void DocumentView::paintEvent(QPaintEvent*)
+void DocumentView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // Only what the window shows is painted: a question of thousands of lines scrolls as fast as a short one.
+    painter.setClipRect(event->rect());
     if (!hasDocument())
         return;
     painter.setRenderHint(QPainter::Antialiasing);

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +17,81 @@ namespace {
 
 const XmlElement* properties(const XmlElement& shape) { return shape.child(u"wps:spPr"); }
 
+/// The preset of a shape's geometry; "custGeom" for a geometry of its own (a freeform, a curve).
 QString preset(const XmlElement& shape)
 {
     const XmlElement* spPr = properties(shape);
     const XmlElement* geometry = spPr ? spPr->child(u"a:prstGeom") : nullptr;
+    if (!geometry && spPr && spPr->child(u"a:custGeom"))
+        return QStringLiteral("custGeom");
     return geometry ? geometry->attribute(u"prst") : QString();
 }
 
-/// Lines and connectors: an open path, drawn by its line alone.
+/// Lines, connectors and arcs: an open path, drawn by its line alone.
 bool isLine(const QString& prst)
 {
     return prst == u"line" || prst == u"straightConnector1" || prst.startsWith(u"bentConnector")
-        || prst.startsWith(u"curvedConnector");
+        || prst.startsWith(u"curvedConnector") || prst == u"arc";
+}
+
+/// The paths of a geometry of its own (a:custGeom), drawn `w` by `h`: each a:path in its own coordinates (its w and
+/// h, else the shape's extent); into `fillable` the paths that fill.
+QPainterPath customOutline(const XmlElement& shape, double w, double h, QPainterPath* fillable)
+{
+    QPainterPath path;
+    const XmlElement* spPr = properties(shape);
+    const XmlElement* geometry = spPr ? spPr->child(u"a:custGeom") : nullptr;
+    const XmlElement* list = geometry ? geometry->child(u"a:pathLst") : nullptr;
+    const XmlElement* xfrm = spPr ? spPr->child(u"a:xfrm") : nullptr;
+    const XmlElement* ext = xfrm ? xfrm->child(u"a:ext") : nullptr;
+    if (!list)
+        return path;
+    for (const XmlElement& p : list->children) {
+        if (p.name != u"a:path")
+            continue;
+        const double pw = p.attribute(u"w", ext ? ext->attribute(u"cx") : QString()).toDouble();
+        const double ph = p.attribute(u"h", ext ? ext->attribute(u"cy") : QString()).toDouble();
+        const double sx = pw > 0 ? w / pw : 0;
+        const double sy = ph > 0 ? h / ph : 0;
+        const auto point = [&](const XmlElement& pt) {
+            return QPointF(pt.attribute(u"x").toDouble() * sx, pt.attribute(u"y").toDouble() * sy);
+        };
+        QPainterPath sub;
+        for (const XmlElement& command : p.children) {
+            std::vector<QPointF> pts;
+            for (const XmlElement& pt : command.children) {
+                if (pt.name == u"a:pt")
+                    pts.push_back(point(pt));
+            }
+            if (command.name == u"a:moveTo" && pts.size() >= 1) {
+                sub.moveTo(pts[0]);
+            } else if (command.name == u"a:lnTo" && pts.size() >= 1) {
+                sub.lineTo(pts[0]);
+            } else if (command.name == u"a:cubicBezTo" && pts.size() >= 3) {
+                sub.cubicTo(pts[0], pts[1], pts[2]);
+            } else if (command.name == u"a:quadBezTo" && pts.size() >= 2) {
+                sub.quadTo(pts[0], pts[1]);
+            } else if (command.name == u"a:arcTo") {
+                // An arc of the ellipse of radii wR, hR on which the current point stands at stAng, swept by swAng
+                // (60,000ths of a degree, clockwise from three o'clock).
+                const double rx = command.attribute(u"wR").toDouble() * sx;
+                const double ry = command.attribute(u"hR").toDouble() * sy;
+                const double start = command.attribute(u"stAng").toDouble() / 60000;
+                const double sweep = command.attribute(u"swAng").toDouble() / 60000;
+                const QPointF current = sub.currentPosition();
+                const double radians = qDegreesToRadians(start);
+                const QPointF centre = current - QPointF(rx * std::cos(radians), ry * std::sin(radians));
+                sub.arcTo(QRectF(centre - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry)), -start, -sweep);
+            } else if (command.name == u"a:close") {
+                sub.closeSubpath();
+            }
+        }
+        if (p.attribute(u"fill") != u"none" && fillable)
+            fillable->addPath(sub);
+        if (p.attribute(u"stroke") != u"0" && p.attribute(u"stroke") != u"false")
+            path.addPath(sub);
+    }
+    return path;
 }
 
 /// A colour element (a:srgbClr, a:sysClr, a:prstClr) with its alpha; a scheme colour left unresolved (a document
@@ -123,6 +187,15 @@ QPainterPath outline(const XmlElement& shape, const QString& prst, double w, dou
         const double x = w * adjust(shape, u"adj1", 50000) / 100000;
         path.moveTo(0, 0);
         path.cubicTo(x, 0, x, h, w, h);
+    } else if (prst == u"arc") {
+        // From adj1 to adj2 (60,000ths of a degree, clockwise from three o'clock) on the ellipse of the frame.
+        const double start = adjust(shape, u"adj1", 16200000) / 60000;
+        double sweep = adjust(shape, u"adj2", 0) / 60000 - start;
+        while (sweep <= 0)
+            sweep += 360;
+        const QRectF ellipse(0, 0, w, h);
+        path.arcMoveTo(ellipse, -start);
+        path.arcTo(ellipse, -start, -sweep);
     } else if (prst == u"ellipse" || prst == u"flowChartConnector") {
         path.addEllipse(QRectF(0, 0, w, h));
     } else if (prst == u"roundRect") {
@@ -179,37 +252,9 @@ double endWidth(const XmlElement& end, double lineWidth) { return endSize(end, u
 /// An arrow head (a:headEnd, a:tailEnd) at `tip`, coming along `from`; nothing for none.
 void paintEnd(QPainter& painter, const XmlElement* end, const QPointF& tip, const QPointF& from, double lineWidth)
 {
-    const QString type = end ? end->attribute(u"type", QStringLiteral("none")) : QStringLiteral("none");
-    if (type == u"none")
-        return;
-    const double length = endLength(*end, lineWidth);
-    const double width = endWidth(*end, lineWidth);
-    const QLineF axis(tip, from);
-    if (axis.length() <= 0)
-        return;
-    const QPointF along = (from - tip) / axis.length();
-    const QPointF normal(-along.y(), along.x());
-    const QPointF back = tip + along * length;
-    const QPointF left = back + normal * width / 2;
-    const QPointF right = back - normal * width / 2;
-    painter.save();
-    painter.setBrush(painter.pen().color());
-    QPen pen = painter.pen();
-    pen.setStyle(Qt::SolidLine);
-    painter.setPen(pen);
-    if (type == u"arrow") {
-        painter.drawPolyline(QPolygonF({ left, tip, right }));
-    } else if (type == u"oval") {
-        painter.drawEllipse(QRectF(tip - QPointF(width / 2, width / 2), QSizeF(width, width)));
-    } else if (type == u"diamond") {
-        painter.drawPolygon(QPolygonF({ tip - along * length / 2, tip + normal * width / 2, tip + along * length / 2,
-            tip - normal * width / 2 }));
-    } else if (type == u"stealth") {
-        painter.drawPolygon(QPolygonF({ tip, left, tip + along * length * 0.6, right }));
-    } else {
-        painter.drawPolygon(QPolygonF({ tip, left, right }));
-    }
-    painter.restore();
+    if (end)
+        paintArrowHead(painter, end->attribute(u"type", QStringLiteral("none")), endLength(*end, lineWidth),
+            endWidth(*end, lineWidth), tip, from);
 }
 
 struct Line
@@ -274,6 +319,37 @@ double reach(const XmlElement& shape)
     return std::max({ line->width / 2, head(line->head), head(line->tail) });
 }
 
+void paintArrowHead(
+    QPainter& painter, const QString& type, double length, double width, const QPointF& tip, const QPointF& from)
+{
+    const QLineF axis(tip, from);
+    if (type == u"none" || axis.length() <= 0)
+        return;
+    const QPointF along = (from - tip) / axis.length();
+    const QPointF normal(-along.y(), along.x());
+    const QPointF back = tip + along * length;
+    const QPointF left = back + normal * width / 2;
+    const QPointF right = back - normal * width / 2;
+    painter.save();
+    painter.setBrush(painter.pen().color());
+    QPen pen = painter.pen();
+    pen.setStyle(Qt::SolidLine);
+    painter.setPen(pen);
+    if (type == u"arrow") {
+        painter.drawPolyline(QPolygonF({ left, tip, right }));
+    } else if (type == u"oval") {
+        painter.drawEllipse(QRectF(tip - QPointF(width / 2, width / 2), QSizeF(width, width)));
+    } else if (type == u"diamond") {
+        painter.drawPolygon(QPolygonF({ tip - along * length / 2, tip + normal * width / 2, tip + along * length / 2,
+            tip - normal * width / 2 }));
+    } else if (type == u"stealth") {
+        painter.drawPolygon(QPolygonF({ tip, left, tip + along * length * 0.6, right }));
+    } else {
+        painter.drawPolygon(QPolygonF({ tip, left, right }));
+    }
+    painter.restore();
+}
+
 void paint(QPainter& painter, const XmlElement& shape, const QRectF& rect)
 {
     const QString prst = preset(shape);
@@ -283,7 +359,10 @@ void paint(QPainter& painter, const XmlElement& shape, const QRectF& rect)
         const QString value = xfrm ? xfrm->attribute(name) : QString();
         return value == u"1" || value == u"true";
     };
-    const QPainterPath path = outline(shape, prst, rect.width(), rect.height());
+    QPainterPath fillable;
+    const bool custom = prst == u"custGeom";
+    const QPainterPath path = custom ? customOutline(shape, rect.width(), rect.height(), &fillable)
+                                     : outline(shape, prst, rect.width(), rect.height());
     // Flips and turns about the frame's centre, as Word applies them.
     QTransform place;
     place.translate(rect.center().x(), rect.center().y());
@@ -303,9 +382,15 @@ void paint(QPainter& painter, const XmlElement& shape, const QRectF& rect)
     } else {
         painter.setPen(Qt::NoPen);
     }
-    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    if (custom) {
+        if (fill)
+            painter.fillPath(fillable, *fill);
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    }
     painter.drawPath(path);
-    if (line && isLine(prst) && path.elementCount() >= 2) {
+    if (line && (isLine(prst) || custom) && path.elementCount() >= 2) {
         const auto point = [&](int i) { return QPointF(path.elementAt(i).x, path.elementAt(i).y); };
         const int last = path.elementCount() - 1;
         paintEnd(painter, line->head, point(0), point(1), line->width);

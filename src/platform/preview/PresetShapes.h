@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointF>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 struct XmlElement;
@@ -18,5 +20,10 @@ double reach(const XmlElement& shape);
 
 /// Paints `shape` filling `rect` (its frame), flipped as its transform says.
 void paint(QPainter& painter, const XmlElement& shape, const QRectF& rect);
+
+/// An arrow head of DrawingML's `type` (triangle, arrow, stealth, oval, diamond; none draws nothing) `length` along
+/// its line and `width` across it, at `tip`, the line coming from `from`, in the painter's pen colour.
+void paintArrowHead(
+    QPainter& painter, const QString& type, double length, double width, const QPointF& tip, const QPointF& from);
 
 } // namespace PresetShapes

@@ -19,7 +19,8 @@ PreviewCache::PreviewCache(int capacity)
 {
 }
 
-std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, const QString& bookmark, QString* error)
+std::shared_ptr<const PreviewLayout> PreviewCache::layout(
+    const QString& path, const QString& bookmark, QString* error, PreviewNotes notes)
 {
     const QFileInfo info(path);
     const QString absolute = info.absoluteFilePath();
@@ -27,7 +28,7 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->path != absolute || it->bookmark != mark)
+        if (it->path != absolute || it->bookmark != mark || it->notes != notes)
             continue;
         if (it->modified == modified && it->size == size) {
             m_entries.splice(m_entries.begin(), m_entries, it);
@@ -39,7 +40,7 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
         break;
     }
 
-    Entry entry { absolute, mark, modified, size, {}, {} };
+    Entry entry { absolute, mark, notes, modified, size, {}, {} };
     ++m_reads;
     // Question documents are shown with the caps they are inserted with.
     if (const std::unique_ptr<DocModel> model = DocxReader::read(absolute, &entry.error, DocxLimits::forInsertion())) {
@@ -47,9 +48,9 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
         WordTableStyles::writeDirect(*model, 0, model->size());
         PreviewContent content;
         if (bookmark.isEmpty()) {
-            content = PreviewBuilder::build(*model);
+            content = PreviewBuilder::build(*model, 0, -1, notes);
         } else if (const std::shared_ptr<LiveRange> range = model->bookmark(bookmark)) {
-            content = PreviewBuilder::build(*model, range->start, range->end);
+            content = PreviewBuilder::build(*model, range->start, range->end, notes);
         } else {
             entry.error = QStringLiteral("缺少書籤 ") + bookmark;
         }
@@ -65,10 +66,11 @@ std::shared_ptr<const PreviewLayout> PreviewCache::layout(const QString& path, c
     return m_entries.front().layout;
 }
 
-std::shared_ptr<const PreviewLayout> PreviewCache::shown(const QString& path, const QString& bookmark)
+std::shared_ptr<const PreviewLayout> PreviewCache::shown(
+    const QString& path, const QString& bookmark, PreviewNotes notes)
 {
     QString error;
-    std::shared_ptr<const PreviewLayout> document = layout(path, bookmark, &error);
+    std::shared_ptr<const PreviewLayout> document = layout(path, bookmark, &error, notes);
     if (document->isEmpty() && !error.isEmpty())
         return PreviewLayout::notice(QStringLiteral("題目檔案無法讀取:") + path + QLatin1Char('\n') + error);
     return document;

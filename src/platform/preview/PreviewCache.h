@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/preview/PreviewContent.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,14 +21,15 @@ public:
     explicit PreviewCache(int capacity = 64);
 
     /// The whole document in `path`, or the part the bookmark marks (its name compared without regard to
-    /// case). An empty layout, and *error set, when the file is missing, unreadable, not a Word package (a
-    /// legacy binary document included) or has no such bookmark.
+    /// case), its footnotes where `notes` says. An empty layout, and *error set, when the file is missing,
+    /// unreadable, not a Word package (a legacy binary document included) or has no such bookmark.
     std::shared_ptr<const PreviewLayout> layout(const QString& path, const QString& bookmark = {},
-        QString* error = nullptr);
+        QString* error = nullptr, PreviewNotes notes = PreviewNotes::InText);
 
     /// What a preview shows of the file: its layout, or, when it cannot be read, a page that says so in the
     /// words the paper outputs use: "題目檔案無法讀取:", the path, and why on a line of its own.
-    std::shared_ptr<const PreviewLayout> shown(const QString& path, const QString& bookmark = {});
+    std::shared_ptr<const PreviewLayout> shown(
+        const QString& path, const QString& bookmark = {}, PreviewNotes notes = PreviewNotes::InText);
 
     void clear();
     /// How many times a file was read (for checks that moving between rows reads nothing again).
@@ -37,6 +40,7 @@ private:
     {
         QString path;
         QString bookmark;
+        PreviewNotes notes = PreviewNotes::InText;
         QDateTime modified;
         qint64 size = 0;
         std::shared_ptr<const PreviewLayout> layout;

@@ -14,6 +14,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QHorizontalPercentBarSeries>
@@ -27,8 +29,10 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +41,17 @@
 namespace PreviewCharts {
 
 namespace {
+
+/// The properties of a pie's slice whose label shows, and of one whose label stands outside it at the author's word,
+/// not where it fits best.
+constexpr const char* kLabelShown = "quellonLabelShown";
+constexpr const char* kLabelOutside = "quellonLabelOutside";
+/// A pie's labels outside it: the gap between the pie and a label's arm, the arm's length in parts of the radius, in
+/// pixels of the chart's layout.
+constexpr double kLabelGap = 4;
+constexpr double kLabelArm = 0.1;
+/// How large a pie is drawn at least, in parts of the room the chart leaves it, however its labels crowd it.
+constexpr double kSmallestPie = 0.5;
 
 const QString kColorStyleType
     = QStringLiteral("http://schemas.microsoft.com/office/2011/relationships/chartColorStyle");
@@ -157,8 +172,18 @@ struct Series
     std::map<int, QString> categories;
     std::map<int, double> values;
     std::map<int, QColor> pointFills; ///< c:dPt's own fills
+    double explosion = 0; ///< c:explosion: how far a pie's slices stand out, in parts of its radius
+    std::map<int, double> pointExplosions; ///< c:dPt's own
     const XmlElement* labels = nullptr; ///< its own data labels (c:dLbls)
 };
+
+/// A c:explosion's value (a percentage of the radius) as a part of the radius; 0 for none or one not read.
+double explosionOf(const XmlElement* explosion)
+{
+    bool ok = false;
+    const double percent = val(explosion, u"val").toDouble(&ok);
+    return ok ? std::clamp(percent, 0.0, 400.0) / 100 : 0;
+}
 
 /// The series `ser` as far as the preview draws it; `*cut`, where given, is set where it has points beyond.
 Series readSeries(const XmlElement& ser, bool* cut = nullptr)
@@ -178,6 +203,7 @@ Series readSeries(const XmlElement& ser, bool* cut = nullptr)
     s.lineWidth = ln ? ln->attribute(u"w").toDouble() / kEmuPerPoint : 0;
     s.categories = cached(ser.child(u"c:cat"), cut);
     s.labels = ser.child(u"c:dLbls");
+    s.explosion = explosionOf(ser.child(u"c:explosion"));
     for (const auto& [i, text] : cached(ser.child(u"c:val"), cut)) {
         bool ok = false;
         const double v = text.toDouble(&ok);
@@ -192,6 +218,8 @@ Series readSeries(const XmlElement& ser, bool* cut = nullptr)
             continue;
         if (const std::optional<QColor> fill = solidFill(c.child(u"c:spPr")))
             s.pointFills[point] = *fill;
+        if (const XmlElement* explosion = c.child(u"c:explosion"))
+            s.pointExplosions[point] = explosionOf(explosion);
     }
     return s;
 }
@@ -459,11 +487,10 @@ private:
         double total = 0;
         for (const auto& [i, v] : s.values)
             total += std::max(0.0, v);
-        // Labels go outside at the author's word, and, as Word fits them best, where a slice is too narrow to hold
-        // one (under a sixth of the pie): the pie shrinks to leave them room.
+        // Labels go outside at the author's word; where it leaves the place to the chart (best fit), inside a slice
+        // that holds them, else outside, as the pie's drawn size decides. They are drawn once the chart is laid out
+        // (PieLabels), not by Qt Charts, which leaves out the text of a label that passes its plot area.
         const bool outside = labels && val(labels->child(u"c:dLblPos")) == u"outEnd";
-        const auto narrow = [&](double v) { return outside || (total > 0 && v / total < 1.0 / 6); };
-        bool anyOutside = false;
         QStringList names;
         for (const auto& [i, v] : s.values) {
             const auto category = s.categories.find(i);
@@ -473,19 +500,22 @@ private:
             slice->setColor(own != s.pointFills.end() ? own->second : varyColours ? m_colours.at(i) : colour(s));
             slice->setBorderColor(Qt::white);
             slice->setBorderWidth(1);
+            const auto pulled = s.pointExplosions.find(i);
+            const double explosion = pulled != s.pointExplosions.end() ? pulled->second : s.explosion;
+            if (explosion > 0) {
+                slice->setExploded(true);
+                slice->setExplodeDistanceFactor(explosion);
+            }
             const QString label = labels ? sliceLabel(*labels, s.name, names.back(), v, total) : QString();
             if (label.isEmpty())
                 continue;
             slice->setLabel(label);
-            slice->setLabelVisible(true);
+            slice->setLabelVisible(false);
             slice->setLabelFont(chartFont(9));
             slice->setLabelColor(Qt::black);
-            slice->setLabelPosition(narrow(v) ? QPieSlice::LabelOutside : QPieSlice::LabelInsideHorizontal);
-            slice->setLabelArmLengthFactor(0.1);
-            anyOutside = anyOutside || narrow(v);
+            slice->setProperty(kLabelShown, true);
+            slice->setProperty(kLabelOutside, outside);
         }
-        if (anyOutside)
-            pie->setPieSize(0.7);
         m_chart.addSeries(pie);
         // The legend names the slices by their categories, whatever their labels show.
         const QList<QLegendMarker*> markers = m_chart.legend()->markers(pie);
@@ -533,6 +563,163 @@ QString titleText(const XmlElement& chart, const XmlElement& plotArea)
                     series.push_back(&c);
     return series.size() == 1 ? readSeries(*series.front()).name : QString();
 }
+
+/// A point `length` out from `centre` at `angle` degrees clockwise from twelve o'clock, as Qt Charts measures a pie.
+QPointF outFrom(const QPointF& centre, double angle, double length)
+{
+    const double radians = qDegreesToRadians(angle);
+    return centre + QPointF(std::sin(radians), -std::cos(radians)) * length;
+}
+
+/// The labels of a laid-out chart's pies, each inside its slice where it fits (centred 0.6 of the radius out), else
+/// outside on an arm; the pies no larger than leaves the labels outside them in the plot area, down to kSmallestPie
+/// (smaller still, a label may stand past the plot area, but never past the chart).
+class PieLabels
+{
+public:
+    /// Sets the size of every pie of `chart` to its labels, and lays their labels out.
+    explicit PieLabels(QChart& chart)
+        : m_frame(chart.rect())
+    {
+        const QRectF plot = chart.plotArea();
+        const double room = std::min(plot.width(), plot.height()) / 2;
+        if (room <= 0)
+            return;
+        for (QAbstractSeries* series : chart.series()) {
+            if (auto* pie = qobject_cast<QPieSeries*>(series))
+                fit(*pie, plot, room);
+        }
+    }
+
+    void paint(QPainter& painter) const
+    {
+        for (const Label& label : m_labels) {
+            painter.setFont(label.font);
+            painter.setPen(label.colour);
+            if (!label.arm.isEmpty())
+                painter.drawPolyline(label.arm);
+            painter.drawText(label.rect, Qt::AlignCenter, label.text);
+        }
+    }
+
+private:
+    struct Label
+    {
+        QString text;
+        QFont font;
+        QColor colour;
+        QRectF rect;
+        QPolygonF arm; ///< empty for a label inside its slice
+    };
+
+    struct Slice
+    {
+        QPieSlice* slice;
+        QSizeF text;
+        bool outside;
+        double pulled; ///< explosion, in parts of the radius
+    };
+
+    /// Whether a label of `size` centred 0.6 of the radius out lies within its slice.
+    static bool holds(const Slice& s, const QPointF& pieCentre, double radius)
+    {
+        const double start = s.slice->startAngle();
+        const double span = s.slice->angleSpan();
+        const QPointF centre = outFrom(pieCentre, start + span / 2, radius * s.pulled);
+        const QRectF label(
+            outFrom(centre, start + span / 2, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2, s.text);
+        for (const QPointF& corner : { label.topLeft(), label.topRight(), label.bottomLeft(), label.bottomRight() }) {
+            const QPointF d = corner - centre;
+            if (std::hypot(d.x(), d.y()) > radius)
+                return false;
+            double angle = qRadiansToDegrees(std::atan2(d.x(), -d.y())) - start;
+            while (angle < 0)
+                angle += 360;
+            if (span < 360 && angle > span)
+                return false;
+        }
+        return true;
+    }
+
+    /// The largest radius at which the labels outside stay in the plot area.
+    static double fitting(const std::vector<Slice>& slices, const QRectF& plot, double largest)
+    {
+        double radius = largest;
+        for (const Slice& s : slices) {
+            if (!s.outside)
+                continue;
+            const double middle = qDegreesToRadians(s.slice->startAngle() + s.slice->angleSpan() / 2);
+            const double reach = 1 + s.pulled + kLabelArm;
+            const double up = std::cos(middle);
+            const double across = std::abs(std::sin(middle));
+            if (up > 0.01)
+                radius = std::min(radius, (plot.height() / 2 - s.text.height() - kLabelGap * up) / (reach * up));
+            else if (up < -0.01)
+                radius = std::min(radius, (plot.height() / 2 - kLabelGap * -up) / (reach * -up));
+            if (across > 0.01)
+                radius = std::min(radius, (plot.width() / 2 - s.text.width() - kLabelGap * across) / (reach * across));
+        }
+        return radius;
+    }
+
+    void fit(QPieSeries& pie, const QRectF& plot, double room)
+    {
+        std::vector<Slice> slices;
+        double pulled = 0;
+        for (QPieSlice* slice : pie.slices()) {
+            const double out = slice->isExploded() ? slice->explodeDistanceFactor() : 0.0;
+            pulled = std::max(pulled, out);
+            if (!slice->property(kLabelShown).toBool())
+                continue;
+            const QSizeF text = QFontMetricsF(slice->labelFont()).boundingRect(slice->label()).size() + QSizeF(2, 0);
+            slices.push_back({ slice, text, slice->property(kLabelOutside).toBool(), out });
+        }
+        // The labels that fit inside the pie at its largest stay there; the pie shrinks for those outside it.
+        const double largest = room * std::min(pie.pieSize(), 0.9 / (1 + pulled));
+        for (Slice& s : slices) {
+            if (!s.slice->property(kLabelOutside).toBool())
+                s.outside = !holds(s, plot.center(), largest);
+        }
+        double radius = std::max(fitting(slices, plot, largest), room * kSmallestPie / (1 + pulled));
+        radius = std::min(radius, largest);
+        // A label that fitted inside the larger pie may not fit the smaller one: it goes outside too.
+        for (Slice& s : slices) {
+            if (!s.outside && !s.slice->property(kLabelOutside).toBool() && !holds(s, plot.center(), radius)) {
+                s.outside = true;
+                radius = std::clamp(fitting(slices, plot, radius), room * kSmallestPie / (1 + pulled), radius);
+            }
+        }
+        pie.setPieSize(radius / room);
+        for (const Slice& s : slices) {
+            const double middle = s.slice->startAngle() + s.slice->angleSpan() / 2;
+            const QPointF centre = outFrom(plot.center(), middle, radius * s.pulled);
+            Label label { s.slice->label(), s.slice->labelFont(), s.slice->labelColor(), {}, {} };
+            if (!s.outside) {
+                label.rect = QRectF(
+                    outFrom(centre, middle, radius * 0.6) - QPointF(s.text.width(), s.text.height()) / 2, s.text);
+            } else {
+                // An arm out from the slice, then along the label's foot, the text above it on its outer side.
+                const QPointF start = outFrom(centre, middle, radius + kLabelGap);
+                const QPointF bend = outFrom(start, middle, radius * kLabelArm);
+                const bool right = std::sin(qDegreesToRadians(middle)) >= 0;
+                const QPointF end = bend + QPointF(right ? s.text.width() : -s.text.width(), 0);
+                label.arm = QPolygonF({ start, bend, end });
+                label.rect = QRectF(QPointF(std::min(bend.x(), end.x()), bend.y() - s.text.height()), s.text);
+                // Never past the chart: a crowded label moves in, its arm with it.
+                const QPointF shift(
+                    std::clamp(label.rect.left(), m_frame.left(), m_frame.right() - s.text.width()) - label.rect.left(),
+                    std::clamp(label.rect.top(), m_frame.top(), m_frame.bottom() - s.text.height()) - label.rect.top());
+                label.rect.translate(shift);
+                label.arm[1] += shift;
+                label.arm[2] += shift;
+            }
+            m_labels.push_back(std::move(label));
+        }
+    }
+
+    QRectF m_frame;
+    std::vector<Label> m_labels;
+};
 
 } // namespace
 
@@ -596,27 +783,44 @@ QString cutNotice()
     return QStringLiteral("圖表資料過多，預覽只畫出前 %1 個類別與前 %2 個數列").arg(kMaxPoints).arg(kMaxSeries);
 }
 
+bool paint(QPainter& painter, const DocModel& model, const QString& part, const QSizeF& size, const QRectF& target)
+{
+    if (size.isEmpty())
+        return false;
+    std::unique_ptr<QChart> built = chart(model, part);
+    if (!built)
+        return false;
+    QGraphicsScene scene;
+    QChart* drawn = built.release(); // the scene's from here
+    scene.addItem(drawn);
+    // Laid out in the pixels of the screen (96 to the inch), drawn into the target.
+    const QRectF frame(QPointF(), size * 4 / 3);
+    drawn->setGeometry(frame);
+    if (drawn->layout())
+        drawn->layout()->activate();
+    const PieLabels labels(*drawn);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&painter, target, frame);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / frame.width(), target.height() / frame.height());
+    labels.paint(painter);
+    painter.restore();
+    return true;
+}
+
 QImage render(const DocModel& model, const QString& part, const QSizeF& size, double pixelsPerPoint)
 {
     if (size.isEmpty())
         return {};
-    std::unique_ptr<QChart> built = chart(model, part);
-    if (!built)
-        return {};
-    QGraphicsScene scene;
-    QChart* drawn = built.release(); // the scene's from here
-    scene.addItem(drawn);
-    // Laid out in the pixels of the screen (96 to the inch), drawn at the picture's resolution.
-    const QRectF frame(QPointF(), size * 4 / 3);
-    drawn->setGeometry(frame);
     QImage image((size * pixelsPerPoint).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    scene.render(&painter, QRectF(image.rect()), frame);
+    if (!paint(painter, model, part, size, QRectF(image.rect())))
+        return {};
     return image;
 }
 

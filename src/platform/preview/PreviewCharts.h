@@ -5,11 +5,13 @@
 #include <QChart>
 #include <QImage>
 #include <QSizeF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
 
 class DocModel;
+class QPainter;
 
 /// Draws the charts of question documents through Qt Charts, from the values the chart part caches: column and bar,
 /// line, area, pie and doughnut charts, their series in the colours the papers print (a series' own fill, otherwise
@@ -26,6 +28,10 @@ constexpr int kMaxSeries = 20;
 /// The chart part `part` of `model`'s package drawn `size` points large, `pixelsPerPoint` pixels to a point; null
 /// when the part holds no chart with values.
 QImage render(const DocModel& model, const QString& part, const QSizeF& size, double pixelsPerPoint);
+
+/// Draws that chart, laid out `size` points large, into `target` of `painter`; false when the part holds no chart with
+/// values.
+bool paint(QPainter& painter, const DocModel& model, const QString& part, const QSizeF& size, const QRectF& target);
 
 /// The chart render() draws, not yet laid out; null when the part holds no chart with values. Of each chart type it
 /// holds the first kMaxPoints categories and the first kMaxSeries series; where the part holds more, its title ends in

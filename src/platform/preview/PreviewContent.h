@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+struct MathNode;
 struct PreviewBlock;
 
 // What a preview shows of a Word document, read once and kept immutable: sections of paragraphs and tables
@@ -60,6 +61,7 @@ struct PreviewInline
                  ///< shape's fill and line) where it has one, grown to its text when `fitToText`
         Group, ///< `members` (text boxes and pictures), each at its `offset`, in a frame of `size`
         Ruby, ///< `text` with its guide `guide` (in `guideStyle`) above it, beside it in vertical text
+        Math, ///< the equation `math`, in line or, with a `displayAlignment`, on a line of its own
     };
     Kind kind = Kind::Text;
     QString text;
@@ -72,10 +74,15 @@ struct PreviewInline
     QMarginsF boxInset;
     PreviewBorder boxBorder;
     bool fitToText = false;
+    /// Where a text box's text stands in a frame taller than it: 0 top, 1 middle, 2 bottom.
+    int boxAnchor = 0;
     std::vector<PreviewInline> members;
     QPointF offset; ///< a member's top left corner in its group's frame
     QString guide;
     RunStyle guideStyle;
+    std::shared_ptr<const MathNode> math;
+    /// A display equation: 0 left, 1 centred, 2 right; -1 for one in line.
+    int displayAlignment = -1;
 
     /// A piece without content of its own (a tab, a line break) in the run's format.
     static PreviewInline mark(Kind kind, const RunStyle& style)
@@ -154,6 +161,16 @@ struct PreviewSection
     double defaultTab = 24;
     bool vertical = false; ///< text runs top to bottom, columns right to left
     std::vector<PreviewBlock> blocks;
+};
+
+/// Where a preview shows a document's footnotes: as the papers that print them in the text do (after the paragraph
+/// that refers to them, after the table for one in a cell; a note holding more than text stays at the foot), or all
+/// at the foot, below the content, as the one-column horizontal paper prints them at its pages' foot. Endnotes always
+/// go at the foot.
+enum class PreviewNotes
+{
+    InText,
+    AtFoot,
 };
 
 /// The sections of a document, or of the part of it a bookmark marks.

@@ -1,5 +1,7 @@
 #include "platform/preview/PreviewLayout.h"
 
+#include "platform/preview/MathLayout.h"
+#include "platform/preview/MathNode.h"
 #include "platform/preview/PreviewFonts.h"
 #include "platform/preview/PreviewObjects.h"
 #include "platform/preview/VerticalText.h"
@@ -63,11 +65,13 @@ QTextCharFormat charFormat(const RunStyle& style, bool eastAsian)
     return format;
 }
 
+/// The alignments of paragraphs: left, centre, right, justified.
+const Qt::Alignment kAlignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
+
 QTextBlockFormat blockFormat(const PreviewParagraph& p)
 {
     QTextBlockFormat format;
-    static const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify };
-    format.setAlignment(alignments[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
+    format.setAlignment(kAlignments[std::clamp(p.alignment, 0, 3)] | Qt::AlignAbsolute);
     format.setLeftMargin(px(p.leftIndent));
     format.setRightMargin(px(p.rightIndent));
     format.setTextIndent(px(p.firstLineIndent));
@@ -110,6 +114,7 @@ struct VerticalItem
 struct FlowItem
 {
     double top = 0;
+    double height = 0;
     std::variant<TextItem, TableItem, VerticalItem> value;
 };
 
@@ -165,7 +170,7 @@ public:
             TextItem item { textDocument(pending, width) };
             const QSizeF size = item.document->documentLayout()->documentSize();
             flow->width = std::max(flow->width, size.width());
-            flow->items.push_back({ flow->height, std::move(item) });
+            flow->items.push_back({ flow->height, size.height(), std::move(item) });
             flow->height += size.height();
             pending.clear();
         };
@@ -179,7 +184,7 @@ public:
             double tableHeight = 0;
             TableItem table = layoutTable(std::get<PreviewTable>(block.value), width, tableWidth, tableHeight);
             flow->width = std::max(flow->width, tableWidth);
-            flow->items.push_back({ flow->height, std::move(table) });
+            flow->items.push_back({ flow->height, tableHeight, std::move(table) });
             flow->height += tableHeight;
         }
         flush();
@@ -201,24 +206,58 @@ private:
         document->setDefaultTextOption(option);
         document->setTextWidth(std::max(1.0, width));
         QTextCursor cursor(document.get());
+        // One edit: the document is laid out once, when it is whole, not again after every piece.
+        cursor.beginEditBlock();
         bool first = true;
         for (const PreviewParagraph* paragraph : paragraphs) {
             writeParagraph(*document, cursor, *paragraph, first);
             first = false;
         }
+        cursor.endEditBlock();
         return document;
     }
 
     void writeParagraph(QTextDocument& document, QTextCursor& cursor, const PreviewParagraph& p, bool first)
     {
         const QTextCharFormat mark = charFormat(p.markStyle, true);
+        const QTextBlockFormat format = blockFormat(p);
         if (first) {
-            cursor.setBlockFormat(blockFormat(p));
+            cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(mark);
         } else {
-            cursor.insertBlock(blockFormat(p), mark);
+            cursor.insertBlock(format, mark);
         }
+        // A display equation stands on a line of its own: the paragraph's text before it and after it are blocks of
+        // their own, the space before the paragraph above the first and the space after it below the last.
+        bool written = false;
+        bool afterDisplay = false;
+        const auto nextBlock = [&](QTextBlockFormat next) {
+            QTextBlockFormat done = cursor.blockFormat();
+            done.setBottomMargin(0);
+            cursor.setBlockFormat(done);
+            next.setTopMargin(0);
+            next.setTextIndent(0);
+            cursor.insertBlock(next, mark);
+        };
         for (const PreviewInline& piece : p.inlines) {
+            if (piece.kind == PreviewInline::Kind::Math && piece.displayAlignment >= 0) {
+                QTextBlockFormat line = format;
+                line.setAlignment(kAlignments[std::clamp(piece.displayAlignment, 0, 2)] | Qt::AlignAbsolute);
+                if (written) {
+                    nextBlock(line);
+                } else {
+                    line.setTextIndent(0);
+                    cursor.setBlockFormat(line);
+                }
+                writeMath(cursor, piece);
+                written = afterDisplay = true;
+                continue;
+            }
+            if (afterDisplay) {
+                nextBlock(format);
+                afterDisplay = false;
+            }
+            written = true;
             switch (piece.kind) {
             case PreviewInline::Kind::Text:
                 writeText(cursor, piece.text, piece.style);
@@ -241,6 +280,9 @@ private:
             case PreviewInline::Kind::Ruby:
                 writeRuby(cursor, piece);
                 break;
+            case PreviewInline::Kind::Math:
+                writeMath(cursor, piece);
+                break;
             case PreviewInline::Kind::Fraction: {
                 QTextCharFormat format = charFormat(piece.style, false);
                 format.setObjectType(PreviewObjects::kFraction);
@@ -252,6 +294,26 @@ private:
             }
             }
         }
+    }
+
+    /// An equation, its baseline on the line's; the line reads it as the linear form writes it.
+    void writeMath(QTextCursor& cursor, const PreviewInline& piece)
+    {
+        const auto laid = std::make_shared<const MathLayout>(*piece.math);
+        const QColor color = piece.style.color.isValid() ? piece.style.color : QColor(Qt::black);
+        PreviewObjects::Box box;
+        box.size = QSizeF(laid->width(), laid->ascent() + laid->descent());
+        box.descent = laid->descent();
+        box.paint = [laid, color](QPainter& painter, const QPointF& at) {
+            laid->paint(painter, at + QPointF(0, laid->ascent()), color);
+        };
+        box.lines = [](const QPointF&, std::vector<PreviewTextLine>&) {};
+        QTextCharFormat format = charFormat(piece.style, false);
+        format.setObjectType(PreviewObjects::kBox);
+        m_objects.alignBaseline(format, box);
+        format.setProperty(PreviewObjects::kBoxIndex, m_objects.addBox(std::move(box)));
+        format.setProperty(PreviewObjects::kBoxText, piece.math->linearText());
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     /// East Asian characters take the run's East Asian font, everything else its Latin font.
@@ -343,7 +405,8 @@ private:
         // A box of a fixed size still shows all its text, as the papers print what runs past its frame.
         const double needed = flow->height + inset.top() + inset.bottom();
         size.setHeight(piece.fitToText || size.height() < 1 ? needed : std::max(size.height(), needed));
-        const QPointF offset(inset.left(), inset.top());
+        const double share = piece.boxAnchor == 1 ? 0.5 : piece.boxAnchor == 2 ? 1 : 0;
+        const QPointF offset(inset.left(), inset.top() + (size.height() - needed) * share);
         PreviewObjects::Box box;
         box.size = size;
         box.paint = [flow, offset, size, line = piece.boxBorder, shape = piece.picture](QPainter& painter, const QPointF& at) {
@@ -556,10 +619,22 @@ void drawBorder(QPainter& painter, const PreviewBorder& border, const QPointF& f
     painter.drawLine(from + normal, to + normal);
 }
 
+/// What of the painter's device is to be painted, in its coordinates; null for all of it.
+QRectF paintedArea(const QPainter& painter) { return painter.hasClipping() ? painter.clipBoundingRect() : QRectF(); }
+
+/// Whether `rect` is to be painted: a document of thousands of lines paints only what shows.
+bool painted(const QRectF& area, const QRectF& rect)
+{
+    return area.isNull() || area.intersects(rect.adjusted(-2, -2, 2, 2));
+}
+
 void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin)
 {
+    const QRectF area = paintedArea(painter);
     for (const CellItem& cell : table.cells) {
         const QRectF rect = cell.rect.translated(origin);
+        if (!painted(area, rect))
+            continue;
         if (cell.shading.isValid())
             painter.fillRect(rect, cell.shading);
         painter.save();
@@ -583,13 +658,19 @@ void paintTable(QPainter& painter, const TableItem& table, const QPointF& origin
 
 void paintFlow(QPainter& painter, const PreviewLayout::Flow& flow, const QPointF& origin)
 {
+    const QRectF area = paintedArea(painter);
     for (const FlowItem& item : flow.items) {
         const QPointF at = origin + QPointF(0, item.top);
+        // Wider than the flow where text boxes or pictures stand out: only the height tells what shows.
+        if (!area.isNull() && (at.y() > area.bottom() + 2 || at.y() + item.height < area.top() - 2))
+            continue;
         if (const auto* text = std::get_if<TextItem>(&item.value)) {
             painter.save();
             painter.translate(at);
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, Qt::black);
+            if (!area.isNull())
+                context.clip = area.translated(-at).adjusted(-2, -2, 2, 2);
             text->document->documentLayout()->draw(&painter, context);
             painter.restore();
         } else if (const auto* table = std::get_if<TableItem>(&item.value)) {
@@ -645,7 +726,8 @@ void boxLines(const TextItem& text, const QTextBlock& block, const QTextLine& li
         const PreviewObjects::Box* box = objects->box(format.intProperty(PreviewObjects::kBoxIndex));
         if (!box)
             continue;
-        const QPointF at = blockOrigin + QPointF(line.cursorToX(start), line.y() + line.ascent() - box->size.height());
+        const QPointF at = blockOrigin
+            + QPointF(line.cursorToX(start), line.y() + line.ascent() - (box->size.height() - box->descent));
         box->lines(at, lines);
     }
 }
@@ -698,7 +780,7 @@ PreviewLayout::PreviewLayout(const PreviewContent& content)
             VerticalText text = VerticalText::layout(section.blocks, px(section.textHeight), px(section.textWidth));
             flow->width = text.size().width();
             flow->height = text.size().height();
-            flow->items.push_back({ 0, VerticalItem { std::move(text) } });
+            flow->items.push_back({ 0, flow->height, VerticalItem { std::move(text) } });
         } else {
             FlowBuilder builder(*m_objects, section.defaultTab, px(section.textHeight));
             flow = builder.build(section.blocks, px(section.textWidth));

@@ -34,7 +34,8 @@ public:
     /// narrowest page of the document's sections, so that a landscape (or wide) section does not shrink the
     /// text of the portrait pages; what is wider scrolls.
     double fitWidth() const { return m_fitWidth; }
-    /// Paints at true size from (0, 0) (the caller scales the painter); the background is left to the caller.
+    /// Paints at true size from (0, 0) (the caller scales the painter); the background is left to the caller. With a
+    /// clip set, only what lies in it is painted.
     void paint(QPainter& painter) const;
     /// Every laid-out line with its text (a fraction as "numerator/denominator") and place, top to bottom.
     std::vector<PreviewTextLine> textLines() const;

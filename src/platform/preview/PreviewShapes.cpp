@@ -1,28 +1,15 @@
 #include "platform/preview/PreviewShapes.h"
 
 #include "platform/preview/PreviewGeometry.h"
+#include "platform/preview/VmlShapes.h"
 #include "platform/word/model/WordMeasures.h"
 #include "platform/word/model/XmlElement.h"
-
-#include <QHash>
 
 namespace PreviewShapes {
 
 namespace {
 
 bool isVml(const XmlElement& e) { return e.name == u"w:pict" || e.name == u"w:object"; }
-
-/// A VML style's properties by name ("position:absolute;width:120pt").
-QHash<QString, QString> vmlStyle(const XmlElement& shape)
-{
-    QHash<QString, QString> style;
-    for (const QString& item : shape.attribute(u"style").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = item.indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            style.insert(item.left(colon).trimmed().toLower(), item.mid(colon + 1).trimmed());
-    }
-    return style;
-}
 
 /// A VML length in points, 0 when it cannot be read.
 double vmlPoints(const QString& value, double bare) { return WordMeasures::vmlPoints(value, bare).value_or(0); }
@@ -106,7 +93,7 @@ Transform transform(const XmlElement* properties)
 void drawingMembers(const XmlElement& group, const Placement& placement, std::vector<Member>& found)
 {
     for (const XmlElement& c : group.children) {
-        if (c.name == u"wpg:grpSp") {
+        if (c.name == u"wpg:grpSp" || c.name == u"wpg:wgp") {
             const Transform t = transform(c.child(u"wpg:grpSpPr"));
             drawingMembers(c, placement.inside(t.frame, t.childOrigin, t.childExtent), found);
         } else if (c.name == u"wps:wsp" || c.name == u"pic:pic") {
@@ -116,14 +103,6 @@ void drawingMembers(const XmlElement& group, const Placement& placement, std::ve
     }
 }
 
-/// A VML shape's place in its group's coordinates (the style's left, top, width and height in its units).
-QRectF vmlFrame(const XmlElement& shape)
-{
-    const QHash<QString, QString> style = vmlStyle(shape);
-    return QRectF(vmlPoints(style.value(QStringLiteral("left")), 1), vmlPoints(style.value(QStringLiteral("top")), 1),
-        vmlPoints(style.value(QStringLiteral("width")), 1), vmlPoints(style.value(QStringLiteral("height")), 1));
-}
-
 void vmlMembers(const XmlElement& group, const Placement& placement, std::vector<Member>& found)
 {
     for (const XmlElement& c : group.children) {
@@ -131,10 +110,12 @@ void vmlMembers(const XmlElement& group, const Placement& placement, std::vector
             continue;
         if (c.name == u"v:group") {
             const QPointF size = vmlPair(c.attribute(u"coordsize"), 1000);
-            vmlMembers(c, placement.inside(vmlFrame(c), vmlPair(c.attribute(u"coordorigin"), 0), QSizeF(size.x(), size.y())),
+            vmlMembers(c,
+                placement.inside(
+                    VmlShapes::frame(c, 1), vmlPair(c.attribute(u"coordorigin"), 0), QSizeF(size.x(), size.y())),
                 found);
-        } else if (c.child(u"v:textbox") || c.child(u"v:imagedata")) {
-            found.push_back({ &c, placement.map(vmlFrame(c)) });
+        } else if (c.child(u"v:textbox") || c.child(u"v:imagedata") || VmlShapes::isShape(c)) {
+            found.push_back({ &c, placement.map(VmlShapes::frame(c, 1)) });
         }
     }
 }
@@ -145,6 +126,13 @@ const XmlElement& shown(const XmlElement& object)
 {
     if (object.name != u"mc:AlternateContent")
         return object;
+    // A drawing canvas prints through its VML fallback, which is what the papers' office software reads of it.
+    const XmlElement* choice = object.child(u"mc:Choice");
+    const XmlElement* fallback = object.child(u"mc:Fallback");
+    if (choice && fallback && choice->attribute(u"Requires").split(QLatin1Char(' ')).contains(QStringLiteral("wpc"))) {
+        if (const XmlElement* pict = fallback->child(u"w:pict"))
+            return *pict;
+    }
     for (const XmlElement& alternative : object.children) {
         if (alternative.name != u"mc:Choice" && alternative.name != u"mc:Fallback")
             continue;
@@ -160,7 +148,7 @@ const XmlElement* group(const XmlElement& object)
 {
     const XmlElement* found = nullptr;
     object.forEach([&](const XmlElement& e) {
-        if (!found && (e.name == u"wpg:wgp" || e.name == u"v:group"))
+        if (!found && (e.name == u"wpg:wgp" || e.name == u"wpc:wpc" || e.name == u"v:group"))
             found = &e;
     });
     return found;
@@ -184,7 +172,7 @@ const XmlElement* drawnShape(const XmlElement& object)
 {
     const XmlElement* found = nullptr;
     object.forEach([&](const XmlElement& e) {
-        if (!found && e.name == u"wps:wsp")
+        if (!found && (e.name == u"wps:wsp" || VmlShapes::isShape(e)))
             found = &e;
     });
     return found;
@@ -248,10 +236,27 @@ QMarginsF inset(const XmlElement& shape)
     return margins;
 }
 
+int anchor(const XmlElement& shape)
+{
+    QString value;
+    if (const XmlElement* body = shape.child(u"wps:bodyPr")) {
+        value = body->attribute(u"anchor");
+        return value == u"ctr" ? 1 : value == u"b" ? 2 : 0;
+    }
+    value = WordMeasures::vmlProperty(shape.attribute(u"style"), u"v-text-anchor");
+    return value.startsWith(u"middle") ? 1 : value.startsWith(u"bottom") ? 2 : 0;
+}
+
 std::vector<Member> members(const XmlElement& group, const QSizeF& size)
 {
     std::vector<Member> found;
-    if (group.name == u"wpg:wgp") {
+    if (group.name == u"wpc:wpc") {
+        // A canvas: its shapes at their offsets from its top left corner, in EMU.
+        drawingMembers(group,
+            Placement().inside(
+                QRectF(QPointF(), size), QPointF(), QSizeF(size.width() * kEmuPerPoint, size.height() * kEmuPerPoint)),
+            found);
+    } else if (group.name == u"wpg:wgp") {
         const Transform t = transform(group.child(u"wpg:grpSpPr"));
         const QSizeF extent = t.childExtent.isEmpty() ? t.frame.size() : t.childExtent;
         drawingMembers(group, Placement().inside(QRectF(QPointF(), size), t.childOrigin, extent), found);

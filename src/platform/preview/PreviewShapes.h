@@ -33,6 +33,10 @@ PreviewBorder border(const XmlElement& shape);
 /// The inner margins of a text box shape: wps:bodyPr's or v:textbox's, Word's 7.2 by 3.6 points where it gives none.
 QMarginsF inset(const XmlElement& shape);
 
+/// Where a text box shape sets its text in a frame taller than it (wps:bodyPr's anchor, VML's v-text-anchor): 0 at
+/// the top, 1 in the middle, 2 at the bottom.
+int anchor(const XmlElement& shape);
+
 /// A shape of a group and its place in the group's frame.
 struct Member
 {

@@ -1,5 +1,7 @@
 #include "platform/preview/VerticalText.h"
 
+#include "platform/preview/MathLayout.h"
+#include "platform/preview/MathNode.h"
 #include "platform/preview/PreviewFonts.h"
 
 #include <QFontMetricsF>
@@ -162,6 +164,17 @@ private:
             target.items.push_back(std::move(guide));
             break;
         }
+        case PreviewInline::Kind::Math: {
+            Item item;
+            item.kind = Item::Kind::Math;
+            item.math = std::make_shared<const MathLayout>(*piece.math);
+            item.text = piece.math->linearText();
+            item.color = textColor(piece.style);
+            item.length = item.math->ascent() + item.math->descent();
+            item.breadth = item.math->width();
+            place(std::move(item));
+            break;
+        }
         case PreviewInline::Kind::Fraction: {
             Item item;
             item.kind = Item::Kind::Fraction;
@@ -320,6 +333,9 @@ void VerticalText::paint(QPainter& painter, const QPointF& origin) const
                     painter.drawImage(target, item.picture);
                 break;
             }
+            case Item::Kind::Math:
+                item.math->paint(painter, QPointF(centre - item.breadth / 2, top + item.math->ascent()), item.color);
+                break;
             case Item::Kind::Fraction:
                 paintFraction(painter, QRectF(centre - item.breadth / 2, top, item.breadth, item.length), item.font,
                     item.color, item.numerator, item.denominator);

@@ -7,8 +7,10 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <memory>
 #include <vector>
 
+class MathLayout;
 class QPainter;
 
 /// Text set vertically, as East Asian documents do: characters upright from top to bottom, columns from right
@@ -36,6 +38,7 @@ public:
             Turned, ///< a run of text turned a quarter clockwise
             Picture,
             Fraction,
+            Math, ///< an equation, upright
             Guide, ///< a ruby guide, set down the column beside its base (which begins at `top`)
         };
         Kind kind = Kind::Upright;
@@ -51,6 +54,7 @@ public:
         QString numerator;
         QString denominator;
         double offset = 0; ///< a guide: its distance right of the column's centre
+        std::shared_ptr<const MathLayout> math;
     };
     struct Column
     {

@@ -1,5 +1,6 @@
 #include "platform/preview/DocumentPreview.h"
 #include "platform/preview/DocumentView.h"
+#include "platform/preview/DrawnText.h"
 #include "platform/preview/EqField.h"
 #include "platform/preview/PreviewCharts.h"
 #include "platform/preview/PreviewFonts.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLegend>
 #include <QPainter>
@@ -669,9 +672,18 @@ TEST_F(PreviewTest, RadicalsShowTheirSign)
             QStringLiteral("√(x3/4)"), QStringLiteral("∛8=2"), QStringLiteral("⁵√y"), QStringLiteral("√2") }));
 }
 
+// Notes show their marks raised. Where the paper of the chosen layout prints footnotes in the text (and before a
+// layout is chosen) each follows the paragraph that refers to it, numbered from 1 in each part of the question; where
+// it prints them at the page's foot (the one-column paper) they follow the question, numbered through it. Endnotes
+// always follow it.
 TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
 {
-    const auto layout = cache.layout(wordProcessorDoc("preview-notes"));
+    EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"))),
+        (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"),
+            QStringLiteral("1\t海拔三千九百五十二公尺。"), QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。"),
+            QStringLiteral("i\t參考課本第十頁。") }));
+
+    const auto layout = cache.layout(wordProcessorDoc("preview-notes"), {}, nullptr, PreviewNotes::AtFoot);
     const auto lines = layout->textLines();
     EXPECT_EQ(texts(*layout),
         (QStringList { QStringLiteral("臺灣最高的山是哪一座1？它位在哪裡i？"), QStringLiteral("玉山2"),
@@ -694,8 +706,11 @@ TEST_F(PreviewTest, NotesShowTheirMarksAndFollowTheQuestion)
     EXPECT_LT(mark, characters - 3);
 
     // Only the notes of the part shown follow it, numbered from 1.
-    EXPECT_EQ(texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"))),
-        (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
+    for (const PreviewNotes notes : { PreviewNotes::InText, PreviewNotes::AtFoot }) {
+        EXPECT_EQ(
+            texts(*cache.layout(wordProcessorDoc("preview-notes"), QStringLiteral("A1MA0000002"), nullptr, notes)),
+            (QStringList { QStringLiteral("玉山1"), QStringLiteral("1\t又名新高山。") }));
+    }
 }
 
 TEST_F(PreviewTest, ZoomingALandscapeQuestionEnlargesItsText)
@@ -1377,4 +1392,62 @@ TEST_F(PreviewTest, AWord2007PieShowsItsTitleAndTheLabelsSwitchedOn)
     EXPECT_GT(percentages.title, 30);
     EXPECT_GT(percentages.rest, none.rest + 30);
     EXPECT_GT(categories.rest, percentages.rest + 30);
+}
+
+// A Word 2007 pie shows every label its author switched on, whole, inside the slice that holds it and outside, on an
+// arm, the one too narrow for it, even where the chart leaves the pie little room (Qt Charts would draw such a label's
+// arm without its text); and it pulls its slices apart as far as c:explosion says.
+TEST_F(PreviewTest, APieShowsEveryLabelAndPullsItsSlicesApart)
+{
+    const QString part = QStringLiteral("word/charts/chart1.xml");
+    for (const bool exploded : { false, true }) {
+        SCOPED_TRACE(exploded ? "exploded" : "whole");
+        const QString path = rewrittenCorpusDoc(m_root.path(), "theme-pie-word2007",
+            exploded ? QStringLiteral("exploded") : QStringLiteral("whole"), [&](OpcPackage& package) {
+                if (exploded)
+                    package.setPart(part,
+                        replaced(package.part(part), QStringLiteral("</c:tx><c:dLbls>"),
+                            QStringLiteral("</c:tx><c:explosion val=\"25\"/><c:dLbls>"))
+                            .toUtf8());
+            });
+        QString error;
+        const std::unique_ptr<DocModel> model = DocxReader::read(path, &error);
+        ASSERT_TRUE(model) << error.toStdString();
+        // The chart as Word sizes it, and as a teacher shortens it.
+        for (const QSizeF size : { QSizeF(252, 144), QSizeF(252, 100) }) {
+            const QRectF frame(QPointF(), size * 4 / 3);
+            DrawnText drawn(frame.size().toSize());
+            {
+                QPainter painter(&drawn);
+                ASSERT_TRUE(PreviewCharts::paint(painter, *model, part, size, frame));
+            }
+            QStringList labels;
+            for (const DrawnRun& run : drawn.runs()) {
+                if (run.text.endsWith(QLatin1Char('%'))) {
+                    labels << run.text;
+                    EXPECT_TRUE(frame.contains(run.rect)) << run.text.toStdString() << " " << size.height();
+                }
+            }
+            labels.sort();
+            EXPECT_EQ(labels,
+                (QStringList {
+                    QStringLiteral("11%"), QStringLiteral("14%"), QStringLiteral("34%"), QStringLiteral("41%") }))
+                << size.height();
+        }
+        // The middle of the pie (the middle of its plot area) is the chart's ground when its slices stand apart.
+        const QSizeF size(252, 144);
+        const std::unique_ptr<QChart> laidOut = PreviewCharts::chart(*model, part);
+        ASSERT_TRUE(laidOut);
+        QGraphicsScene scene;
+        QChart* chart = laidOut.get();
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(QPointF(), size * 4 / 3));
+        chart->layout()->activate();
+        const QPointF middle = chart->plotArea().center() * 2 * 0.75;
+        scene.removeItem(chart);
+        const QImage image = PreviewCharts::render(*model, part, size, 2);
+        ASSERT_FALSE(image.isNull());
+        const QColor ground = image.pixelColor(middle.toPoint());
+        EXPECT_EQ(ground == QColor(Qt::white), exploded) << ground.name().toStdString();
+    }
 }

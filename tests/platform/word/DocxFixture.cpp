@@ -13,11 +13,19 @@
 
 namespace {
 
-const char* const kNamespaces = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                                "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-                                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                                "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+const char* const kNamespaces
+    = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+      "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+      "xmlns:wpc=\"http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas\" "
+      "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+      "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+      "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"";
 
 const char* const kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
@@ -45,6 +53,13 @@ QByteArray DocxFixture::bytes() const
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
         rels.append({ QStringLiteral("rIdNumbering"), QLatin1String(kRelBase) + QStringLiteral("numbering"),
             QStringLiteral("numbering.xml"), false });
+    }
+    if (!footnotes.isEmpty()) {
+        package.setPart(QStringLiteral("word/footnotes.xml"),
+            QByteArray("<w:footnotes ") + kNamespaces + ">" + footnotes.toUtf8() + "</w:footnotes>",
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"));
+        rels.append({ QStringLiteral("rIdFootnotes"), QLatin1String(kRelBase) + QStringLiteral("footnotes"),
+            QStringLiteral("footnotes.xml"), false });
     }
     if (!themeEastAsia.isEmpty()) {
         package.setPart(QStringLiteral("word/theme/theme1.xml"),

@@ -8,8 +8,8 @@
 
 class DocModel;
 
-/// Builds small .docx files for tests: the body XML is given as WordprocessingML (prefix w:, r:, wp:, a:,
-/// pic: declared), the other parts are optional.
+/// Builds small .docx files for tests: the body XML is given as WordprocessingML (prefixes w:, r:, wp:, a:, pic:, m:,
+/// mc:, wpc:, wpg:, wps:, v:, o: and w10: declared), the other parts are optional.
 struct DocxFixture
 {
     struct Image
@@ -22,6 +22,7 @@ struct DocxFixture
     QString body; ///< children of w:body
     QString styles; ///< children of w:styles; empty: no styles part
     QString numbering; ///< children of w:numbering; empty: no numbering part
+    QString footnotes; ///< children of w:footnotes; empty: no footnotes part
     QString themeEastAsia; ///< minor East Asian theme font; empty: no theme part
     std::vector<Image> images;
 
