@@ -61,7 +61,8 @@ bool printsBesideLabel(const DocModel& source, int from, int to, const QString& 
     return source.printsSomething(start, to);
 }
 
-const QString kChartRelationship = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
+const QString kChartRelationship
+    = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
 
 /// The charts of `package`: the parts its content types call charts, in whatever case they write it, and those a
 /// relationship of a chart names whatever their content type says (the package's default for XML, say), as

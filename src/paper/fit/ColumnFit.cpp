@@ -464,8 +464,8 @@ bool giveGrid(XmlElement& tbl, double room)
         // What the measured columns leave of the room; without room, as wide as they are on average, or an inch.
         const qint64 left = qint64(WordUnits::pointsToTwips(std::max(0.0, room))) - measured;
         const qint64 share = left > 0 ? left / qint64(unmeasured)
-            : measured > 0           ? measured / qint64(columns - unmeasured)
-                                     : 1440;
+            : measured > 0            ? measured / qint64(columns - unmeasured)
+                                      : 1440;
         for (int& twips : widths)
             if (twips == 0)
                 twips = int(std::max<qint64>(1, share));
@@ -482,7 +482,8 @@ bool giveGrid(XmlElement& tbl, double room)
     }
     const auto properties = std::find_if(
         tbl.children.begin(), tbl.children.end(), [](const XmlElement& e) { return e.name == u"w:tblPr"; });
-    tbl.children.insert(properties == tbl.children.end() ? tbl.children.begin() : std::next(properties), std::move(grid));
+    tbl.children.insert(
+        properties == tbl.children.end() ? tbl.children.begin() : std::next(properties), std::move(grid));
     return true;
 }
 
