@@ -87,19 +87,19 @@ QuestionPackage chartQuestion(const QByteArray& chart, const QString& name, cons
     return question;
 }
 
-/// A VML text box in line `width` wide holding the word VMLBOX, then a VML rectangle as wide, as Word 2003 draws
-/// them.
-QString vmlShapes(const QString& width)
+/// A VML text box in line `width` wide and `height` high holding the word VMLBOX, then a VML rectangle as wide and 30
+/// points high, as Word 2003 draws them.
+QString vmlShapes(const QString& width, const QString& height = QStringLiteral("40pt"))
 {
     const QString type = QStringLiteral(
         "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
         "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>");
     return QStringLiteral("<w:p><w:r><w:pict>") + type
-        + QStringLiteral("<v:shape id=\"_x0000_s1026\" type=\"#_x0000_t202\" style=\"width:%1;height:40pt;"
+        + QStringLiteral("<v:shape id=\"_x0000_s1026\" type=\"#_x0000_t202\" style=\"width:%1;height:%2;"
                          "mso-position-horizontal-relative:char;mso-position-vertical-relative:line\" "
                          "strokeweight=\".5pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>VMLBOX</w:t></w:r></w:p>"
                          "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>")
-              .arg(width)
+              .arg(width, height)
         + QuestionPackage::paragraph(QStringLiteral("VMLAFTER"))
         + QStringLiteral("<w:p><w:r><w:pict><v:rect id=\"_x0000_s1027\" style=\"width:%1;height:30pt\" "
                          "strokeweight=\".5pt\"/></w:pict></w:r></w:p>")
@@ -130,6 +130,8 @@ struct Extreme
     QString refusal;
     /// What the question's paper may print on pages more than the paper with a short question in its place.
     int morePages = 0;
+    /// Words of the question that print, besides its first and last.
+    QStringList words;
     /// What the paper's document must hold, read from its main part.
     std::function<void(const QByteArray& xml)> written;
 };
@@ -142,7 +144,7 @@ const std::vector<Extreme>& extremes()
              q.body = nestedTable({});
              return q;
          },
-            { QStringLiteral("4"), QStringLiteral("2") }, {}, 1,
+            { QStringLiteral("4"), QStringLiteral("2") }, {}, 1, { QStringLiteral("OUTERA"), QStringLiteral("OUTERB") },
             [](const QByteArray& xml) {
                 EXPECT_EQ(xml.count("<w:tbl>"), xml.count("<w:tblGrid>")) << "a table without a grid";
                 EXPECT_FALSE(xml.contains("<w:gridCol w:w=\"-")) << "a grid column of no width";
@@ -152,23 +154,23 @@ const std::vector<Extreme>& extremes()
              q.body = nestedTable(QStringLiteral("<w:tblGrid/>"));
              return q;
          },
-            { QStringLiteral("4") }, {}, 1,
+            { QStringLiteral("4") }, {}, 1, { QStringLiteral("OUTERA"), QStringLiteral("OUTERB") },
             [](const QByteArray& xml) {
                 EXPECT_FALSE(xml.contains("<w:tblGrid/>")) << "an empty grid";
                 EXPECT_FALSE(xml.contains("<w:gridCol w:w=\"-")) << "a grid column of no width";
             } },
         { "chart-typed-by-the-default-for-xml",
             [] { return chartQuestion(pie(20000), QStringLiteral("word/charts/chart1.xml"), {}); },
-            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {} },
+            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {}, {} },
         { "chart-typed-in-capitals",
             [] {
                 return chartQuestion(pie(20000), QStringLiteral("word/charts/chart1.xml"),
                     QStringLiteral("application/vnd.openxmlformats-officedocument.DrawingML.Chart+XML"));
             },
-            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {} },
+            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {}, {} },
         { "chart-points-numbered-round",
             [] { return chartQuestion(pie(20000, 500), QStringLiteral("word/charts/chart1.xml"), kChartType); },
-            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {} },
+            { QStringLiteral("2") }, QStringLiteral("題目中的圖表資料點超過 500 個"), 0, {}, {} },
         { "chart-in-the-answer",
             [] {
                 QuestionPackage q = chartQuestion(pie(600), QStringLiteral("word/charts/chart1.xml"), kChartType);
@@ -176,14 +178,14 @@ const std::vector<Extreme>& extremes()
                 q.body.clear();
                 return q;
             },
-            { QStringLiteral("2") }, QStringLiteral("答案中的圖表資料點超過 500 個"), 0, {} },
+            { QStringLiteral("2") }, QStringLiteral("答案中的圖表資料點超過 500 個"), 0, {}, {} },
         { "page-breaks-each-a-paragraph", [] {
              // Word writes a page break typed on an empty line as a paragraph of the break alone.
              QuestionPackage q;
              q.body = repeated(QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"), 1500);
              return q;
          },
-            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 0,
+            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 0, {},
             [](const QByteArray& xml) { EXPECT_FALSE(xml.contains("w:type=\"page\"")); } },
         { "page-breaks-in-a-paragraph", [] {
              QuestionPackage q;
@@ -192,7 +194,7 @@ const std::vector<Extreme>& extremes()
                  + QStringLiteral("<w:r><w:t>PAGEEND</w:t></w:r></w:p>");
              return q;
          },
-            { QStringLiteral("2"), QStringLiteral("5") }, {}, 0,
+            { QStringLiteral("2"), QStringLiteral("5") }, {}, 0, { QStringLiteral("PAGESTART"), QStringLiteral("PAGEEND") },
             [](const QByteArray& xml) {
                 EXPECT_TRUE(xml.contains("PAGESTART</w:t><w:br/><w:t>PAGEEND")) << "the breaks one line break";
             } },
@@ -204,6 +206,7 @@ const std::vector<Extreme>& extremes()
              return q;
          },
             { QStringLiteral("5"), QStringLiteral("2") }, {}, 0,
+            { QStringLiteral("COLUMNSTART"), QStringLiteral("COLUMNEND") },
             [](const QByteArray& xml) {
                 EXPECT_TRUE(xml.contains("COLUMNSTART</w:t><w:br/><w:t>COLUMNEND")) << "the breaks one line break";
             } },
@@ -212,13 +215,22 @@ const std::vector<Extreme>& extremes()
              q.body = vmlShapes(QStringLiteral("1099511627776pt"));
              return q;
          },
-            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4, {} },
+            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
+            { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
         { "vml-shapes-1e308-points-wide", [] {
              QuestionPackage q;
              q.body = vmlShapes(QStringLiteral("1e308pt"));
              return q;
          },
-            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4, {} },
+            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
+            { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
+        { "vml-text-box-99999in-high", [] {
+             QuestionPackage q;
+             q.body = vmlShapes(QStringLiteral("300pt"), QStringLiteral("99999in"));
+             return q;
+         },
+            { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
+            { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
     };
     return all;
 }
@@ -291,9 +303,9 @@ TEST_F(ExtremeQuestionsTest, EachExtremeIsRefusedWithItsReasonOrPrintedWithinThe
     }
 }
 
-// LibreOffice prints the papers of the extreme questions that print with every other question as the paper with a
-// short question in its place prints it, no two pages in a row blank, on as many pages as that paper takes (a page for
-// each huge shape more), and the extreme question's own last words.
+// LibreOffice prints the papers of the extreme questions with every other question as the paper with a short question
+// in its place prints it, no word over another or off its page, no two pages in a row blank, on as many pages as that
+// paper takes (a page for a nested table or each huge shape more), and the extreme question's own words.
 TEST_F(ExtremeQuestionsTest, LibreOfficePrintsEveryOtherQuestionOnTheirPages)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -334,9 +346,12 @@ TEST_F(ExtremeQuestionsTest, LibreOfficePrintsEveryOtherQuestionOnTheirPages)
         const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(p.file, out));
         ASSERT_FALSE(pages.isEmpty()) << "LibreOffice printed nothing";
         EXPECT_LE(pages.size(), shortPages.size() + p.extreme->morePages);
-        for (qsizetype k = 1; k < pages.size(); ++k)
-            EXPECT_FALSE(pages[k - 1].words.isEmpty() && pages[k].words.isEmpty())
+        for (qsizetype k = 0; k < pages.size(); ++k) {
+            EXPECT_FALSE(k > 0 && pages[k - 1].words.isEmpty() && pages[k].words.isEmpty())
                 << "pages " << k << " and " << k + 1 << " blank";
+            for (const QString& misprint : PrintedWords::misprints(pages[k]))
+                ADD_FAILURE() << "page " << k + 1 << ": " << misprint.toStdString();
+        }
         // A refused question's place goes to the questions after it, which print a number less.
         if (!p.extreme->refusal.isEmpty())
             continue;
@@ -353,6 +368,7 @@ TEST_F(ExtremeQuestionsTest, LibreOfficePrintsEveryOtherQuestionOnTheirPages)
             for (const PrintedWords::Word& w : page.words)
                 text << w.text;
         const QuestionPackage question = p.extreme->question();
-        EXPECT_TRUE(PrintedWords::printedInPieces(text, question.closing)) << "the question's last words";
+        for (const QString& word : QStringList { question.opening, question.closing } + p.extreme->words)
+            EXPECT_TRUE(PrintedWords::printedInPieces(text, word)) << word.toStdString();
     }
 }
