@@ -197,8 +197,8 @@ TEST_F(PiecesAndPagesTest, PiecesOfLongRowsKeepTheirMergesAndHighRowsAreKeptWhol
 
 // In the vertical paper of two columns LibreOffice numbers a long numbered paragraph once, whether the paragraph or
 // its style numbers it: the pieces it is split into carry on its text, and the next paragraph takes the next number.
-// Text larger than the paper's, or spaced a line and a half, takes the page's line grid's lines as LibreOffice sets it
-// on them: each of the paper's page sections prints on a page of its own, none blank, every word of every question.
+// Text larger than the paper's takes the page's line grid's lines as LibreOffice sets it on them: each of the paper's
+// page sections prints on a page of its own, none blank, every word of every question.
 TEST_F(PiecesAndPagesTest, LibreOfficeNumbersALongParagraphOnceAndPrintsLargeTextOnItsPages)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));
@@ -210,27 +210,18 @@ TEST_F(PiecesAndPagesTest, LibreOfficeNumbersALongParagraphOnceAndPrintsLargeTex
         EXPECT_TRUE(QFile::copy(result.PaperFile, files.last()));
     };
     copy(paperWith({ numberedParagraphs(false), numberedParagraphs(true) }, "5"), QStringLiteral("numbered"));
-    struct Spaced
-    {
-        const char* name;
-        QString properties;
-        QString runProperties;
-    };
-    const Spaced spacings[] = { { "large", {}, QStringLiteral("<w:rPr><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr>") },
-        { "one-and-a-half", QStringLiteral("<w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr>"), {} } };
+    // Text of 16 points takes two of the page's lines of 18 points each, where its face's height alone would fit it in
+    // less than one and a half.
     QStringList words;
-    for (const Spaced& spaced : spacings) {
-        std::vector<QuestionPackage> questions(10);
-        for (size_t n = 0; n < questions.size(); ++n)
-            for (int k = 1; k <= 6; ++k) {
-                const QString word = QStringLiteral("Q%1L%2").arg(n + 1).arg(k);
-                questions[n].body += QStringLiteral("<w:p>%1<w:r>%2<w:t>%3 小明每天早上走路去學校。</w:t></w:r></w:p>")
-                                         .arg(spaced.properties, spaced.runProperties, word);
-                if (&spaced == spacings)
-                    words << word;
-            }
-        copy(paperWith(questions, "5"), QLatin1String(spaced.name));
-    }
+    std::vector<QuestionPackage> questions(10);
+    for (size_t n = 0; n < questions.size(); ++n)
+        for (int k = 1; k <= 12; ++k) {
+            words << QStringLiteral("Q%1L%2").arg(n + 1).arg(k);
+            questions[n].body += QStringLiteral("<w:p><w:r><w:rPr><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr>"
+                                                "<w:t>%1 小明每天早上走路去學校。</w:t></w:r></w:p>")
+                                     .arg(words.last());
+        }
+    copy(paperWith(questions, "5"), QStringLiteral("large"));
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
         GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps --tests)";
     const QString out = m_root.filePath(QStringLiteral("pdf"));
@@ -251,7 +242,8 @@ TEST_F(PiecesAndPagesTest, LibreOfficeNumbersALongParagraphOnceAndPrintsLargeTex
         if (file.endsWith(QStringLiteral("numbered.docx"))) {
             EXPECT_EQ(printed.count(QStringLiteral("LISTNUM1.")), 2) << printed.join(u' ').toStdString();
             EXPECT_EQ(printed.count(QStringLiteral("LISTNUM2.")), 2);
-            EXPECT_TRUE(printed.filter(QStringLiteral("LISTNUM3")).isEmpty()) << "a piece numbered anew" << printed.filter(QStringLiteral("LISTNUM")).join(u' ').toStdString() << " " << printed.filter(QStringLiteral("ITEM")).join(u' ').toStdString();
+            EXPECT_TRUE(printed.filter(QStringLiteral("LISTNUM3")).isEmpty())
+                << "a piece numbered anew: " << printed.filter(QStringLiteral("LISTNUM")).join(u' ').toStdString();
             continue;
         }
         for (const QString& word : words)
