@@ -63,8 +63,8 @@ void writeTableStyles(WordDocument& document, const QStringList& quesNos);
 /// kLongParagraph characters into paragraphs of at most that many, after a piece's last end of a sentence where it
 /// has one: LibreOffice leaves a page of two vertical columns that a paragraph runs over whole blank,
 /// and that page's text unprinted. The pieces after the first carry on the paragraph's text: no numbering (its style's
-/// neither), no first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own paragraphs
-/// do: set on it, they still leave a page blank.
+/// neither), no first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own
+/// paragraphs do: set on it, they still leave a page blank.
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
 
 /// Splits each table of the question, answer and explanation of `quesNos` (not a floating one) into tables of at most

@@ -40,15 +40,17 @@ QString nestedTable(const QString& grid)
 {
     QString rows;
     for (const char* row : { "NESTA", "NESTB" })
-        rows += QStringLiteral("<w:tr>") + cell(1500, QuestionPackage::paragraph(QLatin1String(row) + QStringLiteral("甲")))
-            + cell(1500, QuestionPackage::paragraph(QLatin1String(row) + QStringLiteral("乙"))) + QStringLiteral("</w:tr>");
+        rows += QStringLiteral("<w:tr>")
+            + cell(1500, QuestionPackage::paragraph(QLatin1String(row) + QStringLiteral("甲")))
+            + cell(1500, QuestionPackage::paragraph(QLatin1String(row) + QStringLiteral("乙")))
+            + QStringLiteral("</w:tr>");
     const QString inner = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>") + kBorders
         + QStringLiteral("<w:tblLook w:val=\"04A0\"/></w:tblPr>") + grid + rows + QStringLiteral("</w:tbl>");
     return QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>") + kBorders
         + QStringLiteral("<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol "
                          "w:w=\"4000\"/></w:tblGrid><w:tr>")
-        + cell(4000, inner + QuestionPackage::paragraph(QStringLiteral("OUTERA"))) + cell(4000, QuestionPackage::paragraph(QStringLiteral("OUTERB")))
-        + QStringLiteral("</w:tr></w:tbl>");
+        + cell(4000, inner + QuestionPackage::paragraph(QStringLiteral("OUTERA")))
+        + cell(4000, QuestionPackage::paragraph(QStringLiteral("OUTERB"))) + QStringLiteral("</w:tr></w:tbl>");
 }
 
 /// A pie of `count` points in the chart part Word writes, its points numbered from 0, or round `cycle` numbers over
@@ -139,21 +141,23 @@ struct Extreme
 const std::vector<Extreme>& extremes()
 {
     static const std::vector<Extreme> all {
-        { "nested-table-without-grid", [] {
-             QuestionPackage q;
-             q.body = nestedTable({});
-             return q;
-         },
+        { "nested-table-without-grid",
+            [] {
+                QuestionPackage q;
+                q.body = nestedTable({});
+                return q;
+            },
             { QStringLiteral("4"), QStringLiteral("2") }, {}, 1, { QStringLiteral("OUTERA"), QStringLiteral("OUTERB") },
             [](const QByteArray& xml) {
                 EXPECT_EQ(xml.count("<w:tbl>"), xml.count("<w:tblGrid>")) << "a table without a grid";
                 EXPECT_FALSE(xml.contains("<w:gridCol w:w=\"-")) << "a grid column of no width";
             } },
-        { "nested-table-with-empty-grid", [] {
-             QuestionPackage q;
-             q.body = nestedTable(QStringLiteral("<w:tblGrid/>"));
-             return q;
-         },
+        { "nested-table-with-empty-grid",
+            [] {
+                QuestionPackage q;
+                q.body = nestedTable(QStringLiteral("<w:tblGrid/>"));
+                return q;
+            },
             { QStringLiteral("4") }, {}, 1, { QStringLiteral("OUTERA"), QStringLiteral("OUTERB") },
             [](const QByteArray& xml) {
                 EXPECT_FALSE(xml.contains("<w:tblGrid/>")) << "an empty grid";
@@ -179,56 +183,63 @@ const std::vector<Extreme>& extremes()
                 return q;
             },
             { QStringLiteral("2") }, QStringLiteral("答案中的圖表資料點超過 500 個"), 0, {}, {} },
-        { "page-breaks-each-a-paragraph", [] {
-             // Word writes a page break typed on an empty line as a paragraph of the break alone.
-             QuestionPackage q;
-             q.body = repeated(QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"), 1500);
-             return q;
-         },
+        { "page-breaks-each-a-paragraph",
+            [] {
+                // Word writes a page break typed on an empty line as a paragraph of the break alone.
+                QuestionPackage q;
+                q.body = repeated(QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"), 1500);
+                return q;
+            },
             { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 0, {},
             [](const QByteArray& xml) { EXPECT_FALSE(xml.contains("w:type=\"page\"")); } },
-        { "page-breaks-in-a-paragraph", [] {
-             QuestionPackage q;
-             q.body = QStringLiteral("<w:p><w:r><w:t>PAGESTART</w:t></w:r>")
-                 + repeated(QStringLiteral("<w:r><w:br w:type=\"page\"/></w:r>"), 1500)
-                 + QStringLiteral("<w:r><w:t>PAGEEND</w:t></w:r></w:p>");
-             return q;
-         },
-            { QStringLiteral("2"), QStringLiteral("5") }, {}, 0, { QStringLiteral("PAGESTART"), QStringLiteral("PAGEEND") },
+        { "page-breaks-in-a-paragraph",
+            [] {
+                QuestionPackage q;
+                q.body = QStringLiteral("<w:p><w:r><w:t>PAGESTART</w:t></w:r>")
+                    + repeated(QStringLiteral("<w:r><w:br w:type=\"page\"/></w:r>"), 1500)
+                    + QStringLiteral("<w:r><w:t>PAGEEND</w:t></w:r></w:p>");
+                return q;
+            },
+            { QStringLiteral("2"), QStringLiteral("5") }, {}, 0,
+            { QStringLiteral("PAGESTART"), QStringLiteral("PAGEEND") },
             [](const QByteArray& xml) {
                 EXPECT_TRUE(xml.contains("PAGESTART</w:t><w:br/><w:t>PAGEEND")) << "the breaks one line break";
             } },
-        { "column-breaks-in-a-paragraph", [] {
-             QuestionPackage q;
-             q.body = QStringLiteral("<w:p><w:r><w:t>COLUMNSTART</w:t></w:r>")
-                 + repeated(QStringLiteral("<w:r><w:br w:type=\"column\"/></w:r>"), 3000)
-                 + QStringLiteral("<w:r><w:t>COLUMNEND</w:t></w:r></w:p>");
-             return q;
-         },
+        { "column-breaks-in-a-paragraph",
+            [] {
+                QuestionPackage q;
+                q.body = QStringLiteral("<w:p><w:r><w:t>COLUMNSTART</w:t></w:r>")
+                    + repeated(QStringLiteral("<w:r><w:br w:type=\"column\"/></w:r>"), 3000)
+                    + QStringLiteral("<w:r><w:t>COLUMNEND</w:t></w:r></w:p>");
+                return q;
+            },
             { QStringLiteral("5"), QStringLiteral("2") }, {}, 0,
             { QStringLiteral("COLUMNSTART"), QStringLiteral("COLUMNEND") },
             [](const QByteArray& xml) {
                 EXPECT_TRUE(xml.contains("COLUMNSTART</w:t><w:br/><w:t>COLUMNEND")) << "the breaks one line break";
             } },
-        { "vml-shapes-2^40-points-wide", [] {
-             QuestionPackage q;
-             q.body = vmlShapes(QStringLiteral("1099511627776pt"));
-             return q;
-         },
+        { "vml-shapes-2^40-points-wide",
+            [] {
+                QuestionPackage q;
+                q.body = vmlShapes(QStringLiteral("1099511627776pt"));
+                return q;
+            },
             { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
             { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
-        { "vml-shapes-1e308-points-wide", [] {
-             QuestionPackage q;
-             q.body = vmlShapes(QStringLiteral("1e308pt"));
-             return q;
-         },
+        { "vml-shapes-1e308-points-wide",
+            [] {
+                QuestionPackage q;
+                q.body = vmlShapes(QStringLiteral("1e308pt"));
+                return q;
+            },
             { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
             { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
-        { "vml-text-box-99999in-high", [] {
-             QuestionPackage q;
-             q.body = vmlShapes(QStringLiteral("300pt"), QStringLiteral("99999in"));
-             return q;
-         },
+        { "vml-text-box-99999in-high",
+            [] {
+                QuestionPackage q;
+                q.body = vmlShapes(QStringLiteral("300pt"), QStringLiteral("99999in"));
+                return q;
+            },
             { QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5") }, {}, 4,
             { QStringLiteral("VMLBOX"), QStringLiteral("VMLAFTER") }, {} },
     };
@@ -318,7 +329,8 @@ TEST_F(ExtremeQuestionsTest, LibreOfficePrintsEveryOtherQuestionOnTheirPages)
     QHash<QString, QString> shortPapers;
     for (const char* layout : { "2", "4", "5" })
         shortPapers.insert(QLatin1String(layout),
-            copy(paperWith(QuestionPackage(), QLatin1String(layout)), QStringLiteral("short-%1").arg(QLatin1String(layout))));
+            copy(paperWith(QuestionPackage(), QLatin1String(layout)),
+                QStringLiteral("short-%1").arg(QLatin1String(layout))));
     struct Printed
     {
         const Extreme* extreme;

@@ -76,9 +76,8 @@ QuestionPackage mergedDownLongRows()
         + QStringLiteral("<w:tr>") + tableCell({}, longCell)
         + tableCell(restart, QuestionPackage::paragraph(QStringLiteral("MERGED"))) + QStringLiteral("</w:tr><w:tr>")
         + tableCell({}, QuestionPackage::paragraph(QStringLiteral("SHORTROW")))
-        + tableCell(carried, QuestionPackage::paragraph({})) + QStringLiteral("</w:tr><w:tr>")
-        + tableCell({}, longCell) + tableCell(carried, QuestionPackage::paragraph({}))
-        + QStringLiteral("</w:tr></w:tbl>");
+        + tableCell(carried, QuestionPackage::paragraph({})) + QStringLiteral("</w:tr><w:tr>") + tableCell({}, longCell)
+        + tableCell(carried, QuestionPackage::paragraph({})) + QStringLiteral("</w:tr></w:tbl>");
     return q;
 }
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-const QString kPackageRelationships = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString kPackageRelationships
+    = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QString kPackageDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
 
 } // namespace
@@ -17,16 +18,18 @@ QString QuestionPackage::paragraph(const QString& text, const QString& before, c
 QByteArray QuestionPackage::bytes(const QString& quesNo) const
 {
     const QString document = kPackageDeclaration
-        + QStringLiteral("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                         "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-                         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                         "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-                         "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                         "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"><w:body>")
+        + QStringLiteral(
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+            "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+            "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+            "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+            "xmlns:w10=\"urn:schemas-microsoft-com:office:word\"><w:body>")
         + paragraph(opening, QStringLiteral("<w:bookmarkStart w:id=\"0\" w:name=\"Q%1\"/>").arg(quesNo)) + body
         + paragraph(closing + QStringLiteral(" (1)甲　(2)乙"), {}, QStringLiteral("<w:bookmarkEnd w:id=\"0\"/>"))
-        + paragraph(QStringLiteral("《答案》(1)"), QStringLiteral("<w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/>").arg(quesNo))
+        + paragraph(
+            QStringLiteral("《答案》(1)"), QStringLiteral("<w:bookmarkStart w:id=\"1\" w:name=\"A%1\"/>").arg(quesNo))
         + answer
         + paragraph(QStringLiteral("《解析》想一想。"),
             QStringLiteral("<w:bookmarkEnd w:id=\"1\"/><w:bookmarkStart w:id=\"2\" w:name=\"R%1\"/>").arg(quesNo),
@@ -51,12 +54,13 @@ QByteArray QuestionPackage::bytes(const QString& quesNo) const
     OpcRelationships rels;
     package.setPart(QStringLiteral("word/styles.xml"), stylesPart.toUtf8(),
         QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"));
-    rels.append({ QStringLiteral("rIdStyles"), kPackageRelationships + QStringLiteral("styles"), QStringLiteral("styles.xml"),
-        false });
+    rels.append({ QStringLiteral("rIdStyles"), kPackageRelationships + QStringLiteral("styles"),
+        QStringLiteral("styles.xml"), false });
     if (!numbering.isEmpty()) {
         package.setPart(QStringLiteral("word/numbering.xml"),
             (kPackageDeclaration
-                + QStringLiteral("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">")
+                + QStringLiteral(
+                    "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">")
                 + numbering + QStringLiteral("</w:numbering>"))
                 .toUtf8(),
             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"));
@@ -66,8 +70,8 @@ QByteArray QuestionPackage::bytes(const QString& quesNo) const
     for (const Part& part : parts) {
         package.setPart(part.name, part.data, part.contentType);
         if (!part.relId.isEmpty())
-            rels.append({ part.relId, part.relType, OpcPackage::relativeTarget(QStringLiteral("word/document.xml"), part.name),
-                false });
+            rels.append({ part.relId, part.relType,
+                OpcPackage::relativeTarget(QStringLiteral("word/document.xml"), part.name), false });
     }
     package.setRelationships(QStringLiteral("word/document.xml"), rels);
     return package.toBytes();
