@@ -1,6 +1,7 @@
 #include "common/QuestionDocument.h"
 
 #include "common/QuestionParts.h"
+#include "platform/opc/OpcPackage.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/charts/ChartPoints.h"
 #include "platform/word/drawing/ThemeColours.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,61 @@ bool printsBesideLabel(const DocModel& source, int from, int to, const QString& 
         start = std::max(start, pos + 1);
     }
     return source.printsSomething(start, to);
+}
+
+const QString kChartRelationship
+    = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
+
+/// The charts of `package`: the parts its content types call charts, in whatever case they write it, and those a
+/// relationship of a chart names whatever their content type says (the package's default for XML, say), as
+/// LibreOffice reads a chart by the relationship that names it.
+QStringList chartParts(const OpcPackage& package)
+{
+    QStringList charts;
+    const QStringList parts = package.partNames();
+    for (const QString& part : parts)
+        if (package.contentType(part).contains(QLatin1String("drawingml.chart+xml"), Qt::CaseInsensitive))
+            charts << part;
+    QStringList sources = parts;
+    sources.prepend(QString());
+    for (const QString& source : sources) {
+        const OpcRelationships rels = package.relationships(source);
+        for (const OpcRelationship& rel : rels.items())
+            if (!rel.external && OpcRelationships::sameType(rel.type, kChartRelationship))
+                if (const QString target = package.partName(OpcPackage::resolveTarget(source, rel.target));
+                    !target.isEmpty() && !charts.contains(target))
+                    charts << target;
+    }
+    return charts;
+}
+
+/// Where the charts of the main document stand: of each chart part a part of the question `parts` (question,
+/// answer, explanation) draws, what a reason about it begins with ("答案中的"), from the first part that draws it.
+std::map<QString, QString> chartPlaces(const DocModel& source, const QStringList& parts)
+{
+    const QString main = source.package().mainPartName();
+    const OpcRelationships rels = source.package().relationships(main);
+    const QString openings[] = { QStringLiteral("題目中的"), QStringLiteral("答案中的"), QStringLiteral("解析中的") };
+    std::map<QString, QString> places;
+    for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(openings)); ++i) {
+        const std::shared_ptr<LiveRange> range = source.bookmark(parts[i]);
+        if (!range)
+            continue;
+        for (int pos = range->start; pos < range->end && pos < source.size(); ++pos) {
+            const Atom& atom = source.atom(pos);
+            if (!atom.xml)
+                continue;
+            atom.xml->forEach([&](const XmlElement& e) {
+                if (e.name != u"c:chart")
+                    return;
+                const OpcRelationship* rel = rels.find(e.attribute(u"r:id"));
+                if (rel && !rel->external)
+                    places.emplace(
+                        source.package().partName(OpcPackage::resolveTarget(main, rel->target)), openings[i]);
+            });
+        }
+    }
+    return places;
 }
 
 } // namespace
@@ -117,15 +174,18 @@ std::optional<DocumentProblem> documentProblem(const QString& path, const QStrin
         }
     }
     // A chart of more points than a paper prints, or whose style would grow it past what a chart may take, is
-    // refused by every output that inserts it.
+    // refused by every output, the question's papers and the answer papers alike; the teacher hears which part
+    // holds it.
     const ThemeColours theme(*source);
-    for (const QString& part : source->package().partNames()) {
-        if (!source->package().contentType(part).contains(QLatin1String("drawingml.chart+xml")))
+    const std::map<QString, QString> places = chartPlaces(*source, allParts);
+    for (const QString& part : chartParts(source->package())) {
+        QString fault = ChartPoints::fault(source->package().part(part), part);
+        if (fault.isEmpty())
+            fault = theme.chartFault(part);
+        if (fault.isEmpty())
             continue;
-        if (const QString fault = ChartPoints::fault(source->package().part(part), part); !fault.isEmpty())
-            return DocumentProblem { fault };
-        if (const QString fault = theme.chartFault(part); !fault.isEmpty())
-            return DocumentProblem { fault };
+        const auto place = places.find(part);
+        return DocumentProblem { place == places.end() ? fault : place->second + fault };
     }
     return std::nullopt;
 }

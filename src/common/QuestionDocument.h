@@ -26,7 +26,8 @@ struct DocumentProblem
 /// holds nothing that prints (an answer of its label "《答案》" alone included), or two parts share a paragraph
 /// once taken whole (the answer inside the question), or a chart has more points than a paper prints
 /// (ChartPoints::fault) or its style and colour parts would write more into it than a chart may take
-/// (ThemeColours::chartFault).
+/// (ThemeColours::chartFault): any part that its content type, in any case, or a relationship of a chart calls a
+/// chart, its reason headed by the part of the question that draws it ("答案中的圖表資料點超過 500 個: ...").
 /// Parts are read as the word processor that saved the document shows them (DocModel::bookmarkFaultOnReading).
 /// Every output of a run asks the same, so a question one of them leaves out is left out of all. The document
 /// is read once: its insertion reuses the reading (DocInserter::cachedSource).

@@ -1,5 +1,6 @@
 #include "common/QuestionParts.h"
 
+#include "common/ListedItems.h"
 #include "platform/word/DocInserter.h"
 #include "platform/word/model/DocModel.h"
 
@@ -33,7 +34,7 @@ std::optional<QString> notice(const QString& path, const QString& quesNo, const 
                 lines << QStringLiteral("書籤 %1 %2").arg(name, reason);
     if (lines.isEmpty())
         return std::nullopt;
-    return heading + shownPath + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    return heading + shownPath + QLatin1Char('\n') + ListedItems::summed(lines);
 }
 
 } // namespace QuestionParts

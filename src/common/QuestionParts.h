@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<LiveRange>> ranges(const DocModel& model, const QStr
 
 /// What the teacher is told of the document at `path` of question `quesNo` (shown as `shownPath`): `heading`, the
 /// document, then a line "書籤 <part> <reason>" for each reason `reasons` gives of a part of it (the source's model and
-/// the part's range); nullopt where it gives none, or the document does not read (QuestionDocument tells that). Reads
-/// the document as the insertion does (DocInserter::cachedSource).
+/// the part's range), many summed up (ListedItems::summed); nullopt where it gives none, or the document does not read
+/// (QuestionDocument tells that). Reads the document as the insertion does (DocInserter::cachedSource).
 std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath,
     const QString& heading, const std::function<QStringList(DocModel&, const LiveRange&)>& reasons);
 

@@ -5,6 +5,7 @@
 #include "ui_TFormQUES4.h"
 
 #include "common/Database.h"
+#include "common/ListedItems.h"
 #include "common/NarrowTables.h"
 #include "common/OfficeHelpers.h"
 #include "common/OverflowingBoxes.h"
@@ -44,6 +45,8 @@
 namespace {
 
 const QString kNotice = QStringLiteral("注意");
+/// The most questions' notices one box of the run lists: each lists a few of its own items.
+constexpr qsizetype kNoticesShown = 3;
 
 /// Runs one builder; an error it raises is shown once in the standard error box with the builder's name, and
 /// the run goes on.
@@ -286,12 +289,14 @@ void TFormQUES4::Image28Click()
                 }
             }
             if (!unplaced.isEmpty())
-                ShowMsgBox(QStringLiteral("輸出試卷"), unplaced.join(u'\n'), 64);
+                ShowMsgBox(
+                    QStringLiteral("輸出試卷"), ListedItems::summed(unplaced, QStringLiteral("\n"), kNoticesShown), 64);
             if (!OutputRunRules::printsQuestions(chosen) && !LeftOutQuestions.isEmpty()) {
                 QStringList notices;
                 for (const QString& no : LeftOutQuestions)
                     notices << QuestionsChecked->questions.value(no).notice();
-                ShowMsgBox(QStringLiteral("輸出試卷"), notices.join(u'\n'), 64);
+                ShowMsgBox(
+                    QStringLiteral("輸出試卷"), ListedItems::summed(notices, QStringLiteral("\n"), kNoticesShown), 64);
             }
 
             const PaperBuilder& paper = Builders.questionPaper;

@@ -1,6 +1,7 @@
 #include "paper/QuestionPaperBuilder.h"
 
 #include "common/FileHelpers.h"
+#include "common/ListedItems.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/BuildError.h"
@@ -279,11 +280,14 @@ bool QuestionPaperBuilder::insertQuestion(const QString& quesNo, const QuestionC
     // closed: the question stands, and the teacher hears which document is damaged, once in a run however many
     // papers print the question.
     const QStringList& faults = m_word.faults();
+    QStringList unsaid;
     for (qsizetype i = knownFaults; i < faults.size(); ++i) {
         if (!faults.first(i).contains(faults[i]))
-            ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + faults[i], 64);
+            unsaid << faults[i];
         m_picturesLost = true;
     }
+    if (!unsaid.isEmpty())
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + ListedItems::summed(unsaid), 64);
 
     // Only a question on the paper counts: its score, answer, remedial line and place follow the printed
     // questions.

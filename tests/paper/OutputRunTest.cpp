@@ -2990,3 +2990,38 @@ TEST_F(OutputRunTest, AnObjectNoPaperCanPlaceIsSaidOnceARunAsTheCheckSaysIt)
     EXPECT_EQ(saidAsChecked(checked), checked);
     expectClosedCleanly();
 }
+
+// What the papers cannot print of many questions is said in one box a screen can show: the notices of the first three
+// questions, and how many there are in all.
+TEST_F(OutputRunTest, NoticesOfManyQuestionsAreSummedUpInOneBox)
+{
+    compose({ { QStringLiteral("38"), 5, QStringLiteral("4") } });
+    ASSERT_EQ(page->MemoQuestion.size(), 5);
+    auto package = OpcPackage::open(QStringLiteral(TEST_DATA_DIR "/docx-corpus/placement-box-overflowing.docx"));
+    ASSERT_TRUE(package);
+    const QByteArray xml = package->part(package->mainPartName());
+    QStringList numbers;
+    for (const QString& line : page->MemoQuestion) {
+        const QString no = line.section(u',', 1, 1);
+        numbers << no;
+        QByteArray renamed = xml;
+        for (const char* part : { "Q", "A", "R" })
+            renamed.replace(QByteArray("w:name=\"") + part + "1\"", QByteArray("w:name=\"") + part + no.toUtf8() + '"');
+        package->setPart(package->mainPartName(), renamed);
+        ASSERT_TRUE(package->save(QuesDocFolder(app, QStringLiteral("1"), QStringLiteral("MA"))
+            + line.section(u',', 2, 2) + QLatin1Char('/') + no + QStringLiteral(".docx")));
+    }
+    findControl<QRadioButton>(*page, "RadioButton6")->setChecked(true);
+    tick({ "CheckBoxQ1" });
+    messages.answerNext(IdNo);
+
+    page->Image28Click();
+
+    ASSERT_GE(messages.shown.size(), 2);
+    const QString said = messages.shown[1].text;
+    EXPECT_EQ(said.count(QStringLiteral("題目檔案中的文字方塊容不下其中的文字")), 3) << said.toStdString();
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(said.contains(QStringLiteral("書籤 Q") + numbers[i]), i < 3) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("（共 5 項，只列出前 3 項）"))) << said.toStdString();
+    expectClosedCleanly();
+}

@@ -1,5 +1,6 @@
 #include "paper/answers/AnswerPaperFrame.h"
 
+#include "common/ListedItems.h"
 #include "common/PaperTypeTable.h"
 #include "common/TextHelpers.h"
 #include "paper/PaperFinishing.h"
@@ -107,7 +108,7 @@ AnswerPaperResult AnswerPaperFrame::build()
             unsaid << faults[i];
     }
     if (!unsaid.isEmpty())
-        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + unsaid.join(u'\n'), 64);
+        ShowMsgBox(kCaption, QStringLiteral("題目檔案不完整:") + ListedItems::summed(unsaid), 64);
     m_result.written = paper.putInPlace(&why);
     if (!m_result.written)
         ShowMsgBox(kCaption, kUnfinished + why, 16);

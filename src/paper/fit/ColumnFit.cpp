@@ -400,12 +400,99 @@ double acrossTheLines(const XmlElement& drawing, bool vertical)
 
 bool isInlineDrawing(const XmlElement& e) { return e.name == u"w:drawing" && e.child(u"wp:inline"); }
 
-/// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: narrowed as the tables of
-/// the story are, its rows of an exact height let grow, then each picture and table in its cells fitted to their
-/// own cell. Returns whether anything changed.
+/// Gives a table kept whole as XML that is written without a grid, or with an empty one, the grid its rows span: as
+/// many columns as its widest row, each as wide as a cell of one column in points says it is, a cell of several
+/// columns sharing its width among those no other cell measures, the rest sharing what is left of `room` (points).
+/// LibreOffice lays such a table out, in a cell of a vertical page, over the whole paper, every line printed over
+/// the others; Word makes the grid up from the same widths. Returns whether it gave one.
+bool giveGrid(XmlElement& tbl, double room)
+{
+    const XmlElement* written = tbl.child(u"w:tblGrid");
+    if (written && std::any_of(written->children.begin(), written->children.end(), [](const XmlElement& col) {
+            return col.name == u"w:gridCol";
+        }))
+        return false;
+    const auto cellsOf = [](const XmlElement& tr, const auto& visit) {
+        const XmlElement* trPr = tr.child(u"w:trPr");
+        size_t column = gridColumns(trPr ? trPr->child(u"w:gridBefore") : nullptr, 0);
+        for (const XmlElement& tc : tr.children) {
+            if (tc.name != u"w:tc")
+                continue;
+            const XmlElement* tcPr = tc.child(u"w:tcPr");
+            const size_t span = gridColumns(tcPr ? tcPr->child(u"w:gridSpan") : nullptr, 1);
+            visit(column, span, tcPr ? tcPr->child(u"w:tcW") : nullptr);
+            column += span;
+        }
+        return column + gridColumns(trPr ? trPr->child(u"w:gridAfter") : nullptr, 0);
+    };
+    size_t columns = 0;
+    for (const XmlElement& tr : tbl.children)
+        if (tr.name == u"w:tr")
+            columns = std::max(columns, cellsOf(tr, [](size_t, size_t, const XmlElement*) {}));
+    columns = std::min(columns, size_t(WordMeasures::kMostColumns));
+    if (columns == 0)
+        return false;
+    // Cells of one column first, then those of several share what their width leaves.
+    std::vector<int> widths(columns, 0);
+    for (const size_t most : { size_t(1), size_t(WordMeasures::kMostColumns) }) {
+        for (const XmlElement& tr : tbl.children) {
+            if (tr.name != u"w:tr")
+                continue;
+            cellsOf(tr, [&](size_t column, size_t span, const XmlElement* width) {
+                if (span > most || column + span > columns || !width
+                    || width->attribute(u"w:type", QStringLiteral("dxa")) != u"dxa" || twipsOf(width) <= 0)
+                    return;
+                qint64 rest = twipsOf(width);
+                size_t open = 0;
+                for (size_t c = column; c < column + span; ++c) {
+                    if (widths[c] > 0)
+                        rest -= widths[c];
+                    else
+                        ++open;
+                }
+                for (size_t c = column; c < column + span && open > 0 && rest > 0; ++c)
+                    if (widths[c] == 0)
+                        widths[c] = int(rest / qint64(open));
+            });
+        }
+    }
+    qint64 measured = 0;
+    for (const int twips : widths)
+        measured += twips;
+    const auto unmeasured = size_t(std::count(widths.begin(), widths.end(), 0));
+    if (unmeasured > 0) {
+        // What the measured columns leave of the room; without room, as wide as they are on average, or an inch.
+        const qint64 left = qint64(WordUnits::pointsToTwips(std::max(0.0, room))) - measured;
+        const qint64 share = left > 0 ? left / qint64(unmeasured)
+            : measured > 0            ? measured / qint64(columns - unmeasured)
+                                      : 1440;
+        for (int& twips : widths)
+            if (twips == 0)
+                twips = int(std::max<qint64>(1, share));
+    }
+    XmlElement grid(QStringLiteral("w:tblGrid"));
+    for (const int twips : widths) {
+        XmlElement col(QStringLiteral("w:gridCol"));
+        col.setAttribute(QStringLiteral("w:w"), QString::number(twips));
+        grid.children.push_back(std::move(col));
+    }
+    if (XmlElement* empty = tbl.child(u"w:tblGrid")) {
+        *empty = std::move(grid);
+        return true;
+    }
+    const auto properties = std::find_if(
+        tbl.children.begin(), tbl.children.end(), [](const XmlElement& e) { return e.name == u"w:tblPr"; });
+    tbl.children.insert(
+        properties == tbl.children.end() ? tbl.children.begin() : std::next(properties), std::move(grid));
+    return true;
+}
+
+/// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: given a grid where it has
+/// none (giveGrid), narrowed as the tables of the story are, its rows of an exact height let grow, then each picture
+/// and table in its cells fitted to their own cell. Returns whether anything changed.
 bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
 {
-    bool changed = false;
+    bool changed = giveGrid(tbl, room);
     XmlElement* grid = tbl.child(u"w:tblGrid");
     if (!grid)
         return false;

@@ -37,13 +37,19 @@ const XmlElement* vmlShape(const DocModel& model, int pos)
 /// Whether `shape` is a text box, which turns with a vertical page.
 bool turnsWithThePage(const XmlElement& shape) { return shape.name != u"v:group" && shape.child(u"v:textbox"); }
 
+/// The height `shape`'s style gives it, points; nullopt for one that cannot be read.
+std::optional<double> styleHeight(const XmlElement& shape)
+{
+    return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
+}
+
 /// The height of `shape` where it keeps its shape in vertical text, points: a group, or a shape that holds no text
 /// box (a frame drawn around a form, a picture). Nullopt for a text box, or a height that cannot be read.
 std::optional<double> uprightHeight(const XmlElement& shape)
 {
     if (turnsWithThePage(shape))
         return std::nullopt;
-    return WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"height"), 0.75);
+    return styleHeight(shape);
 }
 
 /// The room the text column leaves a shape in line at `at` along its lines, beside its paragraph's indents, points.
@@ -61,7 +67,8 @@ double roomBeside(WordRange at)
 /// text; there it keeps its size, so it grows across the lines as it narrows, keeping its text's room, within the
 /// page. Any other shape keeps its shape there (uprightHeight): one wider than the page's text across the lines, or
 /// longer than its column along them, runs off the page or leaves its column empty, and is narrowed, keeping its
-/// proportions, to fit.
+/// proportions, to fit. A text box is never higher than the page's text across the lines, nor in horizontal text any
+/// other shape (which narrows keeping its proportions): LibreOffice leaves pages blank for it, and its text unprinted.
 void fitVmlShapes(WordRange part)
 {
     WordDocument& document = part.document();
@@ -80,8 +87,9 @@ void fitVmlShapes(WordRange part)
             if (!shape || width <= 0 || depth <= 0)
                 continue;
             if (turnsWithThePage(*shape)) {
-                if (room > 0 && width > room + kTolerance)
-                    WordPlacement::narrowVml(document, pos, room, depth);
+                const bool tooTall = styleHeight(*shape).value_or(0) > depth + kTolerance;
+                if ((room > 0 && width > room + kTolerance) || tooTall)
+                    WordPlacement::narrowVml(document, pos, room > 0 ? std::min(width, room) : width, depth);
                 continue;
             }
             const std::optional<double> height = uprightHeight(*shape);
@@ -93,7 +101,16 @@ void fitVmlShapes(WordRange part)
                 WordPlacement::narrowVml(document, pos, width * factor);
             continue;
         }
-        if (room > 0 && width > room + kTolerance)
+        WordPageSetup page = at.PageSetup();
+        const double depth = page.PageHeight() - page.TopMargin() - page.BottomMargin();
+        const XmlElement* shape = vmlShape(document.model(), pos);
+        const double height = shape ? styleHeight(*shape).value_or(0) : 0;
+        const double fits = room > 0 ? std::min(width, room) : width;
+        if (depth > 0 && height > depth + kTolerance && shape && turnsWithThePage(*shape))
+            WordPlacement::narrowVml(document, pos, fits, depth);
+        else if (depth > 0 && height > depth + kTolerance && width > 0)
+            WordPlacement::narrowVml(document, pos, std::min(fits, width * depth / height));
+        else if (room > 0 && width > room + kTolerance)
             WordPlacement::narrowVml(document, pos, room);
     }
 }

@@ -307,7 +307,7 @@ std::vector<int> cutsOf(const DocModel& model, int from, int mark)
 }
 
 /// The properties of a piece of a split paragraph: after the first, its text carries on the paragraph's (no
-/// numbering, no first-line indent, no space before); before the last, no space after.
+/// numbering, its style's neither, no first-line indent, no space before); before the last, no space after.
 std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool last)
 {
     auto mark = std::make_shared<MarkInfo>(paragraph);
@@ -317,7 +317,11 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     XmlElement spacing = Props::get(mark->pPr, u"w:spacing") ? *Props::get(mark->pPr, u"w:spacing")
                                                              : XmlElement(QStringLiteral("w:spacing"));
     if (!first) {
-        Props::remove(mark->pPr, u"w:numPr");
+        // A list of none: a style that numbers its paragraphs would number each piece anew.
+        XmlElement unnumbered(QStringLiteral("w:numPr"));
+        unnumbered.children.push_back(Props::valElement(QStringLiteral("w:ilvl"), QStringLiteral("0")));
+        unnumbered.children.push_back(Props::valElement(QStringLiteral("w:numId"), QStringLiteral("0")));
+        Props::set(mark->pPr, std::move(unnumbered));
         Props::remove(mark->pPr, u"w:pageBreakBefore");
         if (const XmlElement* indent = Props::get(mark->pPr, u"w:ind")) {
             XmlElement carried = *indent;
@@ -336,6 +340,27 @@ std::shared_ptr<MarkInfo> pieceMark(const MarkInfo& paragraph, bool first, bool 
     }
     Props::set(mark->pPr, std::move(spacing));
     return mark;
+}
+
+/// Has each cell of the row starting at `rowStart` that carries on a merge down its table start one instead: the row
+/// opens a piece of the table, and the rows merged with it follow it there.
+void startMergesAt(DocModel& model, int rowStart)
+{
+    const std::vector<TableLayout> tables = model.tables(rowStart, rowStart);
+    if (tables.empty())
+        return;
+    for (const TableLayout::Row& row : tables.front().rows) {
+        if (row.start != rowStart)
+            continue;
+        for (const int cellEnd : row.cellEnds) {
+            const XmlElement* merge = Props::get(model.atom(cellEnd).mark->tcPr, u"w:vMerge");
+            if (!merge || merge->attribute(u"w:val") == u"restart")
+                continue;
+            auto mark = std::make_shared<MarkInfo>(*model.atom(cellEnd).mark);
+            Props::set(mark->tcPr, Props::valElement(QStringLiteral("w:vMerge"), QStringLiteral("restart")));
+            model.setMark(cellEnd, std::move(mark));
+        }
+    }
 }
 
 /// Where the rows of [from, to] are cut into tables of at most kLongTableRows rows and kLongParagraph characters: the
@@ -680,8 +705,10 @@ void splitLongTables(WordDocument& document, const QStringList& quesNos)
     splitParts(document, quesNos, [](DocModel& model, const ParagraphRange& whole) {
         const std::vector<int> cuts = tableCutsOf(model, whole.from, whole.to);
         // From the last cut, so that a separator leaves the places of those before it as they are.
-        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+            startMergesAt(model, *cut);
             WordSpans::replace(model, *cut, *cut, { tableSeparator() });
+        }
         return !cuts.empty();
     });
 }

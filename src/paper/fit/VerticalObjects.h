@@ -62,15 +62,15 @@ void writeTableStyles(WordDocument& document, const QStringList& quesNos);
 /// Splits each paragraph of the question, answer and explanation of `quesNos` outside a table that holds more than
 /// kLongParagraph characters into paragraphs of at most that many, after a piece's last end of a sentence where it
 /// has one: LibreOffice leaves a page of two vertical columns that a paragraph runs over whole blank,
-/// and that page's text unprinted. The pieces after the first carry on the paragraph's text: no numbering, no
-/// first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own paragraphs
-/// do: set on it, they still leave a page blank.
+/// and that page's text unprinted. The pieces after the first carry on the paragraph's text: no numbering (its style's
+/// neither), no first-line indent, no space between them. The pieces stand off the page's line grid, as the paper's own
+/// paragraphs do: set on it, they still leave a page blank.
 void splitLongParagraphs(WordDocument& document, const QStringList& quesNos);
 
 /// Splits each table of the question, answer and explanation of `quesNos` (not a floating one) into tables of at most
 /// kLongTableRows rows and kLongParagraph characters, set apart by a paragraph one point high: LibreOffice leaves the
 /// pages of two vertical columns that a table runs over whole blank, as it does for a long paragraph. A row longer
-/// than that is a table of its own.
+/// than that is a table of its own. A cell merged down across a cut starts its merge anew in the piece after it.
 void splitLongTables(WordDocument& document, const QStringList& quesNos);
 
 /// The paragraph that sets two pieces of a table apart: one point high, in a font of a point, on no grid.

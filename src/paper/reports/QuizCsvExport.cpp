@@ -1,5 +1,6 @@
 #include "paper/reports/QuizCsvExport.h"
 
+#include "common/ListedItems.h"
 #include "common/OfficeHelpers.h"
 #include "common/TextHelpers.h"
 #include "paper/OutputNaming.h"
@@ -149,8 +150,8 @@ QString output(const ExportPage& page, ExcelApplication* excel, QStringList& unr
 void showUnreadTrueFalse(const QStringList& unread)
 {
     if (!unread.isEmpty())
-        ShowMsgBox(
-            QStringLiteral("注意"), QStringLiteral("無法判斷是非題答案:") + unread.join(QStringLiteral("、")), 64);
+        ShowMsgBox(QStringLiteral("注意"),
+            QStringLiteral("無法判斷是非題答案:") + ListedItems::summed(unread, QStringLiteral("、")), 64);
 }
 
 } // namespace QuizCsvExport

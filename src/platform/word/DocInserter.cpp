@@ -952,10 +952,12 @@ QString Transfer::copyPart(const QString& sourcePart)
 QByteArray Transfer::themed(const QString& sourcePart, const QString& contentType) const
 {
     const QByteArray bytes = m_source.package().part(sourcePart);
-    if (!contentType.contains(QLatin1String("drawingml")) && !contentType.contains(QLatin1String("chartcolorstyle"))
-        && !contentType.contains(QLatin1String("chartstyle")))
+    // Content types are read in any case, as every reader of the paper reads them.
+    if (!contentType.contains(QLatin1String("drawingml"), Qt::CaseInsensitive)
+        && !contentType.contains(QLatin1String("chartcolorstyle"), Qt::CaseInsensitive)
+        && !contentType.contains(QLatin1String("chartstyle"), Qt::CaseInsensitive))
         return bytes;
-    const QByteArray resolved = contentType.contains(QLatin1String("drawingml.chart+xml"))
+    const QByteArray resolved = contentType.contains(QLatin1String("drawingml.chart+xml"), Qt::CaseInsensitive)
         ? m_theme.resolveChart(sourcePart)
         : m_theme.resolvePart(bytes);
     return resolved.isEmpty() ? bytes : resolved;

@@ -12,8 +12,9 @@ namespace ChartPoints {
 /// The most points a series of a chart may have, by count (c:ptCount) and by number (c:pt's idx, from 0).
 constexpr qint64 kMaxPoints = 500;
 
-/// Why a paper refuses the chart part `xml` (named `partName`): a cache of its counts or numbers more points than
-/// kMaxPoints. Empty when it does not, or the part is no XML.
+/// Why a paper refuses the chart part `xml` (named `partName`): a cache of its counts, numbers or holds more points
+/// than kMaxPoints (a cache may leave its count out and number its points over and over). Empty when it does not, or
+/// the part is no XML.
 QString fault(const QByteArray& xml, const QString& partName);
 
 } // namespace ChartPoints

@@ -69,8 +69,22 @@ QString joinStyle(const Style& style)
     return items.join(QLatin1Char(';'));
 }
 
-/// Style values in points, written as Word writes them.
-QString points(double value) { return QString::number(value, 'g', 6) + QStringLiteral("pt"); }
+/// Style values in points, written as Word writes them: in plain decimals to the hundredth, within a drawing's
+/// largest size either way ("1.1e+12pt" is no length other office software reads).
+QString points(double value)
+{
+    const double largest = double(WordMeasures::kLargestEmu) / 12700;
+    QString written = QString::number(std::clamp(value, -largest, largest), 'f', 2);
+    while (written.endsWith(QLatin1Char('0')))
+        written.chop(1);
+    if (written.endsWith(QLatin1Char('.')))
+        written.chop(1);
+    return (written == u"-0" ? QStringLiteral("0") : written) + QStringLiteral("pt");
+}
+
+/// The least a side of a narrowed shape comes to, points, as a picture's: narrowed thousands of times over, it
+/// would keep no height at all.
+constexpr double kLeastSide = 1.0;
 
 QString styleValue(const Style& style, const QString& name)
 {
@@ -980,17 +994,18 @@ std::optional<double> narrowVmlShape(
     Style style = parseStyle(shape->attribute(u"style"));
     const std::optional<double> oldWidth = vmlLength(styleValue(style, QStringLiteral("width")));
     const std::optional<double> oldHeight = vmlLength(styleValue(style, QStringLiteral("height")));
-    if (!oldWidth || !oldHeight || *oldWidth <= width)
-        return std::nullopt;
-    const double factor = width / *oldWidth;
     XmlElement* box = shape->child(u"v:textbox");
+    if (!oldWidth || !oldHeight || (*oldWidth <= width && !(box && tallest && *oldHeight > *tallest)))
+        return std::nullopt;
+    const double factor = *oldWidth > 0 ? std::min(width, *oldWidth) / *oldWidth : 1;
+    const double narrowed = std::max(std::min(*oldWidth, kLeastSide), *oldWidth * factor);
     for (auto& [name, value] : style) {
         if (name == u"width")
-            value = points(width);
+            value = points(narrowed);
         else if (name == u"height" && !box)
-            value = points(*oldHeight * factor);
+            value = points(std::max(std::min(*oldHeight, kLeastSide), *oldHeight * factor));
         else if (name == u"height" && tallest)
-            value = points(std::max(*oldHeight, std::min(*oldHeight / factor, *tallest)));
+            value = points(std::min(std::max(*oldHeight, *oldHeight / factor), *tallest));
     }
     shape->setAttribute(QStringLiteral("style"), joinStyle(style));
     if (shape->name == u"v:group")

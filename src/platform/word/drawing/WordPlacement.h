@@ -81,7 +81,8 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 /// group's boxes their words whole (their text and inner margins narrowed with them, to a size that still reads). A
 /// drawing canvas narrows its Fallback so, and its Choice (its frame, its shapes' frames and text) with it. Where
 /// `tallest` is given, a text box is written as high as its text then takes, up to that many points: its height
-/// grows in proportion as its width narrows, for a page that keeps a box at its written size.
+/// grows in proportion as its width narrows, for a page that keeps a box at its written size; a box higher than that
+/// comes down to it, narrowed or not. No side is narrowed below a point, and sizes are written in plain decimals.
 void narrowVml(WordDocument& document, int pos, double points, std::optional<double> tallest = std::nullopt);
 
 /// Gives `font` (a drop cap's letters) the size of the text `beside`: its own, or, where it has none of its own, the

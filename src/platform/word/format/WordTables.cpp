@@ -710,7 +710,7 @@ bool WordTable::breakLongRows(double most, double line, double room)
         Props::remove(rowInfo->trPr, u"w:trHeight");
         const Atom rowEnd = Atom::rowEnd(rowInfo, model.atom(row->rowEnd).rp);
         std::vector<Atom> atoms;
-        for (size_t piece = 0; piece < pieces; ++piece) {
+        for (size_t piece = 0; piece + 1 < pieces; ++piece) {
             for (size_t c = 0; c < starts.size(); ++c) {
                 const int cellEnd = row->cellEnds[c];
                 const XmlElement tcPr = pieceProperties(model.atom(cellEnd).mark->tcPr, piece, pieces);
@@ -740,10 +740,24 @@ bool WordTable::breakLongRows(double most, double line, double room)
                 }
             }
             atoms.push_back(rowEnd);
-            if (piece + 1 < pieces)
-                atoms.push_back(Atom::paragraphEnd(tableSeparatorMark(), rowEnd.rp));
+            atoms.push_back(Atom::paragraphEnd(tableSeparatorMark(), rowEnd.rp));
         }
-        WordSpans::replace(model, row->start, row->rowEnd + 1, std::move(atoms));
+        // The last piece is the row itself, its cells' text before that piece taken out: the story keeps a row's cell
+        // and row ends when what they hold goes, and would keep them as an empty row after the pieces, with the merge
+        // the row had.
+        int removed = 0;
+        for (size_t c = starts.size(); c-- > 0;) {
+            const int size = model.size();
+            const int cellEnd = row->cellEnds[c];
+            model.erase(starts[c].front(), starts[c].size() == pieces ? starts[c].back() : cellEnd);
+            const int cellEndNow = cellEnd - (size - model.size());
+            removed += size - model.size();
+            auto mark = std::make_shared<MarkInfo>(*model.atom(cellEndNow).mark);
+            mark->tcPr = pieceProperties(mark->tcPr, pieces - 1, pieces);
+            model.setMark(cellEndNow, std::move(mark));
+        }
+        model.setRow(row->rowEnd - removed, rowInfo);
+        WordSpans::replace(model, row->start, row->start, std::move(atoms));
         changed = true;
     }
     if (changed)

@@ -62,7 +62,8 @@ public:
     /// longer than `most` (not inside a word). The pieces stand as tables of their
     /// own, a paragraph of a point between them: LibreOffice leaves whole pages of a table that runs on over many pages
     /// of two vertical columns blank. A cell that starts a merge down the table starts it in its last piece, the rows
-    /// merged into it following. Returns whether any changed.
+    /// merged into it following; one that carries a merge on carries it in its first. The row itself stands as its
+    /// last piece. Returns whether any changed.
     bool breakLongRows(double most, double line, double room);
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.

@@ -736,30 +736,47 @@ ParagraphRange DocModel::paragraphRange(int from, int to) const
     return range;
 }
 
+namespace {
+
+/// Whether `a`, shown as `shown`, prints something (DocModel::printsSomething).
+bool atomPrints(const Atom& a, QChar shown)
+{
+    switch (a.kind) {
+    case AtomKind::Char:
+        return !shown.isSpace();
+    case AtomKind::Object:
+    case AtomKind::ParagraphObject:
+        return a.xml->name != QLatin1String("w:commentReference") && a.xml->name != QLatin1String("w:annotationRef");
+    case AtomKind::Block:
+    case AtomKind::CellEnd:
+    case AtomKind::RowEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool DocModel::printsSomething(int from, int to) const
 {
     const StoryText shown = text(from, to, false);
-    for (qsizetype i = 0; i < shown.text.size(); ++i) {
-        const Atom& a = atom(shown.positions[size_t(i)]);
-        switch (a.kind) {
-        case AtomKind::Char:
-            if (!shown.text[i].isSpace())
-                return true;
-            break;
-        case AtomKind::Object:
-        case AtomKind::ParagraphObject:
-            if (a.xml->name != QLatin1String("w:commentReference") && a.xml->name != QLatin1String("w:annotationRef"))
-                return true;
-            break;
-        case AtomKind::Block:
-        case AtomKind::CellEnd:
-        case AtomKind::RowEnd:
+    for (qsizetype i = 0; i < shown.text.size(); ++i)
+        if (atomPrints(atom(shown.positions[size_t(i)]), shown.text[i]))
             return true;
-        default:
-            break;
-        }
-    }
     return false;
+}
+
+std::vector<int> DocModel::printedPositions(int from, int to) const
+{
+    const StoryText shown = text(from, to, false);
+    std::vector<int> printed;
+    for (qsizetype i = 0; i < shown.text.size(); ++i) {
+        const int pos = shown.positions[size_t(i)];
+        if (atomPrints(atom(pos), shown.text[i]) && (printed.empty() || printed.back() != pos))
+            printed.push_back(pos);
+    }
+    return printed;
 }
 
 bool DocModel::repairedIn(int from, int to) const

@@ -275,6 +275,8 @@ public:
     /// True when [from, to) holds something that prints: text other than white space (of a field, its result), a
     /// picture, object or equation, a table. A comment's mark prints nothing: comments stay behind on insertion.
     bool printsSomething(int from, int to) const;
+    /// The positions of [from, to) that print something, as printsSomething reads them, in story order.
+    std::vector<int> printedPositions(int from, int to) const;
     /// Run format for text inserted at `pos`: the atom before it in the paragraph, else the one after it,
     /// else the paragraph mark's.
     PropsPtr formatAt(int pos) const;

@@ -76,9 +76,11 @@ std::optional<qint64> emu(QStringView text)
 
 std::optional<double> vmlPoints(const QString& value, double bare)
 {
-    static const QRegularExpression length(QStringLiteral("^(-?[0-9]*\\.?[0-9]+)\\s*(pt|in|cm|mm|px|pc|emu)?$"));
+    static const QRegularExpression length(
+        QStringLiteral("^([-+]?[0-9]*\\.?[0-9]+(?:e[-+]?[0-9]+)?)\\s*(pt|in|cm|mm|px|pc|emu)?$"));
     const QRegularExpressionMatch m = length.match(value.trimmed().toLower());
-    if (!m.hasMatch())
+    const std::optional<double> number = m.hasMatch() ? decimal(m.capturedView(1)) : std::nullopt;
+    if (!number)
         return std::nullopt;
     const QString unit = m.captured(2);
     const double perUnit = unit == u"pt" ? 1.0
@@ -89,7 +91,9 @@ std::optional<double> vmlPoints(const QString& value, double bare)
         : unit == u"px"                  ? 0.75
         : unit == u"emu"                 ? 1 / 12700.0
                                          : bare;
-    return m.captured(1).toDouble() * perUnit;
+    // Within a drawing's largest size either way, whatever the file writes ("1e308pt").
+    constexpr double largest = double(kLargestEmu) / 12700;
+    return std::clamp(*number * perUnit, -largest, largest);
 }
 
 QString vmlProperty(const QString& style, QStringView name)

@@ -75,9 +75,9 @@ template <typename Row, typename Visit> void forEachGridCell(Row& tr, const std:
     }
 }
 
-/// A VML length ("36pt", "0.5in", "2.54 cm", "12700emu") in points, its unit read in any case as CSS reads it; a
-/// bare number counts `bare` points (a pixel, or a unit of a group's coordinates). Nullopt for a relative or
-/// unreadable length.
+/// A VML length ("36pt", "0.5in", "2.54 cm", "12700emu", "1e3pt") in points, its unit read in any case as CSS reads
+/// it; a bare number counts `bare` points (a pixel, or a unit of a group's coordinates). Held within a drawing's
+/// largest size (kLargestEmu) either way. Nullopt for a relative or unreadable length.
 std::optional<double> vmlPoints(const QString& value, double bare);
 
 /// A VML point "x,y" (a line's ends) in points, a bare number counting a pixel; nullopt for an unreadable one.
