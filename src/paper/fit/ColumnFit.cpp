@@ -401,8 +401,8 @@ double acrossTheLines(const XmlElement& drawing, bool vertical)
 bool isInlineDrawing(const XmlElement& e) { return e.name == u"w:drawing" && e.child(u"wp:inline"); }
 
 /// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: narrowed as the tables of
-/// the story are, its rows of an exact height let grow, then each picture and table in its cells fitted to their
-/// own cell. Returns whether anything changed.
+/// the story are, its rows of an exact height let grow, in vertical text its width in percent written in points, then
+/// each picture and table in its cells fitted to their own cell. Returns whether anything changed.
 bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
 {
     bool changed = false;
@@ -440,6 +440,19 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
                     scaled(tcPr->child(u"w:tcW"));
         }
         changed = true;
+    }
+    // As a table of the story: LibreOffice counts a width in percent of a vertical page against more than its cell, and
+    // the table's last columns print over the questions after it, or not at all. The width Word gives it, in points,
+    // prints.
+    XmlElement* tblPr = tbl.child(u"w:tblPr");
+    if (XmlElement* preferred = tblPr ? tblPr->child(u"w:tblW") : nullptr;
+        vertical && room > 0 && preferred && preferred->attribute(u"w:type") == u"pct") {
+        if (const double percent = WordMeasures::percent(preferred->attribute(u"w:w")); percent > 0) {
+            preferred->setAttribute(
+                QStringLiteral("w:w"), QString::number(WordUnits::pointsToTwips(std::min(room, room * percent / 100))));
+            preferred->setAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+            changed = true;
+        }
     }
     const std::vector<int> columns = WordMeasures::gridWidths(tbl);
     for (XmlElement& tr : tbl.children) {

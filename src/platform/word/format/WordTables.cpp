@@ -413,12 +413,8 @@ double WordTable::PreferredWidth() const
     const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
     const XmlElement* width = Props::get(tblPr, u"w:tblW");
     switch (PreferredWidthType()) {
-    case 2: {
-        const QString value = width->attribute(u"w:w");
-        const bool percent = value.endsWith(u'%');
-        const double read = WordMeasures::decimal(percent ? QStringView(value).chopped(1) : value).value_or(0);
-        return std::max(0.0, percent ? read : read / 50);
-    }
+    case 2:
+        return WordMeasures::percent(width->attribute(u"w:w"));
     case 3:
         return WordUnits::twipsToPoints(WordMeasures::twipsOf(width));
     }
