@@ -33,8 +33,11 @@ void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 /// Keeps each text box of the question, answer and explanation of `quesNos` that grows with its text at the size it
 /// has (DrawingML's a:noAutofit; VML's mso-fit-shape-to-text taken off): LibreOffice draws the text of such a box in
 /// vertical text at the page's top, away from the box, and a VML box's picture takes the questions after it off the
-/// page; the box as Word sized it holds its text. A DrawingML box in line that Word sized smaller than its text (a
-/// picture's caption is written 635 EMU high) grows to hold it first, measured long.
+/// page; the box as Word sized it holds its text. A box in line, DrawingML or VML (not in a group), whose text takes a
+/// little more room than it gives, measured long (BoxText: short of what OverflowingBoxes tells the teacher of), grows
+/// to hold it first: Word showed it all in its narrower faces, where LibreOffice's leave its last line out. So does a
+/// DrawingML box that grows with its text and that Word wrote lower than half a line (a picture's caption is written
+/// 635 EMU high).
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 
 /// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its
