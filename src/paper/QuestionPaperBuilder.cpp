@@ -483,6 +483,7 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::turnLoneTextBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
+        VerticalObjects::letLinesHoldObjects(*m_doc, m_inserted.values());
         VerticalObjects::setRightToLeftFaces(*m_doc, m_inserted.values());
         VerticalObjects::drawRulesAsBorders(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());

@@ -550,6 +550,61 @@ bool rightToLeftLetter(char16_t c)
 /// The complex-script font of the paper's text where a run names none.
 const QString kPaperComplexFont = QStringLiteral("Times New Roman");
 
+/// How far `object` (a run's w:drawing, w:object or w:pict, or alternate content Word chose one of) stands across
+/// vertical lines, points: its width; 0 where it gives none.
+double widthAcross(const XmlElement& object)
+{
+    if (const XmlElement* shape = inlineShape(object)) {
+        const XmlElement* extent = shape->child(u"wp:extent");
+        return extent ? double(WordMeasures::emu(extent->attribute(u"cx")).value_or(0)) / 12700 : 0;
+    }
+    if (object.name != u"w:pict" && object.name != u"w:object")
+        return 0;
+    for (const XmlElement& shape : object.children)
+        if (!shape.isText())
+            if (const std::optional<double> width
+                = WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"width"), 0.75))
+                return *width;
+    return 0;
+}
+
+/// `pPr` with its lines at least as high as it writes them exactly, where they are lower than `widest` points (the
+/// widest object of the paragraph across its lines); nullopt where its lines are not written exactly so low.
+std::optional<XmlElement> linesHolding(const XmlElement& pPr, double widest)
+{
+    const XmlElement* spacing = Props::get(pPr, u"w:spacing");
+    if (!spacing || spacing->attribute(u"w:lineRule") != u"exact"
+        || WordMeasures::twipsOf(spacing, u"w:line") / 20.0 + 1 >= widest)
+        return std::nullopt;
+    XmlElement held = pPr;
+    XmlElement atLeast = *spacing;
+    atLeast.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("atLeast"));
+    Props::set(held, std::move(atLeast));
+    return held;
+}
+
+/// Lets the lines of each paragraph of `element`, XML kept whole (a nested table), hold its objects (linesHolding).
+/// Returns whether any changed.
+bool holdObjectsIn(XmlElement& element)
+{
+    if (element.name == u"w:r")
+        return false;
+    if (element.name != u"w:p") {
+        bool changed = false;
+        for (XmlElement& child : element.children)
+            if (!child.isText())
+                changed = holdObjectsIn(child) || changed;
+        return changed;
+    }
+    double widest = 0;
+    element.forEach([&widest](const XmlElement& e) { widest = std::max(widest, widthAcross(e)); });
+    XmlElement* pPr = element.child(u"w:pPr");
+    std::optional<XmlElement> held = pPr && widest > 0 ? linesHolding(*pPr, widest) : std::nullopt;
+    if (held)
+        *pPr = std::move(*held);
+    return held.has_value();
+}
+
 } // namespace
 
 Atom tableSeparator()
@@ -676,6 +731,40 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
                 changed = true;
             }
             equation = text = false;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+void letLinesHoldObjects(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(part->start, part->end);
+        double widest = 0;
+        for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (atom.kind == AtomKind::Object && atom.xml) {
+                widest = std::max(widest, widthAcross(*atom.xml));
+            } else if (atom.kind == AtomKind::Block && atom.xml) {
+                XmlElement block = *atom.xml;
+                if (holdObjectsIn(block)) {
+                    Atom held = atom;
+                    held.xml = std::make_shared<const XmlElement>(std::move(block));
+                    WordSpans::replace(model, pos, pos + 1, { std::move(held) });
+                    changed = true;
+                }
+            } else if (atom.endsParagraph()) {
+                if (std::optional<XmlElement> held = atom.isMark() ? linesHolding(atom.mark->pPr, widest) : std::nullopt) {
+                    auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                    mark->pPr = std::move(*held);
+                    model.setMark(pos, std::move(mark));
+                    changed = true;
+                }
+                widest = 0;
+            }
         }
     }
     if (changed)

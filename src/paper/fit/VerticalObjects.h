@@ -44,6 +44,13 @@ void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
 
+/// Lets the lines of each paragraph of the question, answer and explanation of `quesNos` (in a nested table too) that
+/// are written exactly so high (w:lineRule exact) hold its pictures and objects in line: a line at least that high
+/// where an object stands wider across it (its width, in vertical text). LibreOffice stands an object as it is across
+/// vertical lines, over the lines beside it where they are exactly so high: an Equation 3.0 object of a lecture's
+/// notes prints over its words and the next lines, or is cut at the page's edge.
+void letLinesHoldObjects(WordDocument& document, const QStringList& quesNos);
+
 /// Names on each run of right-to-left letters (Hebrew, Arabic) of the question, answer and explanation of `quesNos` a
 /// face that has them (PreviewFonts::faceWithLetters) where the face its complex-script font prints in has not:
 /// LibreOffice prints nothing of letters it looks for in another face in vertical text (an Arabic run in Times New
