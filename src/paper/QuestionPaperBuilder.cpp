@@ -16,6 +16,7 @@
 #include "paper/fit/ColumnFit.h"
 #include "paper/fit/NotesInText.h"
 #include "paper/fit/QuestionPlacement.h"
+#include "paper/fit/VerticalCells.h"
 #include "paper/fit/VerticalObjects.h"
 #include "paper/fit/VerticalPages.h"
 #include "platform/os/AppContext.h"
@@ -487,6 +488,7 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::setRightToLeftFaces(*m_doc, m_inserted.values());
         VerticalObjects::drawRulesAsBorders(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
+        VerticalCells::turnGrids(*m_doc, m_inserted.values());
         if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
             VerticalObjects::splitLongParagraphs(*m_doc, m_inserted.values());
             VerticalObjects::splitLongTables(*m_doc, m_inserted.values());
