@@ -16,35 +16,53 @@ namespace {
 using WordMeasures::gridColumns;
 using WordMeasures::twipsOf;
 
-/// The width of one character of the text in [from, to), points, 0 when it holds none: the font size of its first
-/// character (its run's, else `halfPoints`, the document's default), half that for a narrow one.
+/// Whether a cell of properties `tcPr` runs its text down the cell (w:textDirection tbRl, btLr, ...): its lines run
+/// along its row's height, which no column narrows.
+bool runsDown(const XmlElement& tcPr)
+{
+    const XmlElement* direction = Props::get(tcPr, u"w:textDirection");
+    const QString value = direction ? direction->attribute(u"w:val") : QString();
+    return !value.isEmpty() && value != u"lrTb" && value != u"lrTbV" && value != u"tb" && value != u"tbV";
+}
+
+/// The width of one character of the text in [from, to), points, 0 when it holds none or only one: the font size of
+/// its first character (its run's, else `halfPoints`, the document's default), half that for a narrow one. A cell of
+/// one character (a manuscript grid's) prints it however narrow it is: it has nothing to set a letter a line.
 double characterWidth(const DocModel& model, int from, int to, int halfPoints)
 {
-    for (int p = from; p < to; ++p) {
+    double width = 0;
+    int characters = 0;
+    for (int p = from; p < to && characters < 2; ++p) {
         const Atom& atom = model.atom(p);
-        if (atom.kind != AtomKind::Char || QChar(atom.ch).isSpace())
+        if (atom.kind != AtomKind::Char || QChar(atom.ch).isSpace() || QChar::isLowSurrogate(atom.ch))
             continue;
+        if (++characters > 1)
+            break;
         const XmlElement* size = Props::get(*atom.rp, u"w:sz");
         const int own = size ? size->attribute(u"w:val").toInt() : 0;
         const double points = std::clamp(own > 0 ? own : halfPoints, 2, 3276) / 2.0;
-        return atom.ch >= 0x2E80 ? points : points / 2;
+        width = atom.ch >= 0x2E80 ? points : points / 2;
     }
-    return 0;
+    return characters > 1 ? width : 0;
 }
 
 /// The width of the first character that the paragraphs of `cell` (a w:tc of a table kept whole as XML) hold
-/// themselves, points, 0 when they hold none: as characterWidth, its run's size else `halfPoints`.
+/// themselves, points, 0 when they hold none or only one: as characterWidth, its run's size else `halfPoints`.
 double characterWidth(const XmlElement& cell, int halfPoints)
 {
+    double width = 0;
+    qsizetype characters = 0;
     for (const XmlElement& paragraph : cell.children) {
         if (paragraph.name != u"w:p")
             continue;
-        double width = 0;
         paragraph.forEach([&](const XmlElement& run) {
-            if (width > 0 || run.name != u"w:r")
+            if (run.name != u"w:r")
                 return;
             const QString text = run.innerText().simplified().remove(QLatin1Char(' '));
             if (text.isEmpty())
+                return;
+            characters += std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
+            if (width > 0)
                 return;
             const XmlElement* properties = run.child(u"w:rPr");
             const XmlElement* size = properties ? properties->child(u"w:sz") : nullptr;
@@ -52,10 +70,8 @@ double characterWidth(const XmlElement& cell, int halfPoints)
             const double points = std::clamp(own > 0 ? own : halfPoints, 2, 3276) / 2.0;
             width = text.front().unicode() >= 0x2E80 ? points : points / 2;
         });
-        if (width > 0)
-            return width;
     }
-    return 0;
+    return characters > 1 ? width : 0;
 }
 
 /// Whether `tbl`, a table kept whole in a cell (a nested table), narrowed to the `room` its cell leaves it as the
@@ -77,7 +93,8 @@ bool narrowNested(const XmlElement& tbl, double room, int halfPoints)
             continue;
         WordMeasures::forEachGridCell(tr, columns, [&](const XmlElement& tc, int twips) {
             const double cellRoom = twips / 20.0 * factor - kCellMargins;
-            const double character = characterWidth(tc, halfPoints);
+            const XmlElement* tcPr = tc.child(u"w:tcPr");
+            const double character = tcPr && runsDown(*tcPr) ? 0 : characterWidth(tc, halfPoints);
             narrow = narrow || (character > 0 && cellRoom < character);
             for (const XmlElement& content : tc.children)
                 narrow = narrow || (content.name == u"w:tbl" && narrowNested(content, cellRoom, halfPoints));
@@ -133,7 +150,9 @@ QStringList narrowTables(
                 const double cellWidth = cell == cells.end() ? 0
                     : cell->second > 0                      ? cell->second * factor
                                                             : room * spanned / std::max(columns, 1);
-                const double character = characterWidth(model, cellStart, cellEnd, defaultSize);
+                const double character = runsDown(model.atom(cellEnd).mark->tcPr)
+                    ? 0
+                    : characterWidth(model, cellStart, cellEnd, defaultSize);
                 if (cell != cells.end() && character > 0 && cellWidth - kCellMargins < character)
                     narrow = true;
                 for (int p = cellStart; p < cellEnd && cell != cells.end() && !narrow; ++p) {
@@ -186,11 +205,12 @@ std::vector<std::pair<int, double>> cellWidths(const DocModel& model)
     return widths;
 }
 
-std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath, double column)
+std::optional<QString> notice(
+    const QString& path, const QString& quesNo, const QString& shownPath, double column, bool twoColumns)
 {
     return QuestionParts::notice(path, quesNo, shownPath,
-        QStringLiteral(
-            "題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字，文字會一字一行；可換一題或改用單欄:"),
+        QStringLiteral("題目檔案中的表格縮到試卷的欄寬後，有儲存格窄得放不下一個字，文字會一字一行；")
+            + (twoColumns ? QStringLiteral("可換一題或改用單欄:") : QStringLiteral("可換一題:")),
         [column](DocModel& source, const LiveRange& range) {
             const ParagraphRange whole = source.paragraphRange(range.start, range.end);
             return narrowTables(source, cellWidths(source), whole.from, whole.to, column);

@@ -25,8 +25,11 @@ std::vector<std::pair<int, double>> cellWidths(const DocModel& model);
 
 /// What the teacher is told of the document of question `quesNo` (shown as `shownPath`) when a table of its
 /// question, answer or explanation, narrowed to a text column of `column` points as the papers narrow it, leaves a
-/// cell less room than one character of its text; nullopt when every cell keeps that room. Reads the document as
-/// the insertion does (DocInserter::cachedSource).
-std::optional<QString> notice(const QString& path, const QString& quesNo, const QString& shownPath, double column);
+/// cell less room than one character of its text; nullopt when every cell keeps that room. A cell of one character
+/// (a manuscript grid's), or whose text runs down it, has nothing to set a letter a line. One choice the teacher is
+/// offered, a paper of one column, is offered only for a paper of two (`twoColumns`). Reads the document as the
+/// insertion does (DocInserter::cachedSource).
+std::optional<QString> notice(
+    const QString& path, const QString& quesNo, const QString& shownPath, double column, bool twoColumns);
 
 } // namespace NarrowTables

@@ -270,8 +270,8 @@ void TFormQUES4::Image28Click()
                 const QuestionCheck::Question question = QuestionsChecked->questions.value(no);
                 if (question.printable() && !narrowSaid.contains(no)) {
                     narrowSaid.insert(no);
-                    if (const auto narrow = NarrowTables::notice(
-                            *question.path, no, question.shownPath, ColumnFit::columnWidth(PaperSize, LayoutCode)))
+                    if (const auto narrow = NarrowTables::notice(*question.path, no, question.shownPath,
+                            ColumnFit::columnWidth(PaperSize, LayoutCode), PaperPreamble::isTwoColumn(LayoutCode)))
                         unplaced << *narrow;
                     // And a text box holding more than it shows, which a vertical paper prints at its size.
                     if (PaperPreamble::isVerticalText(LayoutCode))
