@@ -243,6 +243,27 @@ bool writesRowProperty(const DocModel& model, const TableLayout& table, QStringV
     });
 }
 
+/// Narrows `table` to `room` points: its columns in proportion, but each keeping the room its cells' text needs where
+/// the others can give it up (NarrowTables::narrowedColumns): a column narrower than its cells' margins, as a form's
+/// column of colons narrowed with a cover's table, prints none of its text.
+void narrowColumns(DocModel& model, WordTable& table, double room)
+{
+    const TableLayout layout = table.layout();
+    std::vector<double> widths;
+    for (const XmlElement& col : model.atom(layout.rows.front().rowEnd).row->table->tblGrid.children)
+        if (col.name == u"w:gridCol")
+            widths.push_back(twipsOf(&col) / 20.0);
+    const double factor = room / table.Width();
+    const std::vector<double> narrowed = NarrowTables::narrowedColumns(widths, NarrowTables::leastColumns(model, layout), room);
+    bool held = false;
+    for (size_t c = 0; c < widths.size(); ++c)
+        held = held || std::abs(narrowed[c] - widths[c] * factor) > kTolerance;
+    if (held)
+        table.ColumnWidths(narrowed);
+    else
+        table.Width(room);
+}
+
 void fitTables(WordDocument& document)
 {
     const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(document.model());
@@ -338,7 +359,7 @@ void fitTables(WordDocument& document)
         for (WordInlineShape& picture : pictures)
             scale(picture, factor, vertical);
         if (grid > room)
-            table.Width(room);
+            narrowColumns(document.model(), table, room);
         if (preferred > room + kTolerance)
             setWidthInPoints(table, room);
         // Narrower cells take more lines for the same text: a row held to its written height would cut them off.
