@@ -2,6 +2,9 @@
 #include "paper/PaperReader.h"
 #include "paper/PrintedWords.h"
 
+#include "common/NarrowTables.h"
+#include "paper/PaperPreamble.h"
+#include "paper/fit/ColumnFit.h"
 #include "support/LibreOffice.h"
 
 #include <QDir>
@@ -178,4 +181,26 @@ TEST_F(VerticalWholeContentTest, LibreOfficePrintsEveryTableBoxAndObjectWhole)
         for (const QString& question : openings[size_t(f)])
             EXPECT_TRUE(text.contains(question)) << "the question opening " << question.toStdString() << " is printed";
     }
+}
+
+// The narrow-cell notice keeps to what is true: a manuscript grid, its cells of one character whose text runs down
+// them, is never said too narrow, in any layout's column nor in the narrowest; a table of fifteen columns is, and a
+// paper of one column is advised only to change the question, one of two columns to use one as well.
+TEST(VerticalWholeNotices, NarrowCellNoticeKeepsToWhatIsTrue)
+{
+    const QString grid = QStringLiteral(TEST_DATA_DIR "/docx-corpus/vertical-manuscript-grid.docx");
+    for (const char* layout : { "1", "2", "4", "5" }) {
+        const QString code = QString::fromLatin1(layout);
+        const std::optional<QString> notice = NarrowTables::notice(grid, QStringLiteral("1"), grid,
+            ColumnFit::columnWidth(QStringLiteral("A4"), code), PaperPreamble::isTwoColumn(code));
+        EXPECT_FALSE(notice) << layout << ": " << notice->toStdString();
+    }
+    EXPECT_FALSE(NarrowTables::notice(grid, QStringLiteral("1"), grid, NarrowTables::kNarrowestColumn, true));
+
+    const QString wide = QStringLiteral(TEST_DATA_DIR "/docx-corpus/fit-fifteen-columns.docx");
+    const auto oneColumn = NarrowTables::notice(wide, QStringLiteral("1"), wide, NarrowTables::kNarrowestColumn, false);
+    const auto twoColumns = NarrowTables::notice(wide, QStringLiteral("1"), wide, NarrowTables::kNarrowestColumn, true);
+    ASSERT_TRUE(oneColumn && twoColumns);
+    EXPECT_FALSE(oneColumn->contains(QStringLiteral("改用單欄"))) << oneColumn->toStdString();
+    EXPECT_TRUE(twoColumns->contains(QStringLiteral("改用單欄"))) << twoColumns->toStdString();
 }
