@@ -46,6 +46,13 @@ struct BoxText
     /// How wide a box whose text runs down it (eaVert) stands `height` points high: its insets above and below stand
     /// at the ends of its lines, those either side beside them.
     double widthDown(double height) const { return linesIn(height - insetsAcross) * line() + insetsAlong; }
+    /// Whether the text takes clearly more room across its lines than the `held` points a box gives it, `needed` as
+    /// heightIn or widthDown measure it: a third again as much and two lines more. Word fits a box to its text in
+    /// faces narrower than the measure's, so a box that takes less more than it gives showed all its text in Word.
+    bool clearlyOverflows(double needed, double held) const
+    {
+        return needed > held * 4 / 3 && needed - held > 2 * line();
+    }
 
 private:
     BoxText() = default;

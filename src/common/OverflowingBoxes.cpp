@@ -18,8 +18,7 @@ namespace {
 bool overflows(const BoxText& text, bool across, double width, double height)
 {
     const double held = across ? height : width;
-    const double needed = across ? text.heightIn(width) : text.widthDown(height);
-    return needed > held * 4 / 3 && needed - held > 2 * text.line();
+    return text.clearlyOverflows(across ? text.heightIn(width) : text.widthDown(height), held);
 }
 
 /// Whether the DrawingML text box `box` (its wps:wsp) overflows. A box that grows with its text and is written lower

@@ -275,8 +275,8 @@ void TFormQUES4::Image28Click()
                 const QuestionCheck::Question question = QuestionsChecked->questions.value(no);
                 if (question.printable() && !narrowSaid.contains(no)) {
                     narrowSaid.insert(no);
-                    if (const auto narrow = NarrowTables::notice(
-                            *question.path, no, question.shownPath, ColumnFit::columnWidth(PaperSize, LayoutCode)))
+                    if (const auto narrow = NarrowTables::notice(*question.path, no, question.shownPath,
+                            ColumnFit::columnWidth(PaperSize, LayoutCode), PaperPreamble::isTwoColumn(LayoutCode)))
                         unplaced << *narrow;
                     // And an equation wider than the paper's room that no break divides enough.
                     if (const auto wide = WideEquations::notice(*question.path, no, question.shownPath,

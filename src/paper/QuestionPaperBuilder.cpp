@@ -18,6 +18,7 @@
 #include "paper/fit/EquationFit.h"
 #include "paper/fit/NotesInText.h"
 #include "paper/fit/QuestionPlacement.h"
+#include "paper/fit/VerticalCells.h"
 #include "paper/fit/VerticalObjects.h"
 #include "paper/fit/VerticalPages.h"
 #include "platform/os/AppContext.h"
@@ -487,9 +488,11 @@ void QuestionPaperBuilder::finishBody()
         VerticalObjects::turnLoneTextBoxes(*m_doc, m_inserted.values());
         VerticalObjects::keepTextBoxSizes(*m_doc, m_inserted.values());
         VerticalObjects::setEquationsAcross(*m_doc, m_inserted.values());
+        VerticalObjects::letLinesHoldObjects(*m_doc, m_inserted.values());
         VerticalObjects::setRightToLeftFaces(*m_doc, m_inserted.values());
         VerticalObjects::drawRulesAsBorders(*m_doc, m_inserted.values());
         VerticalObjects::writeTableStyles(*m_doc, m_inserted.values());
+        VerticalCells::turnGrids(*m_doc, m_inserted.values());
         if (PaperPreamble::isTwoColumn(m_request.LayoutCode)) {
             VerticalObjects::splitLongParagraphs(*m_doc, m_inserted.values());
             VerticalObjects::splitLongTables(*m_doc, m_inserted.values());

@@ -108,7 +108,7 @@ void checkQuestions(db::Connection& connection, const QString& root, QStringList
                 if (auto unplaced = UnplacedObjects::notice(document, no, document))
                     problems << no + QLatin1Char(' ') + unplaced->replace(QLatin1Char('\n'), QLatin1Char(' '));
                 // Tables are checked against the narrowest column a paper prints.
-                if (auto narrow = NarrowTables::notice(document, no, document, NarrowTables::kNarrowestColumn))
+                if (auto narrow = NarrowTables::notice(document, no, document, NarrowTables::kNarrowestColumn, true))
                     problems << no + QLatin1Char(' ') + narrow->replace(QLatin1Char('\n'), QLatin1Char(' '));
                 // Equations are checked against the narrowest column as well.
                 if (auto wide = WideEquations::notice(document, no, document, NarrowTables::kNarrowestColumn))

@@ -243,6 +243,27 @@ bool writesRowProperty(const DocModel& model, const TableLayout& table, QStringV
     });
 }
 
+/// Narrows `table` to `room` points: its columns in proportion, but each keeping the room its cells' text needs where
+/// the others can give it up (NarrowTables::narrowedColumns): a column narrower than its cells' margins, as a form's
+/// column of colons narrowed with a cover's table, prints none of its text.
+void narrowColumns(DocModel& model, WordTable& table, double room)
+{
+    const TableLayout layout = table.layout();
+    std::vector<double> widths;
+    for (const XmlElement& col : model.atom(layout.rows.front().rowEnd).row->table->tblGrid.children)
+        if (col.name == u"w:gridCol")
+            widths.push_back(twipsOf(&col) / 20.0);
+    const double factor = room / table.Width();
+    const std::vector<double> narrowed = NarrowTables::narrowedColumns(widths, NarrowTables::leastColumns(model, layout), room);
+    bool held = false;
+    for (size_t c = 0; c < widths.size(); ++c)
+        held = held || std::abs(narrowed[c] - widths[c] * factor) > kTolerance;
+    if (held)
+        table.ColumnWidths(narrowed);
+    else
+        table.Width(room);
+}
+
 void fitTables(WordDocument& document)
 {
     const std::vector<std::pair<int, double>> cells = NarrowTables::cellWidths(document.model());
@@ -338,7 +359,7 @@ void fitTables(WordDocument& document)
         for (WordInlineShape& picture : pictures)
             scale(picture, factor, vertical);
         if (grid > room)
-            table.Width(room);
+            narrowColumns(document.model(), table, room);
         if (preferred > room + kTolerance)
             setWidthInPoints(table, room);
         // Narrower cells take more lines for the same text: a row held to its written height would cut them off.
@@ -488,8 +509,9 @@ bool giveGrid(XmlElement& tbl, double room)
 }
 
 /// Fits a table kept whole in a cell (a nested table) to the `room` its cell leaves it: given a grid where it has
-/// none (giveGrid), narrowed as the tables of the story are, its rows of an exact height let grow, then each picture
-/// and table in its cells fitted to their own cell. Returns whether anything changed.
+/// none (giveGrid), narrowed as the tables of the story are, its rows of an exact height let grow, in vertical text
+/// its width in percent written in points, then each picture and table in its cells fitted to their own cell.
+/// Returns whether anything changed.
 bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
 {
     bool changed = giveGrid(tbl, room);
@@ -527,6 +549,19 @@ bool fitNestedTable(XmlElement& tbl, double room, bool vertical, double depth)
                     scaled(tcPr->child(u"w:tcW"));
         }
         changed = true;
+    }
+    // As a table of the story: LibreOffice counts a width in percent of a vertical page against more than its cell, and
+    // the table's last columns print over the questions after it, or not at all. The width Word gives it, in points,
+    // prints.
+    XmlElement* tblPr = tbl.child(u"w:tblPr");
+    if (XmlElement* preferred = tblPr ? tblPr->child(u"w:tblW") : nullptr;
+        vertical && room > 0 && preferred && preferred->attribute(u"w:type") == u"pct") {
+        if (const double percent = WordMeasures::percent(preferred->attribute(u"w:w")); percent > 0) {
+            preferred->setAttribute(
+                QStringLiteral("w:w"), QString::number(WordUnits::pointsToTwips(std::min(room, room * percent / 100))));
+            preferred->setAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+            changed = true;
+        }
     }
     const std::vector<int> columns = WordMeasures::gridWidths(tbl);
     for (XmlElement& tr : tbl.children) {

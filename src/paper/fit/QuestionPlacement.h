@@ -13,8 +13,9 @@ namespace QuestionPlacement {
 /// Sets the question, answer and explanation of each question of `quesNos` (their bookmarks "Q", "A" and "R") in their
 /// own place: their breaks to a new page or column in the flow of the paper (QuestionBreaks), frames other than drop
 /// caps become ordinary paragraphs of the question, and floating pictures, shapes and text boxes stand in line with the
-/// text of their paragraph, after the question's number and before the next question, floating tables stand in the flow
-/// of the text at their indent, where ColumnFit then fits the DrawingML ones to the column; VML shapes in line wider
+/// text of their paragraph, after the question's number and before the next question, floating tables (those nested in
+/// a cell too) stand in the flow of the text at their indent, where ColumnFit then fits the DrawingML ones to the
+/// column; VML shapes in line wider
 /// than their column are narrowed to it here, a text box growing in height with its text (in vertical text, a VML group
 /// wider than the page's text or longer than its column). An object whose size cannot be read stays where it floats
 /// (UnplacedObjects tells the teacher so). Groups of text boxes that would not print whole are split into their boxes

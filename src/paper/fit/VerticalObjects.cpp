@@ -144,55 +144,104 @@ QString withoutProperty(const QString& style, const QString& name)
     return items.join(QLatin1Char(';'));
 }
 
+/// Whether a box giving its text `held` points across its lines, which it takes `needed` of (BoxText), grows to that:
+/// where its text takes more but not clearly more (BoxText::clearlyOverflows), Word showed it all in its narrower
+/// faces, where LibreOffice's take a line more and leave the last out; a box that grows with its text (`grows`) grows
+/// from an unreadable size too, less than half a line (Word writes such a box at the size it last laid it out at, but
+/// the caption it puts under a floating picture at 635 EMU high: no line Word laid out is that low). A box whose text
+/// takes clearly more keeps its size: Word hid what it cannot hold too, and OverflowingBoxes tells the teacher.
+bool growsToText(const BoxText& text, double needed, double held, double insets, bool grows)
+{
+    if (needed <= held)
+        return false;
+    return (grows && held < text.line() / 2 + insets) || !text.clearlyOverflows(needed, held);
+}
+
 /// Grows the DrawingML text box `box` drawn in line as `shape` (its wp:inline) across its lines to the room its text
-/// takes (BoxText) where it is written lower than half a line of its text. Word writes a box that grows with its text
-/// at the size it last laid it out at, which holds its text, but the caption Word puts under a floating picture at 635
-/// EMU high: no line Word laid out is that low. A box of a readable size keeps it.
-void holdText(XmlElement& shape, XmlElement& box)
+/// takes where growsToText says so; `grows` where it grows with its text. Returns whether it grew.
+bool holdText(XmlElement& shape, XmlElement& box, bool grows)
 {
     XmlElement* extent = shape.child(u"wp:extent");
     if (!extent)
-        return;
+        return false;
     const auto side
         = [extent](QStringView name) { return double(WordMeasures::emu(extent->attribute(name)).value_or(0)) / 12700; };
     const BoxText text(box);
     const bool across = BoxText::runsAcross(box);
-    const double held = across ? side(u"cy") : side(u"cx");
-    if (held >= text.line() / 2 + (across ? text.insetsAcross : text.insetsAlong))
-        return;
+    const double needed = across ? text.heightIn(side(u"cx")) : text.widthDown(side(u"cy"));
+    if (!growsToText(text, needed, across ? side(u"cy") : side(u"cx"),
+            across ? text.insetsAcross : text.insetsAlong, grows))
+        return false;
     const QString heldSide = across ? QStringLiteral("cy") : QStringLiteral("cx");
-    const QString needed = QString::number(
-        WordMeasures::boundedEmu((across ? text.heightIn(side(u"cx")) : text.widthDown(side(u"cy"))) * 12700));
-    extent->setAttribute(heldSide, needed);
+    const QString grown = QString::number(WordMeasures::boundedEmu(needed * 12700));
+    extent->setAttribute(heldSide, grown);
     XmlElement* properties = box.child(u"wps:spPr");
     XmlElement* frame = properties ? properties->child(u"a:xfrm") : nullptr;
     if (XmlElement* ext = frame ? frame->child(u"a:ext") : nullptr)
-        ext->setAttribute(heldSide, needed);
+        ext->setAttribute(heldSide, grown);
+    return true;
+}
+
+/// Grows the VML text box `shape` (a shape holding a v:textbox) across its lines, its width where its text runs down
+/// it (layout-flow), else its height, to the room its text takes where growsToText says so. Returns whether it grew.
+bool holdVmlText(XmlElement& shape, bool grows)
+{
+    const XmlElement* textbox = shape.child(u"v:textbox");
+    const QString style = shape.attribute(u"style");
+    const std::optional<double> width = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"width"), 0.75);
+    const std::optional<double> height = WordMeasures::vmlPoints(WordMeasures::vmlProperty(style, u"height"), 0.75);
+    if (!textbox || !width || !height)
+        return false;
+    const BoxText text = BoxText::ofVml(*textbox);
+    const bool across
+        = !WordMeasures::vmlProperty(textbox->attribute(u"style"), u"layout-flow").startsWith(u"vertical");
+    const double needed = across ? text.heightIn(*width) : text.widthDown(*height);
+    if (!growsToText(text, needed, across ? *height : *width, across ? text.insetsAcross : text.insetsAlong, grows))
+        return false;
+    shape.setAttribute(QStringLiteral("style"),
+        withProperty(style, across ? QStringLiteral("height") : QStringLiteral("width"),
+            QString::number(needed, 'f', 2) + QStringLiteral("pt")));
+    return true;
+}
+
+/// Keeps the size of each VML text box in `element` that grows with its text (mso-fit-shape-to-text), each grown first
+/// where holdVmlText says so, as the others are, but those of a group (`grouped`), measured in its own units. Returns
+/// whether any changed.
+bool keepVmlSizes(XmlElement& element, bool grouped)
+{
+    grouped = grouped || element.name == u"v:group";
+    bool changed = false;
+    if (XmlElement* textbox = element.child(u"v:textbox")) {
+        const QString style = textbox->attribute(u"style");
+        const QString fitting = QStringLiteral("mso-fit-shape-to-text");
+        const bool grows = !WordMeasures::vmlProperty(style, fitting).isEmpty();
+        if (grows) {
+            textbox->setAttribute(QStringLiteral("style"), withoutProperty(style, fitting));
+            changed = true;
+        }
+        changed = (!grouped && holdVmlText(element, grows)) || changed;
+    }
+    for (XmlElement& child : element.children)
+        if (!child.isText())
+            changed = keepVmlSizes(child, grouped) || changed;
+    return changed;
 }
 
 /// `object` with each text box that grows with its text (DrawingML's a:spAutoFit, VML's mso-fit-shape-to-text)
-/// keeping its size instead, a DrawingML box in line Word wrote lower than a line grown to hold its text first
-/// (holdText), or nullopt when it holds none.
+/// keeping its size instead, and each text box in line first grown to hold its text where it gives it a little less
+/// room than it takes, or far too little and grows with it (holdText, holdVmlText); nullopt when it holds none.
 std::optional<XmlElement> keepingSizes(const XmlElement& object)
 {
     XmlElement result = object;
     bool changed = false;
     if (XmlElement* box = inlineBox(result)) {
         const XmlElement* body = box->child(u"wps:bodyPr");
-        if (std::any_of(body->children.begin(), body->children.end(),
-                [](const XmlElement& c) { return c.name == u"a:spAutoFit"; }))
-            holdText(*inlineShape(result), *box);
+        changed = holdText(*inlineShape(result), *box,
+            std::any_of(body->children.begin(), body->children.end(),
+                [](const XmlElement& c) { return c.name == u"a:spAutoFit"; }));
     }
+    changed = keepVmlSizes(result, false) || changed;
     result.forEach([&](XmlElement& e) {
-        if (e.name == u"v:textbox") {
-            const QString style = e.attribute(u"style");
-            const QString fitting = QStringLiteral("mso-fit-shape-to-text");
-            if (!WordMeasures::vmlProperty(style, fitting).isEmpty()) {
-                e.setAttribute(QStringLiteral("style"), withoutProperty(style, fitting));
-                changed = true;
-            }
-            return;
-        }
         if (e.name != u"wps:bodyPr")
             return;
         for (XmlElement& fit : e.children)
@@ -526,6 +575,61 @@ bool rightToLeftLetter(char16_t c)
 /// The complex-script font of the paper's text where a run names none.
 const QString kPaperComplexFont = QStringLiteral("Times New Roman");
 
+/// How far `object` (a run's w:drawing, w:object or w:pict, or alternate content Word chose one of) stands across
+/// vertical lines, points: its width; 0 where it gives none.
+double widthAcross(const XmlElement& object)
+{
+    if (const XmlElement* shape = inlineShape(object)) {
+        const XmlElement* extent = shape->child(u"wp:extent");
+        return extent ? double(WordMeasures::emu(extent->attribute(u"cx")).value_or(0)) / 12700 : 0;
+    }
+    if (object.name != u"w:pict" && object.name != u"w:object")
+        return 0;
+    for (const XmlElement& shape : object.children)
+        if (!shape.isText())
+            if (const std::optional<double> width
+                = WordMeasures::vmlPoints(WordMeasures::vmlProperty(shape.attribute(u"style"), u"width"), 0.75))
+                return *width;
+    return 0;
+}
+
+/// `pPr` with its lines at least as high as it writes them exactly, where they are lower than `widest` points (the
+/// widest object of the paragraph across its lines); nullopt where its lines are not written exactly so low.
+std::optional<XmlElement> linesHolding(const XmlElement& pPr, double widest)
+{
+    const XmlElement* spacing = Props::get(pPr, u"w:spacing");
+    if (!spacing || spacing->attribute(u"w:lineRule") != u"exact"
+        || WordMeasures::twipsOf(spacing, u"w:line") / 20.0 + 1 >= widest)
+        return std::nullopt;
+    XmlElement held = pPr;
+    XmlElement atLeast = *spacing;
+    atLeast.setAttribute(QStringLiteral("w:lineRule"), QStringLiteral("atLeast"));
+    Props::set(held, std::move(atLeast));
+    return held;
+}
+
+/// Lets the lines of each paragraph of `element`, XML kept whole (a nested table), hold its objects (linesHolding).
+/// Returns whether any changed.
+bool holdObjectsIn(XmlElement& element)
+{
+    if (element.name == u"w:r")
+        return false;
+    if (element.name != u"w:p") {
+        bool changed = false;
+        for (XmlElement& child : element.children)
+            if (!child.isText())
+                changed = holdObjectsIn(child) || changed;
+        return changed;
+    }
+    double widest = 0;
+    element.forEach([&widest](const XmlElement& e) { widest = std::max(widest, widthAcross(e)); });
+    XmlElement* pPr = element.child(u"w:pPr");
+    std::optional<XmlElement> held = pPr && widest > 0 ? linesHolding(*pPr, widest) : std::nullopt;
+    if (held)
+        *pPr = std::move(*held);
+    return held.has_value();
+}
+
 } // namespace
 
 Atom tableSeparator()
@@ -652,6 +756,40 @@ void setEquationsAcross(WordDocument& document, const QStringList& quesNos)
                 changed = true;
             }
             equation = text = false;
+        }
+    }
+    if (changed)
+        document.markDirty();
+}
+
+void letLinesHoldObjects(WordDocument& document, const QStringList& quesNos)
+{
+    DocModel& model = document.model();
+    bool changed = false;
+    for (const auto& part : QuestionParts::ranges(model, quesNos)) {
+        const ParagraphRange whole = model.paragraphRange(part->start, part->end);
+        double widest = 0;
+        for (int pos = whole.from; pos <= whole.to && pos < model.size(); ++pos) {
+            const Atom& atom = model.atom(pos);
+            if (atom.kind == AtomKind::Object && atom.xml) {
+                widest = std::max(widest, widthAcross(*atom.xml));
+            } else if (atom.kind == AtomKind::Block && atom.xml) {
+                XmlElement block = *atom.xml;
+                if (holdObjectsIn(block)) {
+                    Atom held = atom;
+                    held.xml = std::make_shared<const XmlElement>(std::move(block));
+                    WordSpans::replace(model, pos, pos + 1, { std::move(held) });
+                    changed = true;
+                }
+            } else if (atom.endsParagraph()) {
+                if (std::optional<XmlElement> held = atom.isMark() ? linesHolding(atom.mark->pPr, widest) : std::nullopt) {
+                    auto mark = std::make_shared<MarkInfo>(*atom.mark);
+                    mark->pPr = std::move(*held);
+                    model.setMark(pos, std::move(mark));
+                    changed = true;
+                }
+                widest = 0;
+            }
         }
     }
     if (changed)

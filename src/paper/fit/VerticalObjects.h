@@ -33,13 +33,23 @@ void turnLoneTextBoxes(WordDocument& document, const QStringList& quesNos);
 /// Keeps each text box of the question, answer and explanation of `quesNos` that grows with its text at the size it
 /// has (DrawingML's a:noAutofit; VML's mso-fit-shape-to-text taken off): LibreOffice draws the text of such a box in
 /// vertical text at the page's top, away from the box, and a VML box's picture takes the questions after it off the
-/// page; the box as Word sized it holds its text. A DrawingML box in line that Word sized smaller than its text (a
-/// picture's caption is written 635 EMU high) grows to hold it first, measured long.
+/// page; the box as Word sized it holds its text. A box in line, DrawingML or VML (not in a group), whose text takes a
+/// little more room than it gives, measured long (BoxText: short of what OverflowingBoxes tells the teacher of), grows
+/// to hold it first: Word showed it all in its narrower faces, where LibreOffice's leave its last line out. So does a
+/// DrawingML box that grows with its text and that Word wrote lower than half a line (a picture's caption is written
+/// 635 EMU high).
 void keepTextBoxSizes(WordDocument& document, const QStringList& quesNos);
 
 /// Sets each paragraph of the question, answer and explanation of `quesNos` that holds equations and no text of its
 /// own to run its lines across the page (w:textDirection lrTb), as an equation reads.
 void setEquationsAcross(WordDocument& document, const QStringList& quesNos);
+
+/// Lets the lines of each paragraph of the question, answer and explanation of `quesNos` (in a nested table too) that
+/// are written exactly so high (w:lineRule exact) hold its pictures and objects in line: a line at least that high
+/// where an object stands wider across it (its width, in vertical text). LibreOffice stands an object as it is across
+/// vertical lines, over the lines beside it where they are exactly so high: an Equation 3.0 object of a lecture's
+/// notes prints over its words and the next lines, or is cut at the page's edge.
+void letLinesHoldObjects(WordDocument& document, const QStringList& quesNos);
 
 /// Names on each run of right-to-left letters (Hebrew, Arabic) of the question, answer and explanation of `quesNos` a
 /// face that has them (PreviewFonts::faceWithLetters) where the face its complex-script font prints in has not:

@@ -561,6 +561,7 @@ def corpus():
     files += placement_cases()
     files += theme_cases()
     files += vertical_cases()
+    files += vertical_whole_cases()
     files += break_cases()
     files += question_content_cases()
     files += figure_cases()
@@ -1732,10 +1733,10 @@ def field_cost_cases():
     return files
 
 
-def compound_file(entries):
+def compound_file(entries, clsid=bytes(16)):
     """An OLE compound file as Office writes one: version 3, 512-byte sectors, the streams under 4096 bytes in the
     mini stream. `entries`: (path, bytes) for a stream or (path, None) for a storage, a path a tuple of names,
-    each storage before what it holds."""
+    each storage before what it holds; `clsid` the class of the object it holds (its root's, as stored)."""
     sector, mini_sector, cutoff = 512, 64, 4096
     end, free, fat_mark, none = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
     nodes = [{"name": "Root Entry", "type": 5, "data": b"", "children": []}]
@@ -1795,7 +1796,7 @@ def compound_file(entries):
         name = node["name"].encode("utf-16-le")
         stream = node["type"] != 1
         directory += struct.pack("<64sHBBIII16sIQQIQ", name, len(name) + 2, node["type"], 1, node["left"],
-                                 node["right"], node["child"], bytes(16), 0, 0, 0,
+                                 node["right"], node["child"], clsid if node is nodes[0] else bytes(16), 0, 0, 0,
                                  node.get("start", end) if stream else 0, len(node["data"]) if stream else 0)
     directory = directory.ljust(dir_count * sector, b"\0")
     for at in range(len(nodes) * 128, len(directory), 128):
@@ -3790,6 +3791,261 @@ def vertical_cases():
            'w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote><w:footnote w:type="continuationSeparator" '
            'w:id="0"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:footnote>'
            + footnote(1, "NOTEONE Rowspan 跨列。") + footnote(2, "NOTETWO Colspan 跨欄。") + "</w:footnotes>"})
+    return files
+
+
+def wmf_text(width, height, words, size=12):
+    """A Windows metafile as Equation Editor 3.0 and MathType draw an equation's picture, `width` by `height` points,
+    in twips: each of `words` written in Times New Roman at `size` points, one after another on the baseline."""
+    records = []
+
+    def record(function, params):
+        records.append(struct.pack("<IH", 3 + len(params) // 2, function) + params)
+
+    twips_w, twips_h = int(width * 20), int(height * 20)
+    record(0x020B, struct.pack("<hh", 0, 0))  # SETWINDOWORG
+    record(0x020C, struct.pack("<hh", twips_h, twips_w))  # SETWINDOWEXT
+    record(0x0102, struct.pack("<H", 1))  # SETBKMODE: transparent
+    record(0x0201, struct.pack("<I", 0))  # SETTEXTCOLOR: black
+    record(0x012E, struct.pack("<H", 24))  # SETTEXTALIGN: baseline
+    face = b"Times New Roman".ljust(32, b"\0")
+    record(0x02FB, struct.pack("<hhhhhBBBBBBBB", -size * 20, 0, 0, 0, 400, 0, 0, 0, 0, 4, 0, 2, 0x12) + face)
+    record(0x012D, struct.pack("<H", 0))  # SELECTOBJECT
+    x = size * 4
+    for word in words:
+        data = word.encode("latin-1")
+        record(0x0A32, struct.pack("<hhHH", int(twips_h * 0.7), x, len(data), 0)  # EXTTEXTOUT
+               + data.ljust(len(data) + len(data) % 2, b"\0"))
+        x += int(len(data) * size * 0.6 * 20) + size * 10
+    record(0x01F0, struct.pack("<H", 0))  # DELETEOBJECT
+    records.append(struct.pack("<IH", 3, 0))
+    body = b"".join(records)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 1, max(len(r) for r in records) // 2, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, twips_w, twips_h, 1440, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", placeable):
+        checksum ^= word
+    return placeable + struct.pack("<H", checksum) + header + body
+
+
+def equation_object(text):
+    """The embedding of an Equation 3.0 object (Microsoft Equation 3.0) of `text`, letters, digits and "=" in one line,
+    as Equation Editor writes it: an OLE compound file of the equation's class whose stream "Equation Native" holds the
+    equation in MTEF 3 after its 28-byte header."""
+    typefaces = {"=": 0x86, "+": 0x86}
+    mtef = bytes([3, 1, 1, 3, 10, 0x0A, 0x01])  # MTEF 3 of Equation Editor 3.0 on Windows; full size; a line
+    for c in text:
+        mtef += bytes([0x12, typefaces.get(c, 0x88 if c.isdigit() else 0x83)]) + struct.pack("<H", ord(c))
+    mtef += bytes([0, 0])  # the line's end and the equation's
+    native = struct.pack("<HIHIIIII", 28, 0x00020000, 0xC1C7, len(mtef), 0, 0, 0, 0) + mtef
+
+    def counted(text):
+        return struct.pack("<I", len(text) + 1) + text.encode("latin-1") + b"\0"
+    clsid = bytes.fromhex("02ce020000000000c000000000000046")
+    comp_obj = (b"\x01\x00\xfe\xff\x03\x0a\x00\x00\xff\xff\xff\xff" + clsid + counted("Microsoft Equation 3.0")
+                + counted("DS Equation") + counted("Equation.3") + struct.pack("<I", 0x71B239F4) + bytes(12))
+    return compound_file([(("\x01Ole",), b"\x01\x00\x00\x02" + bytes(16)), (("\x01CompObj",), comp_obj),
+                          (("\x03ObjInfo",), b"\x00\x00\x03\x00"), (("Equation Native",), native)], clsid)
+
+
+def vertical_whole_cases():
+    """Questions whose tables, boxes and objects a vertical paper must print whole, as Word and WPS write them: tables
+    nested in a cell in percent and floating, a thesis cover of rows that may not split, a text box a line short in
+    LibreOffice's faces, Equation 3.0 objects in a lecture's table of exact lines, and a manuscript grid of vertical
+    cells: (file name, bytes, outcome, what it holds). Every word of the content is one of its own, so that a printed
+    paper shows where each lands."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+    borders = "".join('<w:%s w:val="single" w:sz="4" w:space="0" w:color="auto"/>' % side
+                      for side in ("top", "left", "bottom", "right", "insideH", "insideV"))
+    styles = STYLES.replace("</w:styles>", (
+        '<w:style w:type="table" w:default="1" w:styleId="a1"><w:name w:val="Normal Table"/><w:uiPriority '
+        'w:val="99"/><w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar>'
+        '<w:top w:w="0" w:type="dxa"/><w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right '
+        'w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style></w:styles>'))
+
+    def add(name, question, what, **parts):
+        parts.setdefault("word/styles.xml", styles)
+        body = question + (
+            '<w:p><w:bookmarkEnd w:id="0"/><w:bookmarkStart w:id="1" w:name="A1"/><w:r><w:t>《答案》(2)</w:t></w:r>'
+            '</w:p><w:p><w:bookmarkEnd w:id="1"/><w:bookmarkStart w:id="2" w:name="R1"/><w:r><w:t>《解析》題目的解析'
+            '</w:t></w:r></w:p><w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml}, **parts)), "opens", what))
+
+    start = '<w:bookmarkStart w:id="0" w:name="Q1"/>'
+
+    def text(t, props=""):
+        return '<w:r>%s<w:t xml:space="preserve">%s</w:t></w:r>' % ("<w:rPr>" + props + "</w:rPr>" if props else "", t)
+
+    def paragraph(content, properties=""):
+        return "<w:p>" + ("<w:pPr>" + properties + "</w:pPr>" if properties else "") + content + "</w:p>"
+
+    def table(grid, rows, table_pr='<w:tblW w:w="0" w:type="auto"/>', cell_width=None):
+        """A table bordered as Word's "Table Grid", its grid widths (twips) `grid`, each row (its w:trPr content, its
+        cells: a paragraph's runs, the paragraphs and tables they hold, or (its w:tcPr content, its content))."""
+        out = ("<w:tbl><w:tblPr>" + table_pr + "<w:tblBorders>" + borders + '</w:tblBorders><w:tblLook w:val="04A0" '
+               'w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" w:noHBand="0" w:noVBand="1"/>'
+               "</w:tblPr><w:tblGrid>" + "".join('<w:gridCol w:w="%d"/>' % w for w in grid) + "</w:tblGrid>")
+        for row_pr, cells in rows:
+            out += "<w:tr>" + ("<w:trPr>" + row_pr + "</w:trPr>" if row_pr else "")
+            for width, cell in zip(grid, cells):
+                own, content = cell if isinstance(cell, tuple) else ("", cell)
+                measure = cell_width(width) if cell_width else '<w:tcW w:w="%d" w:type="dxa"/>' % width
+                out += ("<w:tc><w:tcPr>" + measure + own + "</w:tcPr>"
+                        + (content if content.startswith(("<w:p>", "<w:p ", "<w:tbl>")) else paragraph(content))
+                        + "</w:tc>")
+            out += "</w:tr>"
+        return out + "</w:tbl>"
+
+    # An invoice of two tables side by side in an outer table, each as wide as its cell in percent, as Word writes a
+    # table it fits to its window (w:tblW in fiftieths of a percent, its cells in percent too).
+    def percent_cell(width):
+        return '<w:tcW w:w="%d" w:type="pct"/>' % width
+
+    def items(prefix):
+        return table([1150] * 4, [("", [text("%s%s%d" % (prefix, c, r)) for c in "ABCD"]) for r in range(1, 5)],
+                     '<w:tblW w:w="5000" w:type="pct"/>', percent_cell) + paragraph("")
+    add("vertical-nested-percent.docx",
+        paragraph(start + text("QUESTION VSTEMNESTPCT 看發票回答，一共多少元？"))
+        + table([4819, 4819], [("", [items("NPL"), items("NPR")]), ("", [text("NPTOTAL"), text("NPSIGN")])],
+                '<w:tblW w:w="5000" w:type="pct"/>')
+        + paragraph(text("(1)NESTPCTCHOICE")),
+        "a question with a table of two cells each holding a table of four rows and four columns whose widths are "
+        "written in percent of their cell (w:tblW 5000 pct), as Word writes a table fitted to its window")
+    add("vertical-nested-floating.docx",
+        paragraph(start + text("QUESTION VSTEMNESTFLOAT 看報告回答。"))
+        + table([9638], [("", [paragraph(text("NFHEAD 安全報告"))
+                               + table([3000, 3000], [("", [text("NFA%d" % r), text("NFB%d" % r)]) for r in range(1, 5)],
+                                       '<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
+                                       'w:horzAnchor="margin" w:tblpY="284"/><w:tblOverlap w:val="never"/>'
+                                       '<w:tblW w:w="0" w:type="auto"/>')
+                               + paragraph(text("NFAFTER 學到的事。"))]),
+                         ("", [text("NFLAST")])])
+        + paragraph(text("(1)NESTFLOATCHOICE")),
+        "a question with a table whose cell holds a floating table of four rows (w:tblpPr on the nested table) between "
+        "two paragraphs")
+
+    # A thesis cover as Chinese universities' templates write it: a title, a table of labels, colons and lines to fill
+    # in, 12 cm wide, its rows a centimetre high exactly that may not split, and the date under it.
+    kai = '<w:rFonts w:ascii="楷体_GB2312" w:eastAsia="楷体_GB2312" w:hint="eastAsia"/><w:sz w:val="32"/>'
+    line = '<w:tcBorders><w:bottom w:val="single" w:sz="4" w:space="0" w:color="auto"/></w:tcBorders>'
+    cover_rows = [("姓　　名", "COVERNAME 张三"), ("学科专业", "计算机技术/软件工程"), ("研究方向", "软件工程与数据挖掘"),
+                  ("指导教师", "李四 教授"), ("完成日期", "二〇二〇年一月")]
+    add("vertical-cover-table.docx",
+        paragraph(start + text("QUESTION VSTEMCOVER 看封面回答。"))
+        + paragraph(text("硕士学位论文", '<w:rFonts w:eastAsia="黑体" w:hint="eastAsia"/><w:sz w:val="52"/>'),
+                    '<w:spacing w:before="480" w:after="480"/><w:jc w:val="center"/>')
+        + paragraph(text("COVERTITLE 基于深度学习的图像检索方法研究", '<w:rFonts w:eastAsia="黑体" w:hint="eastAsia"/>'
+                         '<w:sz w:val="36"/>'), '<w:spacing w:after="600"/><w:jc w:val="center"/>')
+        + table([1985, 284, 4536], [('<w:cantSplit/><w:trHeight w:val="567" w:hRule="exact"/><w:jc w:val="center"/>',
+                                     [('<w:vAlign w:val="bottom"/>',
+                                       paragraph(text(label, kai), '<w:jc w:val="distribute"/>')),
+                                      ('<w:vAlign w:val="bottom"/>', paragraph(text("：", kai))),
+                                      (line + '<w:vAlign w:val="bottom"/>',
+                                       paragraph(text(value, kai), '<w:jc w:val="center"/>'))])
+                                    for label, value in cover_rows],
+                '<w:jc w:val="center"/><w:tblW w:w="6805" w:type="dxa"/><w:tblLayout w:type="fixed"/>')
+        .replace(borders, "")
+        + paragraph(text("二〇二〇年一月", kai), '<w:spacing w:before="600"/><w:jc w:val="center"/>')
+        + paragraph(text("(1)COVERCHOICE")),
+        "a question holding a thesis cover: a title, a table of five rows of a label, a colon and its value on a line in "
+        "三号 楷体, 12 cm wide, its columns 3.5, 0.5 and 8 cm, each row a centimetre high exactly and not to be split "
+        "(w:cantSplit), and the date under the table")
+
+    # A text box in line alone in its paragraph, which Word fits to its text (a:spAutoFit) in its own faces: two lines
+    # of 12-point text in 31.2 points, where LibreOffice's faces take a little more.
+    box_text = ('<w:p><w:r><w:rPr><w:rFonts w:hint="eastAsia"/></w:rPr><w:t xml:space="preserve">BOXA 小明有四十五顆彈珠，'
+                '送給弟弟十八顆，還剩幾顆？BOXB</w:t></w:r></w:p>')
+    add("vertical-box-short.docx",
+        paragraph(start + text("QUESTION VSTEMBOXSHORT 讀一讀，回答問題。"))
+        + paragraph('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                    '<wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="2286000" cy="396240"/>'
+                    '<wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="1" name="文字方塊 1"/>'
+                    '<wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                    'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr '
+                    'txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2286000" cy="396240"/></a:xfrm>'
+                    '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FFFFFF"/>'
+                    '</a:solidFill><a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln>'
+                    '</wps:spPr><wps:txbx><w:txbxContent>' + box_text + '</w:txbxContent></wps:txbx><wps:bodyPr '
+                    'rot="0" vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" '
+                    'anchor="t" anchorCtr="0"><a:spAutoFit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>'
+                    '</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id="_x0000_t202" '
+                    'coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe"><v:stroke '
+                    'joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype><v:shape '
+                    'id="文字方塊 1" o:spid="_x0000_s1026" type="#_x0000_t202" style="width:180pt;height:31.2pt;'
+                    'mso-position-horizontal-relative:char;mso-position-vertical-relative:line" strokeweight=".5pt">'
+                    '<v:textbox style="mso-fit-shape-to-text:t"><w:txbxContent>' + box_text + '</w:txbxContent>'
+                    '</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>')
+        + paragraph(text("(1)BOXSHORTCHOICE")),
+        "a question with a DrawingML text box in line alone in its paragraph, 180 by 31.2 points, fitted to its text "
+        "(a:spAutoFit) of two lines of 12-point Chinese, with its VML fallback")
+
+    # A lecture's notes as Word 2003 wrote them: a table of a column of text and a column of notes, its paragraphs on
+    # lines of an exact height, Equation 3.0 objects in line lowered to their baseline (w:position), each drawn as a
+    # Windows metafile of its own words.
+    equations = [("EQONE", 119.25, 16.5, -6), ("EQTWO", 93, 15.75, -6), ("EQTHREE", 30, 15.75, -6),
+                 ("EQFOUR", 10, 11, -4), ("EQFIVE", 85.5, 13.5, -4), ("EQSIX", 60, 14.25, -4)]
+    object_rels, media = [], {}
+
+    def equation(n):
+        word, width, height, lowered = equations[n]
+        object_rels.extend([("rId%d" % (20 + 2 * n), "image", "media/eq%d.wmf" % (n + 1), False),
+                            ("rId%d" % (21 + 2 * n), "oleObject", "embeddings/oleObject%d.bin" % (n + 1), False)])
+        media["word/media/eq%d.wmf" % (n + 1)] = wmf_text(width, height, [word, "=", "x%d" % (n + 1)], 11)
+        media["word/embeddings/oleObject%d.bin" % (n + 1)] = equation_object("%s=x%d" % (word, n + 1))
+        return ('<w:r><w:rPr><w:position w:val="%d"/><w:sz w:val="18"/></w:rPr><w:object w:dxaOrig="%d" '
+                'w:dyaOrig="%d"><v:shape id="_x0000_i%d" type="#_x0000_t75" style="width:%gpt;height:%gpt" o:ole="">'
+                '<v:imagedata r:id="rId%d" o:title=""/></v:shape><o:OLEObject Type="Embed" ProgID="Equation.3" '
+                'ShapeID="_x0000_i%d" DrawAspect="Content" ObjectID="_12515518%02d" r:id="rId%d"/></w:object></w:r>'
+                ) % (lowered, width * 20, height * 20, 1025 + n, width, height, 20 + 2 * n, 1025 + n, n, 21 + 2 * n)
+
+    small = '<w:rFonts w:hint="eastAsia"/><w:sz w:val="18"/>'
+
+    def exact(line, content):
+        return paragraph(content, '<w:snapToGrid w:val="0"/><w:spacing w:line="%d" w:lineRule="exact"/><w:ind '
+                         'w:firstLineChars="200" w:firstLine="360"/><w:jc w:val="both"/>' % line)
+    lecture = (exact(340, text("LECONE 教学目的 通过教学，帮助学生较系统地掌握二次型的基础理论与基本方法。", small))
+               + exact(340, text("LECTWO 例 1 设数域 F 上二次型", small) + equation(0)
+                       + text("的秩是 n-1，且如果存在", small) + equation(1) + text("则结论成立。", small))
+               + exact(320, text("LECTHREE 证 令", small) + equation(2) + text("，只需证明", small) + equation(3)
+                       + text("．因为它们的秩相等，所以", small) + equation(4) + text("。", small))
+               + exact(300, text("LECFOUR 于是", small) + equation(5) + text("，故它们合同。", small)))
+    eq_types = content_types([("wmf", "image/x-wmf"), ("bin", "application/vnd.openxmlformats-officedocument.oleObject")])
+    add("vertical-equation-objects.docx",
+        paragraph(start + text("QUESTION VSTEMEQOBJ 讀講義回答。"))
+        + table([6588, 1453], [('<w:trHeight w:val="3000"/>', [lecture, paragraph(text("LECNOTE 注", small))])])
+        + paragraph(text("(1)EQOBJCHOICE")),
+        "a question with a table of a column of text and a column of notes whose paragraphs stand on lines of an "
+        "exact height (15 to 17 points), holding six Equation 3.0 objects in line, 10 to 119 points wide and lowered "
+        "to their baseline (w:position), each of its own words, drawn as a Windows metafile",
+        CT=eq_types, **{"word/_rels/document.xml.rels": main_rels(extra=object_rels)}, **media)
+
+    # A Japanese manuscript grid: a table of ten columns of nine cells, each a square of 454 twips holding a character
+    # whose text runs down its cell (w:textDirection tbRl); the grid reads down each column, from the right.
+    manuscript = ["題名サンプル作品　", "　　　　山田太郎　", "春の朝、窓を開ける", "と鳥の声が聞こえた", "。庭の桜も咲き始め",
+                  "ていた。　　　　　", "夏休みには海へ行き", "、砂浜で貝殻を拾っ", "た。　　　　　　　", "　　　　　　　　　"]
+    mincho = ('<w:rFonts w:ascii="ＭＳ 明朝" w:eastAsia="ＭＳ 明朝" w:hAnsi="ＭＳ 明朝" w:hint="eastAsia"/><w:sz w:val="24"/>'
+              '<w:lang w:eastAsia="ja-JP"/>')
+    grid_rows = []
+    for r in range(9):
+        cells = []
+        for column in reversed(manuscript):
+            c = column[r]
+            cells.append(('<w:textDirection w:val="tbRl"/><w:vAlign w:val="center"/>',
+                          paragraph(text(c, mincho) if c != "　" else "", '<w:jc w:val="center"/>')))
+        grid_rows.append(('<w:trHeight w:val="454" w:hRule="exact"/>', cells))
+    add("vertical-manuscript-grid.docx",
+        paragraph(start + text("QUESTION VSTEMGRID 讀一讀，回答問題。"))
+        + table([454] * 10, grid_rows, '<w:tblW w:w="4540" w:type="dxa"/><w:tblLayout w:type="fixed"/>')
+        + paragraph(text("(1)GRIDREADCHOICE")),
+        "a question holding a Japanese manuscript grid: a table of ten columns and nine rows of cells 454 twips square, "
+        "exactly, each holding a 12-point character that runs down its cell (w:textDirection tbRl), read down each "
+        "column from the right")
     return files
 
 def break_cases():

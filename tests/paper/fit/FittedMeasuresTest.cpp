@@ -3,6 +3,7 @@
 #include "paper/PrintedWords.h"
 
 #include "common/NarrowTables.h"
+#include "paper/PaperPreamble.h"
 #include "paper/fit/ColumnFit.h"
 #include "platform/opc/OpcPackage.h"
 #include "platform/opc/OpcXml.h"
@@ -259,7 +260,8 @@ TEST(FittedMeasures, TableOfFractionalWidthsNeedsNoNotice)
     for (const char* layout : { "1", "2", "4", "5" }) {
         SCOPED_TRACE(std::string("layout ") + layout);
         const std::optional<QString> notice = NarrowTables::notice(fixture, QStringLiteral("1"), fixture,
-            ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout)));
+            ColumnFit::columnWidth(QStringLiteral("A4"), QString::fromLatin1(layout)),
+            PaperPreamble::isTwoColumn(QString::fromLatin1(layout)));
         EXPECT_FALSE(notice) << notice.value_or(QString()).toStdString();
     }
 }

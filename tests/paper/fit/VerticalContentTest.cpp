@@ -4,6 +4,7 @@
 
 #include "common/NarrowTables.h"
 #include "common/OverflowingBoxes.h"
+#include "paper/PaperPreamble.h"
 #include "paper/fit/ColumnFit.h"
 #include "platform/word/model/DocModel.h"
 #include "support/LibreOffice.h"
@@ -279,13 +280,14 @@ TEST_F(VerticalContentTest, NarrowTableNoticeSpeaksOfCellsTooNarrow)
         SCOPED_TRACE(file);
         const QString path = QStringLiteral(TEST_DATA_DIR "/docx-corpus/") + QString::fromLatin1(file);
         for (const QString& layout : { QStringLiteral("4"), QStringLiteral("5") }) {
-            const std::optional<QString> notice = NarrowTables::notice(
-                path, QStringLiteral("1"), path, ColumnFit::columnWidth(QStringLiteral("B5"), layout));
+            const std::optional<QString> notice = NarrowTables::notice(path, QStringLiteral("1"), path,
+                ColumnFit::columnWidth(QStringLiteral("B5"), layout), PaperPreamble::isTwoColumn(layout));
             if (!narrow) {
                 EXPECT_FALSE(notice) << notice->toStdString();
             }
         }
-        const auto narrowest = NarrowTables::notice(path, QStringLiteral("1"), path, NarrowTables::kNarrowestColumn);
+        const auto narrowest
+            = NarrowTables::notice(path, QStringLiteral("1"), path, NarrowTables::kNarrowestColumn, true);
         EXPECT_EQ(narrowest.has_value(), narrow);
         if (narrowest) {
             EXPECT_FALSE(narrowest->contains(QStringLiteral("(0 欄)"))) << narrowest->toStdString();
@@ -500,7 +502,7 @@ TEST_F(VerticalContentTest, LibreOfficePrintsEveryWordOfTheQuestionsInTheVertica
             const QString no = m_standing[qsizetype(i)];
             SCOPED_TRACE(standIns()[i]);
             if (const auto narrow = NarrowTables::notice(PaperFixture::documentOf(m_chosen, no), no, no,
-                    ColumnFit::columnWidth(QStringLiteral("A4"), layout))) {
+                    ColumnFit::columnWidth(QStringLiteral("A4"), layout), PaperPreamble::isTwoColumn(layout))) {
                 EXPECT_TRUE(narrow->contains(no)) << narrow->toStdString();
                 continue;
             }

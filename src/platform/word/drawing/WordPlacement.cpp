@@ -953,6 +953,27 @@ void setTablesInLine(WordRange range)
         }
         changed = true;
     }
+    // The tables nested in their cells, kept whole as XML, alike: floating in a cell, a vertical page prints none.
+    for (int pos = range.Start(); pos < range.End(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Block || !atom.xml)
+            continue;
+        bool floats = false;
+        atom.xml->forEach([&floats](const XmlElement& e) { floats = floats || e.name == u"w:tblpPr"; });
+        if (!floats)
+            continue;
+        XmlElement placed = *atom.xml;
+        placed.forEach([](XmlElement& e) {
+            if (e.name == u"w:tblPr") {
+                Props::remove(e, u"w:tblpPr");
+                Props::remove(e, u"w:tblOverlap");
+            }
+        });
+        Atom inLine = atom;
+        inLine.xml = std::make_shared<const XmlElement>(std::move(placed));
+        WordSpans::replace(model, pos, pos + 1, { std::move(inLine) });
+        changed = true;
+    }
     if (changed)
         range.document().markDirty();
 }

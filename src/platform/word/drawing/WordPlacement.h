@@ -68,7 +68,7 @@ std::vector<Figure> figures(const DocModel& model, int from, int to, int mark, d
 void chooseTextBoxes(WordRange range);
 
 /// Sets the floating tables (w:tblpPr) that `range` touches in the flow of the text, where they stand in the story,
-/// at their own indent.
+/// at their own indent, and those nested in its tables' cells where they stand among the cell's paragraphs.
 void setTablesInLine(WordRange range);
 
 /// The VML shapes (w:pict, w:object) standing in line in `range` whose width can be read, and the drawing canvases in

@@ -284,6 +284,52 @@ void WordTable::Width(double points)
     }
 }
 
+void WordTable::ColumnWidths(const std::vector<double>& points)
+{
+    const TableLayout table = layout();
+    DocModel& model = m_document->model();
+    std::vector<int> old;
+    for (const XmlElement& col : model.atom(table.rows.front().rowEnd).row->table->tblGrid.children)
+        if (col.name == QLatin1String("w:gridCol"))
+            old.push_back(WordMeasures::twipsOf(&col));
+    if (points.size() != old.size() || std::any_of(points.begin(), points.end(), [](double p) { return p <= 0; }))
+        throw WordError(WordError::Reason::BadValue, QStringLiteral("表格欄寬不符"));
+    std::vector<int> fresh;
+    for (double width : points)
+        fresh.push_back(WordUnits::pointsToTwips(std::min(width, 31680.0)));
+    // The factor a width over grid columns [from, to) scales by.
+    const auto factor = [&](size_t from, size_t to) {
+        qint64 before = 0;
+        qint64 after = 0;
+        for (size_t c = from; c < std::min(to, old.size()); ++c) {
+            before += old[c];
+            after += fresh[c];
+        }
+        return before > 0 ? double(after) / double(before) : 1.0;
+    };
+    editTable(*m_document, table, [&](TableInfo& info) {
+        size_t c = 0;
+        for (XmlElement& col : info.tblGrid.children)
+            if (col.name == QLatin1String("w:gridCol"))
+                col.setAttribute(QStringLiteral("w:w"), QString::number(fresh[c++]));
+        scaleWidth(info.tblPr.child(u"w:tblW"), factor(0, old.size()));
+    });
+    for (const TableLayout::Row& row : table.rows) {
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row.rowEnd).row);
+        const size_t before = WordMeasures::gridColumns(rowInfo->trPr.child(u"w:gridBefore"), 0);
+        size_t column = before;
+        for (int cellEnd : row.cellEnds) {
+            const size_t span = WordMeasures::gridColumns(Props::get(model.atom(cellEnd).mark->tcPr, u"w:gridSpan"), 1);
+            const double scale = factor(column, column + span);
+            editCell(*m_document, cellEnd, [scale](XmlElement& tcPr) { scaleWidth(tcPr.child(u"w:tcW"), scale); });
+            column += span;
+        }
+        scaleWidth(rowInfo->trPr.child(u"w:wBefore"), factor(0, before));
+        scaleWidth(rowInfo->trPr.child(u"w:wAfter"), factor(column, old.size()));
+        model.setRow(row.rowEnd, std::move(rowInfo));
+    }
+}
+
 bool WordTable::shareWidth(double points)
 {
     const TableLayout table = layout();
@@ -413,12 +459,8 @@ double WordTable::PreferredWidth() const
     const XmlElement& tblPr = m_document->model().atom(layout().rows.front().rowEnd).row->table->tblPr;
     const XmlElement* width = Props::get(tblPr, u"w:tblW");
     switch (PreferredWidthType()) {
-    case 2: {
-        const QString value = width->attribute(u"w:w");
-        const bool percent = value.endsWith(u'%');
-        const double read = WordMeasures::decimal(percent ? QStringView(value).chopped(1) : value).value_or(0);
-        return std::max(0.0, percent ? read : read / 50);
-    }
+    case 2:
+        return WordMeasures::percent(width->attribute(u"w:w"));
     case 3:
         return WordUnits::twipsToPoints(WordMeasures::twipsOf(width));
     }

@@ -32,6 +32,10 @@ public:
     /// rows' widths before and after their cells all scale by one factor, so the table keeps its shape. Widths in
     /// percent stay as they are. WordError for a width that is not positive, or a table without a grid.
     void Width(double points);
+    /// Gives the table's grid columns these widths, points, one each: each cell's width in twips scales by what the
+    /// columns it spans do, the rows' widths before and after their cells by what theirs do and the table's own width
+    /// by what all do. Widths in percent stay as they are. WordError where they are not one positive width a column.
+    void ColumnWidths(const std::vector<double>& points);
     /// WdPreferredWidthType of the table's own width (w:tblW): 1 auto (or none), 2 percent, 3 points.
     int PreferredWidthType() const;
     /// The table's own width in the unit of its type: percent of its text column (written in fiftieths of a percent,

@@ -441,6 +441,26 @@ void DocModel::splice(std::vector<Splice> splices)
         }
 }
 
+void DocModel::eraseRows(int from, int to)
+{
+    Q_ASSERT(from >= 0 && from <= to && to <= storyEnd());
+    Q_ASSERT(from == to || atom(to - 1).kind == AtomKind::RowEnd);
+    if (from >= to)
+        return;
+    const size_t bookmarksBefore = m_bookmarks.size();
+    m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
+                          [&](const Bookmark& b) {
+                              return b.range->start < b.range->end && b.range->start >= from && b.range->end <= to;
+                          }),
+        m_bookmarks.end());
+    if (m_bookmarks.size() != bookmarksBefore)
+        reindexBookmarks();
+    m_atoms.erase(m_atoms.begin() + from, m_atoms.begin() + to);
+    m_fieldIndex.reset();
+    ++m_edits;
+    collapseRanges(from, to);
+}
+
 void DocModel::transformRunProps(int from, int to, const std::function<XmlElement(const XmlElement&)>& transform)
 {
     std::map<const XmlElement*, PropsPtr> done;

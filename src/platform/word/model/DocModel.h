@@ -223,6 +223,10 @@ public:
     /// boundary at the start of a replaced span stays before the new atoms, one inside it or at its end goes after
     /// them, so that a range that held the old atoms holds the new.
     void splice(std::vector<Splice> splices);
+    /// Deletes the whole table rows [from, to) (`from` where a row starts, `to` one past a row end), their cell and
+    /// row ends with them, as `erase` keeps them: a table set anew in their place. A non-empty bookmark wholly inside
+    /// goes; ranges inside collapse to `from`.
+    void eraseRows(int from, int to);
     /// A paragraph mark to insert before `pos` that splits the paragraph holding `pos`: it copies that
     /// paragraph's properties and mark format but not its section properties (those stay with the original).
     Atom splitMarkFor(int pos) const;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WordMeasures {
@@ -41,6 +42,14 @@ std::optional<double> decimal(QStringView text)
     // Past a double's range the conversion gives infinity (too large) or 0 (too small), its flag unset.
     bool ok = false;
     return text.toDouble(&ok);
+}
+
+double percent(QStringView text)
+{
+    text = text.trimmed();
+    const bool sign = text.endsWith(u'%');
+    const double read = decimal(sign ? text.chopped(1) : text).value_or(0);
+    return std::isfinite(read) ? std::max(0.0, sign ? read : read / 50) : 0;
 }
 
 int twips(QStringView text)

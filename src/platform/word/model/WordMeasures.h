@@ -32,6 +32,10 @@ std::optional<double> decimal(QStringView text);
 /// bounded (boundedTwips); 0 for what is no decimal number.
 int twips(QStringView text);
 
+/// A width written in percent (w:tblW w:type="pct"): fiftieths of a percent ("5000"), or a percent with its sign
+/// ("100%"), as percent, 0 at least; 0 for what is no number.
+double percent(QStringView text);
+
 /// The measure `attribute` of an element (a grid column's, a cell's width...), twips, bounded; 0 without one.
 inline int twipsOf(const XmlElement* element, QStringView attribute = u"w:w")
 {
