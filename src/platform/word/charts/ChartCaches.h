@@ -1,0 +1,14 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+/// The values a chart keeps of its data (the caches of its series' names, categories and values, and the lists it
+/// writes out) as LibreOffice reads them: it refuses a whole document, saying the file cannot be loaded, where one of
+/// them does not say how many points it holds, as a .NET library writes a series' name.
+namespace ChartCaches {
+
+/// Gives each cache and list of `chartSpace` (a chart part's root) that does not say how many points it holds the
+/// count its points make (the highest index and one). True when one was given.
+bool countPoints(pugi::xml_node chartSpace);
+
+} // namespace ChartCaches
