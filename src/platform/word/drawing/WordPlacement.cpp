@@ -699,10 +699,10 @@ std::pair<double, double> bezierExtent(double p0, double p1, double p2, double p
 
 /// Places `shape`, a VML shape drawn through points (pointAttributes), in `frame` of a group: what it draws, the box
 /// its points' drawing covers, scaled and moved onto the frame. Such a shape's points are written in the coordinates
-/// of what it floats against, which a group does not share. A line's ends and a polyline's corners are written in the
-/// group's coordinates; a curve becomes the shape of its path in the frame, which other office software draws where
-/// it leaves a group's curve out. False when it is to be placed in the frame by its box: a shape drawn in a box, a
-/// curve, and one whose points cannot be read.
+/// of what it floats against, which a group does not share. A line's ends are written in the group's coordinates; a
+/// polyline or a curve becomes the shape of its path in the frame, which other office software draws where it leaves
+/// a group's curve out and takes a polyline's corners in the group for pixels. False when it is to be placed in the
+/// frame by its box: a shape drawn in a box, a polyline or a curve, and one whose points cannot be read.
 bool placeByPoints(XmlElement& shape, const QRectF& frame)
 {
     const std::vector<std::pair<QString, QString>>& attributes = pointAttributes(shape.name);
@@ -736,27 +736,27 @@ bool placeByPoints(XmlElement& shape, const QRectF& frame)
     const auto unit = [](double value) {
         return QString::number(std::isfinite(value) ? std::llround(std::clamp(value, -1e9, 1e9)) : 0);
     };
-    // A curve's path is written in its frame, whose corner is its origin.
-    const QPointF origin = curve ? QPointF() : frame.topLeft();
-    QList<QStringList> written;
-    for (const std::vector<QPointF>& points : given) {
-        written.append(QStringList());
+    // A path is written in its frame, whose corner is its origin.
+    const bool path = shape.name != u"v:line";
+    const QPointF origin = path ? QPointF() : frame.topLeft();
+    QStringList written;
+    for (const std::vector<QPointF>& points : given)
         for (const QPointF& p : points)
-            written.back() << unit(origin.x() + (p.x() - left) * sx) + QLatin1Char(',')
+            written << unit(origin.x() + (p.x() - left) * sx) + QLatin1Char(',')
                     + unit(origin.y() + (p.y() - top) * sy);
-    }
-    if (!curve) {
+    if (!path) {
         for (size_t i = 0; i < attributes.size(); ++i)
-            shape.setAttribute(attributes[i].first, written[qsizetype(i)].join(QLatin1Char(',')));
+            shape.setAttribute(attributes[i].first, written[qsizetype(i)]);
         return true;
     }
+    const QString first = written.takeFirst();
     shape.name = QStringLiteral("v:shape");
     for (const auto& [name, fallback] : attributes)
         shape.removeAttribute(name);
     shape.setAttribute(QStringLiteral("coordsize"),
         unit(std::max(1.0, frame.width())) + QLatin1Char(',') + unit(std::max(1.0, frame.height())));
     shape.setAttribute(QStringLiteral("path"),
-        QStringLiteral("m%1c%2,%3,%4e").arg(written[0][0], written[1][0], written[2][0], written[3][0]));
+        QLatin1Char('m') + first + QLatin1Char(curve ? 'c' : 'l') + written.join(QLatin1Char(',')) + QLatin1Char('e'));
     return false;
 }
 

@@ -66,10 +66,10 @@ double styled(const XmlElement& shape, const char* property)
 } // namespace
 
 // The wedge drawn from loose floating shapes becomes one VML group of their fallbacks, in hundredths of a point from
-// the corner of what they cover (its apex label's top, its left foot): each line's ends, the polyline's corners and
-// the curve's path are written in the group's coordinates, where Word writes them in points of the column and the
-// paragraph they float against, which the group does not share. The curve becomes the shape of its path, which other
-// office software draws in a group; a line keeps its flip.
+// the corner of what they cover (its apex label's top, its left foot): each line's ends are written in the group's
+// coordinates, where Word writes them in points of the column and the paragraph they float against, which the group
+// does not share, and the polyline and the curve become the shapes of their paths in their frames, which other office
+// software draws in a group as Word does; a line keeps its flip.
 TEST_F(LooseDrawingsTest, AGatheredFigureDrawsItsLinesCurvesAndPolylinesInTheGroupsCoordinates)
 {
     WordDocument& document = corpusDocument("figure-loose-lines.docx");
@@ -93,7 +93,8 @@ TEST_F(LooseDrawingsTest, AGatheredFigureDrawsItsLinesCurvesAndPolylinesInTheGro
         { "直接連接線 2", "to", "8000,9200" },
         { "直接連接線 3", "from", "8000,1200" },
         { "直接連接線 3", "to", "14000,9200" },
-        { "polyline 9", "points", "0,9200,0,7200,1500,7200,1500,5200" },
+        { "polyline 9", "path", "m0,4000l0,2000,1500,2000,1500,0e" },
+        { "polyline 9", "coordsize", "1500,4000" },
         { "curve 10", "path", "m0,4000c3000,4000,0,0,3000,0e" },
         { "curve 10", "coordsize", "3000,4000" },
     };
@@ -107,10 +108,12 @@ TEST_F(LooseDrawingsTest, AGatheredFigureDrawsItsLinesCurvesAndPolylinesInTheGro
         EXPECT_EQ(shape->second->attribute(QString::fromLatin1(e.attribute)), QLatin1String(e.value));
     }
     EXPECT_TRUE(shapes[QStringLiteral("直接連接線 2")]->attribute(u"style").contains(QStringLiteral("flip:y")));
-    const XmlElement& curve = *shapes[QStringLiteral("curve 10")];
-    EXPECT_EQ(curve.name, QStringLiteral("v:shape"));
-    EXPECT_TRUE(curve.attribute(u"style").contains(QStringLiteral("left:15000;top:5200;width:3000;height:4000")))
-        << curve.attribute(u"style").toStdString();
+    for (const auto& [id, frame] : { std::pair { "polyline 9", "left:0;top:5200;width:1500;height:4000" },
+             std::pair { "curve 10", "left:15000;top:5200;width:3000;height:4000" } }) {
+        const XmlElement& shape = *shapes[QString::fromUtf8(id)];
+        EXPECT_EQ(shape.name, QStringLiteral("v:shape")) << id;
+        EXPECT_TRUE(shape.attribute(u"style").contains(QLatin1String(frame))) << shape.attribute(u"style").toStdString();
+    }
 }
 
 // A drawing canvas prints what Word shows of it wherever the paper is read: a VML Fallback of an older save's labels
