@@ -4813,15 +4813,16 @@ def loose_drawing_cases():
         "a question whose document holds a binding strip floating down the left margin of the page, a text box of 85 "
         "by 680 points whose text reads up the page")
 
-    # A bar chart as a .NET library writes one: the series' names cached without saying how many points they hold.
+    # A bar chart as a .NET library writes one: the series' names cached without saying how many points they hold,
+    # and the second series' categories saying fewer than they hold.
     def series(index, name, values):
         return ('<c:ser><c:idx val="%d"/><c:order val="%d"/><c:tx><c:strRef><c:f>Sheet1!$%s$1</c:f><c:strCache>'
                 '<c:pt idx="0"><c:v>%s</c:v></c:pt></c:strCache></c:strRef></c:tx><c:invertIfNegative val="0"/>'
-                '<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f><c:strCache><c:ptCount val="3"/><c:pt idx="0"><c:v>'
+                '<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f><c:strCache><c:ptCount val="%d"/><c:pt idx="0"><c:v>'
                 'BARONE</c:v></c:pt><c:pt idx="1"><c:v>BARTWO</c:v></c:pt><c:pt idx="2"><c:v>BARTHREE</c:v></c:pt>'
                 '</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:f>Sheet1!$%s$2:$%s$4</c:f><c:numCache>'
                 '<c:formatCode>General</c:formatCode><c:ptCount val="3"/>%s</c:numCache></c:numRef></c:val>'
-                '</c:ser>') % (index, index, "BC"[index], name, "BC"[index], "BC"[index],
+                '</c:ser>') % (index, index, "BC"[index], name, 3 - index, "BC"[index], "BC"[index],
                                "".join('<c:pt idx="%d"><c:v>%d</c:v></c:pt>' % (i, v) for i, v in enumerate(values)))
 
     chart = (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
@@ -4845,7 +4846,7 @@ def loose_drawing_cases():
         text("QUESTION STEMBARS 下圖是兩區三個月的雨量，哪一區雨量多？") + "</w:p><w:p>" + frame + "</w:p><w:p>"
         + text("(1)北區　(2)南區"),
         "a bar chart as a .NET library writes one, the caches of its series' names not saying how many points they "
-        "hold", rels=[("rId8", "chart", "charts/chart1.xml", False)], parts={"word/charts/chart1.xml": chart},
+        "hold, a series' categories saying fewer", rels=[("rId8", "chart", "charts/chart1.xml", False)], parts={"word/charts/chart1.xml": chart},
         overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml")])
     return files
 

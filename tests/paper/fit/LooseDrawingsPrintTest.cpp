@@ -19,7 +19,8 @@
 namespace {
 
 /// The documents the papers' first choice questions stand for: a wedge drawn from loose floating shapes, a binding
-/// strip down the page's margin, and a bar chart whose series' names are cached without their count.
+/// strip down the page's margin, and a bar chart whose series' names are cached without their count and one series'
+/// categories with a count below theirs.
 const char* const kDrawings[] = { "figure-loose-lines.docx", "margin-binding-strip.docx", "chart-name-uncounted.docx" };
 
 class LooseDrawingsPrintTest : public StandInPapers
@@ -113,7 +114,7 @@ bool ofTheStrip(const PrintedWords::Word& w)
 // shapes with each of its lines, its polyline, its curve, its arc and its path where the wedge's own document prints
 // them, relative to the wedge; the binding strip drawn down the page's margin in one column of one page, in horizontal
 // text no longer than half the page's text is deep, so that it never takes a page or a column of its own; and the bar
-// chart whose series' names do not say how many they are, with those names.
+// chart whose caches do not say how many points they hold or say too few, with its series' names.
 TEST_F(LooseDrawingsPrintTest, LibreOfficePrintsEachDrawingWholeInEveryLayout)
 {
     const QString folder = m_root.filePath(QStringLiteral("papers"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,26 +37,45 @@ unsigned long long pointCount(pugi::xml_node cache)
     return count;
 }
 
+/// The count `count` (a c:ptCount) says, when it is a number.
+std::optional<unsigned long long> said(pugi::xml_node count)
+{
+    const char* value = count.attribute("val").value();
+    if (!*value || std::strlen(value) > 18 || !std::all_of(value, value + std::strlen(value), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return std::nullopt;
+    return std::stoull(value);
+}
+
 } // namespace
 
 bool countPoints(pugi::xml_node chartSpace)
 {
-    std::vector<pugi::xml_node> uncounted;
+    std::vector<pugi::xml_node> caches;
     OpcXml::walk(
         chartSpace,
         [&](const pugi::xml_node& node) {
-            if (isCache(node.name()) && !node.child("c:ptCount"))
-                uncounted.push_back(node);
+            if (isCache(node.name()))
+                caches.push_back(node);
         },
         [](const pugi::xml_node&) {});
-    for (pugi::xml_node cache : uncounted) {
+    bool changed = false;
+    for (pugi::xml_node cache : caches) {
+        const unsigned long long points = pointCount(cache);
+        pugi::xml_node count = cache.child("c:ptCount");
+        const std::optional<unsigned long long> given = count ? said(count) : std::nullopt;
+        if (given && *given >= points)
+            continue;
         // The count follows a format code of the values' own and comes before the points.
         const pugi::xml_node format = cache.child("c:formatCode");
-        pugi::xml_node count
-            = format ? cache.insert_child_after("c:ptCount", format) : cache.prepend_child("c:ptCount");
-        count.append_attribute("val") = std::to_string(pointCount(cache)).c_str();
+        if (!count)
+            count = format ? cache.insert_child_after("c:ptCount", format) : cache.prepend_child("c:ptCount");
+        count.remove_attributes();
+        count.append_attribute("val") = std::to_string(points).c_str();
+        changed = true;
     }
-    return !uncounted.empty();
+    return changed;
 }
 
 } // namespace ChartCaches

@@ -25,9 +25,9 @@ std::string written(const pugi::xml_document& doc)
 
 } // namespace
 
-// Each cache and list of a chart that does not say how many points it holds is given the count its points make, the
-// highest index and one, where the schema puts it: first, or after the values' format code; one that says it keeps its
-// count, even where its points say otherwise.
+// Each cache and list of a chart that does not say how many points it holds, or says fewer than its points' indices
+// need, is given the count its points make, the highest index and one, where the schema puts it: first, or after the
+// values' format code; one that says more keeps its count.
 TEST(ChartCaches, EachCacheSaysHowManyPointsItHolds)
 {
     struct Case
@@ -60,9 +60,19 @@ TEST(ChartCaches, EachCacheSaysHowManyPointsItHolds)
             "<c:multiLvlStrCache><c:ptCount val=\"2\"/><c:lvl><c:pt idx=\"0\"><c:v>A</c:v></c:pt><c:pt idx=\"1\">"
             "<c:v>B</c:v></c:pt></c:lvl><c:lvl><c:pt idx=\"0\"><c:v>X</c:v></c:pt></c:lvl></c:multiLvlStrCache>",
             true },
-        // A count written stays.
-        { "<c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"3\"><c:v>Y</c:v></c:pt></c:strCache>",
-            "<c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"3\"><c:v>Y</c:v></c:pt></c:strCache>", false },
+        // A count below its points' indices, none, or one in other than a number: LibreOffice refuses each.
+        { "<c:strCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>A</c:v></c:pt><c:pt idx=\"2\"><c:v>C</c:v>"
+          "</c:pt></c:strCache>",
+            "<c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>A</c:v></c:pt><c:pt idx=\"2\"><c:v>C</c:v>"
+            "</c:pt></c:strCache>",
+            true },
+        { "<c:strCache><c:ptCount val=\"0\"/><c:pt idx=\"0\"><c:v>Y</c:v></c:pt></c:strCache>",
+            "<c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>Y</c:v></c:pt></c:strCache>", true },
+        { "<c:strCache><c:ptCount val=\"-1\"/><c:pt idx=\"0\"><c:v>Y</c:v></c:pt></c:strCache>",
+            "<c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>Y</c:v></c:pt></c:strCache>", true },
+        // A count above what its points make stays.
+        { "<c:strCache><c:ptCount val=\"5\"/><c:pt idx=\"3\"><c:v>Y</c:v></c:pt></c:strCache>",
+            "<c:strCache><c:ptCount val=\"5\"/><c:pt idx=\"3\"><c:v>Y</c:v></c:pt></c:strCache>", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
