@@ -1055,13 +1055,18 @@ const QStringList kGroupChildren = { QStringLiteral("wps:wsp"), QStringLiteral("
     QStringLiteral("wpg:graphicFrame") };
 
 /// The graphic data of a drawing (w:drawing) that draws a canvas, or null.
+const XmlElement* canvasData(const XmlElement& drawing)
+{
+    const XmlElement* placement = drawing.child(u"wp:anchor");
+    placement = placement ? placement : drawing.child(u"wp:inline");
+    const XmlElement* graphic = placement ? placement->child(u"a:graphic") : nullptr;
+    const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    return data && data->attribute(u"uri") == kCanvasUri && data->child(u"wpc:wpc") ? data : nullptr;
+}
+
 XmlElement* canvasData(XmlElement& drawing)
 {
-    XmlElement* placement = drawing.child(u"wp:anchor");
-    placement = placement ? placement : drawing.child(u"wp:inline");
-    XmlElement* graphic = placement ? placement->child(u"a:graphic") : nullptr;
-    XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
-    return data && data->attribute(u"uri") == kCanvasUri && data->child(u"wpc:wpc") ? data : nullptr;
+    return const_cast<XmlElement*>(canvasData(std::as_const(drawing)));
 }
 
 /// Whether `e` (a canvas's wpc:bg or wpc:whole, or the line of its frame) draws something: a fill other than none.
@@ -1139,11 +1144,12 @@ void showCanvasChoices(WordRange range)
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        XmlElement object = *atom.xml;
-        const bool alternate = object.name == u"mc:AlternateContent";
-        XmlElement* drawing = alternate ? chosen(object) : &object;
-        if (!drawing || drawing->name != u"w:drawing" || !canvasData(*drawing))
+        const bool alternate = atom.xml->name == u"mc:AlternateContent";
+        const XmlElement* shown = alternate ? chosen(*atom.xml) : atom.xml.get();
+        if (!shown || shown->name != u"w:drawing" || !canvasData(*shown))
             continue;
+        XmlElement object = *atom.xml;
+        XmlElement* drawing = alternate ? chosen(object) : &object;
         if (alternate && matchingVmlFallback(object, *drawing)) {
             // The Fallback shows the canvas's text boxes: with the text Word shows in them.
             XmlElement* shape = vmlShape(*object.child(u"mc:Fallback")->child(u"w:pict"));

@@ -41,8 +41,8 @@ void setInLine(WordRange range);
 /// where they stood, at their places relative to one another, for setInLine to set in line whole. The group is Word's
 /// VML group of the shapes' fallbacks when each has one: LibreOffice prints the text of a DrawingML group's boxes
 /// away from them in vertical text, and out of them in a group narrowed to its column. There each shape takes the
-/// frame its DrawingML gives it: a line's ends and a polyline's corners in the group's coordinates, a curve as the
-/// shape of its path. Else it is DrawingML. A shape that overlaps no other stays as it is.
+/// frame its DrawingML gives it: a line's ends in the group's coordinates, a polyline or a curve as the shape of its
+/// path. Else it is DrawingML. A shape that overlaps no other stays as it is.
 void gatherFigures(WordRange range);
 
 /// A figure gatherFigures would gather: the position it stands at, the size of its frame and where each of its shapes
