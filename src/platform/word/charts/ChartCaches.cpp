@@ -41,9 +41,8 @@ unsigned long long pointCount(pugi::xml_node cache)
 std::optional<unsigned long long> said(pugi::xml_node count)
 {
     const char* value = count.attribute("val").value();
-    if (!*value || std::strlen(value) > 18 || !std::all_of(value, value + std::strlen(value), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (!*value || std::strlen(value) > 18
+        || !std::all_of(value, value + std::strlen(value), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoull(value);
 }

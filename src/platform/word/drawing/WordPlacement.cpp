@@ -1064,10 +1064,7 @@ const XmlElement* canvasData(const XmlElement& drawing)
     return data && data->attribute(u"uri") == kCanvasUri && data->child(u"wpc:wpc") ? data : nullptr;
 }
 
-XmlElement* canvasData(XmlElement& drawing)
-{
-    return const_cast<XmlElement*>(canvasData(std::as_const(drawing)));
-}
+XmlElement* canvasData(XmlElement& drawing) { return const_cast<XmlElement*>(canvasData(std::as_const(drawing))); }
 
 /// Whether `e` (a canvas's wpc:bg or wpc:whole, or the line of its frame) draws something: a fill other than none.
 bool fills(const XmlElement* e)
@@ -1347,7 +1344,8 @@ void scaleVml(XmlElement& object, double factor, DocModel& model)
         const std::optional<QPointF> to = WordMeasures::vmlPoint(shape->attribute(u"to", QStringLiteral("10,10")));
         if (from && to) {
             const QPointF corner(std::min(from->x(), to->x()), std::min(from->y(), to->y()));
-            for (const auto& [name, p] : { std::pair { QStringLiteral("from"), *from }, std::pair { QStringLiteral("to"), *to } })
+            for (const auto& [name, p] :
+                { std::pair { QStringLiteral("from"), *from }, std::pair { QStringLiteral("to"), *to } })
                 shape->setAttribute(name,
                     points(corner.x() + (p.x() - corner.x()) * factor) + QLatin1Char(',')
                         + points(corner.y() + (p.y() - corner.y()) * factor));
@@ -1380,7 +1378,8 @@ std::optional<double> heightOnPage(const XmlElement& content)
         const XmlElement* across = anchor ? anchor->child(u"wp:positionH") : nullptr;
         const XmlElement* down = anchor ? anchor->child(u"wp:positionV") : nullptr;
         const XmlElement* extent = anchor ? anchor->child(u"wp:extent") : nullptr;
-        if (!extent || !((across && kPageFrames.contains(across->attribute(u"relativeFrom")))
+        if (!extent
+            || !((across && kPageFrames.contains(across->attribute(u"relativeFrom")))
                 || (down && kPageFrames.contains(down->attribute(u"relativeFrom")))))
             return std::nullopt;
         const std::optional<qint64> height = WordMeasures::emu(extent->attribute(u"cy"));

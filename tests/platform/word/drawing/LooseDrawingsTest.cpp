@@ -112,7 +112,8 @@ TEST_F(LooseDrawingsTest, AGatheredFigureDrawsItsLinesCurvesAndPolylinesInTheGro
              std::pair { "curve 10", "left:15000;top:5200;width:3000;height:4000" } }) {
         const XmlElement& shape = *shapes[QString::fromUtf8(id)];
         EXPECT_EQ(shape.name, QStringLiteral("v:shape")) << id;
-        EXPECT_TRUE(shape.attribute(u"style").contains(QLatin1String(frame))) << shape.attribute(u"style").toStdString();
+        EXPECT_TRUE(shape.attribute(u"style").contains(QLatin1String(frame)))
+            << shape.attribute(u"style").toStdString();
     }
 }
 
