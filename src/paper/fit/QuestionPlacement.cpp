@@ -115,6 +115,22 @@ void fitVmlShapes(WordRange part)
     }
 }
 
+/// The most of its page's text depth that a shape drawn for the page's margin takes set in line in horizontal text.
+constexpr double kMostOfThePage = 0.5;
+
+/// Scales the shapes that float against the page or its margin in `part`, in horizontal text, to no more than
+/// kMostOfThePage of the page's text depth, keeping their proportions: a binding strip drawn down the margin, set in
+/// line at its height, takes a page or a column of its own and leaves the one before it empty. Vertical text sets
+/// them along its lines, where fitVmlShapes and ColumnFit fit them to the column.
+void shrinkPageShapes(WordRange part)
+{
+    if (part.Orientation() == wdTextOrientationVerticalFarEast)
+        return;
+    WordPageSetup page = part.PageSetup();
+    WordPlacement::shrinkPageShapes(
+        part, (page.PageHeight() - page.TopMargin() - page.BottomMargin()) * kMostOfThePage);
+}
+
 /// Calls `place` with the question, answer and explanation of each question of `quesNos` that the paper holds.
 void forEachPart(WordDocument& document, const QStringList& quesNos, void (*place)(WordRange))
 {
@@ -133,7 +149,9 @@ void placePart(WordRange part)
     WordTableStyles::keepCharacterStyles(part.document(), part.Start(), part.End());
     if (SymbolFontText::spellOut(part.document().model(), part.Start(), part.End()))
         part.document().markDirty();
+    WordPlacement::showCanvasChoices(part);
     WordPlacement::gatherFigures(part);
+    shrinkPageShapes(part);
     WordPlacement::setInLine(part);
     WordPlacement::chooseTextBoxes(part);
     fitVmlShapes(part);

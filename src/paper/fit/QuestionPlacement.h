@@ -17,12 +17,14 @@ namespace QuestionPlacement {
 /// a cell too) stand in the flow of the text at their indent, where ColumnFit then fits the DrawingML ones to the
 /// column; VML shapes in line wider
 /// than their column are narrowed to it here, a text box growing in height with its text (in vertical text, a VML group
-/// wider than the page's text or longer than its column). An object whose size cannot be read stays where it floats
-/// (UnplacedObjects tells the teacher so). Groups of text boxes that would not print whole are split into their boxes
-/// (ShapeGroups), and a text box alone in an indented paragraph is held at that indent (TextBoxHolder). A run of a
-/// character style in a table of a table style keeps what its character style gives over the table's
-/// (WordTableStyles::keepCharacterStyles), and text typed in the Symbol font is written as the characters it draws
-/// (SymbolFontText).
+/// wider than the page's text or longer than its column), and so are drawing canvases, which print what Word shows of
+/// them (WordPlacement::showCanvasChoices). In horizontal text a shape floating against the page or its margin (a
+/// binding strip) is set in line at no more than half the page's text depth. An object whose size cannot be read stays
+/// where it floats (UnplacedObjects tells the teacher so). Groups of text boxes that would not print whole are split
+/// into their boxes (ShapeGroups), and a text box alone in an indented paragraph is held at that indent
+/// (TextBoxHolder). A run of a character style in a table of a table style keeps what its character style gives over
+/// the table's (WordTableStyles::keepCharacterStyles), and text typed in the Symbol font is written as the characters
+/// it draws (SymbolFontText).
 void placeQuestions(WordDocument& document, const QStringList& quesNos);
 
 } // namespace QuestionPlacement

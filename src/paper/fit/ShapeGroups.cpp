@@ -47,6 +47,15 @@ std::pair<qint64, qint64> extent(const XmlElement* xfrm, double xFactor, double 
     return { WordMeasures::boundedEmu(size(u"cx") * xFactor), WordMeasures::boundedEmu(size(u"cy") * yFactor) };
 }
 
+/// True when `shape` (a shape of a group) draws a straight line or a connector.
+bool drawsLine(const XmlElement& shape)
+{
+    const XmlElement* properties = shape.child(u"wps:spPr");
+    const XmlElement* geometry = properties ? properties->child(u"a:prstGeom") : nullptr;
+    const QString preset = geometry ? geometry->attribute(u"prst") : QString();
+    return shape.child(u"wps:cNvCnPr") || preset == u"line" || preset.contains(u"Connector");
+}
+
 /// Keeps a box at the size its group gives it: LibreOffice sets the text of a box in line that grows with its text
 /// away from its box, at the top of the page in vertical text and at the margin in horizontal text.
 void keepSize(XmlElement& shape)
@@ -116,7 +125,8 @@ std::vector<XmlElement> boxesOf(const XmlElement& drawing, qint64 room, int& doc
         XmlElement* shapeProps = shape.child(picture ? u"pic:spPr" : u"wps:spPr");
         XmlElement* shapeXfrm = shapeProps ? shapeProps->child(u"a:xfrm") : nullptr;
         auto [cx, cy] = extent(shapeXfrm, xFactor, yFactor);
-        if (cx <= 0 || cy <= 0)
+        // A figure's line or connector has a length and no breadth; any other shape without room holds nothing.
+        if ((cx <= 0 || cy <= 0) && !(figures && drawsLine(child) && (cx > 0 || cy > 0)))
             return {};
         // Boxes drawn over one another are one figure, which their places hold together.
         const XmlElement* at = shapeXfrm->child(u"a:off");

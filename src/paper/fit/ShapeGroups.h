@@ -17,8 +17,8 @@ namespace ShapeGroups {
 /// own shares with the text after it, except in a table cell), at the size the group gives it; linked text boxes become
 /// the one box holding their text, as long as they are together. A group drawn as one figure (boxes over one another,
 /// pictures or shapes without text among them) stays whole in horizontal text; in vertical text, which LibreOffice
-/// draws such a group away from its question in, it becomes its shapes in order, each in a paragraph of its own. A
-/// group holding a group stays whole.
+/// draws such a group away from its question in, it becomes its shapes in order (its lines and connectors of no
+/// breadth too), each in a paragraph of its own. A group holding a group stays whole.
 void splitGroups(WordDocument& document, const QStringList& quesNos);
 
 } // namespace ShapeGroups

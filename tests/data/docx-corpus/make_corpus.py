@@ -567,6 +567,7 @@ def corpus():
     files += figure_cases()
     files += measure_cases()
     files += canvas_cases()
+    files += loose_drawing_cases()
     return files
 
 
@@ -4808,13 +4809,14 @@ def canvas_cases():
                 'strokeweight="1pt"><v:stroke endarrow="block"/></v:shape>') % (ident, 1024 + ident, x // 127, y // 127,
                                                                             cx // 127)
 
-    def canvas(ident, cx, cy, a, b, anchored, fallback_b=None):
+    def canvas(ident, cx, cy, a, b, anchored, fallback_b=None, fallback_a=None, fallback=None):
         """A canvas `cx` by `cy` EMU: floating against the column and the paragraph, square wrapping, or in line; its
-        fallback's second label `fallback_b` where that differs."""
+        fallback's labels `fallback_a` and `fallback_b` where they differ, or its whole `fallback` where that is no
+        VML group of the canvas."""
         shapes = (rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + arrow(ident + 2, 1260000, 450000, 720000)
                   + rectangle(ident + 3, 1980000, 180000, 1080000, 540000, b))
-        vml = (vml_rectangle(ident + 1, 180000, 180000, 1080000, 540000, a) + vml_arrow(ident + 2, 1260000, 450000,
-                                                                                         720000)
+        vml = (vml_rectangle(ident + 1, 180000, 180000, 1080000, 540000, fallback_a or a)
+               + vml_arrow(ident + 2, 1260000, 450000, 720000)
                + vml_rectangle(ident + 3, 1980000, 180000, 1080000, 540000, fallback_b or b))
         graphic = ('<wp:docPr id="%d" name="畫布 %d"/><wp:cNvGraphicFramePr><a:graphicFrameLocks '
                    'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/></wp:cNvGraphicFramePr>'
@@ -4842,6 +4844,10 @@ def canvas_cases():
             group_style = ('width:%gpt;height:%gpt;mso-position-horizontal-relative:char;'
                            'mso-position-vertical-relative:line') % (cx / 12700, cy / 12700)
             wrap = '<w10:anchorlock/>'
+        if fallback:
+            return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wpc"><w:drawing>%s'
+                    '</w:drawing></mc:Choice><mc:Fallback>%s</mc:Fallback></mc:AlternateContent></w:r>') % (
+                placement, fallback)
         return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wpc"><w:drawing>%s'
                 '</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id="_x0000_t75" coordsize="21600,21600" '
                 'o:spt="75" o:preferrelative="t" path="m@4@5l@4@11@9@11@9@5xe" filled="f" stroked="f"><v:stroke '
@@ -4857,13 +4863,15 @@ def canvas_cases():
             placement, ident, 1024 + ident, group_style, cx // 127, cy // 127, 1024 + ident + 10, cx // 127,
             cy // 127, vml, wrap)
 
-    def add(name, question, what):
+    def add(name, question, what, outcome="opens", rels=()):
         body = ('<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>' + question + '</w:p><w:p><w:bookmarkEnd w:id="0"/>'
                 '<w:bookmarkStart w:id="1" w:name="A1"/>' + text("《答案》(1)") + '</w:p><w:p><w:bookmarkEnd w:id="1"/>'
                 '<w:bookmarkStart w:id="2" w:name="R1"/>' + text("《解析》EXPLAINCANVAS 甲在左") + '</w:p>'
                 '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
         xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
-        files.append((name, zip_bytes(package(**{"word/document.xml": xml})), "opens", what))
+        files.append((name, zip_bytes(package(**{"word/document.xml": xml,
+                                                 "word/_rels/document.xml.rels": main_rels(extra=rels)})),
+                      outcome, what))
 
     add("canvas-floating.docx",
         text("QUESTION STEMCANVAS 看圖回答：哪一格在左邊？") + "</w:p><w:p>" + canvas(1, 3240000, 900000, "CANVASA 甲",
@@ -4881,6 +4889,221 @@ def canvas_cases():
         + canvas(9, 3240000, 900000, "OTHERA 甲", "OTHERB 乙", True, "OTHERB") + text("(1)甲　(2)乙"),
         "a question whose floating drawing canvas has a fallback whose second label lacks the word the canvas's own "
         "label ends with, as an older save of the canvas left it")
+    add("canvas-fallback-older.docx",
+        text("QUESTION STEMCANVASOLDER 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
+        + canvas(13, 3240000, 900000, "NEWERA 甲", "NEWERB 乙", True, "OLDERB 乙", "OLDERA 甲") + text("(1)甲　(2)乙"),
+        "a question whose floating drawing canvas has a fallback of other labels, an older save's")
+    linked_picture = (
+        '<w:pict><v:shapetype id="_x0000_t75" coordsize="21600,21600" o:spt="75" o:preferrelative="t" '
+        'path="m@4@5l@4@11@9@11@9@5xe" filled="f" stroked="f"><v:stroke joinstyle="miter"/><v:path '
+        'o:extrusionok="f" gradientshapeok="t" o:connecttype="rect"/><o:lock v:ext="edit" aspectratio="t"/>'
+        '</v:shapetype><v:shape id="_x0000_s1040" type="#_x0000_t75" style="position:absolute;margin-left:0;'
+        'margin-top:5pt;width:255.1pt;height:70.85pt;z-index:251659264;mso-position-horizontal-relative:text;'
+        'mso-position-vertical-relative:text"><v:imagedata r:id="rId9" o:title=""/><w10:wrap type="square"/>'
+        '</v:shape></w:pict>')
+    add("canvas-fallback-picture.docx",
+        text("QUESTION STEMCANVASPICTURE 看圖回答：哪一格在左邊？") + "</w:p><w:p>"
+        + canvas(17, 3240000, 900000, "SHOWNA 甲", "SHOWNB 乙", True, fallback=linked_picture) + text("(1)甲　(2)乙"),
+        "a question whose floating drawing canvas has a fallback of a picture of it linked from a web address, which "
+        "reading drops", "opens-links", [("rId9", "image", "http://example.com/canvas.png", True)])
+    return files
+
+
+def loose_drawing_cases():
+    """Questions of science and mathematics exams holding drawings that float apart from their text, each as Word 2010
+    and later write them, DrawingML with its VML fallback: a figure drawn from loose shapes, a binding strip down the
+    page's margin, and a chart as a .NET library writes it: (file name, bytes, outcome, what it holds)."""
+    files = []
+    word2010 = ('xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+                'xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" '
+                'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" '
+                'xmlns:w10="urn:schemas-microsoft-com:office:word" mc:Ignorable="w14 wp14"')
+    emu = 12700
+
+    def text(t):
+        return '<w:r><w:t xml:space="preserve">%s</w:t></w:r>' % t
+
+    def floating(ident, x, y, cx, cy, shape, vml, across="column", down="paragraph"):
+        """A shape floating at (x, y) points of what it is placed against, `cx` by `cy` points, no text wrapping."""
+        return ('<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing>'
+                '<wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="2516%05d" '
+                'behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1" wp14:anchorId="3C4D%04X" '
+                'wp14:editId="3C4D%04X"><wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="%s"><wp:posOffset>%d'
+                '</wp:posOffset></wp:positionH><wp:positionV relativeFrom="%s"><wp:posOffset>%d</wp:posOffset>'
+                '</wp:positionV><wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
+                '<wp:docPr id="%d" name="Shape %d"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                'uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">%s</a:graphicData>'
+                '</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict>%s</w:pict></mc:Fallback>'
+                '</mc:AlternateContent></w:r>') % (
+            60000 + ident * 1024, ident, ident, across, round(x * emu), down, round(y * emu), round(cx * emu),
+            round(cy * emu), ident, ident, shape, vml)
+
+    def placed(x, y, cx, cy, ident, relative="text"):
+        """The style of a VML shape floating as Word writes it beside its DrawingML."""
+        return ('position:absolute;margin-left:%gpt;margin-top:%gpt;width:%gpt;height:%gpt;z-index:%d;'
+                'visibility:visible;mso-wrap-style:square;mso-wrap-distance-left:9pt;mso-wrap-distance-top:0;'
+                'mso-wrap-distance-right:9pt;mso-wrap-distance-bottom:0;mso-position-horizontal:absolute;'
+                'mso-position-horizontal-relative:%s;mso-position-vertical:absolute;'
+                'mso-position-vertical-relative:%s') % (x, y, cx, cy, ident, relative, relative)
+
+    def stroke(colour):
+        return '<a:ln w="25400"><a:solidFill><a:srgbClr val="%s"/></a:solidFill></a:ln>' % colour
+
+    def line(ident, x0, y0, x1, y1, colour):
+        """A straight line from (x0, y0) to (x1, y1): DrawingML draws it in its frame, flipped where it runs up or
+        left; its VML gives the frame's corners as its ends, flipped alike."""
+        x, y, cx, cy = min(x0, x1), min(y0, y1), abs(x1 - x0), abs(y1 - y0)
+        flips = (' flipH="1"' if x1 < x0 else "") + (' flipV="1"' if y1 < y0 else "")
+        shape = ('<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm%s><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
+                 '<a:prstGeom prst="line"><a:avLst/></a:prstGeom>%s</wps:spPr><wps:bodyPr/></wps:wsp>') % (
+            flips, cx * emu, cy * emu, stroke(colour))
+        vml = ('<v:line id="直接連接線 %d" o:spid="_x0000_s%d" style="position:absolute;%s%sz-index:%d;'
+               'visibility:visible;mso-wrap-style:square;mso-position-horizontal:absolute;'
+               'mso-position-horizontal-relative:text;mso-position-vertical:absolute;'
+               'mso-position-vertical-relative:text" from="%gpt,%gpt" to="%gpt,%gpt" strokecolor="#%s" '
+               'strokeweight="2pt"><v:stroke joinstyle="miter"/></v:line>') % (
+            ident, 2048 + ident, "flip:x;" if x1 < x0 else "", "flip:y;" if y1 < y0 else "", ident, x, y, x + cx,
+            y + cy, colour)
+        return floating(ident, x, y, cx, cy, shape, vml)
+
+    def drawn(ident, x, y, cx, cy, colour, geometry, path, coordsize):
+        """A shape drawn by a path: DrawingML's `geometry`, Word's VML path `path` in `coordsize`."""
+        shape = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>%s'
+                 '<a:noFill/>%s</wps:spPr><wps:bodyPr rot="0" vert="horz" wrap="square" anchor="ctr"><a:noAutofit/>'
+                 '</wps:bodyPr></wps:wsp>') % (cx * emu, cy * emu, geometry, stroke(colour))
+        vml = ('<v:shape id="任意多邊形 %d" o:spid="_x0000_s%d" style="%s;v-text-anchor:middle" coordsize="%s" '
+               'o:spt="100" path="%s" filled="f" strokecolor="#%s" strokeweight="2pt"><v:stroke joinstyle="miter"/>'
+               '<v:path arrowok="t" o:connecttype="custom"/></v:shape>') % (
+            ident, 2048 + ident, placed(x, y, cx, cy, ident), coordsize, path, colour)
+        return floating(ident, x, y, cx, cy, shape, vml)
+
+    def pointed(ident, x, y, cx, cy, colour, path, element, points):
+        """A shape Word's VML draws through points in what it floats against (a polyline's corners, a curve's ends and
+        control points), DrawingML by the same path in its frame."""
+        shape = ('<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
+                 '<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l="0" t="0" r="r" b="b"/><a:pathLst>'
+                 '<a:path w="%d" h="%d">%s</a:path></a:pathLst></a:custGeom><a:noFill/>%s</wps:spPr><wps:bodyPr/>'
+                 '</wps:wsp>') % (cx * emu, cy * emu, cx, cy, path, stroke(colour))
+        vml = ('<v:%s id="%s %d" o:spid="_x0000_s%d" style="position:absolute;z-index:%d;visibility:visible;'
+               'mso-position-horizontal-relative:text;mso-position-vertical-relative:text" %s filled="f" '
+               'strokecolor="#%s" strokeweight="2pt"/>') % (element, element, ident, 2048 + ident, ident, points,
+                                                          colour)
+        return floating(ident, x, y, cx, cy, shape, vml)
+
+    def label(ident, x, y, cx, cy, word):
+        """A text box without line or fill holding `word`."""
+        content = '<w:txbxContent><w:p><w:r><w:t>%s</w:t></w:r></w:p></w:txbxContent>' % word
+        shape = ('<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/>'
+                 '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/><a:ln w="6350"><a:noFill/>'
+                 '</a:ln></wps:spPr><wps:txbx>%s</wps:txbx><wps:bodyPr rot="0" vert="horz" wrap="square" lIns="0" '
+                 'tIns="0" rIns="0" bIns="0" anchor="t" anchorCtr="0"><a:noAutofit/></wps:bodyPr></wps:wsp>') % (
+            cx * emu, cy * emu, content)
+        vml = ('<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+               '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>'
+               '<v:shape id="文字方塊 %d" o:spid="_x0000_s%d" type="#_x0000_t202" style="%s" filled="f" '
+               'stroked="f" strokeweight=".5pt"><v:textbox inset="0,0,0,0">%s</v:textbox></v:shape>') % (
+            ident, 2048 + ident, placed(x, y, cx, cy, ident), content)
+        return floating(ident, x, y, cx, cy, shape, vml)
+
+    def add(name, question, what, outcome="opens", rels=(), parts=None, overrides=()):
+        body = ('<w:p><w:bookmarkStart w:id="0" w:name="Q1"/>' + question + '</w:p><w:p><w:bookmarkEnd w:id="0"/>'
+                '<w:bookmarkStart w:id="1" w:name="A1"/>' + text("《答案》(1)") + '</w:p><w:p><w:bookmarkEnd w:id="1"/>'
+                '<w:bookmarkStart w:id="2" w:name="R1"/>' + text("《解析》EXPLAINLOOSE") + '</w:p>'
+                '<w:p><w:bookmarkEnd w:id="2"/></w:p>')
+        xml = document(body).replace("<w:document " + NAMESPACES, "<w:document " + NAMESPACES + " " + word2010)
+        entries = {"word/document.xml": xml, "word/_rels/document.xml.rels": main_rels(extra=rels)}
+        entries.update(parts or {})
+        if overrides:
+            entries["CT"] = content_types().replace(
+                "</Types>", "".join('<Override PartName="/%s" ContentType="%s"/>' % o for o in overrides)
+                + "</Types>")
+        files.append((name, zip_bytes(package(**entries)), outcome, what))
+
+    # A wedge on the ground, as a physics exam draws one: each line, the arc and the path in a colour of its own, so
+    # that a print shows where each piece lands; the labels at its corners. Every piece touches the ground line, and
+    # the apex label the wedge's sides, so that they make one figure.
+    figure = (line(1, 0, 100, 160, 100, "FF0000") + line(2, 20, 100, 80, 20, "00A000")
+              + line(3, 80, 20, 140, 100, "0000FF")
+              + drawn(4, 100, 60, 40, 40, "FF00FF", '<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect '
+                      'l="0" t="0" r="r" b="b"/><a:pathLst><a:path w="40" h="40"><a:moveTo><a:pt x="0" y="40"/>'
+                      '</a:moveTo><a:lnTo><a:pt x="20" y="0"/></a:lnTo><a:lnTo><a:pt x="40" y="40"/></a:lnTo>'
+                      '</a:path></a:pathLst></a:custGeom>', "m,40l20,,40,40e", "40,40")
+              + drawn(5, 40, 70, 40, 40, "FF8000", '<a:prstGeom prst="arc"><a:avLst/></a:prstGeom>',
+                      "m254000,nsc394279,,508000,113721,508000,254000em254000,nfc394279,,508000,113721,508000,"
+                      "254000e", "508000,508000")
+              + pointed(9, 0, 60, 15, 40, "00C0C0", '<a:moveTo><a:pt x="0" y="40"/></a:moveTo><a:lnTo><a:pt x="0" '
+                        'y="20"/></a:lnTo><a:lnTo><a:pt x="15" y="20"/></a:lnTo><a:lnTo><a:pt x="15" y="0"/></a:lnTo>',
+                        "polyline", 'points="0,100pt,0,80pt,15pt,80pt,15pt,60pt"')
+              + pointed(10, 150, 60, 30, 40, "800080", '<a:moveTo><a:pt x="0" y="40"/></a:moveTo><a:cubicBezTo>'
+                        '<a:pt x="30" y="40"/><a:pt x="0" y="0"/><a:pt x="30" y="0"/></a:cubicBezTo>', "curve",
+                        'from="150pt,100pt" control1="180pt,100pt" control2="150pt,60pt" to="180pt,60pt"')
+              + label(6, 55, 8, 60, 14, "APEXTOP") + label(7, 0, 95, 60, 14, "LEFTFOOT")
+              + label(8, 120, 95, 60, 14, "RIGHTFOOT"))
+    add("figure-loose-lines.docx",
+        text("QUESTION STEMWEDGE 如圖，斜面上的木塊靜止，求角度。") + figure
+        + "".join("<w:r><w:br/></w:r>" for _ in range(9)) + text("(1)30°　(2)45°"),
+        "a wedge drawn from loose floating shapes over its question's paragraph: three lines Word's VML draws from "
+        "and to points, a polyline and a curve it draws through points, an arc, a path and three labels, each piece "
+        "in a colour of its own")
+
+    # A binding strip down the left margin of an exam's page (85 by 680 points), its text turned to read up the
+    # page: the school, name and number to fill in, and the line to cut along, dotted down the strip's length.
+    strip = ('<w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>學校：＿＿＿＿＿　STRIPNAME：＿＿＿＿＿'
+             '　學號：＿＿＿＿＿</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>%s</w:t></w:r>'
+             '</w:p></w:txbxContent>') % "○".join(["…" * 7] + ["…" * 7 + c + "…" * 7 for c in "裝訂線"] + ["…" * 7])
+    strip_shape = ('<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1079500" '
+                   'cy="8636000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/><a:ln w="6350">'
+                   '<a:noFill/></a:ln></wps:spPr><wps:txbx>%s</wps:txbx><wps:bodyPr rot="0" vert="vert270" '
+                   'wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" anchor="ctr" anchorCtr="0">'
+                   '<a:noAutofit/></wps:bodyPr></wps:wsp>') % strip
+    strip_vml = ('<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+                 '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>'
+                 '<v:shape id="文字方塊 1" o:spid="_x0000_s2049" type="#_x0000_t202" style="%s;v-text-anchor:middle" '
+                 'filled="f" stroked="f" strokeweight=".5pt"><v:textbox style="layout-flow:vertical;'
+                 'mso-layout-flow-alt:bottom-to-top">%s</v:textbox></v:shape>') % (
+        placed(-95, 0, 85, 680, 1, "margin"), strip)
+    add("margin-binding-strip.docx",
+        floating(1, -95, 0, 85, 680, strip_shape, strip_vml, "margin", "margin")
+        + text("QUESTION STEMSTRIP 下列何者是哺乳類？") + "<w:r><w:br/></w:r>" + text("(1)鯨魚　(2)鯊魚　(3)企鵝"),
+        "a question whose document holds a binding strip floating down the left margin of the page, a text box of 85 "
+        "by 680 points whose text reads up the page")
+
+    # A bar chart as a .NET library writes one: the series' names cached without saying how many points they hold,
+    # and the second series' categories saying fewer than they hold.
+    def series(index, name, values):
+        return ('<c:ser><c:idx val="%d"/><c:order val="%d"/><c:tx><c:strRef><c:f>Sheet1!$%s$1</c:f><c:strCache>'
+                '<c:pt idx="0"><c:v>%s</c:v></c:pt></c:strCache></c:strRef></c:tx><c:invertIfNegative val="0"/>'
+                '<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f><c:strCache><c:ptCount val="%d"/><c:pt idx="0"><c:v>'
+                'BARONE</c:v></c:pt><c:pt idx="1"><c:v>BARTWO</c:v></c:pt><c:pt idx="2"><c:v>BARTHREE</c:v></c:pt>'
+                '</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:f>Sheet1!$%s$2:$%s$4</c:f><c:numCache>'
+                '<c:formatCode>General</c:formatCode><c:ptCount val="3"/>%s</c:numCache></c:numRef></c:val>'
+                '</c:ser>') % (index, index, "BC"[index], name, 3 - index, "BC"[index], "BC"[index],
+                               "".join('<c:pt idx="%d"><c:v>%d</c:v></c:pt>' % (i, v) for i, v in enumerate(values)))
+
+    chart = (DECLARATION + '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+             'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+             'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:chart><c:plotArea>'
+             '<c:layout/><c:barChart><c:barDir val="bar"/><c:grouping val="clustered"/><c:varyColors val="0"/>'
+             + series(0, "NORTHSERIES", (12, 18, 9)) + series(1, "SOUTHSERIES", (15, 11, 16))
+             + '<c:axId val="700000001"/><c:axId val="700000002"/></c:barChart><c:catAx><c:axId val="700000001"/>'
+             '<c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="l"/>'
+             '<c:crossAx val="700000002"/></c:catAx><c:valAx><c:axId val="700000002"/><c:scaling><c:orientation '
+             'val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="b"/><c:crossAx val="700000001"/></c:valAx>'
+             '</c:plotArea><c:legend><c:legendPos val="r"/></c:legend><c:plotVisOnly val="1"/></c:chart>'
+             '</c:chartSpace>')
+    frame = ('<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="3200400" '
+             'cy="1828800"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:docPr id="1" name="Chart 1"/>'
+             '<wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+             'uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart '
+             'xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" r:id="rId8"/></a:graphicData>'
+             '</a:graphic></wp:inline></w:drawing></w:r>')
+    add("chart-name-uncounted.docx",
+        text("QUESTION STEMBARS 下圖是兩區三個月的雨量，哪一區雨量多？") + "</w:p><w:p>" + frame + "</w:p><w:p>"
+        + text("(1)北區　(2)南區"),
+        "a bar chart as a .NET library writes one, the caches of its series' names not saying how many points they "
+        "hold, a series' categories saying fewer", rels=[("rId8", "chart", "charts/chart1.xml", False)], parts={"word/charts/chart1.xml": chart},
+        overrides=[("word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml")])
     return files
 
 

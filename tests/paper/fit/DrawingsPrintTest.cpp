@@ -19,8 +19,9 @@
 namespace {
 
 /// The mathematics papers of the sample installation whose first choice and true/false questions stand for drawings:
-/// a drawing canvas floating beside its question's choices, a canvas in line, and a figure whose curved connector is
-/// drawn upside down.
+/// a drawing canvas floating beside its question's choices, a canvas in line wider than a column of two, a figure
+/// whose curved connector is drawn upside down, a floating canvas whose VML Fallback shows an older save's labels, and
+/// one whose Fallback is a picture linked from a web address, which reading drops.
 class DrawingsPrintTest : public StandInPapers
 {
 protected:
@@ -28,7 +29,8 @@ protected:
     {
         StandInPapers::SetUp();
         ASSERT_NO_FATAL_FAILURE(standInCorpus({ QStringLiteral("canvas-floating.docx"),
-            QStringLiteral("canvas-in-line.docx"), QStringLiteral("placement-figure-flipped.docx") }));
+            QStringLiteral("canvas-in-line.docx"), QStringLiteral("placement-figure-flipped.docx"),
+            QStringLiteral("canvas-fallback-older.docx"), QStringLiteral("canvas-fallback-picture.docx") }));
     }
 
     /// The objects of question `index` of the stand-ins on `paper`.
@@ -54,12 +56,23 @@ const XmlElement* find(const XmlElement& e, QStringView name)
     return found;
 }
 
+/// The text of the runs at or under `e`.
+QString wordsOf(const XmlElement& e)
+{
+    QString text;
+    e.forEach([&](const XmlElement& c) { text += c.name == u"w:t" ? c.innerText() : QString(); });
+    return text;
+}
+
 } // namespace
 
-// A drawing canvas floating beside its question's choices stands in line in every layout and keeps its alternate
-// content, its Choice for Word and its VML Fallback, which is what other office software reads of a canvas: LibreOffice
-// opens every paper and prints the shapes of both canvases.
-TEST_F(DrawingsPrintTest, LibreOfficePrintsAFloatingCanvasInEveryLayout)
+// A drawing canvas stands in line in every layout and prints what Word shows of it. A canvas floating beside its
+// question's choices, and one in line, keep their alternate content, the Choice for Word and the VML Fallback, which is
+// what other office software reads of a canvas; in horizontal text both forms of the canvas in line are narrowed to
+// its column. A Fallback of an older save's labels shows the canvas's own; a canvas whose Fallback went with the
+// picture it linked becomes the DrawingML group of its shapes. LibreOffice opens every paper and prints the labels Word
+// shows, each inside the page and its column, and none of those Word does not show.
+TEST_F(DrawingsPrintTest, LibreOfficePrintsEachCanvasAsWordShowsItInEveryLayout)
 {
     const QString folder = m_root.filePath(QStringLiteral("canvas"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -69,7 +82,7 @@ TEST_F(DrawingsPrintTest, LibreOfficePrintsAFloatingCanvasInEveryLayout)
         SCOPED_TRACE(std::string("layout ") + layout);
         papers << paperCopy(layout, folder, true);
         PaperReader paper(papers.back());
-        for (qsizetype index : { 0, 1 }) {
+        for (qsizetype index : { 0, 1, 3 }) {
             const std::vector<const XmlElement*> objects = objectsOf(paper, index);
             ASSERT_EQ(objects.size(), 1u) << "question " << index;
             const XmlElement& canvas = *objects.front();
@@ -83,16 +96,27 @@ TEST_F(DrawingsPrintTest, LibreOfficePrintsAFloatingCanvasInEveryLayout)
             ASSERT_TRUE(group);
             EXPECT_FALSE(group->attribute(u"style").contains(QStringLiteral("position:absolute")))
                 << group->attribute(u"style").toStdString();
-            // In horizontal text both forms fit the column, the canvas 255 points wide in its question document.
-            if (layout == std::string_view("4") || layout == std::string_view("5"))
+            EXPECT_EQ(wordsOf(*fallback), wordsOf(*choice)) << "question " << index;
+            if (index != 1 || layout == std::string_view("4") || layout == std::string_view("5"))
                 continue;
-            const double column = paper.document().Range(0, 0).PageSetup().TextColumns().Width();
+            // In horizontal text both forms of the canvas in line, 255 points wide in its question document, fit the
+            // column of its section.
+            const DocModel& model = paper.document().model();
+            const int pos = model.bookmark(QStringLiteral("Q") + m_standing[index])->start;
+            const double column = paper.document().Range(pos, pos).PageSetup().TextColumns().Width();
             static const QRegularExpression width(QStringLiteral("(?:^|;)width:([0-9.]+)pt"));
             const QRegularExpressionMatch m = width.match(group->attribute(u"style"));
             ASSERT_TRUE(m.hasMatch()) << group->attribute(u"style").toStdString();
             const double extent = find(*choice, u"wp:extent")->attribute(u"cx").toDouble() / 12700;
-            EXPECT_NEAR(m.captured(1).toDouble(), extent, 1) << "question " << index;
-            EXPECT_LE(extent, std::min(column, 255.2) + 1) << "question " << index;
+            EXPECT_NEAR(m.captured(1).toDouble(), extent, 1);
+            EXPECT_LE(extent, std::min(column, 255.2) + 1) << "in a column of " << column;
+        }
+        // The canvas whose Fallback went: a group of the canvas's shapes, which every reader prints.
+        const std::vector<const XmlElement*> picture = objectsOf(paper, 4);
+        ASSERT_FALSE(picture.empty());
+        for (const XmlElement* object : picture) {
+            EXPECT_EQ(object->name, QStringLiteral("w:drawing"));
+            EXPECT_FALSE(find(*object, u"wpc:wpc") || find(*object, u"mc:Fallback"));
         }
     }
     if (!LibreOffice::available() || !LibreOffice::pdfToTextAvailable())
@@ -100,14 +124,27 @@ TEST_F(DrawingsPrintTest, LibreOfficePrintsAFloatingCanvasInEveryLayout)
     const QString out = m_root.filePath(QStringLiteral("pdf"));
     QString error;
     ASSERT_TRUE(LibreOffice::convert(papers, QStringLiteral("pdf"), out, &error)) << error.toStdString();
-    for (const QString& paper : papers) {
-        SCOPED_TRACE(paper.toStdString());
+    for (qsizetype i = 0; i < papers.size(); ++i) {
+        SCOPED_TRACE(papers[i].toStdString());
+        const QList<PrintedWords::Page> pages = PrintedWords::read(LibreOffice::convertedPath(papers[i], out));
+        ASSERT_FALSE(pages.isEmpty());
+        const bool vertical = i >= 2;
+        const PrintedWords::ReadingOrder order { pages.first().width, pages.first().height, vertical, i % 2 == 1 };
         QStringList printed;
-        for (const PrintedWords::Page& page : PrintedWords::read(LibreOffice::convertedPath(paper, out)))
-            for (const PrintedWords::Word& w : page.words)
+        for (const PrintedWords::Page& page : pages)
+            for (const PrintedWords::Word& w : page.words) {
                 printed << w.text;
-        for (const char* word : { "STEMCANVAS", "CANVASA", "CANVASB", "LINEA", "LINEB" })
+                if (w.text.startsWith(u"LINE") || w.text.startsWith(u"NEWER") || w.text.startsWith(u"SHOWN")) {
+                    EXPECT_FALSE(order.overRule(w)) << w.text.toStdString() << " over the column rule";
+                    EXPECT_TRUE(PrintedWords::offPage(PrintedWords::Page { page.width, page.height, { w } }).isEmpty())
+                        << w.text.toStdString() << " off the page";
+                }
+            }
+        for (const char* word :
+            { "STEMCANVAS", "CANVASA", "CANVASB", "LINEA", "LINEB", "NEWERA", "NEWERB", "SHOWNA", "SHOWNB" })
             EXPECT_TRUE(PrintedWords::printedInPieces(printed, QLatin1String(word))) << word;
+        for (const char* word : { "OLDERA", "OLDERB" })
+            EXPECT_FALSE(printed.join(QString()).contains(QLatin1String(word))) << word;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/opc/OpcXml.h"
 #include "platform/opc/XmlNamespaces.h"
 #include "platform/word/WordError.h"
+#include "platform/word/charts/ChartCaches.h"
 #include "platform/word/charts/ChartLabelSwitches.h"
 #include "platform/word/charts/ChartStyleDefaults.h"
 #include "platform/word/model/DocModel.h"
@@ -475,6 +476,7 @@ ChartStyleDefaults::Outcome ThemeColours::styleChart(const QString& chartPart, p
         if (doc && !rel.external && !doc->document_element())
             OpcXml::load(*doc, package.part(OpcPackage::resolveTarget(chartPart, rel.target)));
     }
+    ChartCaches::countPoints(chart.document_element());
     // The paper names no application: a chart of Office 2007 says what it leaves out.
     if (ChartLabelSwitches::writtenByOffice2007(package))
         ChartLabelSwitches::writeOutAsOffice2007(chart.document_element());

@@ -54,8 +54,9 @@ public:
 
     /// The chart at `chartPart` of the document's package as the document shows it: what its series, points,
     /// gridlines, axes and areas take from its style and colour parts by default written into it
-    /// (ChartStyleDefaults), then resolve()d. Empty when the part is no XML. Throws WordError (chartFault()'s
-    /// reason) where the style would write more into the chart than a chart may take.
+    /// (ChartStyleDefaults), its caches each saying how many points they hold (ChartCaches), then resolve()d. Empty
+    /// when the part is no XML. Throws WordError (chartFault()'s reason) where the style would write more into the
+    /// chart than a chart may take.
     QByteArray resolveChart(const QString& chartPart) const;
     /// Why resolveChart() refuses the chart at `chartPart`: what its style and colour parts give its points comes to
     /// more than ChartStyleDefaults::kMaxWrittenElements. Empty when it does not.

@@ -10,12 +10,15 @@
 #include "platform/word/model/WordMeasures.h"
 #include "platform/word/model/XmlElementBuilder.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -127,6 +130,8 @@ const XmlElement* chosen(const XmlElement& alternate)
     }
     return nullptr;
 }
+
+XmlElement* chosen(XmlElement& alternate) { return const_cast<XmlElement*>(chosen(std::as_const(alternate))); }
 
 /// True when the alternative of `alternate` that a paper keeps (chosen) is a Choice that other office software reads
 /// only through its Fallback (AlternateContent::readAlone), and a Fallback stands beside it: the paper keeps the two
@@ -643,6 +648,132 @@ XmlElement drawingFigure(
     return element(QStringLiteral("w:drawing"), {}, { std::move(anchor) });
 }
 
+/// The attributes that place a VML shape drawn through points rather than in a box, with VML's defaults: a line's
+/// ends, a curve's ends and control points, a polyline's corners (a list of its own, no default).
+const std::vector<std::pair<QString, QString>>& pointAttributes(QStringView shape)
+{
+    static const std::vector<std::pair<QString, QString>> line
+        = { { QStringLiteral("from"), QStringLiteral("0,0") }, { QStringLiteral("to"), QStringLiteral("10,10") } };
+    static const std::vector<std::pair<QString, QString>> curve = { { QStringLiteral("from"), QStringLiteral("0,0") },
+        { QStringLiteral("control1"), QStringLiteral("10,10") }, { QStringLiteral("control2"), QStringLiteral("20,0") },
+        { QStringLiteral("to"), QStringLiteral("30,10") } };
+    static const std::vector<std::pair<QString, QString>> polyline = { { QStringLiteral("points"), QString() } };
+    static const std::vector<std::pair<QString, QString>> none;
+    return shape == u"v:line" ? line : shape == u"v:curve" ? curve : shape == u"v:polyline" ? polyline : none;
+}
+
+/// The points a VML list ("10pt,20pt,30pt,40pt" or "10,20 30,40") gives, a bare number counting a pixel; nullopt for
+/// an unreadable or unbounded one, or one of no point.
+std::optional<std::vector<QPointF>> vmlPoints(const QString& list)
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    const QStringList values = list.trimmed().split(separators, Qt::SkipEmptyParts);
+    if (values.isEmpty() || values.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<QPointF> points;
+    for (qsizetype i = 0; i < values.size(); i += 2) {
+        const std::optional<double> px = WordMeasures::vmlPoints(values[i], 0.75);
+        const std::optional<double> py = WordMeasures::vmlPoints(values[i + 1], 0.75);
+        if (!px || !py || !std::isfinite(*px) || !std::isfinite(*py))
+            return std::nullopt;
+        points.emplace_back(*px, *py);
+    }
+    return points;
+}
+
+/// The extremes of a cubic Bézier curve from `p0` to `p3` with control points `p1` and `p2` along one axis: its ends
+/// and the points where it turns.
+std::pair<double, double> bezierExtent(double p0, double p1, double p2, double p3)
+{
+    double low = std::min(p0, p3);
+    double high = std::max(p0, p3);
+    const auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    // The derivative's roots: a t^2 + b t + c = 0.
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    const double b = 2 * (p0 - 2 * p1 + p2);
+    const double c = p1 - p0;
+    std::vector<double> roots;
+    if (std::abs(a) < 1e-12) {
+        if (std::abs(b) > 1e-12)
+            roots.push_back(-c / b);
+    } else if (const double d = b * b - 4 * a * c; d >= 0) {
+        roots.push_back((-b + std::sqrt(d)) / (2 * a));
+        roots.push_back((-b - std::sqrt(d)) / (2 * a));
+    }
+    for (double t : roots)
+        if (t > 0 && t < 1) {
+            low = std::min(low, at(t));
+            high = std::max(high, at(t));
+        }
+    return { low, high };
+}
+
+/// Places `shape`, a VML shape drawn through points (pointAttributes), in `frame` of a group: what it draws, the box
+/// its points' drawing covers, scaled and moved onto the frame. Such a shape's points are written in the coordinates
+/// of what it floats against, which a group does not share. A line's ends are written in the group's coordinates; a
+/// polyline or a curve becomes the shape of its path in the frame, which other office software draws where it leaves
+/// a group's curve out and takes a polyline's corners in the group for pixels. False when it is to be placed in the
+/// frame by its box: a shape drawn in a box, a polyline or a curve, and one whose points cannot be read.
+bool placeByPoints(XmlElement& shape, const QRectF& frame)
+{
+    const std::vector<std::pair<QString, QString>>& attributes = pointAttributes(shape.name);
+    if (attributes.empty())
+        return false;
+    std::vector<std::vector<QPointF>> given;
+    for (const auto& [name, fallback] : attributes) {
+        const std::optional<std::vector<QPointF>> points = vmlPoints(shape.attribute(name, fallback));
+        if (!points || (name != u"points" && points->size() != 1))
+            return false;
+        given.push_back(*points);
+    }
+    const bool curve = shape.name == u"v:curve";
+    double left = given.front().front().x(), right = left, top = given.front().front().y(), bottom = top;
+    if (curve) {
+        std::tie(left, right) = bezierExtent(given[0][0].x(), given[1][0].x(), given[2][0].x(), given[3][0].x());
+        std::tie(top, bottom) = bezierExtent(given[0][0].y(), given[1][0].y(), given[2][0].y(), given[3][0].y());
+    } else {
+        for (const std::vector<QPointF>& points : given)
+            for (const QPointF& p : points) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+    }
+    // Hundredths of a point to a point where the points cover no breadth that way, or the frame has none.
+    const auto scale = [](double drawn, double room) { return drawn > 1e-6 && room > 1e-6 ? room / drawn : 100.0; };
+    const double sx = scale(right - left, frame.width());
+    const double sy = scale(bottom - top, frame.height());
+    const auto unit = [](double value) {
+        return QString::number(std::isfinite(value) ? std::llround(std::clamp(value, -1e9, 1e9)) : 0);
+    };
+    // A path is written in its frame, whose corner is its origin.
+    const bool path = shape.name != u"v:line";
+    const QPointF origin = path ? QPointF() : frame.topLeft();
+    QStringList written;
+    for (const std::vector<QPointF>& points : given)
+        for (const QPointF& p : points)
+            written << unit(origin.x() + (p.x() - left) * sx) + QLatin1Char(',')
+                    + unit(origin.y() + (p.y() - top) * sy);
+    if (!path) {
+        for (size_t i = 0; i < attributes.size(); ++i)
+            shape.setAttribute(attributes[i].first, written[qsizetype(i)]);
+        return true;
+    }
+    const QString first = written.takeFirst();
+    shape.name = QStringLiteral("v:shape");
+    for (const auto& [name, fallback] : attributes)
+        shape.removeAttribute(name);
+    shape.setAttribute(QStringLiteral("coordsize"),
+        unit(std::max(1.0, frame.width())) + QLatin1Char(',') + unit(std::max(1.0, frame.height())));
+    shape.setAttribute(QStringLiteral("path"),
+        QLatin1Char('m') + first + QLatin1Char(curve ? 'c' : 'l') + written.join(QLatin1Char(',')) + QLatin1Char('e'));
+    return false;
+}
+
 /// The figure of `pieces` as Word's VML group of their fallbacks floating at (x, y) of what its pieces are placed
 /// against, in hundredths of a point inside. The text of a fallback takes the colour its shape's style gives it,
 /// from `theme`: Word writes it in the drawing's style alone.
@@ -676,12 +807,17 @@ XmlElement vmlFigure(
         std::erase_if(style, [](const auto& item) {
             return kVmlPosition.contains(item.first) || item.first == u"width" || item.first == u"height";
         });
-        style.insert(style.begin(),
-            { { QStringLiteral("position"), QStringLiteral("absolute") },
-                { QStringLiteral("left"), QString::number((piece.x - x) / kUnit) },
-                { QStringLiteral("top"), QString::number((piece.y - y) / kUnit) },
-                { QStringLiteral("width"), QString::number(piece.cx / kUnit) },
-                { QStringLiteral("height"), QString::number(piece.cy / kUnit) } });
+        const QRectF frame(double(piece.x - x) / kUnit, double(piece.y - y) / kUnit, double(piece.cx) / kUnit,
+            double(piece.cy) / kUnit);
+        if (placeByPoints(shape, frame))
+            style.insert(style.begin(), { QStringLiteral("position"), QStringLiteral("absolute") });
+        else
+            style.insert(style.begin(),
+                { { QStringLiteral("position"), QStringLiteral("absolute") },
+                    { QStringLiteral("left"), QString::number((piece.x - x) / kUnit) },
+                    { QStringLiteral("top"), QString::number((piece.y - y) / kUnit) },
+                    { QStringLiteral("width"), QString::number(piece.cx / kUnit) },
+                    { QStringLiteral("height"), QString::number(piece.cy / kUnit) } });
         shape.setAttribute(QStringLiteral("style"), joinStyle(style));
         std::erase_if(
             shape.children, [](const XmlElement& c) { return c.name == u"w10:wrap" || c.name == u"w10:anchorlock"; });
@@ -912,6 +1048,139 @@ void gatherFigures(WordRange range)
         document.markDirty();
 }
 
+namespace {
+
+/// Replaces the object at `pos` of `range` by `object`, `range` still holding it: what is put in at a range's start
+/// would stand before it.
+void replaceObject(WordRange& range, int pos, XmlElement object)
+{
+    const int start = range.Start();
+    const int end = range.End();
+    DocModel& model = range.model();
+    const PropsPtr format = model.atom(pos).rp;
+    WordSpans::replace(model, pos, pos + 1, { Atom::object(std::move(object), format) });
+    range.SetRange(start, end);
+}
+
+const QString kCanvasUri = QStringLiteral("http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas");
+
+/// The children of a drawing canvas that a group holds as they are.
+const QStringList kGroupChildren = { QStringLiteral("wps:wsp"), QStringLiteral("wpg:grpSp"), QStringLiteral("pic:pic"),
+    QStringLiteral("wpg:graphicFrame") };
+
+/// The graphic data of a drawing (w:drawing) that draws a canvas, or null.
+const XmlElement* canvasData(const XmlElement& drawing)
+{
+    const XmlElement* placement = drawing.child(u"wp:anchor");
+    placement = placement ? placement : drawing.child(u"wp:inline");
+    const XmlElement* graphic = placement ? placement->child(u"a:graphic") : nullptr;
+    const XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
+    return data && data->attribute(u"uri") == kCanvasUri && data->child(u"wpc:wpc") ? data : nullptr;
+}
+
+XmlElement* canvasData(XmlElement& drawing) { return const_cast<XmlElement*>(canvasData(std::as_const(drawing))); }
+
+/// Whether `e` (a canvas's wpc:bg or wpc:whole, or the line of its frame) draws something: a fill other than none.
+bool fills(const XmlElement* e)
+{
+    return e && std::any_of(e->children.begin(), e->children.end(), [](const XmlElement& c) {
+        return c.name.startsWith(u"a:") && c.name.endsWith(u"Fill") && c.name != u"a:noFill";
+    });
+}
+
+/// Turns `drawing`, a drawing canvas, into the DrawingML group of its shapes, each at the place the canvas gives it
+/// (in EMU of the canvas's frame, which the group's child frame repeats), behind them a rectangle of the canvas's
+/// background and frame where it draws them. Other office software prints a group without a Fallback, and a canvas
+/// only through one. False when the canvas's size cannot be read.
+bool canvasAsGroup(XmlElement& drawing)
+{
+    XmlElement* data = canvasData(drawing);
+    XmlElement* placement = drawing.child(u"wp:anchor");
+    placement = placement ? placement : drawing.child(u"wp:inline");
+    const XmlElement* extent = placement->child(u"wp:extent");
+    const std::optional<qint64> cx = extent ? WordMeasures::emu(extent->attribute(u"cx")) : std::nullopt;
+    const std::optional<qint64> cy = extent ? WordMeasures::emu(extent->attribute(u"cy")) : std::nullopt;
+    if (!data || !cx || !cy)
+        return false;
+    const XmlElement canvas = *data->child(u"wpc:wpc");
+    const QString width = QString::number(*cx);
+    const QString height = QString::number(*cy);
+    const QString zero = QStringLiteral("0");
+    XmlElement frame = element(QStringLiteral("a:xfrm"), {},
+        { element(QStringLiteral("a:off"), { { QStringLiteral("x"), zero }, { QStringLiteral("y"), zero } }),
+            element(QStringLiteral("a:ext"), { { QStringLiteral("cx"), width }, { QStringLiteral("cy"), height } }),
+            element(QStringLiteral("a:chOff"), { { QStringLiteral("x"), zero }, { QStringLiteral("y"), zero } }),
+            element(
+                QStringLiteral("a:chExt"), { { QStringLiteral("cx"), width }, { QStringLiteral("cy"), height } }) });
+    XmlElement group = element(QStringLiteral("wpg:wgp"), {},
+        { XmlElement(QStringLiteral("wpg:cNvGrpSpPr")), element(QStringLiteral("wpg:grpSpPr"), {}, { frame }) });
+    const XmlElement* background = canvas.child(u"wpc:bg");
+    const XmlElement* whole = canvas.child(u"wpc:whole");
+    const XmlElement* outline = whole ? whole->child(u"a:ln") : nullptr;
+    if (fills(background) || fills(outline)) {
+        frame.children.resize(2);
+        XmlElement properties = element(QStringLiteral("wps:spPr"), {},
+            { frame,
+                element(QStringLiteral("a:prstGeom"), { { QStringLiteral("prst"), QStringLiteral("rect") } },
+                    { XmlElement(QStringLiteral("a:avLst")) }) });
+        if (fills(background)) {
+            for (const XmlElement& fill : background->children)
+                if (fill.name.endsWith(u"Fill"))
+                    properties.children.push_back(fill);
+        } else {
+            properties.children.push_back(XmlElement(QStringLiteral("a:noFill")));
+        }
+        properties.children.push_back(fills(outline)
+                ? *outline
+                : element(QStringLiteral("a:ln"), {}, { XmlElement(QStringLiteral("a:noFill")) }));
+        group.children.push_back(element(QStringLiteral("wps:wsp"), {},
+            { XmlElement(QStringLiteral("wps:cNvSpPr")), std::move(properties),
+                XmlElement(QStringLiteral("wps:bodyPr")) }));
+    }
+    for (const XmlElement& shape : canvas.children)
+        if (kGroupChildren.contains(shape.name))
+            group.children.push_back(shape);
+    data->setAttribute(QStringLiteral("uri"), kGroupUri);
+    data->children = { std::move(group) };
+    return true;
+}
+
+} // namespace
+
+void showCanvasChoices(WordRange range)
+{
+    DocModel& model = range.model();
+    bool changed = false;
+    for (int pos = range.Start(); pos < range.End(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Object || !atom.xml)
+            continue;
+        const bool alternate = atom.xml->name == u"mc:AlternateContent";
+        const XmlElement* shown = alternate ? chosen(*atom.xml) : atom.xml.get();
+        if (!shown || shown->name != u"w:drawing" || !canvasData(*shown))
+            continue;
+        XmlElement object = *atom.xml;
+        XmlElement* drawing = alternate ? chosen(object) : &object;
+        if (alternate && matchingVmlFallback(object, *drawing)) {
+            // The Fallback shows the canvas's text boxes: with the text Word shows in them.
+            XmlElement* shape = vmlShape(*object.child(u"mc:Fallback")->child(u"w:pict"));
+            const XmlElement before = *shape;
+            carryText(*shape, *drawing);
+            if (*shape == before)
+                continue;
+        } else {
+            XmlElement group = *drawing;
+            if (!canvasAsGroup(group))
+                continue;
+            object = std::move(group);
+        }
+        replaceObject(range, pos, std::move(object));
+        changed = true;
+    }
+    if (changed)
+        range.document().markDirty();
+}
+
 void chooseTextBoxes(WordRange range)
 {
     DocModel& model = range.model();
@@ -986,11 +1255,15 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range)
         const Atom& atom = model.atom(pos);
         if (atom.kind != AtomKind::Object || !atom.xml)
             continue;
-        // Of a drawing canvas, the Fallback is what other office software prints.
+        // Of a drawing canvas, the Fallback is what other office software prints. It stands where the canvas stands:
+        // Word writes the Fallback of a canvas in line placed against the character and the line.
         const XmlElement* object = atom.xml.get();
-        if (object->name == u"mc:AlternateContent" && needsFallback(*object))
+        const bool canvas = object->name == u"mc:AlternateContent" && needsFallback(*object);
+        if (canvas && isFloating(*object))
+            continue;
+        if (canvas)
             object = vmlFallback(*object);
-        if (!object || !isVml(*object) || vmlFloats(*object))
+        if (!object || !isVml(*object) || (!canvas && vmlFloats(*object)))
             continue;
         const XmlElement* shape = vmlShape(*object);
         if (!shape)
@@ -1052,30 +1325,115 @@ void scaleEmu(XmlElement* e, std::initializer_list<const char16_t*> names, doubl
                 QString::number(WordMeasures::boundedEmu(e->attribute(name).toDouble() * factor)));
 }
 
-/// Narrows a drawing canvas in line by `factor`: its frame, the frames of its shapes (a canvas places them in EMU of
-/// its own, which do not scale with it) and the size of their text, as its VML Fallback is narrowed.
-void narrowCanvas(XmlElement& drawing, double factor, DocModel& model)
+/// The insets of a DrawingML text box's body by default, EMU: Word's 0.1 and 0.05 inch.
+const std::pair<const char16_t*, qint64> kBodyInsets[]
+    = { { u"lIns", 91440 }, { u"tIns", 45720 }, { u"rIns", 91440 }, { u"bIns", 45720 } };
+
+/// Scales a DrawingML drawing (floating or in line) by `factor`: its frame, the frame of the shape, picture or group it
+/// holds (a group's shapes scale with its child frame), the frames of a canvas's shapes (a canvas places them in EMU
+/// of its own, which do not scale with it), and the size of their text and their boxes' inner margins, as a VML shape
+/// is narrowed.
+void scaleDrawing(XmlElement& drawing, double factor, DocModel& model)
 {
-    XmlElement* placement = drawing.child(u"wp:inline");
+    XmlElement* placement = drawing.child(u"wp:anchor");
+    placement = placement ? placement : drawing.child(u"wp:inline");
     if (!placement)
         return;
     scaleEmu(placement->child(u"wp:extent"), { u"cx", u"cy" }, factor);
     XmlElement* graphic = placement->child(u"a:graphic");
     XmlElement* data = graphic ? graphic->child(u"a:graphicData") : nullptr;
-    XmlElement* canvas = data ? data->child(u"wpc:wpc") : nullptr;
-    if (!canvas)
+    if (!data)
         return;
-    for (XmlElement& shape : canvas->children) {
+    XmlElement* canvas = data->child(u"wpc:wpc");
+    for (XmlElement& shape : canvas ? canvas->children : data->children) {
         for (const char16_t* properties : { u"wps:spPr", u"wpg:grpSpPr", u"pic:spPr" }) {
             XmlElement* props = shape.isText() ? nullptr : shape.child(QStringView(properties));
             XmlElement* xfrm = props ? props->child(u"a:xfrm") : nullptr;
             if (!xfrm)
                 continue;
-            scaleEmu(xfrm->child(u"a:off"), { u"x", u"y" }, factor);
+            if (canvas)
+                scaleEmu(xfrm->child(u"a:off"), { u"x", u"y" }, factor);
             scaleEmu(xfrm->child(u"a:ext"), { u"cx", u"cy" }, factor);
         }
     }
-    narrowGroupText(*canvas, factor, model);
+    data->forEach([factor](XmlElement& e) {
+        XmlElement* body = e.name == u"wps:wsp" && e.child(u"wps:txbx") ? e.child(u"wps:bodyPr") : nullptr;
+        if (!body)
+            return;
+        for (const auto& [name, inset] : kBodyInsets) {
+            const double given = body->hasAttribute(name) ? body->attribute(name).toDouble() : double(inset);
+            body->setAttribute(QString::fromUtf16(name), QString::number(WordMeasures::boundedEmu(given * factor)));
+        }
+    });
+    narrowGroupText(*data, factor, model);
+}
+
+/// Scales the VML shape of `object` (a w:pict or w:object) by `factor`: its size, a line's ends from the corner of
+/// the two, and the text of its boxes with their inner margins (narrowGroupText).
+void scaleVml(XmlElement& object, double factor, DocModel& model)
+{
+    XmlElement* shape = vmlShape(object);
+    if (!shape)
+        return;
+    if (shape->name == u"v:line") {
+        const std::optional<QPointF> from = WordMeasures::vmlPoint(shape->attribute(u"from", QStringLiteral("0,0")));
+        const std::optional<QPointF> to = WordMeasures::vmlPoint(shape->attribute(u"to", QStringLiteral("10,10")));
+        if (from && to) {
+            const QPointF corner(std::min(from->x(), to->x()), std::min(from->y(), to->y()));
+            for (const auto& [name, p] :
+                { std::pair { QStringLiteral("from"), *from }, std::pair { QStringLiteral("to"), *to } })
+                shape->setAttribute(name,
+                    points(corner.x() + (p.x() - corner.x()) * factor) + QLatin1Char(',')
+                        + points(corner.y() + (p.y() - corner.y()) * factor));
+        }
+    } else {
+        Style style = parseStyle(shape->attribute(u"style"));
+        for (auto& [name, value] : style)
+            if (name == u"width" || name == u"height")
+                if (const std::optional<double> length = vmlLength(value))
+                    value = points(*length * factor);
+        shape->setAttribute(QStringLiteral("style"), joinStyle(style));
+    }
+    narrowGroupText(*shape, factor, model);
+}
+
+/// What a DrawingML anchor's positions and a VML shape's style name for the page or its margins, which a shape drawn
+/// down the margin (a binding strip) or around the page is placed against.
+const QStringList kPageFrames = { QStringLiteral("page"), QStringLiteral("margin"), QStringLiteral("leftMargin"),
+    QStringLiteral("rightMargin"), QStringLiteral("topMargin"), QStringLiteral("bottomMargin"),
+    QStringLiteral("insideMargin"), QStringLiteral("outsideMargin"), QStringLiteral("left-margin-area"),
+    QStringLiteral("right-margin-area"), QStringLiteral("top-margin-area"), QStringLiteral("bottom-margin-area"),
+    QStringLiteral("inner-margin-area"), QStringLiteral("outer-margin-area") };
+
+/// The height in points of `content` (a w:drawing or VML w:pict or w:object) floating against the page or its
+/// margin, across or down; nullopt for one placed otherwise or in line, or whose height cannot be read.
+std::optional<double> heightOnPage(const XmlElement& content)
+{
+    if (content.name == u"w:drawing") {
+        const XmlElement* anchor = content.child(u"wp:anchor");
+        const XmlElement* across = anchor ? anchor->child(u"wp:positionH") : nullptr;
+        const XmlElement* down = anchor ? anchor->child(u"wp:positionV") : nullptr;
+        const XmlElement* extent = anchor ? anchor->child(u"wp:extent") : nullptr;
+        if (!extent
+            || !((across && kPageFrames.contains(across->attribute(u"relativeFrom")))
+                || (down && kPageFrames.contains(down->attribute(u"relativeFrom")))))
+            return std::nullopt;
+        const std::optional<qint64> height = WordMeasures::emu(extent->attribute(u"cy"));
+        return height ? std::optional(*height / 12700.0) : std::nullopt;
+    }
+    const XmlElement* shape = isVml(content) && vmlFloats(content) ? vmlShape(content) : nullptr;
+    if (!shape)
+        return std::nullopt;
+    const Style style = parseStyle(shape->attribute(u"style"));
+    if (!kPageFrames.contains(styleValue(style, QStringLiteral("mso-position-horizontal-relative")))
+        && !kPageFrames.contains(styleValue(style, QStringLiteral("mso-position-vertical-relative"))))
+        return std::nullopt;
+    if (shape->name == u"v:line") {
+        const std::optional<QPointF> from = WordMeasures::vmlPoint(shape->attribute(u"from", QStringLiteral("0,0")));
+        const std::optional<QPointF> to = WordMeasures::vmlPoint(shape->attribute(u"to", QStringLiteral("10,10")));
+        return from && to ? std::optional(std::abs(to->y() - from->y())) : std::nullopt;
+    }
+    return vmlLength(styleValue(style, QStringLiteral("height")));
 }
 
 } // namespace
@@ -1094,7 +1452,7 @@ void narrowVml(WordDocument& document, int pos, double width, std::optional<doub
         for (XmlElement& alternative : object.children) {
             XmlElement* drawing = alternative.name == u"mc:Choice" ? alternative.child(u"w:drawing") : nullptr;
             if (drawing && factor)
-                narrowCanvas(*drawing, *factor, model);
+                scaleDrawing(*drawing, *factor, model);
         }
     } else {
         factor = narrowVmlShape(object, width, model, tallest);
@@ -1104,6 +1462,41 @@ void narrowVml(WordDocument& document, int pos, double width, std::optional<doub
     std::vector<Atom> atoms { Atom::object(std::move(object), atom.rp) };
     WordSpans::replace(model, pos, pos + 1, std::move(atoms));
     document.markDirty();
+}
+
+void shrinkPageShapes(WordRange range, double tallest)
+{
+    DocModel& model = range.model();
+    bool changed = false;
+    for (int pos = range.Start(); pos < range.End(); ++pos) {
+        const Atom& atom = model.atom(pos);
+        if (atom.kind != AtomKind::Object || !atom.xml || !isFloating(*atom.xml))
+            continue;
+        const XmlElement* shown = atom.xml->name == u"mc:AlternateContent" ? chosen(*atom.xml) : atom.xml.get();
+        const std::optional<double> height = shown ? heightOnPage(*shown) : std::nullopt;
+        if (!height || !std::isfinite(*height) || *height <= tallest || tallest <= 0)
+            continue;
+        const double factor = tallest / *height;
+        const auto scale = [&](XmlElement& content) {
+            if (content.name == u"w:drawing")
+                scaleDrawing(content, factor, model);
+            else if (isVml(content))
+                scaleVml(content, factor, model);
+        };
+        XmlElement object = *atom.xml;
+        // Each alternative with the others: whichever a reader takes prints at that size.
+        if (object.name == u"mc:AlternateContent") {
+            for (XmlElement& alternative : object.children)
+                for (XmlElement& content : alternative.children)
+                    scale(content);
+        } else {
+            scale(object);
+        }
+        replaceObject(range, pos, std::move(object));
+        changed = true;
+    }
+    if (changed)
+        range.document().markDirty();
 }
 
 void sizeLike(WordFont& font, WordRange beside)

@@ -40,8 +40,9 @@ void setInLine(WordRange range);
 /// arrows and connectors), with the shape in line at the start of a line that they stand on, into one group floating
 /// where they stood, at their places relative to one another, for setInLine to set in line whole. The group is Word's
 /// VML group of the shapes' fallbacks when each has one: LibreOffice prints the text of a DrawingML group's boxes
-/// away from them in vertical text, and out of them in a group narrowed to its column. Else it is DrawingML. A shape
-/// that overlaps no other stays as it is.
+/// away from them in vertical text, and out of them in a group narrowed to its column. There each shape takes the
+/// frame its DrawingML gives it: a line's ends in the group's coordinates, a polyline or a curve as the shape of its
+/// path. Else it is DrawingML. A shape that overlaps no other stays as it is.
 void gatherFigures(WordRange range);
 
 /// A figure gatherFigures would gather: the position it stands at, the size of its frame and where each of its shapes
@@ -61,6 +62,13 @@ struct Figure
 /// The figures over the paragraph whose mark is at `mark`, of its positions [from, to), as gatherFigures finds them;
 /// its first character is `fontSize` points large. For what shows the paragraph as the papers print it.
 std::vector<Figure> figures(const DocModel& model, int from, int to, int mark, double fontSize);
+
+/// Makes each drawing canvas (Word's 繪圖畫布) of `range` print what Word shows of it, its Choice, wherever the paper
+/// is read. Other office software prints a canvas through its VML Fallback, which Word may have written from an older
+/// save of the canvas: a Fallback that holds as many text boxes as the canvas shows the canvas's text in them (less
+/// what the canvas hides). A canvas whose Fallback shows something else (a picture, other shapes, nothing once its
+/// outside picture went), or that has none, becomes the DrawingML group of its shapes, which every reader prints.
+void showCanvasChoices(WordRange range);
 
 /// Replaces each text box or group of text boxes in line in `range` that Word wrote as alternate content by the
 /// drawing Word chose: the paper fits a drawing to its column, and every reader of the paper reads it. A drawing that
@@ -84,6 +92,12 @@ std::vector<std::pair<int, double>> inLineVmlWidths(WordRange range);
 /// grows in proportion as its width narrows, for a page that keeps a box at its written size; a box higher than that
 /// comes down to it, narrowed or not. No side is narrowed below a point, and sizes are written in plain decimals.
 void narrowVml(WordDocument& document, int pos, double points, std::optional<double> tallest = std::nullopt);
+
+/// Scales each floating object of `range` placed against the page or its margin (a binding strip drawn down the
+/// margin, a frame around the page) that stands taller than `tallest` points to that height, keeping its proportions,
+/// the text of its boxes and their inner margins with it: set in line at its height, a shape as tall as the page takes
+/// a page or a column of its own. Each alternative of alternate content is scaled alike.
+void shrinkPageShapes(WordRange range, double tallest);
 
 /// Gives `font` (a drop cap's letters) the size of the text `beside`: its own, or, where it has none of its own, the
 /// size both inherit from their paragraph.
