@@ -21,8 +21,7 @@ namespace ColumnFit {
 /// its cell; its own tab stops past its right indent are brought to it. In vertical text the lines run down the page: a table's width and a picture's height run along them, and
 /// a picture's width across the page is kept within the page's text too; a picture is never taller than the
 /// page's text, nor is a table row held to most of it (WordTable::limitRowHeights); a table's lines keep off the
-/// page's line grid, and its rows whose text takes more than half the page are broken (WordTable::breakLongRows),
-/// the others kept whole on their page;
+/// page's line grid, and its rows whose text takes more than half the page are broken (WordTable::breakLongRows);
 /// in two columns its header rows print once, not again on each page.
 void fitToColumns(WordDocument& document);
 

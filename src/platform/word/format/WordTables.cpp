@@ -632,9 +632,8 @@ bool mayCutBefore(const DocModel& model, int pos)
 /// points across its lines, lines of `line` points at least, in a cell `width` points long along them: the first
 /// position of each piece after the first. A cut falls between paragraphs, or inside a paragraph longer than `most`
 /// outside any field where mayCutBefore allows it; a piece holds one line at least. A picture in a line stands
-/// upright (uprightSize). `deepest` becomes the most any piece takes across its lines, if more than it was.
-std::vector<int> cellCuts(
-    const DocModel& model, int start, int end, double width, double most, double line, double& deepest)
+/// upright (uprightSize).
+std::vector<int> cellCuts(const DocModel& model, int start, int end, double width, double most, double line)
 {
     std::vector<int> cuts;
     double used = 0; // across the lines, in the piece in hand
@@ -648,7 +647,6 @@ std::vector<int> cellCuts(
             used = 0;
         }
         used += height;
-        deepest = std::max(deepest, used);
         empty = false;
         fill = 0;
     };
@@ -739,26 +737,17 @@ bool WordTable::breakLongRows(double most, double line, double room)
         const std::vector<double> lengths = cellLengths(model, *row, grid, factor);
         std::vector<std::vector<int>> starts; // each cell's pieces' first positions
         size_t pieces = 1;
-        double deepest = 0;
         int cellStart = row->start;
         for (size_t c = 0; c < row->cellEnds.size(); ++c) {
             starts.push_back({ cellStart });
-            for (int cut : cellCuts(model, cellStart, row->cellEnds[c], lengths[c], most, line, deepest))
+            for (int cut : cellCuts(model, cellStart, row->cellEnds[c], lengths[c], most, line))
                 starts.back().push_back(cut);
             pieces = std::max(pieces, starts.back().size());
             cellStart = row->cellEnds[c] + 1;
         }
-        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row->rowEnd).row);
-        if (pieces == 1) {
-            // A row that takes at most `most` is kept whole as well: LibreOffice splits a row between its lines at a
-            // page's or column's end, and a word that a narrow cell runs over two lines would print half in each.
-            if (deepest <= most && !Props::get(rowInfo->trPr, u"w:cantSplit")) {
-                Props::set(rowInfo->trPr, XmlElement(QStringLiteral("w:cantSplit")));
-                model.setRow(row->rowEnd, std::move(rowInfo));
-                changed = true;
-            }
+        if (pieces == 1)
             continue;
-        }
+        auto rowInfo = std::make_shared<RowInfo>(*model.atom(row->rowEnd).row);
         Props::set(rowInfo->trPr, XmlElement(QStringLiteral("w:cantSplit")));
         Props::remove(rowInfo->trPr, u"w:trHeight");
         const Atom rowEnd = Atom::rowEnd(rowInfo, model.atom(row->rowEnd).rp);

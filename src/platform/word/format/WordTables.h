@@ -67,9 +67,7 @@ public:
     /// own, a paragraph of a point between them: LibreOffice leaves whole pages of a table that runs on over many pages
     /// of two vertical columns blank. A cell that starts a merge down the table starts it in its last piece, the rows
     /// merged into it following; one that carries a merge on carries it in its first. The row itself stands as its
-    /// last piece. A row that takes at most `most` is kept whole too: LibreOffice splits a row at a page's or column's
-    /// end between its lines, a word a narrow cell runs over two lines printed half at the foot of one and half at the
-    /// head of the next. Returns whether any changed.
+    /// last piece. Returns whether any changed.
     bool breakLongRows(double most, double line, double room);
     /// Gives a table whose grid gives none of its columns a width (as Word writes a table pasted from a web page)
     /// columns sharing `points` evenly. A table whose grid gives widths keeps them. Returns whether it changed.
