@@ -3464,8 +3464,8 @@ def vertical_cases():
     first_column = '<w:tcW w:w="5000" w:type="dxa"/>'
     add("vertical-merged-long-row.docx",
         paragraph(start + text("QUESTION VSTEMMERGE 看圖回答。"))
-        + shaped([5000, 3000], [("", ["".join(sentences("M%03d" % p, 10) for p in range(1, 41)), text("MERGEB1")]),
-                                ("", ["", text("MERGEB2")]), ("", [text("MERGEA3"), text("MERGEB3")])])
+        + shaped([5000, 3000], [("", ["".join(sentences("M%03d" % p, 10) for p in range(1, 41)), text("MGB1")]),
+                                ("", ["", text("MGB2")]), ("", [text("MERGEA3"), text("MGB3")])])
         .replace(first_column + "</w:tcPr>", first_column + '<w:vMerge w:val="restart"/></w:tcPr>', 1)
         .replace(first_column + "</w:tcPr>", first_column + "<w:vMerge/></w:tcPr>", 1)
         + paragraph(text("(1)MERGECHOICE")),

@@ -96,8 +96,8 @@ QStringList longTextCellWords()
 /// 10 sentences.
 QStringList mergedLongRowWords()
 {
-    QStringList words { QStringLiteral("VSTEMMERGE"), QStringLiteral("MERGEB1"), QStringLiteral("MERGEB2"),
-        QStringLiteral("MERGEA3"), QStringLiteral("MERGEB3"), QStringLiteral("(1)MERGECHOICE") };
+    QStringList words { QStringLiteral("VSTEMMERGE"), QStringLiteral("MGB1"), QStringLiteral("MGB2"),
+        QStringLiteral("MERGEA3"), QStringLiteral("MGB3"), QStringLiteral("(1)MERGECHOICE") };
     for (int paragraph = 1; paragraph <= 40; ++paragraph)
         for (int sentence = 1; sentence <= 10; ++sentence)
             words << QStringLiteral("M%1S%2")
